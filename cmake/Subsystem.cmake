@@ -1,0 +1,31 @@
+# One static library per subsystem folder; tests as one GoogleTest program per subsystem.
+include(GoogleTest)
+
+function(homedesign_subsystem name)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# homedesign_tests(<subsystem> <libraries...>): builds tests/<subsystem>/*.cpp into
+# one program and lets CTest run every test in its own process, in parallel.
+function(homedesign_tests subsystem)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_target tests_${subsystem})
+  add_executable(${_target} ${_sources})
+  set_target_properties(${_target} PROPERTIES AUTOMOC ON
+                        RUNTIME_OUTPUT_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR})
+  target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${_target} PRIVATE test_support ${ARGN} GTest::gtest GTest::gmock)
+  target_compile_definitions(${_target} PRIVATE
+      HOMEDESIGN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${_target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
+      PROPERTIES TIMEOUT 120 LABELS ${subsystem}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

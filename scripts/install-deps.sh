@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, and only those that are missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config
+  # Qt 5 widgets and tests, Qt's Chinese translations
+  qtbase5-dev qtbase5-dev-tools qttranslations5-l10n
+  # 3D engine with the GL3Plus render system and the STBI codec
+  libogre-1.12-dev
+  # XML, zip, compression, digests, DXF, HTTP
+  librapidxml-dev libminizip-dev zlib1g-dev libssl-dev libdxflib-dev libcurl4-openssl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # headless display with Mesa's software GL
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # a CJK font for the Chinese user texts
+  fonts-wqy-microhei
+  # makes the DXF test drawings
+  python3-ezdxf
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds, and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DHOMEDESIGN_BENCH=${HOMEDESIGN_BENCH:-OFF} ${CMAKE_ARGS:-}
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+cd "$BUILD_DIR"
+# One X server for the whole suite (the 3D tests need GL); Qt widgets run offscreen.
+exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  env QT_QPA_PLATFORM=offscreen LIBGL_ALWAYS_SOFTWARE=1 \
+  ctest --output-on-failure -j "$(nproc)" --timeout 300
