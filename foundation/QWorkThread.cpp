@@ -1,0 +1,21 @@
+#include "foundation/QWorkThread.h"
+
+QWorkThread::QWorkThread(QObject* parent) : QThread(parent) {}
+
+QWorkThread::~QWorkThread()
+{
+    // Destroying a running QThread aborts the process, and the work still reads `work`'s
+    // connections: stop and wait before anything goes.
+    requestInterruption();
+    wait();
+    work.disconnectAll();
+}
+
+void QWorkThread::run()
+{
+// Qt defines `emit` as an empty keyword macro, which would swallow the signal's member name.
+#pragma push_macro("emit")
+#undef emit
+    work.emit();
+#pragma pop_macro("emit")
+}
