@@ -32,15 +32,3 @@ int runTests(int argc, char** argv, const std::function<void()>& registrations)
         registrations();
     return RUN_ALL_TESTS();
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt 5.15's offscreen platform never frees the screen it creates at start-up. Qt's libraries
-// have no frame pointers, so the leak reports stop inside Qt; these are the frames they stop at.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n";
-}
-#endif
