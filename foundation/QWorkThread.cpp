@@ -13,9 +13,5 @@ QWorkThread::~QWorkThread()
 
 void QWorkThread::run()
 {
-// Qt defines `emit` as an empty keyword macro, which would swallow the signal's member name.
-#pragma push_macro("emit")
-#undef emit
     work.emit();
-#pragma pop_macro("emit")
 }
