@@ -2,8 +2,7 @@
 
 #include "document/EnvCubeSignals.h"
 #include "foundation/UniqueNames.h"
-
-#include <algorithm>
+#include "foundation/geometry/VectorClamp.h"
 
 HomeEnvCube::HomeEnvCube()
 {
@@ -29,9 +28,9 @@ void HomeEnvCube::declareFields(ClassDefinitionBase& d)
 void* HomeEnvCube::queryInterface(int id)
 {
     switch (id) {
-    case InterfaceMovable3D:
+    case Movable3DEntityId:
         return static_cast<IMovable3DEntity*>(&viewPositionMove);
-    case InterfaceResizable3D:
+    case Resizable3DEntityId:
         return static_cast<IResizable3DEntity*>(this);
     default:
         return nullptr;
@@ -58,7 +57,7 @@ void HomeEnvCube::resizeFinished()
     editFinished.emit();
 }
 
-Ogre::AxisAlignedBox HomeEnvCube::localBox() const
+Ogre::AxisAlignedBox HomeEnvCube::localBox()
 {
     return Ogre::AxisAlignedBox(Ogre::Vector3(-0.5f), Ogre::Vector3(0.5f));
 }
@@ -66,9 +65,7 @@ Ogre::AxisAlignedBox HomeEnvCube::localBox() const
 void HomeEnvCube::setPositionAndScale(const Ogre::Vector3& position, const Ogre::Vector3& scale)
 {
     const Ogre::Vector3 capture = m_position + m_viewOffset;
-    Ogre::Vector3 offset = capture - position;
-    for (int axis = 0; axis < 3; ++axis)
-        offset[axis] = std::clamp(offset[axis], -scale[axis] / 2, scale[axis] / 2);
+    const Ogre::Vector3 offset = clampMax(clampMin(capture - position, -scale / 2), scale / 2);
     setPosition3d(position);
     setScale3d(scale);
     setVector3Field("viewOffset", offset, false);
@@ -90,7 +87,7 @@ void HomeEnvCube::ViewPositionMove::setPosition3d(const Ogre::Vector3& point)
     m_cube->setVector3Field("viewOffset", offset, false);
 }
 
-Ogre::Vector3 HomeEnvCube::ViewPositionMove::position3d() const
+Ogre::Vector3 HomeEnvCube::ViewPositionMove::position3d()
 {
     return m_cube->m_position + m_cube->m_viewOffset;
 }

@@ -20,7 +20,7 @@ public:
         // Moves the capture point to a world point strictly inside the box; other points
         // are refused silently.
         void setPosition3d(const Ogre::Vector3& point) override;
-        Ogre::Vector3 position3d() const override;
+        Ogre::Vector3 position3d() override;
         void moveFinished() override;
 
     private:
@@ -35,12 +35,12 @@ public:
     void* queryInterface(int id) override;
 
     void setPosition3d(const Ogre::Vector3& position) override;
-    Ogre::Vector3 position3d() const override { return m_position; }
+    Ogre::Vector3 position3d() override { return m_position; }
     void moveFinished() override;
     void setOrientation(const Ogre::Quaternion&) override {}
-    Ogre::Quaternion orientation() const override { return Ogre::Quaternion::IDENTITY; }
-    Ogre::AxisAlignedBox localBox() const override;
-    Ogre::Vector3 scale3d() const override { return m_boxScale; }
+    Ogre::Quaternion orientation() override { return Ogre::Quaternion::IDENTITY; }
+    Ogre::AxisAlignedBox localBox() override;
+    Ogre::Vector3 scale3d() override { return m_boxScale; }
     // Stores the box size without notification.
     void setScale3d(const Ogre::Vector3& scale) override { m_boxScale = scale; }
     // Keeps the capture point where it is in the world while it stays inside the new box,

@@ -13,7 +13,7 @@ const char* const kCeilingMaterialFile = "/data/ceiling_material.xml";
 
 void loadMaterialFile(RenderMaterial& material, const char* relativePath)
 {
-    loadEntityFieldsFromFile(&material, appFilePath(relativePath));
+    loadEntityFieldsFromFile(&material, appFilePathLocal8(relativePath));
 }
 
 std::vector<RenderMaterial*> readMaterialOverrides(const QString& path)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/EntityBase.h"
-#include "foundation/Geometry.h"
+#include "foundation/geometry/Vector2.h"
 #include "foundation/Signal.h"
 
 #include <QColor>

@@ -5,7 +5,11 @@
 #include <QString>
 #include <iterator>
 #include <rapidxml.hpp>
+// The printer has an unused parameter that -Wextra reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <rapidxml_print.hpp>
+#pragma GCC diagnostic pop
 #include <string>
 
 // The element as one line of XML text.

@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 #include "document/EnvCubeSignals.h"
 #include "document/HomeEnvCube.h"
+#include "foundation/SignalSaferGroup.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(HomeEnvCube, CapturePointMovesOnlyStrictlyInsideTheBox)
     };
     for (const Case& c : cases) {
         CubePtr cube = makeCube();
-        auto* mover = static_cast<IMovable3DEntity*>(cube->queryInterface(InterfaceMovable3D));
+        auto* mover = static_cast<IMovable3DEntity*>(cube->queryInterface(Movable3DEntityId));
         ASSERT_NE(mover, nullptr);
         mover->setPosition3d(c.target);
         const Ogre::Vector3 expected = c.accepted ? c.target - Ogre::Vector3(0, 0, 1) : Ogre::Vector3::ZERO;
@@ -78,7 +79,7 @@ TEST(HomeEnvCube, CapturePointMovesOnlyStrictlyInsideTheBox)
 TEST(HomeEnvCube, ResizingKeepsTheCapturePointInsideTheBox)
 {
     CubePtr cube = makeCube();
-    static_cast<IMovable3DEntity*>(cube->queryInterface(InterfaceMovable3D))->setPosition3d({1.4f, 0, 1});
+    static_cast<IMovable3DEntity*>(cube->queryInterface(Movable3DEntityId))->setPosition3d({1.4f, 0, 1});
 
     cube->setPositionAndScale(Ogre::Vector3(0, 0, 1), Ogre::Vector3(2, 2, 2));
     EXPECT_TRUE(cube->viewOffset().positionEquals(Ogre::Vector3(1, 0, 0), 1e-6f));
@@ -108,9 +109,9 @@ TEST(HomeEnvCube, GeometryChangesAnnounceTheGuid)
 TEST(HomeEnvCube, AnswersOnlyTheMoverAndTheResizable)
 {
     CubePtr cube = makeCube();
-    EXPECT_EQ(cube->queryInterface(InterfaceMovable3D), static_cast<IMovable3DEntity*>(&cube->viewPositionMove));
-    EXPECT_EQ(cube->queryInterface(InterfaceResizable3D), static_cast<IResizable3DEntity*>(cube.get()));
-    for (int id : {InterfaceMovable, InterfaceRotatable, InterfaceRotatable3D, InterfaceBox3d})
+    EXPECT_EQ(cube->queryInterface(Movable3DEntityId), static_cast<IMovable3DEntity*>(&cube->viewPositionMove));
+    EXPECT_EQ(cube->queryInterface(Resizable3DEntityId), static_cast<IResizable3DEntity*>(cube.get()));
+    for (int id : {MovableEntityId, RotatableEntityId, Rotatable3DEntityId, Box3dEntityId})
         EXPECT_EQ(cube->queryInterface(id), nullptr) << id;
 }
 
