@@ -93,7 +93,7 @@ TEST(FieldText, ReadsTextByFieldType)
         {R"(<S position="1,2"/>)", [](const SampleEntity& e) { return e.position == Ogre::Vector3(1, 2, 0); },
          "3D vector short"},
         {R"(<S colour="1,2,3,0.5"/>)",
-         [](const SampleEntity& e) { return e.colour == QColor(1, 2, 3, 128); }, "colour"},
+         [](const SampleEntity& e) { return e.colour.rgba() == qRgba(1, 2, 3, 128); }, "colour"},
         {R"(<S colour="1,2"/>)", [](const SampleEntity& e) { return e.colour == QColor(1, 2, 0, 255); },
          "short colour is black and opaque beyond"},
         {R"(<S colour="junk"/>)", [](const SampleEntity& e) { return e.colour == QColor(0, 0, 0, 255); },
@@ -165,10 +165,12 @@ class FieldTextRoundTrip : public ::testing::TestWithParam<const char*> {};
 TEST_P(FieldTextRoundTrip, EveryFieldTypeGivesBackTheSameText)
 {
     ProcessLocale locale(GetParam());
-    if (!locale.active())
+    if (!locale.active()) {
         GTEST_SKIP() << "locale " << GetParam() << " is not installed (scripts/install-deps.sh generates it)";
-    if (std::string(GetParam()) != "C")
+    }
+    if (std::string(GetParam()) != "C") {
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
 
     SampleEntity other;
     other.assignSaveId(5);
