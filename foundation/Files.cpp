@@ -1,7 +1,9 @@
 #include "foundation/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 QDir& programDir()
@@ -31,4 +33,39 @@ QString appFilePath(const char* relativePath)
 QString appFilePath(const QString& relativePath)
 {
     return programDir().absolutePath() + relativePath;
+}
+
+std::string appFilePathLocal8(const char* relativePath)
+{
+    return appFilePath(relativePath).toLocal8Bit().toStdString();
+}
+
+std::string appFilePathStd(const char* relativePath)
+{
+    return appFilePathLocal8(relativePath);
+}
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+QByteArray readFileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFileBytes(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -9,5 +10,18 @@ void initAppDir();
 // Points the program directory elsewhere (tests use fixture folders).
 void setAppDir(const QString& path);
 
+// The program directory (no trailing separator) followed by relativePath unchanged;
+// callers pass paths that begin with "/".
 QString appFilePath(const char* relativePath);
 QString appFilePath(const QString& relativePath);
+// appFilePath in the local 8-bit encoding, for libraries that take narrow paths.
+std::string appFilePathLocal8(const char* relativePath);
+std::string appFilePathStd(const char* relativePath);
+
+// Whether the file or folder exists.
+bool fileExists(const QString& path);
+// The whole file; empty when it cannot be opened.
+QByteArray readFileBytes(const QString& path);
+// Replaces the file's contents with bytes through a temporary file and a rename, so a
+// failure at any point leaves the old file whole. Returns whether the new contents landed.
+bool writeFileBytes(const QByteArray& bytes, const QString& path);

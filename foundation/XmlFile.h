@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <rapidxml.hpp>
+#include <string>
+#include <vector>
+
+// A parsed XML document together with the text it was parsed from: rapidxml parses in
+// place, so its nodes and attribute values point into `text`, and both must live and die
+// together. Neither copyable nor movable (the document's memory pool points into itself).
+struct XmlDocument {
+    rapidxml::xml_document<> doc;
+    std::vector<char> text;
+
+    XmlDocument() = default;
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // Drops the nodes and the text.
+    void clear();
+    // The first element under the document, or null when the document is empty.
+    rapidxml::xml_node<>* root() const { return doc.first_node(); }
+};
+
+// The parse settings of every XML text the program reads; a UTF-8 byte-order mark at the
+// start is skipped.
+constexpr int kXmlParseFlags = rapidxml::parse_default;
+
+// Parses a copy of bytes into document, replacing what it held. Text that is not
+// well-formed XML leaves the document empty, logs the parser's complaint with `source`
+// naming where the text came from, and returns false. Empty bytes give an empty document.
+bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* source = "XML text");
+
+// Reads the file at path (local 8-bit encoding) and parses it as above. Returns false, with
+// an empty document, when the file is missing, unreadable or empty, or not well-formed
+// (only the last is logged: callers read optional files this way).
+bool parseXmlFile(const std::string& path, XmlDocument& document);
