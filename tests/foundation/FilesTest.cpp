@@ -2,11 +2,81 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 TEST(AppFilePath, IsProgramFolderWithForwardSlashesThenRelativePath)
 {
     const QString expected = QDir(QCoreApplication::applicationDirPath()).absolutePath() + "/data/style.css";
     EXPECT_EQ(appFilePath("/data/style.css"), expected);
     EXPECT_EQ(appFilePath(QStringLiteral("/data/style.css")), expected);
+    EXPECT_EQ(appFilePathLocal8("/data/style.css"), expected.toLocal8Bit().toStdString());
+    EXPECT_EQ(appFilePathStd("/data/style.css"), expected.toLocal8Bit().toStdString());
+}
+
+TEST(ReadFileBytes, MissingFileIsEmpty)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(readFileBytes(dir.filePath("missing.bin")).isEmpty());
+    EXPECT_FALSE(fileExists(dir.filePath("missing.bin")));
+    EXPECT_TRUE(fileExists(dir.path()));
+}
+
+TEST(WriteFileBytes, ReplacesTheWholeFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.bin");
+    ASSERT_TRUE(writeFileBytes(QByteArray(10, 'a'), path));
+    ASSERT_TRUE(writeFileBytes("xyz", path));
+    EXPECT_EQ(readFileBytes(path), QByteArray("xyz"));
+}
+
+TEST(WriteFileBytes, FolderThatDoesNotExistIsReportedAndCreatesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("no/such/folder/f.bin");
+    EXPECT_FALSE(writeFileBytes("data", path));
+    EXPECT_FALSE(fileExists(dir.filePath("no")));
+}
+
+// Stands in for a full disk: writes beyond the size limit fail partway through.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(WriteFileBytes, FailingHalfwayKeepsTheOldFileWholeAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.homx");
+    const QByteArray old(1000, 'o');
+    ASSERT_TRUE(writeFileBytes(old, path));
+
+    bool written = true;
+    {
+        FileSizeLimit limit(64 * 1024);
+        written = writeFileBytes(QByteArray(1024 * 1024, 'n'), path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFileBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.homx"});
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/geometry/Vector2.h"
+
+#include <cstdint>
+#include <vector>
+
+// Three 16-bit indices per triangle, into a corner or vertex list.
+using TriangleList = std::vector<std::uint16_t>;
+
+// Appends the triangles of a simple polygon (either orientation, implicitly closed) to
+// triangles; every triangle is counter-clockwise in the plan frame. Corners in the middle
+// of a straight edge are allowed. False when some part of the polygon had no ear (the
+// triangles found so far stay), when there are fewer than three corners, or when there are
+// more corners than 16-bit indices can name (then nothing is appended).
+bool triangulatePolygon(const std::vector<Vector2>& corners, TriangleList& triangles);
+
+// Exchanges the second and third index of every triangle.
+void flipTriangleWinding(TriangleList& triangles);

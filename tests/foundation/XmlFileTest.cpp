@@ -1,0 +1,52 @@
+#include "foundation/XmlFile.h"
+
+#include "TempAppDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string writeFixture(const TempAppDir& app, const QByteArray& bytes)
+{
+    const QString path = app.path("/fixture.xml");
+    EXPECT_TRUE(writeFileBytes(bytes, path));
+    return path.toLocal8Bit().toStdString();
+}
+} // namespace
+
+TEST(ParseXmlFile, ReadsElementsAndAttributes)
+{
+    TempAppDir app;
+    XmlDocument doc;
+    ASSERT_TRUE(parseXmlFile(writeFixture(app, "<symbols><SymbolDefine title=\"床\"/></symbols>"), doc));
+    ASSERT_NE(doc.root(), nullptr);
+    EXPECT_STREQ(doc.root()->name(), "symbols");
+    EXPECT_STREQ(doc.root()->first_node()->first_attribute("title")->value(), "床");
+}
+
+TEST(ParseXmlFile, SkipsUtf8ByteOrderMark)
+{
+    TempAppDir app;
+    XmlDocument doc;
+    ASSERT_TRUE(parseXmlFile(writeFixture(app, "\xEF\xBB\xBF<setting width=\"3\"/>"), doc));
+    ASSERT_NE(doc.root(), nullptr);
+    EXPECT_STREQ(doc.root()->name(), "setting");
+}
+
+TEST(ParseXmlFile, MalformedFileGivesEmptyDocumentAndIsLogged)
+{
+    TempAppDir app;
+    XmlDocument doc;
+    // The document held something before: a failed parse must not leave any of it behind.
+    ASSERT_TRUE(parseXmlFile(writeFixture(app, "<old/>"), doc));
+    EXPECT_FALSE(parseXmlFile(writeFixture(app, "<a><b></a>"), doc));
+    EXPECT_EQ(doc.root(), nullptr);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("fixture.xml"));
+}
+
+TEST(ParseXmlFile, MissingFileGivesEmptyDocument)
+{
+    TempAppDir app;
+    XmlDocument doc;
+    EXPECT_FALSE(parseXmlFile(app.path("/missing.xml").toStdString(), doc));
+    EXPECT_EQ(doc.root(), nullptr);
+}
