@@ -1,0 +1,15 @@
+#include "document/EmbedFileMirror.h"
+
+namespace {
+IEmbedFileMirror* installedMirror = nullptr;
+}
+
+void setEmbedFileMirror(IEmbedFileMirror* mirror)
+{
+    installedMirror = mirror;
+}
+
+IEmbedFileMirror* embedFileMirror()
+{
+    return installedMirror;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <vector>
+
+// One entry held in memory: its path inside the archive (forward slashes, as stored) and
+// its uncompressed bytes. An entry name is data, never a file path of this machine.
+struct ZipEntry
+{
+    QString name;
+    QByteArray data;
+};
+
+// How much an archive may unpack to. Archives come from outside (design files, downloads),
+// so a header's declared sizes are never trusted beyond these bounds.
+struct ZipLimits
+{
+    qint64 maxEntrySize = qint64(512) * 1024 * 1024;
+    qint64 maxTotalSize = qint64(1024) * 1024 * 1024;
+};
+
+// The entries of a zip archive, all in memory: read at once from a file or bytes, or built
+// with addEntry and written at once. A plain value, used on one thread.
+class ZipArchive
+{
+public:
+    ZipArchive() = default;
+    // Reads every entry of the zip file at the path. A file that is missing, unreadable, not a
+    // zip, damaged (bad data, checksum mismatch) or beyond the limits gives an archive without
+    // entries and an errorString() saying why (minizip gives that for an archive without
+    // entries too).
+    explicit ZipArchive(const QString& path, const ZipLimits& limits = {});
+    // The same from the bytes of a zip archive.
+    static ZipArchive fromData(const QByteArray& zipBytes, const ZipLimits& limits = {});
+
+    // In archive order when read, in addEntry order when built.
+    const std::vector<ZipEntry>& entries() const { return m_entries; }
+    // The bytes of the read entry of that exact name (the later one of two equal names), or
+    // an empty array when no read entry has it. Entries added with addEntry are not looked up.
+    QByteArray entryData(const QString& name) const;
+    bool hasEntry(const QString& name) const { return m_index.contains(name); }
+
+    // Appends an entry to be written; an equal name is appended again.
+    void addEntry(const QString& name, const QByteArray& data);
+
+    // Why reading failed; empty after a successful read and for a built archive.
+    QString errorString() const { return m_error; }
+
+    // Deflates every entry, in order, into a new archive. Returns an empty array when the
+    // entries cannot be written (a name longer than the format allows or containing a NUL
+    // character, or sizes beyond the limits, which reading would refuse).
+    QByteArray toData() const;
+    // Writes toData() to the path, replacing the file only once all of it is written.
+    bool save(const QString& path) const;
+
+private:
+    void read(const QByteArray& zipBytes);
+    void fail(const QString& why);
+
+    std::vector<ZipEntry> m_entries;
+    QMap<QString, int> m_index;
+    ZipLimits m_limits;
+    QString m_error;
+};

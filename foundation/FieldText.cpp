@@ -1,0 +1,278 @@
+#include "foundation/FieldText.h"
+
+#include "foundation/EntityBase.h"
+#include "foundation/EntityRef.h"
+#include "foundation/HomeEntityBase.h"
+#include "foundation/NumberText.h"
+#include "foundation/XmlFile.h"
+#include "foundation/geometry/Vector2.h"
+
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <QColor>
+#include <QString>
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <locale.h>
+#include <string_view>
+
+namespace {
+
+using Field = ClassDefinitionBase::Field;
+
+template <class V> const V& valueOf(const Field& field, const void* base)
+{
+    return *static_cast<const V*>(field.valueAddress(base));
+}
+
+template <class V> V& valueOf(const Field& field, void* base)
+{
+    return *static_cast<V*>(field.valueAddress(base));
+}
+
+// Writes the components joined by ",".
+std::size_t formatFloats(const float* components, int count, char* out)
+{
+    std::size_t length = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out[length++] = ',';
+        length += formatFixed12(components[i], out + length);
+    }
+    return length;
+}
+
+// Splits at every ",", keeping empty parts; components without a part read as 0.
+void parseFloats(const char* text, std::size_t size, float* components, int count)
+{
+    const char* end = text + size;
+    const char* part = text;
+    for (int i = 0; i < count; ++i) {
+        if (part > end) {
+            components[i] = 0;
+            continue;
+        }
+        const char* comma = std::find(part, end, ',');
+        components[i] = parseFloat(part, static_cast<std::size_t>(comma - part));
+        part = comma + 1;
+    }
+}
+
+std::size_t formatColor(const QColor& color, char* out)
+{
+    std::size_t length = 0;
+    for (int component : {color.red(), color.green(), color.blue()}) {
+        length += formatInt(component, out + length);
+        out[length++] = ',';
+    }
+    return length + formatFixed6(color.alphaF(), out + length);
+}
+
+// The C locale, made once; scanf under it reads "." as the decimal point.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Scans "%d,%d,%d,%f" like the writer's pattern. Values the text does not yield take black
+// and opaque; out-of-range values are clamped.
+QColor parseColor(const char* text, std::size_t size)
+{
+    const std::string terminated(text, size);
+    int rgb[3] = {0, 0, 0};
+    float alpha = 1.0f;
+    const locale_t previous = uselocale(cLocale());
+    std::sscanf(terminated.c_str(), "%d,%d,%d,%f", &rgb[0], &rgb[1], &rgb[2], &alpha);
+    uselocale(previous);
+    QColor color;
+    color.setRgb(std::clamp(rgb[0], 0, 255), std::clamp(rgb[1], 0, 255), std::clamp(rgb[2], 0, 255));
+    if (!(alpha >= 0.0f)) // negative or not a number
+        alpha = 0.0f;
+    color.setAlphaF(std::min(alpha, 1.0f));
+    return color;
+}
+
+// "w x y z", each the shortest text that reads back as the same float.
+std::size_t formatQuaternion(const Ogre::Quaternion& q, char* out)
+{
+    std::size_t length = 0;
+    for (float component : {q.w, q.x, q.y, q.z}) {
+        if (length > 0)
+            out[length++] = ' ';
+        length += formatShortest(component, out + length);
+    }
+    return length;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Exactly four blank-separated numbers; anything else is the identity.
+Ogre::Quaternion parseQuaternion(const char* text, std::size_t size)
+{
+    float components[4];
+    int count = 0;
+    const char* end = text + size;
+    const char* p = text;
+    while (true) {
+        while (p < end && isBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char* wordEnd = std::find_if(p, end, isBlank);
+        if (count == 4 || !parseFloat(p, static_cast<std::size_t>(wordEnd - p), components[count]))
+            return Ogre::Quaternion::IDENTITY;
+        ++count;
+        p = wordEnd;
+    }
+    if (count != 4)
+        return Ogre::Quaternion::IDENTITY;
+    return Ogre::Quaternion(components[0], components[1], components[2], components[3]);
+}
+
+int savedReferenceId(const EntityRef& ref)
+{
+    const HomeEntityBase* target = ref.get();
+    return target && target->isAlive() ? target->saveId() : -1;
+}
+
+// The field's text in out (at least kNumberTextCapacity * 4 bytes) for everything but
+// strings; returns its length.
+std::size_t formatScalarField(const Field& field, const void* base, char* out)
+{
+    switch (field.type) {
+    case FieldInt: return formatInt(valueOf<int>(field, base), out);
+    case FieldUInt: return formatInt(valueOf<unsigned>(field, base), out);
+    case FieldFloat: return formatFixed12(valueOf<float>(field, base), out);
+    case FieldDouble: return formatFixed12(valueOf<double>(field, base), out);
+    case FieldBool:
+        out[0] = valueOf<bool>(field, base) ? '1' : '0';
+        out[1] = '\0';
+        return 1;
+    case FieldVector2: {
+        const Vector2& v = valueOf<Vector2>(field, base);
+        const float components[2] = {v.x, v.y};
+        return formatFloats(components, 2, out);
+    }
+    case FieldVector3: {
+        const Ogre::Vector3& v = valueOf<Ogre::Vector3>(field, base);
+        const float components[3] = {v.x, v.y, v.z};
+        return formatFloats(components, 3, out);
+    }
+    case FieldColor: return formatColor(valueOf<QColor>(field, base), out);
+    case FieldQuaternion: return formatQuaternion(valueOf<Ogre::Quaternion>(field, base), out);
+    case FieldEntityRef: return formatInt(savedReferenceId(valueOf<EntityRef>(field, base)), out);
+    }
+    out[0] = '\0';
+    return 0;
+}
+
+constexpr std::size_t kFieldTextCapacity = kNumberTextCapacity * 4;
+
+void writeFields(rapidxml::xml_node<>* element, rapidxml::xml_document<>& doc, const void* base,
+                 const ClassDefinitionBase& definition)
+{
+    char buffer[kFieldTextCapacity];
+    for (const Field& field : definition.fields()) {
+        char* value;
+        std::size_t length;
+        if (field.type == FieldString) {
+            const QByteArray utf8 = valueOf<QString>(field, base).toUtf8();
+            length = qstrlen(utf8.constData()); // stops at an embedded zero
+            value = doc.allocate_string(utf8.constData(), length + 1);
+            value[length] = '\0';
+        } else {
+            length = formatScalarField(field, base, buffer);
+            value = doc.allocate_string(buffer, length + 1);
+        }
+        element->append_attribute(doc.allocate_attribute(field.name.c_str(), value, field.name.size(), length));
+    }
+}
+
+void readFields(const rapidxml::xml_node<>* element, void* base, const ClassDefinitionBase& definition)
+{
+    for (const Field& field : definition.fields()) {
+        const rapidxml::xml_attribute<>* attribute = element->first_attribute(field.name.c_str(), field.name.size());
+        if (attribute)
+            fieldFromText(field, base, attribute->value(), attribute->value_size());
+    }
+}
+
+} // namespace
+
+std::string fieldToText(const Field& field, const void* base)
+{
+    if (field.type == FieldString) {
+        const QByteArray utf8 = valueOf<QString>(field, base).toUtf8();
+        return std::string(utf8.constData(), qstrlen(utf8.constData()));
+    }
+    char buffer[kFieldTextCapacity];
+    const std::size_t length = formatScalarField(field, base, buffer);
+    return std::string(buffer, length);
+}
+
+void fieldFromText(const Field& field, void* base, const char* text, std::size_t size)
+{
+    switch (field.type) {
+    case FieldInt: valueOf<int>(field, base) = parseInt(text, size); break;
+    case FieldUInt: valueOf<unsigned>(field, base) = parseUInt(text, size); break;
+    case FieldFloat: valueOf<float>(field, base) = parseFloat(text, size); break;
+    case FieldDouble: valueOf<double>(field, base) = parseDouble(text, size); break;
+    case FieldString: valueOf<QString>(field, base) = QString::fromUtf8(text, static_cast<int>(size)); break;
+    case FieldBool: {
+        const std::string_view word(text, size);
+        valueOf<bool>(field, base) = word == "1" || word == "true";
+        break;
+    }
+    case FieldVector2: {
+        float components[2];
+        parseFloats(text, size, components, 2);
+        valueOf<Vector2>(field, base) = Vector2(components[0], components[1]);
+        break;
+    }
+    case FieldVector3: {
+        float components[3];
+        parseFloats(text, size, components, 3);
+        valueOf<Ogre::Vector3>(field, base) = Ogre::Vector3(components[0], components[1], components[2]);
+        break;
+    }
+    case FieldColor: valueOf<QColor>(field, base) = parseColor(text, size); break;
+    case FieldQuaternion: valueOf<Ogre::Quaternion>(field, base) = parseQuaternion(text, size); break;
+    case FieldEntityRef: valueOf<EntityRef>(field, base).savedId = parseInt(text, size); break;
+    }
+}
+
+void writeFieldsToXml(rapidxml::xml_node<>* element, rapidxml::xml_document<>& doc, const EntityBase* object,
+                      const ClassDefinitionBase& definition)
+{
+    writeFields(element, doc, object, definition);
+}
+
+void writeFieldsToXml(rapidxml::xml_node<>* element, rapidxml::xml_document<>& doc, const void* record,
+                      const ClassDefinitionBase& definition)
+{
+    writeFields(element, doc, record, definition);
+}
+
+void readFieldsFromXml(const rapidxml::xml_node<>* element, EntityBase* object, const ClassDefinitionBase& definition)
+{
+    readFields(element, object, definition);
+}
+
+void readFieldsFromXml(const rapidxml::xml_node<>* element, void* record, const ClassDefinitionBase& definition)
+{
+    readFields(element, record, definition);
+}
+
+bool loadEntityFieldsFromFile(EntityBase* object, const std::string& path)
+{
+    XmlDocument document;
+    if (!parseXmlFile(path, document) || !document.root())
+        return false;
+    readFieldsFromXml(document.root(), object, *object->classDefinition());
+    return true;
+}

@@ -1,0 +1,13 @@
+#include "foundation/FoundationClasses.h"
+
+#include "foundation/HelpPage.h"
+#include "foundation/PropertyConfig.h"
+#include "foundation/TestPropEntity.h"
+
+void registerFoundationClasses()
+{
+    ClassPropertyConfig::staticClassDefinition();
+    PropertyConfig::staticClassDefinition();
+    TestPropEntity::staticClassDefinition();
+    HelpPage::staticClassDefinition();
+}
