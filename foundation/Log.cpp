@@ -17,9 +17,7 @@ void writeLog(const char* format, ...)
     std::fputs(message, stderr);
     std::fputs("\n", stderr);
 
-    // Fixed at the first message so that the log stays in one place for the whole run.
-    static const QString logPath = appFilePath("/appState/log.txt");
-    QFile file(logPath);
+    QFile file(appFilePath("/appState/log.txt"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     file.write(message);

@@ -1,5 +1,11 @@
 #include "foundation/WeakRef.h"
 
+void WeakRefControl::release(WeakRefControl* control)
+{
+    if (control && --control->count == 0)
+        delete control;
+}
+
 WeakRefBase::~WeakRefBase()
 {
     if (m_weakRefControl) {

@@ -9,11 +9,8 @@ struct WeakRefControl
     WeakRefBase* object;
     int count;
 
-    static void release(WeakRefControl* control)
-    {
-        if (control && --control->count == 0)
-            delete control;
-    }
+    // Drops one count; frees the block at zero. Null is allowed.
+    static void release(WeakRefControl* control);
 };
 
 // Base of every object that weak references may point to. Weak references stay with the

@@ -5,6 +5,22 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt 5's offscreen platform never frees its screen and cursor; without frame pointers in
+// Qt the leak stacks end inside these Qt functions. Our own leaks are still reported,
+// since their direct allocation stacks start in our code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QPlatformCursor::QPlatformCursor\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           "leak:QObject::QObject\n";
+}
+#endif
+
 int runTests(int argc, char** argv, const std::function<void()>& registrations)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,83 @@
+#include "foundation/DeferredCallQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string> calls;
+
+void record(const std::string& name)
+{
+    calls.push_back(name);
+}
+
+struct Listener {
+    void onTick() { record("member"); }
+};
+
+class DeferredCallQueueTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeferredCallQueue::run();
+        DeferredCallQueue::run();
+        calls.clear();
+    }
+};
+} // namespace
+
+TEST_F(DeferredCallQueueTest, RunsEachPostedCallOnceInPostingOrder)
+{
+    Listener listener;
+    DeferredCallQueue::post([] { record("A"); });
+    DeferredCallQueue::postSlot(DeferredCallQueue::Slot(&listener, &Listener::onTick));
+    DeferredCallQueue::post([] { record("B"); });
+    EXPECT_TRUE(calls.empty());
+
+    DeferredCallQueue::run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "member", "B"}));
+
+    calls.clear();
+    DeferredCallQueue::run();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DeferredCallQueueTest, CallPostedWhileRunningWaitsOneTickAheadOfLaterPosts)
+{
+    DeferredCallQueue::post([] {
+        record("A");
+        DeferredCallQueue::post([] { record("posted by A"); });
+    });
+    DeferredCallQueue::post([] { record("B"); });
+
+    DeferredCallQueue::run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
+
+    DeferredCallQueue::post([] { record("posted between ticks"); });
+    calls.clear();
+    DeferredCallQueue::run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"posted by A", "posted between ticks"}));
+
+    calls.clear();
+    DeferredCallQueue::run();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DeferredCallQueueTest, RunFromInsideARunningCallDoesNothing)
+{
+    DeferredCallQueue::post([] {
+        record("A");
+        DeferredCallQueue::run();
+        record("A done");
+    });
+    DeferredCallQueue::post([] { record("B"); });
+
+    DeferredCallQueue::run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "A done", "B"}));
+
+    calls.clear();
+    DeferredCallQueue::run();
+    EXPECT_TRUE(calls.empty());
+}

@@ -1,0 +1,117 @@
+#include "SignalRecorder.h"
+#include "foundation/DestroySender.h"
+#include "foundation/SignalSaferGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Log = std::vector<std::string>;
+
+namespace {
+
+struct Sender : DestroySender
+{
+    IntSignal changed;
+};
+
+// An observer that, like a plan item, holds its connections in a guard group.
+struct Observer
+{
+    Observer(IntSignal& signal, WeakRefBase* sender, Log* log) : slot{"observer", log, {}}
+    {
+        guards.connect(signal, &slot, &RecordingSlot::call, sender);
+    }
+    RecordingSlot slot;
+    SignalSaferGroup guards;
+};
+
+} // namespace
+
+TEST(SignalSaferGroup, ObserverDeletedDuringEmissionIsNotCalled)
+{
+    Log log;
+    IntSignal signal;
+    auto observer = std::make_unique<Observer>(signal, nullptr, &log);
+    RecordingSlot killer{"killer", &log, [&](int) { observer.reset(); }};
+    RecordingSlot after{"after", &log, {}};
+    signal.connect(&killer, &RecordingSlot::call, 0.0f);
+    signal.connect(&after, &RecordingSlot::call, 0.6f);
+    signal.emit(1);
+    signal.emit(2);
+    EXPECT_EQ(log, (Log{"killer1", "after1", "killer2", "after2"}));
+}
+
+TEST(SignalSaferGroup, ClearDisconnectsBoundAndUnboundGuards)
+{
+    Log log;
+    auto* sender = new Sender;
+    IntSignal standalone;
+    RecordingSlot bound{"bound", &log, {}};
+    RecordingSlot unbound{"unbound", &log, {}};
+    SignalSaferGroup guards;
+    guards.connect(sender->changed, &bound, &RecordingSlot::call, sender);
+    guards.connect(standalone, &unbound, &RecordingSlot::call, nullptr);
+    guards.connectFunction(standalone, [&](int round) { log.push_back("function" + std::to_string(round)); });
+    standalone.connect([&](int round) { log.push_back("kept" + std::to_string(round)); });
+    sender->changed.emit(1);
+    standalone.emit(1);
+    guards.clear();
+    sender->changed.emit(2);
+    standalone.emit(2);
+    EXPECT_TRUE(sender->changed.isEmpty());
+    EXPECT_EQ(log, (Log{"bound1", "unbound1", "function1", "kept1", "kept2"}));
+    sender->destroy();
+}
+
+TEST(SignalSaferGroup, GuardBoundToADestroyedSenderLeavesItsSignalAlone)
+{
+    // The sender's signal is freed with it; the sanitizer build catches any access.
+    Log log;
+    auto* sender = new Sender;
+    RecordingSlot slot{"slot", &log, {}};
+    SignalSaferGroup guards;
+    guards.connect(sender->changed, &slot, &RecordingSlot::call, sender);
+    struct DestroyListener
+    {
+        void onDestroyed(DestroySender*) {}
+    } listener;
+    guards.connect(sender->destroyed, &listener, &DestroyListener::onDestroyed, sender);
+    sender->destroy();
+    guards.clear();
+    SUCCEED();
+}
+
+TEST(SignalSaferGroup, UnboundGuardDisconnectsEvenWhenTheSignalOwnerIsWatchedElsewhere)
+{
+    int calls = 0;
+    auto* sender = new Sender;
+    WeakRef<Sender> watch(sender);
+    {
+        SignalSafer<void(int)> guard(sender->changed, IntSignal::Slot([&](int) { ++calls; }));
+        SignalFuncSafer<void(int)> funcGuard(sender->changed, [&](int) { calls += 10; });
+        sender->changed.emit(0);
+    }
+    // A plain callable connection has no identity, so its guard cannot remove it.
+    sender->changed.emit(0);
+    EXPECT_EQ(calls, 12);
+    sender->destroy();
+    EXPECT_EQ(watch.get(), nullptr);
+}
+
+TEST(SignalSaferGroup, FuncGuardRemovesOnlyItsOwnConnection)
+{
+    Log log;
+    IntSignal signal;
+    auto say = [&log](const std::string& word) {
+        return [&log, word](int round) { log.push_back(word + std::to_string(round)); };
+    };
+    auto first = std::make_unique<SignalSaferGroup>();
+    SignalSaferGroup second;
+    first->connectFunction(signal, say("first"));
+    second.connectFunction(signal, say("second"));
+    signal.emit(1);
+    first.reset();
+    signal.emit(2);
+    EXPECT_EQ(log, (Log{"first1", "second1", "second2"}));
+}
