@@ -29,13 +29,25 @@ Corner classify(const Vector2& prev, const Vector2& at, const Vector2& next)
     return turn > 180 ? Corner::Reflex : Corner::Convex;
 }
 
-std::vector<Corner> classifyCorners(const PolygonView& view)
+Corner classifyAt(const PolygonView& view, int i)
 {
     const int m = view.size();
-    std::vector<Corner> kinds(m);
-    for (int i = 0; i < m; ++i)
-        kinds[i] = classify(view.corner(i == 0 ? m - 1 : i - 1), view.corner(i), view.corner((i + 1) % m));
-    return kinds;
+    return classify(view.corner(i == 0 ? m - 1 : i - 1), view.corner(i), view.corner((i + 1) % m));
+}
+
+// A view with the kind of each of its corners.
+struct ClassifiedView
+{
+    PolygonView view;
+    std::vector<Corner> kinds;
+};
+
+ClassifiedView classifyAll(PolygonView view)
+{
+    std::vector<Corner> kinds(view.size());
+    for (int i = 0; i < view.size(); ++i)
+        kinds[i] = classifyAt(view, i);
+    return {std::move(view), std::move(kinds)};
 }
 
 void appendTriangle(const PolygonView& view, int a, int b, int c, TriangleList& triangles)
@@ -62,14 +74,24 @@ bool strictlyInside(const Vector2& a, const Vector2& i, const Vector2& b, const 
         && crossProduct(b - i, p - i) * crossProduct(a - i, p - i) < 0;
 }
 
-bool onSegment(const Vector2& a, const Vector2& b, const Vector2& p)
+// The diagonal that an ear cuts off, set up once for testing every corner against it.
+class Diagonal
 {
-    Vector2 dir = b - a;
-    const float len = dir.normalise();
-    const float t = dir.dotProduct(p - a);
-    return t >= -kOnDiagonalTolerance && t <= len + kOnDiagonalTolerance
-        && std::abs(crossProduct(dir, p - a)) <= kOnDiagonalTolerance;
-}
+public:
+    Diagonal(const Vector2& a, const Vector2& b) : m_a(a), m_dir(b - a), m_length(m_dir.normalise()) {}
+
+    bool touches(const Vector2& p) const
+    {
+        const float t = m_dir.dotProduct(p - m_a);
+        return t >= -kOnDiagonalTolerance && t <= m_length + kOnDiagonalTolerance
+            && std::abs(crossProduct(m_dir, p - m_a)) <= kOnDiagonalTolerance;
+    }
+
+private:
+    Vector2 m_a;
+    Vector2 m_dir;
+    float m_length;
+};
 
 // Corner i (convex, between a and b) is an ear when cutting along a-b leaves two simple
 // polygons: no corner lies inside the triangle or on the diagonal. Only reflex or straight
@@ -80,11 +102,12 @@ bool isEar(const PolygonView& view, const std::vector<Corner>& kinds, int a, int
     const Vector2& pa = view.corner(a);
     const Vector2& pi = view.corner(i);
     const Vector2& pb = view.corner(b);
+    const Diagonal diagonal(pa, pb);
     for (int k = 0; k < view.size(); ++k) {
         if (k == a || k == i || k == b)
             continue;
         const Vector2& pk = view.corner(k);
-        if (onSegment(pa, pb, pk) || (kinds[k] != Corner::Convex && strictlyInside(pa, pi, pb, pk)))
+        if (diagonal.touches(pk) || (kinds[k] != Corner::Convex && strictlyInside(pa, pi, pb, pk)))
             return false;
     }
     return true;
@@ -100,16 +123,31 @@ std::vector<int> positionsFromTo(int from, int to, int m)
     }
 }
 
+// The sub-view of the positions from..to (wrapping round) of parent. Only the two ends of the
+// cut turn differently than in the parent; the other corners keep their kinds.
+ClassifiedView cut(const ClassifiedView& parent, int from, int to)
+{
+    const std::vector<int> positions = positionsFromTo(from, to, parent.view.size());
+    ClassifiedView sub{PolygonView(parent.view, positions), {}};
+    sub.kinds.reserve(positions.size());
+    for (int p : positions)
+        sub.kinds.push_back(parent.kinds[p]);
+    sub.kinds.front() = classifyAt(sub.view, 0);
+    sub.kinds.back() = classifyAt(sub.view, sub.view.size() - 1);
+    return sub;
+}
+
 // Triangulates view directly or splits it at its first ear into two views, which go to
 // pending (the first one to be taken next). False when no ear was found.
-bool triangulateView(const PolygonView& view, TriangleList& triangles, std::vector<PolygonView>& pending)
+bool triangulateView(const ClassifiedView& classified, TriangleList& triangles, std::vector<ClassifiedView>& pending)
 {
+    const PolygonView& view = classified.view;
+    const std::vector<Corner>& kinds = classified.kinds;
     const int m = view.size();
     if (m == 3) {
         appendTriangle(view, 0, 1, 2, triangles);
         return true;
     }
-    const std::vector<Corner> kinds = classifyCorners(view);
     int reflexCount = 0;
     int firstReflex = -1;
     bool hasStraight = false;
@@ -137,8 +175,8 @@ bool triangulateView(const PolygonView& view, TriangleList& triangles, std::vect
             continue;
         const int lo = std::min(a, b);
         const int hi = std::max(a, b);
-        pending.emplace_back(view, positionsFromTo(hi, lo, m));
-        pending.emplace_back(view, positionsFromTo(lo, hi, m));
+        pending.push_back(cut(classified, hi, lo));
+        pending.push_back(cut(classified, lo, hi));
         return true;
     }
     return false;
@@ -152,11 +190,11 @@ bool triangulatePolygon(const std::vector<Vector2>& corners, TriangleList& trian
         return false;
     // Views wait on an explicit stack rather than the call stack: a polygon cut ear by ear
     // nests as deep as it has corners.
-    std::vector<PolygonView> pending;
-    pending.push_back(PolygonView::root(corners));
+    std::vector<ClassifiedView> pending;
+    pending.push_back(classifyAll(PolygonView::root(corners)));
     bool complete = true;
     while (!pending.empty()) {
-        const PolygonView view = std::move(pending.back());
+        const ClassifiedView view = std::move(pending.back());
         pending.pop_back();
         complete = triangulateView(view, triangles, pending) && complete;
     }
