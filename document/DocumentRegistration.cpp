@@ -1,6 +1,7 @@
 #include "document/DocumentRegistration.h"
 
 #include "document/EnvReflectMaterial.h"
+#include "document/HomeDesignLayer.h"
 #include "document/HomeDoor.h"
 #include "document/HomeEnv.h"
 #include "document/HomeEnvCube.h"
@@ -12,14 +13,17 @@
 #include "document/HomeWindow.h"
 #include "document/RenderMaterial.h"
 #include "document/RenderSetting.h"
+#include "document/SymbolDefine.h"
 #include "document/WallLink.h"
 
 void registerDocumentClasses()
 {
     ClassDefinition<EnvReflectMaterial>::instance();
+    ClassDefinition<HomeDesignLayer>::instance();
     ClassDefinition<HomeEnv>::instance();
     ClassDefinition<HomeEnvCube>::instance();
     ClassDefinition<RenderMaterial>::instance();
+    ClassDefinition<SymbolDefine>::instance();
     ClassDefinition<HomeWall>::instance();
     ClassDefinition<WallLink>::instance();
     ClassDefinition<HomeDoor>::instance();

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,13 +77,19 @@ void ISymbolManager::addBuiltIn(const QString& title, const char* url)
     m_symbols.push_back(entry);
 }
 
-DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
+SymbolDefine* ISymbolManager::findEntry(const QString& url, bool shippedOnly) const
 {
     for (SymbolDefine* entry : m_symbols) {
-        if (entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry->symbol();
+        if ((!shippedOnly || !entry->isEmbed()) && entry->symbol() && entry->symbol()->symbolUrl() == url)
+            return entry;
     }
     return nullptr;
+}
+
+DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
+{
+    SymbolDefine* entry = findEntry(url, false);
+    return entry ? entry->symbol() : nullptr;
 }
 
 SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
@@ -98,20 +105,14 @@ SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
 
 QString ISymbolManager::getResPath3d(const QString& url) const
 {
-    for (SymbolDefine* entry : m_symbols) {
-        if (!entry->isEmbed() && entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry->resPath3d();
-    }
-    return QString();
+    SymbolDefine* entry = findEntry(url, true);
+    return entry ? entry->resPath3d() : QString();
 }
 
 QString ISymbolManager::getUnifiedMaterial(const QString& url) const
 {
-    for (SymbolDefine* entry : m_symbols) {
-        if (!entry->isEmbed() && entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry->unifiedMaterial();
-    }
-    return QString();
+    SymbolDefine* entry = findEntry(url, true);
+    return entry ? entry->unifiedMaterial() : QString();
 }
 
 void ISymbolManager::setCurrentSymbol(DxfSymbol* symbol)
@@ -126,9 +127,11 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
     const Box2d box = symbol->bounds();
     const Vector2 size = box.size();
     const float m = size.y > size.x ? size.y : size.x;
-    if (!symbol->isReadable() || box.isEmpty() || !(m > 0)) {
+    // A drawing without extent (nothing outside its blocks, a single point) or of absurd
+    // coordinates would give objects of no or endless size.
+    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !std::isfinite(m)) {
         writeLog("symbol import refused: %s %s", path.toLocal8Bit().constData(),
-                 symbol->isReadable() ? "holds no drawing outside its blocks" : "could not be read");
+                 symbol->isReadable() ? "holds no drawing of usable size" : "could not be read");
         delete symbol;
         return nullptr;
     }

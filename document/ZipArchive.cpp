@@ -1,7 +1,8 @@
 #include "document/ZipArchive.h"
 
-#include "document/ZipMemoryIo.h"
+#include "document/ZipDeviceIo.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
@@ -34,29 +35,21 @@ ZipArchive::ZipArchive(const QString& path, const ZipLimits& limits)
     : m_limits(limits)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
         return;
     }
-    // Compressed data never takes more room than the entries it unpacks to (stored entries
-    // and headers aside), so a file beyond the total limit is refused unread.
-    if (file.size() > qMin(m_limits.maxTotalSize, MaxByteArraySize)) {
-        fail(QStringLiteral("%1 is too large for a zip archive").arg(path));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) {
-        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return;
-    }
-    read(bytes);
+    read(file);
 }
 
 ZipArchive ZipArchive::fromData(const QByteArray& zipBytes, const ZipLimits& limits)
 {
     ZipArchive archive;
     archive.m_limits = limits;
-    archive.read(zipBytes);
+    QBuffer buffer;
+    buffer.setData(zipBytes);
+    buffer.open(QIODevice::ReadOnly);
+    archive.read(buffer);
     return archive;
 }
 
@@ -67,10 +60,10 @@ void ZipArchive::fail(const QString& why)
     m_error = why;
 }
 
-void ZipArchive::read(const QByteArray& zipBytes)
+void ZipArchive::read(QIODevice& device)
 {
-    ZipMemoryStream stream(zipBytes);
-    UnzipHandle zip{unzOpen2_64("", stream.functions())};
+    ZipDeviceIo io(device);
+    UnzipHandle zip{unzOpen2_64("", io.functions())};
     // minizip also refuses an archive without entries; either way there is nothing to read.
     if (!zip.file)
         return fail(QStringLiteral("not a zip archive, or one without entries"));
@@ -132,19 +125,19 @@ void ZipArchive::addEntry(const QString& name, const QByteArray& data)
     m_entries.push_back({name, data});
 }
 
-QByteArray ZipArchive::toData() const
+bool ZipArchive::write(QIODevice& device) const
 {
     qint64 total = 0;
     for (const ZipEntry& entry : m_entries) {
         total += entry.data.size();
         if (entry.data.size() > m_limits.maxEntrySize || total > m_limits.maxTotalSize)
-            return {};
+            return false;
     }
 
-    ZipMemoryStream stream(MaxByteArraySize);
-    zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, stream.functions());
+    ZipDeviceIo io(device, MaxByteArraySize);
+    zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, io.functions());
     if (!zip)
-        return {};
+        return false;
     bool ok = true;
     for (const ZipEntry& entry : m_entries) {
         const QByteArray name = entry.name.toUtf8();
@@ -161,16 +154,24 @@ QByteArray ZipArchive::toData() const
         if (!ok)
             break;
     }
-    if (zipClose(zip, nullptr) != ZIP_OK || !ok)
-        return {};
-    return stream.bytes();
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+QByteArray ZipArchive::toData() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return write(buffer) ? buffer.data() : QByteArray();
 }
 
 bool ZipArchive::save(const QString& path) const
 {
-    const QByteArray bytes = toData();
-    if (bytes.isEmpty())
-        return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(file)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QMap>
 #include <QString>
 #include <vector>
@@ -52,11 +53,13 @@ public:
     // entries cannot be written (a name longer than the format allows or containing a NUL
     // character, or sizes beyond the limits, which reading would refuse).
     QByteArray toData() const;
-    // Writes toData() to the path, replacing the file only once all of it is written.
+    // Writes the archive to the path, replacing the file only once all of it is written; false
+    // (and the file untouched) when it cannot be written.
     bool save(const QString& path) const;
 
 private:
-    void read(const QByteArray& zipBytes);
+    void read(QIODevice& device);
+    bool write(QIODevice& device) const;
     void fail(const QString& why);
 
     std::vector<ZipEntry> m_entries;

@@ -16,6 +16,16 @@ std::string fieldToText(const ClassDefinitionBase::Field& field, const void* bas
 // Sets one field from text (size bytes, UTF-8); numbers that do not parse give 0. A reference
 // only takes the number as its saved id; the target is found after the whole load.
 void fieldFromText(const ClassDefinitionBase::Field& field, void* base, const char* text, std::size_t size);
+// The same for entities: the field offsets count from the EntityBase part, which these
+// overloads find for any derived pointer.
+inline std::string fieldToText(const ClassDefinitionBase::Field& field, const EntityBase* object)
+{
+    return fieldToText(field, static_cast<const void*>(object));
+}
+inline void fieldFromText(const ClassDefinitionBase::Field& field, EntityBase* object, const char* text, std::size_t size)
+{
+    fieldFromText(field, static_cast<void*>(object), text, size);
+}
 
 // Appends one attribute per declared field, in declaration order, to element; the values are
 // copied into doc's storage, the names are the definition's own.

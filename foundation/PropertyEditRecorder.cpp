@@ -13,7 +13,7 @@ PropertyEditRecorder& PropertyEditRecorder::instance()
 
 PropertyEditRecorder::PropertyEditRecorder(ICommandManager* manager, Clock clock)
     : m_manager(manager)
-    , m_clock(clock ? std::move(clock) : Clock(&std::chrono::steady_clock::now))
+    , m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
 {
 }
 

@@ -80,6 +80,23 @@ public:
     {
         connect(Slot(object, method), priority);
     }
+    // A callable of known type is called straight from the delegate, without going through
+    // the std::function that owns it.
+    template<class F,
+             std::enable_if_t<!std::is_same<std::decay_t<F>, Slot>::value
+                                  && !std::is_same<std::decay_t<F>, std::function<void(Args...)>>::value
+                                  && std::is_invocable<std::decay_t<F>&, Args...>::value,
+                              int> = 0>
+    void connect(F&& callable, float priority = defaultPriority)
+    {
+        using Target = std::decay_t<F>;
+        std::function<void(Args...)> function(std::forward<F>(callable));
+        if (!function) // a null function pointer
+            return;
+        auto* c = new Connection{{nullptr, nullptr}, priority, {}, std::move(function)};
+        c->delegate = Delegate::bind(c, &invokeTarget<Target>, c->callable.template target<Target>());
+        insert(c);
+    }
 
     // Removes the first connection whose delegate is the slot's; nothing when none is.
     void disconnect(const Slot& slot) { disconnect(slot.delegate); }
@@ -163,6 +180,11 @@ private:
     static void invokeCallable(const Delegate& d, Args... args)
     {
         static_cast<Connection*>(d.object())->callable(std::forward<Args>(args)...);
+    }
+    template<class Target>
+    static void invokeTarget(const Delegate& d, Args... args)
+    {
+        (*static_cast<Target*>(d.data()))(std::forward<Args>(args)...);
     }
 
     // Behind every connection of lower or equal priority: among equals, connection order

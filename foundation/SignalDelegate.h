@@ -37,12 +37,14 @@ public:
         return makeMember<const C>(target, method);
     }
 
-    // An object of a type only the invoker knows, e.g. a std::function or a connection.
-    static SignalDelegate bind(const void* object, Invoker invoker)
+    // An object of a type only the invoker knows, e.g. a std::function or a connection,
+    // with an optional second pointer the invoker may read back through data().
+    static SignalDelegate bind(const void* object, Invoker invoker, const void* data = nullptr)
     {
         SignalDelegate d;
         d.m_object = const_cast<void*>(object);
         d.m_invoker = invoker;
+        d.m_method[0] = const_cast<void*>(data);
         return d;
     }
 
@@ -51,6 +53,7 @@ public:
 
     bool isEmpty() const { return m_object == nullptr && m_invoker == nullptr; }
     void* object() const { return m_object; }
+    void* data() const { return m_method[0]; }
 
     void operator()(Args... args) const { m_invoker(*this, std::forward<Args>(args)...); }
 

@@ -35,7 +35,9 @@ protected:
     }
     void addDrawing(const char* fixture, const QString& name)
     {
-        ASSERT_TRUE(QFile::copy(symbolData(fixture), app.path(QStringLiteral("/innersymbol/") + name)));
+        const QString target = app.path(QStringLiteral("/innersymbol/") + name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(symbolData(fixture), target));
     }
     QString copyOut(const char* fixture, const QString& name)
     {
@@ -61,13 +63,6 @@ QStringList titles(const ISymbolManager& library)
     for (SymbolDefine* entry : library.symbols())
         out << entry->title();
     return out;
-}
-
-std::string printed(rapidxml::xml_document<>& document)
-{
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document, rapidxml::print_no_indenting);
-    return text;
 }
 
 } // namespace
@@ -180,7 +175,8 @@ TEST_F(SymbolLibrary, DrawingsWithoutContentAreNotImported)
 {
     auto library = threeSymbolLibrary();
     const size_t before = library->symbols().size();
-    for (const char* fixture : {"empty.dxf", "not_a_drawing.dxf", "blocks.dxf", "point_like.dxf", "no_such_file.dxf"}) {
+    for (const char* fixture : {"empty.dxf", "not_a_drawing.dxf", "blocks.dxf", "point_like.dxf", "far_off.dxf",
+                                "no_such_file.dxf"}) {
         SCOPED_TRACE(fixture);
         testing::internal::CaptureStderr();
         EXPECT_EQ(library->importDxfSymbol(symbolData(fixture)), nullptr);
@@ -219,7 +215,7 @@ TEST_F(SymbolLibrary, EmbeddedSymbolsTravelWithTheDesign)
     auto* embedSymbols = document.allocate_node(rapidxml::node_element, "embedSymbols");
     document.append_node(embedSymbols);
     library->saveEmbedSymbols(embedSymbols, document);
-    const std::string text = printed(document);
+    const std::string text = printElement(embedSymbols);
 
     XmlDocument parsed;
     ASSERT_TRUE(parseXmlBytes(QByteArray::fromStdString(text), parsed));
@@ -337,4 +333,28 @@ TEST(ShippedSymbolLibrary, EveryShippedSymbolHasADrawing)
         EXPECT_GT(larger, 200.0f);
         EXPECT_LT(larger, 4000.0f);
     }
+}
+
+TEST(SymbolDefineElement, FieldsInOrderThenTheDrawing)
+{
+    XmlDocument parsed;
+    ASSERT_TRUE(parseXmlBytes(R"(<SymbolDefine title="床" file="bed.dxf" iconScale="0.5" isEmbed="true"
+        resPath3d="/facility3d/bed/metaScene.xml" heightPosition="0.25" unifiedMaterial="wood"/>)", parsed));
+    EntityBase* loaded = EntityBase::createFromXml(parsed.root());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->typeId(), 5);
+    auto* entry = dynamic_cast<SymbolDefine*>(loaded);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEmbed());
+    entry->setSymbol(new DxfSymbol(symbolData("empty.dxf")));
+    entry->symbol()->setSymbolUrl(QStringLiteral("embed:b"));
+
+    rapidxml::xml_document<> document;
+    EXPECT_EQ(printElement(entry->saveXml(document)),
+              "<SymbolDefine title=\"床\" file=\"bed.dxf\" iconScale=\"0.500000000000\" isEmbed=\"1\" "
+              "resPath3d=\"/facility3d/bed/metaScene.xml\" heightPosition=\"0.250000000000\" unifiedMaterial=\"wood\">"
+              "<DxfSymbol symbolUrl=\"embed:b\"><lines/><arcs/><circles/><polys/><ellipses/></DxfSymbol></SymbolDefine>");
+    WeakRef<DxfSymbol> drawing(entry->symbol());
+    entry->destroy();
+    EXPECT_FALSE(drawing);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentTestSupport.h"
+
 #include "document/DxfSymbol.h"
 #include "foundation/XmlFile.h"
 
@@ -10,9 +12,7 @@
 #include <QString>
 
 #include <memory>
-#include <rapidxml_print.hpp>
 #include <string>
-#include <iterator>
 
 inline QString symbolData(const char* name)
 {
@@ -22,7 +22,6 @@ inline QString symbolData(const char* name)
 // A symbol rebuilt from a "DxfSymbol" element written out as text.
 inline std::unique_ptr<DxfSymbol> symbolFromXml(const char* xml)
 {
-    DxfSymbol::registerRecordClasses();
     XmlDocument document;
     if (!parseXmlBytes(QByteArray(xml), document) || !document.root())
         return nullptr;
@@ -32,12 +31,8 @@ inline std::unique_ptr<DxfSymbol> symbolFromXml(const char* xml)
 // The symbol stored into a fresh document and printed, as a design file would hold it.
 inline std::string storedText(const DxfSymbol& symbol)
 {
-    DxfSymbol::registerRecordClasses();
     rapidxml::xml_document<> document;
-    symbol.saveXml(document, &document);
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document, rapidxml::print_no_indenting);
-    return text;
+    return printElement(symbol.saveXml(document, &document));
 }
 
 // A black canvas the symbol tests paint on in white.

@@ -37,7 +37,7 @@ TEST(ZipArchive, RoundTripKeepsEntriesInOrderWithTheirBytes)
 {
     const std::vector<ZipEntry> cases[] = {
         {{"main.xml", "<HomeDocument/>"}, {"embed/a.png", randomBytes(70000, 1)}, {"readme", "x"}},
-        {{"empty", {}}, {"also/empty", ""}, {"after", "data"}},
+        {{"empty", {}}, {"also/empty", ""}, {"", "nameless"}, {"after", "data"}},
         {{"binary", allByteValues()}, {"nul", QByteArray(5000, '\0')}},
         {{QString::fromUtf8("材质/贴图 1.png"), "bytes"}, {QString::fromUtf8("Ünïcødé"), "ü"}},
         {{QString(300, 'n'), "long name"}},

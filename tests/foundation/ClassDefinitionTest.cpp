@@ -1,5 +1,6 @@
 #include "ReflectionSamples.h"
 
+#include "foundation/FieldText.h"
 #include "foundation/HelpPage.h"
 #include "foundation/PropertyConfig.h"
 #include "foundation/TestPropEntity.h"
@@ -63,6 +64,9 @@ TEST(ClassDefinition, FieldAddressesAreTheMembers)
     EXPECT_EQ(definition.findField("zOffset")->value<float>(&entity), 0.5f);
     EXPECT_EQ(definition.findField("colour")->valueAddress(&entity), static_cast<void*>(&entity.colour));
     EXPECT_EQ(&definition.findField("target")->value<EntityRef>(&entity), &entity.target);
+    fieldFromText(*definition.findField("ratio"), &entity, "2.5", 3);
+    EXPECT_EQ(entity.ratio, 2.5f);
+    EXPECT_EQ(fieldToText(*definition.findField("ratio"), &entity), "2.500000000000");
 }
 
 TEST(ClassDefinition, FieldAttributes)

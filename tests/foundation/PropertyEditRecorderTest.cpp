@@ -21,6 +21,7 @@ struct PropertyEditRecorderTest : ::testing::Test
     }
 
     std::chrono::steady_clock::time_point now;
+    std::vector<std::string> journal; // outlives the commands that write into it
     ICommandManager manager;
     PropertyEditRecorder recorder{&manager, [this] { return now; }};
 };
@@ -102,7 +103,6 @@ TEST_F(PropertyEditRecorderTest, WriteAfterUndoStartsANewStepAndDropsRedo)
 TEST_F(PropertyEditRecorderTest, WriteAfterAnotherCommandStartsANewStep)
 {
     SampleEntity entity;
-    std::vector<std::string> journal;
     write(entity, 0ms, 1);
     manager.push(new RecordingCommand(journal, 1));
     write(entity, 500ms, 2);

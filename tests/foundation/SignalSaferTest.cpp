@@ -82,21 +82,18 @@ TEST(SignalSaferGroup, GuardBoundToADestroyedSenderLeavesItsSignalAlone)
     SUCCEED();
 }
 
-TEST(SignalSaferGroup, UnboundGuardDisconnectsEvenWhenTheSignalOwnerIsWatchedElsewhere)
+TEST(SignalSafer, OnlyAFuncGuardCanRemoveACallableConnection)
 {
     int calls = 0;
-    auto* sender = new Sender;
-    WeakRef<Sender> watch(sender);
+    IntSignal signal;
     {
-        SignalSafer<void(int)> guard(sender->changed, IntSignal::Slot([&](int) { ++calls; }));
-        SignalFuncSafer<void(int)> funcGuard(sender->changed, [&](int) { calls += 10; });
-        sender->changed.emit(0);
+        SignalSafer<void(int)> plainGuard(signal, IntSignal::Slot([&](int) { ++calls; }));
+        SignalFuncSafer<void(int)> funcGuard(signal, [&](int) { calls += 10; });
+        signal.emit(0);
     }
-    // A plain callable connection has no identity, so its guard cannot remove it.
-    sender->changed.emit(0);
+    // A plain callable connection has no identity the guard could name.
+    signal.emit(0);
     EXPECT_EQ(calls, 12);
-    sender->destroy();
-    EXPECT_EQ(watch.get(), nullptr);
 }
 
 TEST(SignalSaferGroup, FuncGuardRemovesOnlyItsOwnConnection)

@@ -55,6 +55,7 @@ TEST(Signal, EmptySlotIsNeverConnected)
     IntSignal signal;
     signal.connect(IntSignal::Slot());
     signal.connect(std::function<void(int)>());
+    signal.connect(static_cast<void (*)(int)>(nullptr));
     EXPECT_TRUE(signal.isEmpty());
     signal.emit(1);
 }

@@ -1,0 +1,74 @@
+// Signal::emit against the plain loop it replaces: a std::vector of std::function calling
+// the same slots. Compare each Signal figure with the PlainLoop figure of the same count.
+#include "foundation/Signal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Slots live in other translation units in the program, so neither side may inline them.
+struct Counter
+{
+    __attribute__((noinline)) void add(int value) { total += value; }
+    long total = 0;
+};
+
+auto callableFor(Counter& counter)
+{
+    return [&counter](int value) { counter.add(value); };
+}
+
+std::vector<std::function<void(int)>> callablesFor(std::vector<Counter>& counters)
+{
+    std::vector<std::function<void(int)>> callables;
+    for (Counter& counter : counters)
+        callables.emplace_back(callableFor(counter));
+    return callables;
+}
+
+void PlainLoop(benchmark::State& state)
+{
+    std::vector<Counter> counters(state.range(0));
+    const auto callables = callablesFor(counters);
+    int value = 0;
+    for (auto _ : state) {
+        for (const auto& callable : callables)
+            callable(++value & 7);
+    }
+    benchmark::DoNotOptimize(counters.data());
+}
+
+void SignalDelegateSlots(benchmark::State& state)
+{
+    std::vector<Counter> counters(state.range(0));
+    Signal<void(int)> signal;
+    for (Counter& counter : counters)
+        signal.connect(&counter, &Counter::add);
+    int value = 0;
+    for (auto _ : state)
+        signal.emit(++value & 7);
+    benchmark::DoNotOptimize(counters.data());
+}
+
+void SignalCallableSlots(benchmark::State& state)
+{
+    std::vector<Counter> counters(state.range(0));
+    Signal<void(int)> signal;
+    for (Counter& counter : counters)
+        signal.connect(callableFor(counter));
+    int value = 0;
+    for (auto _ : state)
+        signal.emit(++value & 7);
+    benchmark::DoNotOptimize(counters.data());
+}
+
+} // namespace
+
+BENCHMARK(PlainLoop)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(SignalDelegateSlots)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(SignalCallableSlots)->Arg(1)->Arg(10)->Arg(100);
+
+BENCHMARK_MAIN();

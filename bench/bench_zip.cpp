@@ -1,0 +1,144 @@
+// ZipArchive against minizip driven directly (file I/O, deflate at the default level), writing
+// and reading the same 50 MB: half XML-like text, half incompressible bytes. Run with
+// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true on a busy machine.
+#include "document/ZipArchive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int HalfSize = 25 * 1000 * 1000;
+constexpr int BinaryEntries = 5;
+
+std::vector<ZipEntry> makeEntries()
+{
+    std::vector<ZipEntry> entries;
+    QByteArray xml;
+    xml.reserve(HalfSize + 200);
+    for (int i = 0; xml.size() < HalfSize; ++i)
+        xml += QByteArray("<HomeWall id=\"") + QByteArray::number(i) + "\" x=\"" + QByteArray::number(i * 37 % 9000)
+            + "\" y=\"" + QByteArray::number(i * 91 % 7000) + "\" thickness=\"240\" height=\"2800\"/>\n";
+    xml.resize(HalfSize);
+    entries.push_back({"main.xml", xml});
+
+    std::mt19937 random(42);
+    for (int e = 0; e < BinaryEntries; ++e) {
+        QByteArray bytes(HalfSize / BinaryEntries, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() & 0xff);
+        entries.push_back({QString("embed/%1.png").arg(e), bytes});
+    }
+    return entries;
+}
+
+const std::vector<ZipEntry>& entries()
+{
+    static const std::vector<ZipEntry> made = makeEntries();
+    return made;
+}
+
+QString path(const char* name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+void setBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(state.iterations() * 2 * HalfSize);
+}
+
+void writeWithMinizip(const QString& file)
+{
+    zipFile zip = zipOpen(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
+    for (const ZipEntry& entry : entries()) {
+        zip_fileinfo info {};
+        zipOpenNewFileInZip(zip, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                            Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zip, entry.data.constData(), static_cast<unsigned>(entry.data.size()));
+    }
+    zipClose(zip, nullptr);
+}
+
+void writeWithZipArchive(const QString& file)
+{
+    ZipArchive archive;
+    for (const ZipEntry& entry : entries())
+        archive.addEntry(entry.name, entry.data);
+    if (!archive.save(file))
+        std::abort();
+}
+
+void BM_WriteMinizip(benchmark::State& state)
+{
+    for (auto _ : state)
+        writeWithMinizip(path("minizip.zip"));
+    setBytes(state);
+}
+
+void BM_WriteZipArchive(benchmark::State& state)
+{
+    for (auto _ : state)
+        writeWithZipArchive(path("ziparchive.zip"));
+    setBytes(state);
+}
+
+void BM_ReadMinizip(benchmark::State& state)
+{
+    writeWithMinizip(path("minizip.zip"));
+    for (auto _ : state) {
+        std::vector<QByteArray> read;
+        unzFile zip = unzOpen(QFile::encodeName(path("minizip.zip")).constData());
+        for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+            unz_file_info info;
+            char name[256];
+            unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+            QByteArray data(static_cast<int>(info.uncompressed_size), '\0');
+            unzOpenCurrentFile(zip);
+            unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+            unzCloseCurrentFile(zip);
+            read.push_back(data);
+        }
+        unzClose(zip);
+        benchmark::DoNotOptimize(read.data());
+    }
+    setBytes(state);
+}
+
+void BM_ReadZipArchive(benchmark::State& state)
+{
+    writeWithZipArchive(path("ziparchive.zip"));
+    for (auto _ : state) {
+        ZipArchive archive(path("ziparchive.zip"));
+        if (archive.entries().size() != entries().size())
+            std::abort();
+        benchmark::DoNotOptimize(archive.entries().data());
+    }
+    setBytes(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteMinizip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteZipArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMinizip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadZipArchive)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Keep freed buffers in the heap: otherwise each iteration maps fresh pages, and the cost
+    // of those page faults (large and erratic on a loaded virtual machine) swamps the work
+    // measured, for both sides alike.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
