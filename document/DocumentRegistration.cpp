@@ -1,14 +1,22 @@
 #include "document/DocumentRegistration.h"
 
 #include "document/EnvReflectMaterial.h"
+#include "document/FbxObjectEntity.h"
+#include "document/HomeArea.h"
+#include "document/HomeAreaPoint.h"
 #include "document/HomeDesignLayer.h"
 #include "document/HomeDoor.h"
 #include "document/HomeEnv.h"
 #include "document/HomeEnvCube.h"
+#include "document/HomeLampLight.h"
 #include "document/HomeLinePoint.h"
+#include "document/HomeObject.h"
+#include "document/HomePillar.h"
+#include "document/HomePointLight.h"
 #include "document/HomePowerBox.h"
 #include "document/HomePowerLine.h"
 #include "document/HomePowerPanel.h"
+#include "document/HomeText.h"
 #include "document/HomeWall.h"
 #include "document/HomeWindow.h"
 #include "document/RenderMaterial.h"
@@ -33,4 +41,12 @@ void registerDocumentClasses()
     ClassDefinition<HomeLinePoint>::instance();
     ClassDefinition<HomePowerLine>::instance();
     ClassDefinition<RenderSetting>::instance();
+    ClassDefinition<HomeArea>::instance();
+    ClassDefinition<HomeAreaPoint>::instance();
+    ClassDefinition<HomeObject>::instance();
+    ClassDefinition<HomeLampLight>::instance();
+    ClassDefinition<HomePointLight>::instance();
+    ClassDefinition<HomePillar>::instance();
+    ClassDefinition<HomeText>::instance();
+    ClassDefinition<FbxObjectEntity>::instance();
 }
