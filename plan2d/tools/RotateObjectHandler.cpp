@@ -131,6 +131,10 @@ bool RotateObjectHandler::mouseMoved(QMouseEvent* event, IView2D* view)
         m_rotatable->setRotation(r);
         return true;
     }
+    // Hovering only: a drag of another child (a rubber band, an object) that crosses the
+    // buttons must keep getting its moves.
+    if (event->buttons() != Qt::NoButton)
+        return false;
     const Vector2 s = view->mapToScene(event);
     if (isOver(m_rotateButton, s) || isOver(m_propertiesButton, s)) {
         m_editor->hideHover();

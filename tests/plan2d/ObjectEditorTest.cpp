@@ -211,3 +211,40 @@ TEST_F(ObjectEditorTest, NoticeBlinksSixteenTimesThenGoes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }
+
+TEST_F(ObjectEditorTest, SelectionLetsGoOfEntitiesThatEnd)
+{
+    HomeObject* a = addObject({1, 1});
+    HomeObject* b = addObject({3, 1});
+    editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false);
+    driver->move({1, 1});
+    selectionChanges = 0;
+
+    a->destroy();
+    EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{b}));
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_EQ(editor->hoveredEntity(), nullptr);
+    EXPECT_FALSE(editor->hoverFrame()->isVisible());
+    EXPECT_EQ(properties.shown, b);
+}
+
+TEST_F(ObjectEditorTest, ClearingTheDocumentEmptiesASelectionMadeOutsideTheSelectTool)
+{
+    viewService.clearHandlers();
+    HomeObject* a = addObject({1, 1});
+    HomeObject* b = addObject({3, 1});
+    editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false); // as the layer manager does
+    const int itemsBefore = scene()->items().size();
+
+    doc()->clear();
+    EXPECT_TRUE(editor->selection().empty());
+    EXPECT_LT(scene()->items().size(), itemsBefore) << "the frames went with the records";
+
+    doc()->createDefaults();
+    HomeObject* c = addObject({1, 1});
+    editor->selectEntity(c, true);
+    EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{c}));
+    documentReset.emit();
+    EXPECT_TRUE(editor->selection().empty());
+    EXPECT_EQ(properties.shown, nullptr);
+}

@@ -3,6 +3,7 @@
 
 #include "plan2d/items/QGraphicsPixmapButton.h"
 #include "plan2d/tools/ResizeObjectHandler.h"
+#include "plan2d/tools/RectSelectHandler.h"
 #include "plan2d/tools/RotateObjectHandler.h"
 
 #include <cmath>
@@ -236,4 +237,23 @@ TEST_F(ResizeRotateTest, EntityDestroyedDuringAResizeEndsTheDrag)
     driver->release(grip + Vector2(0.5f, 0));
     EXPECT_EQ(commands.undoCount(), 0);
     EXPECT_TRUE(visibleGrips().empty());
+}
+
+TEST_F(ResizeRotateTest, DragsOfOtherChildrenPassOverTheButtons)
+{
+    addObject({2, 2});
+    clickAt({2, 2});
+    const Vector2 button = centreOf(rotate()->rotateButton());
+    const Vector2 start(0.5f, 0.2f); // empty plan left of the button
+    driver->move(button);
+    EXPECT_EQ(editor->hoveredEntity(), nullptr) << "hovering the button hides the hover frame";
+
+    // With Ctrl the band keeps the selection, and so the button.
+    driver->move(start, Qt::ControlModifier);
+    driver->press(start, Qt::LeftButton, Qt::ControlModifier);
+    driver->move(button, Qt::ControlModifier);
+    ASSERT_TRUE(rotate()->rotateButton()->isVisible());
+    const QRectF band = tool->rectSelect()->band()->mapRectToScene(tool->rectSelect()->band()->rect());
+    EXPECT_NEAR(band.right() / 70, button.x, 0.02) << "the band followed the pointer onto the button";
+    driver->release(button, Qt::LeftButton, Qt::ControlModifier);
 }
