@@ -90,10 +90,11 @@ public:
     void connect(F&& callable, float priority = defaultPriority)
     {
         using Target = std::decay_t<F>;
-        std::function<void(Args...)> function(std::forward<F>(callable));
-        if (!function) // a null function pointer
-            return;
-        auto* c = new Connection{{nullptr, nullptr}, priority, {}, std::move(function)};
+        if constexpr (std::is_pointer<Target>::value || std::is_member_pointer<Target>::value) {
+            if (!callable)
+                return;
+        }
+        auto* c = new Connection{{nullptr, nullptr}, priority, {}, std::forward<F>(callable)};
         c->delegate = Delegate::bind(c, &invokeTarget<Target>, c->callable.template target<Target>());
         insert(c);
     }

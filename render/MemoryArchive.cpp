@@ -58,14 +58,12 @@ FileInfoListPtr MemoryArchive::listFileInfo(bool recursive, bool dirs) const
     return findFileInfo("*", recursive, dirs);
 }
 
-StringVectorPtr MemoryArchive::find(const String& pattern, bool, bool dirs) const
+StringVectorPtr MemoryArchive::find(const String& pattern, bool recursive, bool dirs) const
 {
     auto names = std::make_shared<StringVector>();
-    if (dirs)
-        return names;
-    for (const File& file : mFiles)
-        if (StringUtil::match(file.name, pattern, true))
-            names->push_back(file.name);
+    const FileInfoListPtr infos = findFileInfo(pattern, recursive, dirs);
+    for (const FileInfo& info : *infos)
+        names->push_back(info.filename);
     return names;
 }
 
