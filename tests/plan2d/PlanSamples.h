@@ -109,4 +109,34 @@ Lamp* addLamp(const Vector2& at)
     return lamp;
 }
 
+// A room of four joined walls (the right one load-bearing) with a door and a window, its
+// floor, a bed, a label and a pillar in a corner.
+struct SmallPlan {
+    HomeWall* walls[4];
+    HomeDoor* door;
+    HomeWindow* window;
+    HomeArea* area;
+    HomeObject* bed;
+    HomeText* label;
+    HomePillar* pillar;
+};
+
+inline SmallPlan addSmallPlan()
+{
+    SmallPlan plan;
+    const Vector2 corners[4] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+    for (int i = 0; i < 4; ++i)
+        plan.walls[i] = addWall(corners[i], corners[(i + 1) % 4]);
+    for (int i = 0; i < 4; ++i)
+        HomeWall::linkWalls(plan.walls[i], HomeWall::End, plan.walls[(i + 1) % 4], HomeWall::Start);
+    plan.walls[1]->setHeavy(true);
+    plan.door = addDoor(plan.walls[0], 1, 0.9f);
+    plan.window = addWindow(plan.walls[2], 1.5f, 1.5f);
+    plan.area = addArea({corners[0], corners[1], corners[2], corners[3]});
+    plan.bed = addObject({3, 2}, QString::fromLatin1(kBedUrl), 90);
+    plan.label = addText({0.5f, 3.2f}, QStringLiteral("卧室"), 0.4f);
+    plan.pillar = addPillar({4.7f, 3.7f}, {0.4f, 0.4f});
+    return plan;
+}
+
 } // namespace PlanSamples
