@@ -66,6 +66,13 @@ public:
     float getMaxZOffset(int typeId) const;
     float getMinZOffset(int typeId) const;
 
+    // The shift that would bring the plan box of an object being placed or moved against
+    // the face of a nearby axis-aligned wall or the side of a pillar, when one lies within
+    // 0.2 m (gaps of exactly 0.2 m or 0 do not count). x and y are found independently;
+    // the entity later in the list wins. Deleted walls and pillars count. Returns whether
+    // any shift was found; offset is (0, 0) otherwise.
+    bool snapToWallsAndPillars(const Box2d& box, Vector2& offset) const;
+
     // Writes the design as a ".homx" file at the path. The old file is replaced only once
     // the new one is complete; returns whether it was.
     bool save(const QString& path);

@@ -40,6 +40,11 @@ ISymbolManager::~ISymbolManager()
         entry->destroy();
 }
 
+ISymbolManager* ISymbolManager::service()
+{
+    return dynamic_cast<ISymbolManager*>(ServiceRegistry::instance()->getService(kServiceId));
+}
+
 void ISymbolManager::readConfig()
 {
     XmlDocument config;

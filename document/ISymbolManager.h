@@ -27,6 +27,9 @@ public:
     ISymbolManager();
     ~ISymbolManager() override;
 
+    // The registered library, or null.
+    static ISymbolManager* service();
+
     ISymbolManager(const ISymbolManager&) = delete;
     ISymbolManager& operator=(const ISymbolManager&) = delete;
 

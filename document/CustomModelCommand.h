@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/SwapCommand.h"
+
+#include <QString>
+#include <vector>
+
+class HomeObject;
+class RenderMaterial;
+
+// Records the replacement of an object's custom model and materials. Made (and pushed)
+// just before the object gets its new model, so it captures the model and materials as
+// they were; each undo or redo swaps them with the object's current ones.
+//
+// The materials the command holds are those the object has let go of, so the command owns
+// them and destroys them when it ends. Until the edit is made the command's list is still
+// the object's own; those materials stay with the object.
+class CustomModelCommand : public SwapCommand
+{
+public:
+    explicit CustomModelCommand(HomeObject* object);
+    ~CustomModelCommand() override;
+    CustomModelCommand(const CustomModelCommand&) = delete;
+    CustomModelCommand& operator=(const CustomModelCommand&) = delete;
+
+private:
+    void exchange() override;
+
+    QString m_customModel;
+    std::vector<RenderMaterial*> m_materials;
+    HomeObject* m_object;
+};
