@@ -9,6 +9,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -206,7 +207,10 @@ TEST_P(AxisLockTest, SegmentKeepsToTheNearerAxis)
 INSTANTIATE_TEST_SUITE_P(Angles, AxisLockTest,
                          ::testing::Values(AxisCase{10, HomeWall::AlongX, false}, AxisCase{30, HomeWall::AlongX, true},
                                            AxisCase{50, HomeWall::AlongY, true}, AxisCase{80, HomeWall::AlongY, false},
-                                           AxisCase{190, HomeWall::AlongX, false}));
+                                           AxisCase{190, HomeWall::AlongX, false}),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) {
+                             return "Degrees" + std::to_string(static_cast<int>(info.param.degrees));
+                         });
 
 TEST_F(CreateWallToolTest, FoldingBackOverTheStartWallIsRefused)
 {
