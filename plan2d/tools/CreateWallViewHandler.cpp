@@ -42,6 +42,19 @@ QRectF markerRect(float thickness, qreal margin, qreal grow)
     return QRectF(-side / 2 - margin, -side / 2 - margin, side + grow, side + grow);
 }
 
+// Whether v lies within the alignment tolerance of the first end value, else of the second;
+// the matched value goes to `to`.
+bool alignsWith(float v, float end1, float end2, float& to)
+{
+    for (float end : {end1, end2}) {
+        if (std::fabs(v - end) < CreateWallViewHandler::kAlignTolerance) {
+            to = end;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CreateWallViewHandler::CreateWallViewHandler() = default;
@@ -245,13 +258,19 @@ bool CreateWallViewHandler::lookForStart(QMouseEvent* event, IView2D* view)
     return false;
 }
 
+bool CreateWallViewHandler::isEndCandidate(HomeWall* c) const
+{
+    HomeWall* w = m_previewWall.get();
+    return c && c != w && !w->hasLinkTo(c) && c != m_startJointWall.get();
+}
+
 void CreateWallViewHandler::snapEnd(const Vector2& p, IView2D* view)
 {
     HomeWall* w = m_previewWall.get();
     m_endJointWall = nullptr;
     for (const WeakRef<HomeWall>& candidate : m_candidateWalls) {
         HomeWall* c = candidate.get();
-        if (!c || c == w || w->hasLinkTo(c) || c == m_startJointWall.get())
+        if (!isEndCandidate(c))
             continue;
         Vector2 joint;
         int component = 0;
@@ -285,28 +304,14 @@ void CreateWallViewHandler::alignEnd(const Vector2& p, IView2D* view)
     float value = 0;
     for (const WeakRef<HomeWall>& candidate : m_candidateWalls) {
         HomeWall* c = candidate.get();
-        if (!c || c == w || w->hasLinkTo(c) || c == m_startJointWall.get())
+        if (!isEndCandidate(c))
             continue;
         const Vector2 c1 = c->position1();
         const Vector2 c2 = c->position2();
-        if (alignX) {
-            if (std::fabs(p.x - c1.x) < kAlignTolerance) {
-                axis = 0;
-                value = c1.x;
-            } else if (std::fabs(p.x - c2.x) < kAlignTolerance) {
-                axis = 0;
-                value = c2.x;
-            }
-        }
-        if (axis < 0 && alignY) {
-            if (std::fabs(p.y - c1.y) < kAlignTolerance) {
-                axis = 1;
-                value = c1.y;
-            } else if (std::fabs(p.y - c2.y) < kAlignTolerance) {
-                axis = 1;
-                value = c2.y;
-            }
-        }
+        if (alignX && alignsWith(p.x, c1.x, c2.x, value))
+            axis = 0;
+        else if (alignY && alignsWith(p.y, c1.y, c2.y, value))
+            axis = 1;
         if (axis >= 0)
             break;
     }

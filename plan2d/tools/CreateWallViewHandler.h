@@ -72,6 +72,9 @@ private:
     // End-joint search, then alignment, for the moving end p of the preview wall.
     void snapEnd(const Vector2& p, IView2D* view);
     void alignEnd(const Vector2& p, IView2D* view);
+    // A wall the moving end may join or align with: not the segment itself, not a wall it
+    // is joined to already, not the start joint's wall.
+    bool isEndCandidate(HomeWall* c) const;
     // The start of a new chain at p: the start joint's point when there is one.
     Vector2 chainStart(const Vector2& p) const;
     // Links the segment to its start joint, makes its undo step and continues the chain

@@ -6,6 +6,7 @@
 #include "plan2d/tools/CreateWallViewHandler.h"
 #include "plan2d/tools/ToolTexts.h"
 
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <cmath>
@@ -253,6 +254,21 @@ TEST_F(CreateWallToolTest, FreeWallBodyGivesNoJoint)
     addWall({0, 0}, {4, 3}, HomeWall::Free);
     driver->move({2, 1.5f});
     EXPECT_EQ(tool.startJointWall(), nullptr);
+}
+
+TEST_F(CreateWallToolTest, FreeEndAlignsWithOtherWallEnds)
+{
+    addWall({1, 0}, {1, 3}, HomeWall::AlongY);
+    clickAt({3, 5});
+    driver->move({1.15f, 5});
+    EXPECT_PLAN_NEAR(preview()->position2(), Vector2(1, 5));
+    EXPECT_TRUE(tool.alignLine()->isVisible());
+    EXPECT_NEAR(tool.alignLine()->line().x1(), 70.5, 1e-3);
+    EXPECT_NEAR(tool.alignLine()->line().x2(), 70.5, 1e-3);
+
+    driver->move({1.25f, 5});
+    EXPECT_NEAR(preview()->position2().x, 1.25f, 0.02f);
+    EXPECT_FALSE(tool.alignLine()->isVisible());
 }
 
 TEST_F(CreateWallToolTest, ShiftWheelPicksThicknessPresets)
