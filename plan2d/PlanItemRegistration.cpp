@@ -1,6 +1,17 @@
 #include "plan2d/PlanItemRegistration.h"
 
+#include "document/HomeArea.h"
+#include "document/HomeLampLight.h"
+#include "document/HomeObject.h"
+#include "document/HomePillar.h"
+#include "document/HomePointLight.h"
+#include "document/HomeText.h"
 #include "document/HomeWall.h"
+#include "plan2d/items/QHomeAreaGraphicsItem.h"
+#include "plan2d/items/QHomeObjectGraphicsItem.h"
+#include "plan2d/items/QHomeTextGraphicsItem.h"
+#include "plan2d/items/QLampGraphicsItems.h"
+#include "plan2d/items/QPillarGraphicsItem.h"
 #include "plan2d/items/QWallGraphicsItem.h"
 
 namespace {
@@ -18,6 +29,12 @@ void registerItem()
 
 void registerPlanItems()
 {
+    registerItem<QHomeAreaGraphicsItem, HomeArea>();
+    registerItem<QHomeObjectGraphicsItem, HomeObject>();
+    registerItem<QHomeTextGraphicsItem, HomeText>();
+    registerItem<QPillarGraphicsItem, HomePillar>();
+    registerItem<QLampLightGraphicsItem, HomeLampLight>();
+    registerItem<QPointLightGraphicsItem, HomePointLight>();
     QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [](HomeEntityBase* entity, QGraphicsScene* scene) {
         return new QWallGraphicsItem(scene, static_cast<HomeWall*>(entity));
     });

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 #include <memory>
 
 // Drives the plan view as a user would: real mouse, wheel and key events sent to the view's
@@ -33,6 +34,13 @@ public:
     QPoint pixelAt(const Vector2& plan) const
     {
         return m_view->QGraphicsView::mapFromScene(plan.toScenePoint());
+    }
+
+    // The viewport pixel whose square holds the scene point (no rounding to the nearest).
+    QPoint pixelContaining(const QPointF& scenePoint) const
+    {
+        const QPointF p = m_view->viewportTransform().map(scenePoint);
+        return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
     }
 
     static void tick() { DeferredCallQueue::run(); }

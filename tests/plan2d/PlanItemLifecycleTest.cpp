@@ -12,7 +12,15 @@ protected:
     std::vector<HomeEntityBase*> addOneOfEach()
     {
         HomeWall* wall = addWall({0, 0}, {4, 0});
-        return {wall, addDoor(wall, 0.5f), addWindow(wall, 2)};
+        return {wall,
+                addDoor(wall, 0.5f),
+                addWindow(wall, 2),
+                addArea({{0, 0}, {4, 0}, {4, 3}}),
+                addObject({2, 1}),
+                addText({1, 2}, QStringLiteral("客厅")),
+                addPillar({3.5f, 2.5f}),
+                addLamp<HomeLampLight>({1, 1}),
+                addLamp<HomePointLight>({2, 2})};
     }
 };
 
