@@ -5,14 +5,15 @@
 #include <memory>
 
 class MoveObjectHandler;
+class MoveWallViewHandler;
 class RectSelectHandler;
 class ResizeObjectHandler;
 class RotateObjectHandler;
 class SelectMulObjectHandler;
 
 // The select tool (a ChildViewEventHandler) together with the children it owns, set in the
-// order the children rely on: a child earlier in the list sees every event first. Positions
-// whose handler this build does not have stay empty. The object editor, the pick set and
+// order the children rely on: a child earlier in the list sees every event first. The area
+// edit position stays empty until that tool exists. The object editor, the pick set and
 // the view service must be registered before it is made; it must go before them.
 class SelectTool {
 public:
@@ -35,6 +36,7 @@ public:
     // What goes into the view service's tool slot.
     ChildViewEventHandler* handler() { return &m_tool; }
 
+    MoveWallViewHandler* moveWall() const { return m_moveWall.get(); }
     ResizeObjectHandler* resize() const { return m_resize.get(); }
     RotateObjectHandler* rotate() const { return m_rotate.get(); }
     RectSelectHandler* rectSelect() const { return m_rectSelect.get(); }
@@ -42,6 +44,7 @@ public:
     MoveObjectHandler* moveObject() const { return m_moveObject.get(); }
 
 private:
+    std::unique_ptr<MoveWallViewHandler> m_moveWall;
     std::unique_ptr<ResizeObjectHandler> m_resize;
     std::unique_ptr<RotateObjectHandler> m_rotate;
     std::unique_ptr<RectSelectHandler> m_rectSelect;
