@@ -5,6 +5,7 @@
 #include <memory>
 
 class MoveObjectHandler;
+class MoveWallViewHandler;
 class RectSelectHandler;
 class ResizeObjectHandler;
 class RotateObjectHandler;
@@ -35,6 +36,7 @@ public:
     // What goes into the view service's tool slot.
     ChildViewEventHandler* handler() { return &m_tool; }
 
+    MoveWallViewHandler* moveWall() const { return m_moveWall.get(); }
     ResizeObjectHandler* resize() const { return m_resize.get(); }
     RotateObjectHandler* rotate() const { return m_rotate.get(); }
     RectSelectHandler* rectSelect() const { return m_rectSelect.get(); }
@@ -42,6 +44,7 @@ public:
     MoveObjectHandler* moveObject() const { return m_moveObject.get(); }
 
 private:
+    std::unique_ptr<MoveWallViewHandler> m_moveWall;
     std::unique_ptr<ResizeObjectHandler> m_resize;
     std::unique_ptr<RotateObjectHandler> m_rotate;
     std::unique_ptr<RectSelectHandler> m_rectSelect;
