@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Writes the small shipped textures of runtime/engine/material/textures.
+
+The images are plain and deterministic, so running the script again gives the same bytes.
+Only the standard library is used (PNG written by hand through zlib).
+"""
+import os
+import random
+import struct
+import sys
+import zlib
+
+SIZE = 64
+
+
+def png_bytes(pixels):
+    """pixels: rows of (r, g, b) tuples."""
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def solid(colour):
+    return [[colour] * SIZE for _ in range(SIZE)]
+
+
+def plaster():
+    rng = random.Random(7)
+    return [[(v, v, v) for v in (235 + rng.randint(-8, 8) for _ in range(SIZE))] for _ in range(SIZE)]
+
+
+def floor_tile():
+    # Four tiles with a thin grout line, so the tiling shows at uvScale 1.
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            grout = x % 32 in (0, 31) or y % 32 in (0, 31)
+            row.append((150, 146, 140) if grout else (214, 208, 198))
+        rows.append(row)
+    return rows
+
+
+TEXTURES = {
+    "white.png": solid((255, 255, 255)),
+    # A flat normal map: every normal points straight out of the surface.
+    "unitz.png": solid((128, 128, 255)),
+    "plaster.png": plaster(),
+    "floor_tile.png": floor_tile(),
+}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        here, "..", "runtime", "engine", "material", "textures")
+    os.makedirs(out, exist_ok=True)
+    for name, pixels in TEXTURES.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(png_bytes(pixels))
+
+
+if __name__ == "__main__":
+    main()
