@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class EmbedFileRef;
+class ZipArchive;
+
+// One file carried inside the design: a texture image or a custom model's part list or mesh.
+// Its name is the lower-case hex MD5 of its bytes, a dot and an extension.
+class EmbedFile {
+public:
+    EmbedFile(const QString& name, const QByteArray& data);
+    EmbedFile(const EmbedFile&) = delete;
+    EmbedFile& operator=(const EmbedFile&) = delete;
+    ~EmbedFile();
+
+    // A new shared reference; the file counts as in use (and is saved with the design)
+    // while any reference to it lives.
+    std::shared_ptr<EmbedFileRef> createRef();
+    bool isReferenced() const { return !refs.empty(); }
+
+    QString name;
+    QByteArray data;
+    // The references now alive for this file; each removes itself when released.
+    std::vector<EmbedFileRef*> refs;
+};
+
+// A holder's claim on one embedded file. Lives only inside a std::shared_ptr made by
+// EmbedFile::createRef. `file` turns null when the manager is cleared while the reference
+// is still held, so a late release never touches a freed file.
+class EmbedFileRef {
+public:
+    EmbedFile* file = nullptr;
+
+private:
+    friend class EmbedFile;
+    explicit EmbedFileRef(EmbedFile* f) : file(f) {}
+    ~EmbedFileRef() = default;
+};
+
+// The design's embedded files, one set per run, in the order they were added or read.
+class EmbedFileManager {
+public:
+    static EmbedFileManager& instance();
+
+    // Embeds bytes under "<md5 hex>.<extension>" (the extension as given, without the dot)
+    // and returns that name; bytes already embedded under the same name are not added again.
+    QString addFile(const QByteArray& bytes, const QString& extension);
+    // The first file named exactly `name`, or null.
+    EmbedFile* findFile(const QString& name) const;
+    // Adds an "embed/<name>" entry for every file in use, in manager order.
+    void saveToZip(ZipArchive& archive) const;
+    // Registers the "embed/" entries of a design being read. Entries whose names are not
+    // of the form this manager gives are skipped with a log line.
+    void loadFromZip(const ZipArchive& archive);
+    // Forgets every file; references still held are detached first.
+    void clear();
+
+    const std::vector<EmbedFile*>& files() const { return m_files; }
+
+private:
+    EmbedFileManager() = default;
+    void append(const QString& name, const QByteArray& data);
+
+    std::vector<EmbedFile*> m_files;
+};
+
+// The name under which bytes with this extension are embedded.
+QString embedFileName(const QByteArray& bytes, const QString& extension);
