@@ -1,0 +1,14 @@
+#include "document/DocumentRegistration.h"
+
+#include "document/EnvReflectMaterial.h"
+#include "document/HomeEnv.h"
+#include "document/HomeEnvCube.h"
+#include "document/RenderMaterial.h"
+
+void registerDocumentClasses()
+{
+    ClassDefinition<EnvReflectMaterial>::instance();
+    ClassDefinition<HomeEnv>::instance();
+    ClassDefinition<HomeEnvCube>::instance();
+    ClassDefinition<RenderMaterial>::instance();
+}
