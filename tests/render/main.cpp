@@ -1,6 +1,7 @@
+#include "document/DocumentRegistration.h"
 #include "support/TestMain.h"
 
 int main(int argc, char** argv)
 {
-    return runTests(argc, argv);
+    return runTests(argc, argv, registerDocumentClasses);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "EngineFixture.h"
+
+#include <OgreRenderWindow.h>
+
+// The engine root of EngineFixture plus the GL3Plus render system, the STBI image codec and
+// a hidden 64 x 64 render window, for tests that need real textures and GPU programs (run
+// under xvfb-run).
+class GlEngineFixture : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        root->loadPlugin(HOMEDESIGN_OGRE_PLUGIN_DIR "/RenderSystem_GL3Plus");
+        root->loadPlugin(HOMEDESIGN_OGRE_PLUGIN_DIR "/Codec_STBI");
+        Ogre::RenderSystem* gl = root->getRenderSystemByName("OpenGL 3+ Rendering Subsystem");
+        ASSERT_NE(gl, nullptr);
+        root->setRenderSystem(gl);
+        root->initialise(false);
+        Ogre::NameValuePairList options{{"hidden", "true"}};
+        window = root->createRenderWindow("gl-test", 64, 64, false, &options);
+    }
+
+    Ogre::RenderWindow* window = nullptr;
+};
