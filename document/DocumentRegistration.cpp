@@ -1,6 +1,7 @@
 #include "document/DocumentRegistration.h"
 
 #include "document/EnvReflectMaterial.h"
+#include "document/HomeDesignLayer.h"
 #include "document/HomeEnv.h"
 #include "document/HomeEnvCube.h"
 #include "document/RenderMaterial.h"
@@ -9,6 +10,7 @@
 void registerDocumentClasses()
 {
     ClassDefinition<EnvReflectMaterial>::instance();
+    ClassDefinition<HomeDesignLayer>::instance();
     ClassDefinition<HomeEnv>::instance();
     ClassDefinition<HomeEnvCube>::instance();
     ClassDefinition<RenderMaterial>::instance();

@@ -3,6 +3,60 @@
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// rapidxml descends one call per element level; text nested deeper than this is refused
+// before parsing instead of running the stack out.
+constexpr int kMaxElementDepth = 1000;
+
+// Whether elements nest deeper than limit. Start tags add a level, end tags take one off;
+// comments, CDATA sections, declarations and processing instructions are passed over.
+// Exact for well-formed text; for other text the parser decides.
+bool nestsDeeperThan(const std::vector<char>& text, int limit)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto startsWith = [&](const char* s) {
+        const std::size_t n = std::strlen(s);
+        return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, s, n) == 0;
+    };
+    auto skipPast = [&](const char* terminator) {
+        const char* found = std::search(p, end, terminator, terminator + std::strlen(terminator));
+        p = found == end ? end : found + std::strlen(terminator);
+    };
+    int depth = 0;
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+        } else if (startsWith("<!--")) {
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (startsWith("<!") || startsWith("<?")) {
+            skipPast(">");
+        } else if (startsWith("</")) {
+            --depth;
+            skipPast(">");
+        } else {
+            char quote = 0;
+            for (++p; p < end && (quote || *p != '>'); ++p) {
+                if (quote ? *p == quote : (*p == '"' || *p == '\''))
+                    quote = quote ? 0 : *p;
+            }
+            const bool empty = p < end && p[-1] == '/';
+            if (!empty && ++depth > limit)
+                return true;
+            ++p;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void XmlDocument::clear()
 {
     doc.clear();
@@ -14,6 +68,11 @@ bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* s
     document.clear();
     document.text.assign(bytes.begin(), bytes.end());
     document.text.push_back('\0');
+    if (nestsDeeperThan(document.text, kMaxElementDepth)) {
+        writeLog("XML text in %s refused: elements nest deeper than %d levels", source, kMaxElementDepth);
+        document.clear();
+        return false;
+    }
     try {
         document.doc.parse<kXmlParseFlags>(document.text.data());
     } catch (const rapidxml::parse_error& e) {

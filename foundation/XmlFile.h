@@ -27,8 +27,9 @@ struct XmlDocument {
 constexpr int kXmlParseFlags = rapidxml::parse_default;
 
 // Parses a copy of bytes into document, replacing what it held. Text that is not
-// well-formed XML leaves the document empty, logs the parser's complaint with `source`
-// naming where the text came from, and returns false. Empty bytes give an empty document.
+// well-formed XML, or whose elements nest more than a thousand levels deep, leaves the
+// document empty, logs the complaint with `source` naming where the text came from, and
+// returns false. Empty bytes give an empty document.
 bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* source = "XML text");
 
 // Reads the file at path (local 8-bit encoding) and parses it as above. Returns false, with

@@ -1,7 +1,12 @@
+#include "DesignTestEntities.h"
+
 #include "document/DocumentRegistration.h"
 #include "support/TestMain.h"
 
 int main(int argc, char** argv)
 {
-    return runTests(argc, argv, registerDocumentClasses);
+    return runTests(argc, argv, [] {
+        registerDocumentClasses();
+        registerDesignTestEntities();
+    });
 }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/EntityBase.h"
+#include "foundation/Signal.h"
+#include "foundation/geometry/Box2d.h"
+
+#include <QString>
+#include <list>
+#include <vector>
+
+class HomeDesignLayer;
+class HomeEntityBase;
+class HomeEnv;
+
+// The design being edited: its top-level entities in the order they were added, its six
+// top-level layers and its lighting environment. The program has one document for its
+// whole run; New and Open empty and refill it. Parts of an entity (wall joints, openings,
+// corner points, materials) belong to that entity and never enter the list.
+class HomeDocument : public EntityBase {
+public:
+    HomeDocument();
+    ~HomeDocument() override;
+    HomeDocument(const HomeDocument&) = delete;
+    HomeDocument& operator=(const HomeDocument&) = delete;
+
+    REFLECTED_CLASS(HomeDocument, 0)
+    static void declareFields(ClassDefinitionBase& definition);
+
+    // A new top-level entity (its plan item and 3D object are made here), and the
+    // environment when the defaults are created.
+    Signal<void(HomeDocument*, HomeEntityBase*)> entityAdded;
+
+    // The one document; null until createCurrent has run.
+    static HomeDocument* current();
+    // Creates the document, makes it current, announces it through documentChanged and
+    // gives it its defaults (so listeners connected on the announcement see them).
+    static void createCurrent();
+
+    // Appends the entity, announces it, makes it pickable in the plan and removes it from
+    // the list when it is destroyed. Null and entities already in the list are ignored.
+    void addEntity(HomeEntityBase* entity);
+    // Empties the document: the command history, every entity, the environment, the layers
+    // and the embedded files. The defaults are not recreated.
+    void clear();
+    // Gives an empty document its environment and its six top-level layers, and restarts
+    // child layer ids at 101.
+    void createDefaults();
+
+    HomeEnv* getEnv() const { return m_env; }
+    const std::vector<HomeDesignLayer*>& layers() const { return m_layers; }
+    const std::vector<HomeEntityBase*>& entities() const { return m_entities; }
+    // The top-level layer with the id, else the first found in their subtrees; null if none.
+    HomeDesignLayer* findLayer(int id) const;
+
+    // Append the alive, non-preview entities of the type (0: of every type), in list order.
+    void collectEntities(std::vector<HomeEntityBase*>& out, int typeId) const;
+    void collectEntities(std::list<HomeEntityBase*>& out, int typeId) const;
+    // Appends the alive entities of the layer, previews included, in list order.
+    void collectLayerEntities(std::vector<HomeEntityBase*>& out, int layerId) const;
+
+    // The plan box around every entity of the list, deleted ones included; entities
+    // without plan extent do not count. Empty for a document without such entities.
+    Box2d getBounds2d() const;
+    // The largest (smallest) z offset among the entities, deleted ones included, that stand
+    // at the z level of the type; 0 when there are none.
+    float getMaxZOffset(int typeId) const;
+    float getMinZOffset(int typeId) const;
+
+    // Writes the design as a ".homx" file at the path. The old file is replaced only once
+    // the new one is complete; returns whether it was.
+    bool save(const QString& path);
+    // Reads a ".homx" file into this document, which holds only its defaults (New ran just
+    // before). A file that is no readable design is refused before anything changes;
+    // elements that do not belong where they stand are skipped with a log line. Returns
+    // whether the design was read.
+    bool load(const QString& path);
+    // The root element with the two version fields and the "entities" element. Numbers
+    // every entity of the list first (saved or not, so saved numbers may have gaps); an
+    // entity that is not written takes -1 again, so a reference to it is written as -1.
+    rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& document) override;
+
+    QString docVersion() const { return m_docVersion; }
+    QString appVersion() const { return m_appVersion; }
+
+private:
+    void onEntityDestroyed(DestroySender* sender);
+    template <class Out> void collectInto(Out& out, int typeId) const;
+    // Nothing changes when the element is missing.
+    void loadLayers(rapidxml::xml_node<>* layers);
+    void loadEnv(rapidxml::xml_node<>* envs);
+
+    QString m_docVersion;
+    QString m_appVersion;
+    std::vector<HomeEntityBase*> m_entities;
+    std::vector<HomeDesignLayer*> m_layers;
+    HomeEnv* m_env = nullptr;
+};
+
+// Emitted once, when the document is created; views connect to its entityAdded here.
+extern Signal<void(HomeDocument*)> documentChanged;
+// Emitted by the shell after New and after Open have finished.
+extern Signal<void()> documentReset;

@@ -1,0 +1,77 @@
+#include "document/I2DSceneManager.h"
+
+#include "document/PlanExtent.h"
+
+#include "foundation/HomeEntityBase.h"
+#include "foundation/geometry/Box2d.h"
+
+I2DSceneManager* I2DSceneManager::service()
+{
+    return dynamic_cast<I2DSceneManager*>(ServiceRegistry::instance()->getService(kServiceId));
+}
+
+I2DSceneManager::~I2DSceneManager()
+{
+    for (const auto& member : m_pickable)
+        member.first->destroyed.disconnect(this, &I2DSceneManager::onEntityDestroyed);
+}
+
+void I2DSceneManager::addEntity(HomeEntityBase* entity)
+{
+    if (!entity || m_pickable.count(entity))
+        return;
+    entity->destroyed.connect(this, &I2DSceneManager::onEntityDestroyed);
+    m_pickable.emplace(entity, m_added++);
+}
+
+void I2DSceneManager::removeEntity(HomeEntityBase* entity)
+{
+    auto it = m_pickable.find(entity);
+    if (it == m_pickable.end())
+        return;
+    entity->destroyed.disconnect(this, &I2DSceneManager::onEntityDestroyed);
+    m_pickable.erase(it);
+}
+
+void I2DSceneManager::onEntityDestroyed(DestroySender* sender)
+{
+    removeEntity(static_cast<HomeEntityBase*>(sender));
+}
+
+bool I2DSceneManager::isCandidate(const HomeEntityBase* entity, int mask)
+{
+    return entity->isVisible(false) && entity->isAlive() && (entity->selectionBit() & mask) != 0;
+}
+
+HomeEntityBase* I2DSceneManager::pick(const Vector2& point, int mask) const
+{
+    HomeEntityBase* best = nullptr;
+    float bestZ = 0;
+    std::uint64_t bestOrder = 0;
+    for (const auto& [entity, order] : m_pickable) {
+        if (!isCandidate(entity, mask))
+            continue;
+        HomeEntityBase* hit = entity->hitTest(point);
+        if (!hit)
+            continue;
+        const float z = hit->zValue();
+        if (!best || z > bestZ || (z == bestZ && order > bestOrder)) {
+            best = hit;
+            bestZ = z;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+void I2DSceneManager::pickInRect(std::list<HomeEntityBase*>& out, const Box2d& box, int mask) const
+{
+    for (const auto& member : m_pickable) {
+        HomeEntityBase* entity = member.first;
+        if (!isCandidate(entity, mask))
+            continue;
+        const OrientedRect2d bounds = entity->bounds();
+        if (hasPlanExtent(bounds) && bounds.intersects(box))
+            out.push_back(entity);
+    }
+}
