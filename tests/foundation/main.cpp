@@ -1,3 +1,4 @@
+#include "CommandSamples.h"
 #include "ReflectionSamples.h"
 #include "support/TestMain.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     return runTests(argc, argv, [] {
         registerFoundationClasses();
         registerReflectionSamples();
+        registerCommandSamples();
     });
 }

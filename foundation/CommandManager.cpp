@@ -1,0 +1,66 @@
+#include "foundation/CommandManager.h"
+
+ICommandManager* ICommandManager::service()
+{
+    return dynamic_cast<ICommandManager*>(ServiceRegistry::instance()->getService(serviceId));
+}
+
+ICommandManager::~ICommandManager()
+{
+    clear();
+}
+
+void ICommandManager::deleteInOrder(CommandList& list)
+{
+    // Deleting a command can end the entity it holds, so the order is kept: first to last.
+    for (auto& command : list)
+        command.reset();
+    list.clear();
+}
+
+void ICommandManager::push(ICommand* command)
+{
+    m_undo.emplace_back(command);
+    deleteInOrder(m_redo);
+    changed.emit();
+}
+
+void ICommandManager::undo()
+{
+    int discarded = 0;
+    while (!m_undo.empty() && !m_undo.back()->canUndo()) {
+        m_undo.pop_back();
+        ++discarded;
+    }
+    if (!m_undo.empty()) {
+        std::unique_ptr<ICommand> command = std::move(m_undo.back());
+        m_undo.pop_back();
+        command->undo();
+        m_redo.push_back(std::move(command));
+    }
+    // One notice for the step taken (or not) and one for every command thrown away.
+    for (int i = 0; i <= discarded; ++i)
+        changed.emit();
+}
+
+void ICommandManager::redo()
+{
+    if (!m_redo.empty()) {
+        std::unique_ptr<ICommand> command = std::move(m_redo.back());
+        m_redo.pop_back();
+        command->redo();
+        m_undo.push_back(std::move(command));
+    }
+    changed.emit();
+}
+
+void ICommandManager::clear()
+{
+    deleteInOrder(m_redo);
+    deleteInOrder(m_undo);
+}
+
+const ICommand* ICommandManager::lastUndoCommand() const
+{
+    return m_undo.empty() ? nullptr : m_undo.back().get();
+}

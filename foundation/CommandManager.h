@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/Command.h"
+#include "foundation/ServiceRegistry.h"
+#include "foundation/Signal.h"
+
+#include <memory>
+#include <vector>
+
+// The undo and redo lists. Pushing records a change already made; undo and redo run the
+// commands and move them between the lists.
+class ICommandManager : public IService
+{
+public:
+    static constexpr const char* serviceId = "kjKM7SknOii=";
+    // The registered service, or null before start-up has registered one.
+    static ICommandManager* service();
+
+    ICommandManager() = default;
+    ~ICommandManager() override;
+    ICommandManager(const ICommandManager&) = delete;
+    ICommandManager& operator=(const ICommandManager&) = delete;
+
+    // Takes ownership; drops every command that could have been redone.
+    void push(ICommand* command);
+    // Discards the commands at the end of the undo list that can no longer be undone,
+    // then undoes the first one that can.
+    void undo();
+    void redo();
+    // Deletes every command, the redo list first; emits nothing.
+    void clear();
+
+    int undoCount() const { return static_cast<int>(m_undo.size()); }
+    // The command the next undo would take, or null.
+    const ICommand* lastUndoCommand() const;
+
+    Signal<void()> changed;
+
+private:
+    using CommandList = std::vector<std::unique_ptr<ICommand>>;
+    static void deleteInOrder(CommandList& list);
+
+    CommandList m_undo;
+    CommandList m_redo;
+};

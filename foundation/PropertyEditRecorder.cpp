@@ -1,0 +1,48 @@
+#include "foundation/PropertyEditRecorder.h"
+
+#include "foundation/CommandManager.h"
+#include "foundation/EntityBase.h"
+#include "foundation/Log.h"
+#include "foundation/PropertyModifyCommand.h"
+
+PropertyEditRecorder& PropertyEditRecorder::instance()
+{
+    static PropertyEditRecorder recorder;
+    return recorder;
+}
+
+PropertyEditRecorder::PropertyEditRecorder(ICommandManager* manager, Clock clock)
+    : m_manager(manager)
+    , m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
+{
+}
+
+bool PropertyEditRecorder::continuesBurst(ICommandManager& manager, EntityBase* entity, const char* fieldName,
+                                          std::chrono::steady_clock::time_point now) const
+{
+    if (!m_lastCommand || m_lastEntity.get() != entity || m_lastField != fieldName || now - m_lastWriteAt > burstGap)
+        return false;
+    // After an undo, or once another edit was recorded on top, the burst's step is no longer
+    // the next undo and the write needs a step of its own. The command is compared by what
+    // it edits too, as its address may have been reused after it was deleted.
+    const auto* top = dynamic_cast<const PropertyModifyCommand*>(manager.lastUndoCommand());
+    return top == m_lastCommand && top->entity() == entity && top->fieldName() == fieldName;
+}
+
+void PropertyEditRecorder::recordWrite(EntityBase* entity, const char* fieldName)
+{
+    ICommandManager* manager = m_manager ? m_manager : ICommandManager::service();
+    if (!entity || !fieldName || !manager)
+        return;
+    const auto now = m_clock();
+    const bool continues = continuesBurst(*manager, entity, fieldName, now);
+    m_lastWriteAt = now;
+    if (continues)
+        return;
+    auto* command = new PropertyModifyCommand(entity, fieldName);
+    m_lastEntity.assign(entity);
+    m_lastField = fieldName;
+    m_lastCommand = command;
+    manager->push(command);
+    writeLog("time is get");
+}

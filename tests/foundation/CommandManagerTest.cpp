@@ -1,0 +1,137 @@
+#include "RecordingCommand.h"
+#include "foundation/CommandManager.h"
+#include "foundation/MultipleCommand.h"
+
+#include <gtest/gtest.h>
+
+using Journal = std::vector<std::string>;
+
+namespace {
+
+struct CommandManagerTest : ::testing::Test
+{
+    CommandManagerTest() { manager.changed.connect([this] { ++changes; }); }
+
+    void push(int id, bool undoable = true) { manager.push(new RecordingCommand(journal, id, undoable)); }
+
+    Journal journal;
+    ICommandManager manager;
+    int changes = 0;
+};
+
+} // namespace
+
+TEST_F(CommandManagerTest, PushKeepsCommandWithoutRunningIt)
+{
+    push(1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(manager.undoCount(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CommandManagerTest, UndoAndRedoWalkTheListsNewestFirst)
+{
+    push(1);
+    push(2);
+    manager.undo();
+    manager.undo();
+    manager.redo();
+    EXPECT_EQ(journal, (Journal{"u2", "u1", "r1"}));
+    EXPECT_EQ(manager.undoCount(), 1);
+    manager.undo();
+    manager.redo();
+    manager.redo();
+    EXPECT_EQ(journal, (Journal{"u2", "u1", "r1", "u1", "r1", "r2"}));
+    EXPECT_EQ(manager.undoCount(), 2);
+}
+
+TEST_F(CommandManagerTest, PushAfterUndoDeletesRedoListFirstToLast)
+{
+    push(1);
+    push(2);
+    push(3);
+    manager.undo();
+    manager.undo();
+    changes = 0;
+    journal.clear();
+    push(4);
+    EXPECT_EQ(journal, (Journal{"d3", "d2"}));
+    EXPECT_EQ(changes, 1);
+    manager.redo();
+    EXPECT_EQ(journal, (Journal{"d3", "d2"}));
+    EXPECT_EQ(manager.undoCount(), 2);
+}
+
+TEST_F(CommandManagerTest, UndoAndRedoOnEmptyListsOnlyAnnounce)
+{
+    manager.undo();
+    EXPECT_EQ(changes, 1);
+    manager.redo();
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(CommandManagerTest, UndoDiscardsDeadCommandsAndUndoesTheFirstLiveOne)
+{
+    push(1);
+    push(2, false);
+    push(3, false);
+    changes = 0;
+    manager.undo();
+    EXPECT_EQ(journal, (Journal{"d3", "d2", "u1"}));
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(manager.undoCount(), 0);
+    manager.redo();
+    EXPECT_EQ(journal.back(), "r1");
+}
+
+TEST_F(CommandManagerTest, UndoDiscardingEveryCommandLeavesBothListsEmpty)
+{
+    push(1, false);
+    changes = 0;
+    manager.undo();
+    EXPECT_EQ(journal, (Journal{"d1"}));
+    EXPECT_EQ(changes, 2);
+    manager.redo();
+    EXPECT_EQ(journal, (Journal{"d1"}));
+}
+
+TEST_F(CommandManagerTest, ClearDeletesRedoThenUndoOldestFirstSilently)
+{
+    push(1);
+    push(2);
+    push(3);
+    push(4);
+    manager.undo();
+    manager.undo();
+    journal.clear();
+    changes = 0;
+    manager.clear();
+    EXPECT_EQ(journal, (Journal{"d4", "d3", "d1", "d2"}));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(manager.undoCount(), 0);
+    manager.redo();
+    EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(CommandManagerTest, KeepsManyThousandsOfCommands)
+{
+    Journal quiet;
+    for (int id = 0; id < 20000; ++id)
+        manager.push(new RecordingCommand(quiet, id));
+    EXPECT_EQ(manager.undoCount(), 20000);
+    manager.clear();
+}
+
+TEST_F(CommandManagerTest, GroupOfDeadCommandsIsStillUndoneAsOneStep)
+{
+    auto* group = new MultipleCommand;
+    group->add(new RecordingCommand(journal, 1, false));
+    group->add(new RecordingCommand(journal, 2, false));
+    manager.push(group);
+    manager.undo();
+    EXPECT_EQ(journal, (Journal{"u1", "u2"}));
+    EXPECT_EQ(manager.undoCount(), 0);
+    manager.redo();
+    EXPECT_EQ(journal, (Journal{"u1", "u2", "r1", "r2"}));
+}
