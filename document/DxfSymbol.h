@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/WeakRef.h"
+#include "foundation/geometry/Box2d.h"
+
+#include <QString>
+#include <rapidxml.hpp>
+
+class ClassDefinitionBase;
+class DfxDataClass;
+class QPainter;
+
+// A plan symbol: a small drawing in millimetres, read from a DXF file or from the XML a
+// design stores it in, known to the symbol library by its URL. The plan draws it scaled
+// into an object's footprint, the symbol browser into a square icon.
+class DxfSymbol : public WeakRefBase
+{
+public:
+    // Reads the DXF file at path. An empty path gives a symbol without geometry (isNull);
+    // a file that cannot be opened is reported on standard error and gives empty geometry.
+    explicit DxfSymbol(const QString& path);
+    // Rebuilds a symbol from its "DxfSymbol" element; needs registerRecordClasses.
+    explicit DxfSymbol(const rapidxml::xml_node<>* element);
+    ~DxfSymbol() override;
+
+    DxfSymbol(const DxfSymbol&) = delete;
+    DxfSymbol& operator=(const DxfSymbol&) = delete;
+
+    QString symbolUrl() const { return m_symbolUrl; }
+    void setSymbolUrl(const QString& url) { m_symbolUrl = url; }
+
+    // True for a symbol without geometry.
+    bool isNull() const { return m_geometry == nullptr; }
+    // Whether the file the symbol was read from could be opened and parsed.
+    bool isReadable() const { return m_readable; }
+    const DfxDataClass* geometry() const { return m_geometry; }
+
+    // The box of the geometry in drawing units; the empty box when there is nothing.
+    Box2d bounds() const;
+
+    // Draws the geometry at its stored coordinates with the painter's pen colour.
+    void paint(QPainter* painter) const;
+    // Draws the symbol centred on the painter's origin at 0.07 plan scene units per drawing
+    // unit times scale. The painter's transform is left changed.
+    void paintScaled(QPainter* painter, const Vector2& scale) const;
+    // Draws the symbol upright and centred in a size x size icon, fitted inside the margin
+    // and then zoomed. A symbol without extent draws nothing.
+    void paintIcon(QPainter* painter, float size, float margin, float zoom) const;
+
+    // Appends the symbol's "DxfSymbol" element (URL and geometry) to parent and returns it.
+    rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& document, rapidxml::xml_node<>* parent) const;
+
+    // The descriptors of the stored geometry records, made once; the symbol library calls
+    // this before any symbol is stored or read.
+    static void registerRecordClasses();
+
+    static ClassDefinitionBase* lineDataClass;
+    static ClassDefinitionBase* arcDataClass;
+    static ClassDefinitionBase* circleDataClass;
+    static ClassDefinitionBase* polylineDataClass;
+    static ClassDefinitionBase* vertexDataClass;
+    static ClassDefinitionBase* ellipseDataClass;
+
+private:
+    QString m_symbolUrl;
+    DfxDataClass* m_geometry = nullptr;
+    bool m_readable = true;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/ServiceRegistry.h"
+#include "foundation/Signal.h"
+
+#include <QString>
+#include <rapidxml.hpp>
+
+#include <functional>
+#include <vector>
+
+class DxfSymbol;
+class SymbolDefine;
+
+// The symbol library: the symbols shipped in "/innersymbol/config.xml", the two built-in
+// lamps, and the DXF drawings imported into the current design (saved with it). It answers
+// a symbol URL with the drawing and, for shipped symbols, the 3D model and unified material,
+// and it holds the symbol chosen in the symbol browser.
+class ISymbolManager : public IService {
+public:
+    static constexpr const char* kServiceId = "e1J0AnzcZ6k=";
+    static constexpr const char* kPointLightUrl = "/innersymbol/pointlight";
+    static constexpr const char* kLampLightUrl = "/innersymbol/lamplight";
+
+    // Reads the shipped library. A missing, empty or unreadable "config.xml" is logged and
+    // leaves only the built-in lamps, with no current symbol.
+    ISymbolManager();
+    ~ISymbolManager() override;
+
+    ISymbolManager(const ISymbolManager&) = delete;
+    ISymbolManager& operator=(const ISymbolManager&) = delete;
+
+    // The drawing of the first entry whose URL equals url exactly, or null.
+    DxfSymbol* getSymbol(const QString& url) const;
+    // The entry that owns the drawing, or null.
+    SymbolDefine* findSymbolDefine(const DxfSymbol* symbol) const;
+    // "resPath3d" and "unifiedMaterial" of the first entry with that URL that is not
+    // embedded; empty when there is none.
+    QString getResPath3d(const QString& url) const;
+    QString getUnifiedMaterial(const QString& url) const;
+
+    DxfSymbol* getCurrentSymbol() const { return m_currentSymbol; }
+    // Stores the symbol and emits currentSymbolChanged, also when it did not change.
+    void setCurrentSymbol(DxfSymbol* symbol);
+    Signal<void(DxfSymbol*)> currentSymbolChanged;
+
+    // Imports the DXF file at path as an embedded symbol of the design and returns its new
+    // entry. A file that cannot be read, or whose drawing has no extent, is refused: nothing
+    // is added, the reason is logged and null is returned.
+    SymbolDefine* importDxfSymbol(const QString& path);
+    // Takes the entry out of the library and destroys it with its drawing; a current symbol
+    // that goes with it becomes null (announced). Entries not in the library are left alone.
+    void removeSymbol(SymbolDefine* entry);
+
+    // Appends one "SymbolDefine" element (with its "DxfSymbol" child) per embedded entry.
+    void saveEmbedSymbols(rapidxml::xml_node<>* parent, rapidxml::xml_document<>& document) const;
+    // Replaces the embedded entries by the children of element (none for a new design).
+    // Children without a "DxfSymbol" element are skipped and logged.
+    void loadEmbedSymbols(rapidxml::xml_node<>* element);
+    // Called after the embedded entries were replaced; the symbol browser sets it.
+    void setEmbedSymbolsChanged(std::function<void()> callback) { m_embedSymbolsChanged = std::move(callback); }
+
+    // Shipped entries in file order, then the two lamps, then embedded entries as they came.
+    const std::vector<SymbolDefine*>& symbols() const { return m_symbols; }
+
+private:
+    void readConfig();
+    void addBuiltIn(const QString& title, const char* url);
+    // Destroys the embedded entries; tells when the current symbol was among them.
+    void removeEmbedSymbols();
+
+    std::vector<SymbolDefine*> m_symbols;
+    DxfSymbol* m_currentSymbol = nullptr;
+    std::function<void()> m_embedSymbolsChanged;
+};
