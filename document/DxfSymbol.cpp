@@ -1,6 +1,7 @@
 #include "document/DxfSymbol.h"
 
 #include "document/DfxDataClass.h"
+#include "foundation/geometry/Angles.h"
 
 #include <dl_dxf.h>
 

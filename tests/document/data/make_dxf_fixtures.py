@@ -8,6 +8,9 @@ import os
 
 import ezdxf
 
+# Same bytes on every run: no time stamps or random ids in the headers.
+ezdxf.options.write_fixed_meta_data_for_testing = True
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -73,6 +76,21 @@ def empty():
     save(new_drawing(), "empty.dxf")
 
 
+def rectangles():
+    # Drawings of known extent, for the icon zoom of imported symbols.
+    for width, height in ((1000, 400), (5000, 100)):
+        doc = new_drawing()
+        doc.modelspace().add_lwpolyline([(0, 0), (width, 0), (width, height), (0, height)], close=True)
+        save(doc, "rect_%dx%d.dxf" % (width, height))
+
+
+def point_like():
+    # A drawing without extent: one line of zero length.
+    doc = new_drawing()
+    doc.modelspace().add_line((25, 25), (25, 25))
+    save(doc, "point_like.dxf")
+
+
 def not_a_drawing():
     with open(os.path.join(HERE, "not_a_drawing.dxf"), "w", encoding="ascii") as f:
         f.write("this text only pretends to be a drawing\n")
@@ -84,4 +102,6 @@ if __name__ == "__main__":
     polylines()
     blocks()
     empty()
+    rectangles()
+    point_like()
     not_a_drawing()
