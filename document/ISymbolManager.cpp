@@ -21,15 +21,6 @@ const char* kSymbolFolder = "/innersymbol/";
 // relative size.
 constexpr float kFullIconSize = 2000.0f;
 
-// Qt's headers define `emit` away as a keyword; the program's own signals need the name.
-#pragma push_macro("emit")
-#undef emit
-void announce(Signal<void(DxfSymbol*)>& signal, DxfSymbol* symbol)
-{
-    signal.emit(symbol);
-}
-#pragma pop_macro("emit")
-
 } // namespace
 
 ISymbolManager::ISymbolManager()
@@ -126,7 +117,7 @@ QString ISymbolManager::getUnifiedMaterial(const QString& url) const
 void ISymbolManager::setCurrentSymbol(DxfSymbol* symbol)
 {
     m_currentSymbol = symbol;
-    announce(currentSymbolChanged, symbol);
+    currentSymbolChanged.emit(symbol);
 }
 
 SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
@@ -162,7 +153,7 @@ void ISymbolManager::removeSymbol(SymbolDefine* entry)
     m_symbols.erase(it);
     if (m_currentSymbol && m_currentSymbol == entry->symbol()) {
         m_currentSymbol = nullptr;
-        announce(currentSymbolChanged, nullptr);
+        currentSymbolChanged.emit(nullptr);
     }
     entry->destroy();
 }
@@ -191,7 +182,7 @@ void ISymbolManager::removeEmbedSymbols()
     m_symbols.swap(kept);
     if (currentGone) {
         m_currentSymbol = nullptr;
-        announce(currentSymbolChanged, nullptr);
+        currentSymbolChanged.emit(nullptr);
     }
 }
 

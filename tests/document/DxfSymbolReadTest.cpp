@@ -154,8 +154,9 @@ TEST(DxfSymbolRead, UnreadableAndEmptyFilesGiveEmptyGeometry)
         EXPECT_EQ(symbol.isReadable(), c.readable);
         EXPECT_TRUE(symbol.geometry()->isEmpty());
         EXPECT_TRUE(symbol.bounds().isEmpty());
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(err, c.path.toStdString() + " could not be opened.\n");
+        }
     }
 }
 
