@@ -4,6 +4,7 @@
 #include "document/HomeEnv.h"
 #include "document/HomeEnvCube.h"
 #include "document/RenderMaterial.h"
+#include "document/SymbolDefine.h"
 
 void registerDocumentClasses()
 {
@@ -11,4 +12,5 @@ void registerDocumentClasses()
     ClassDefinition<HomeEnv>::instance();
     ClassDefinition<HomeEnvCube>::instance();
     ClassDefinition<RenderMaterial>::instance();
+    ClassDefinition<SymbolDefine>::instance();
 }

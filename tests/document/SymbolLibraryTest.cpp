@@ -35,7 +35,9 @@ protected:
     }
     void addDrawing(const char* fixture, const QString& name)
     {
-        ASSERT_TRUE(QFile::copy(symbolData(fixture), app.path(QStringLiteral("/innersymbol/") + name)));
+        const QString target = app.path(QStringLiteral("/innersymbol/") + name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(symbolData(fixture), target));
     }
     QString copyOut(const char* fixture, const QString& name)
     {
@@ -61,13 +63,6 @@ QStringList titles(const ISymbolManager& library)
     for (SymbolDefine* entry : library.symbols())
         out << entry->title();
     return out;
-}
-
-std::string printed(rapidxml::xml_document<>& document)
-{
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document, rapidxml::print_no_indenting);
-    return text;
 }
 
 } // namespace
@@ -219,7 +214,7 @@ TEST_F(SymbolLibrary, EmbeddedSymbolsTravelWithTheDesign)
     auto* embedSymbols = document.allocate_node(rapidxml::node_element, "embedSymbols");
     document.append_node(embedSymbols);
     library->saveEmbedSymbols(embedSymbols, document);
-    const std::string text = printed(document);
+    const std::string text = printElement(embedSymbols);
 
     XmlDocument parsed;
     ASSERT_TRUE(parseXmlBytes(QByteArray::fromStdString(text), parsed));

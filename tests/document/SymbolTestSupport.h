@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentTestSupport.h"
+
 #include "document/DxfSymbol.h"
 #include "foundation/XmlFile.h"
 
@@ -10,9 +12,7 @@
 #include <QString>
 
 #include <memory>
-#include <rapidxml_print.hpp>
 #include <string>
-#include <iterator>
 
 inline QString symbolData(const char* name)
 {
@@ -34,10 +34,7 @@ inline std::string storedText(const DxfSymbol& symbol)
 {
     DxfSymbol::registerRecordClasses();
     rapidxml::xml_document<> document;
-    symbol.saveXml(document, &document);
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document, rapidxml::print_no_indenting);
-    return text;
+    return printElement(symbol.saveXml(document, &document));
 }
 
 // A black canvas the symbol tests paint on in white.
