@@ -19,7 +19,7 @@ public:
     // Reads the DXF file at path. An empty path gives a symbol without geometry (isNull);
     // a file that cannot be opened is reported on standard error and gives empty geometry.
     explicit DxfSymbol(const QString& path);
-    // Rebuilds a symbol from its "DxfSymbol" element; needs registerRecordClasses.
+    // Rebuilds a symbol from its "DxfSymbol" element.
     explicit DxfSymbol(const rapidxml::xml_node<>* element);
     ~DxfSymbol() override;
 
@@ -50,8 +50,8 @@ public:
     // Appends the symbol's "DxfSymbol" element (URL and geometry) to parent and returns it.
     rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& document, rapidxml::xml_node<>* parent) const;
 
-    // The descriptors of the stored geometry records, made once; the symbol library calls
-    // this before any symbol is stored or read.
+    // The descriptors of the stored geometry records, made once, at the latest when the
+    // first symbol is stored or read.
     static void registerRecordClasses();
 
     static ClassDefinitionBase* lineDataClass;

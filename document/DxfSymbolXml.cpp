@@ -107,6 +107,7 @@ void DxfSymbol::registerRecordClasses()
 
 XmlNode* DxfSymbol::saveXml(rapidxml::xml_document<>& doc, XmlNode* parent) const
 {
+    registerRecordClasses();
     XmlNode* element = appendElement(doc, parent, "DxfSymbol");
     const QByteArray url = m_symbolUrl.toUtf8();
     element->append_attribute(doc.allocate_attribute("symbolUrl", doc.allocate_string(url.constData(), url.size() + 1)));
@@ -135,6 +136,7 @@ XmlNode* DxfSymbol::saveXml(rapidxml::xml_document<>& doc, XmlNode* parent) cons
 DxfSymbol::DxfSymbol(const XmlNode* element)
     : m_geometry(new DfxDataClass)
 {
+    registerRecordClasses();
     if (const rapidxml::xml_attribute<>* url = element->first_attribute("symbolUrl", 0, true))
         m_symbolUrl = QString::fromUtf8(url->value(), static_cast<int>(url->value_size()));
 

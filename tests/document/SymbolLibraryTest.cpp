@@ -333,3 +333,27 @@ TEST(ShippedSymbolLibrary, EveryShippedSymbolHasADrawing)
         EXPECT_LT(larger, 4000.0f);
     }
 }
+
+TEST(SymbolDefineElement, FieldsInOrderThenTheDrawing)
+{
+    XmlDocument parsed;
+    ASSERT_TRUE(parseXmlBytes(R"(<SymbolDefine title="床" file="bed.dxf" iconScale="0.5" isEmbed="true"
+        resPath3d="/facility3d/bed/metaScene.xml" heightPosition="0.25" unifiedMaterial="wood"/>)", parsed));
+    EntityBase* loaded = EntityBase::createFromXml(parsed.root());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->typeId(), 5);
+    auto* entry = dynamic_cast<SymbolDefine*>(loaded);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEmbed());
+    entry->setSymbol(new DxfSymbol(symbolData("empty.dxf")));
+    entry->symbol()->setSymbolUrl(QStringLiteral("embed:b"));
+
+    rapidxml::xml_document<> document;
+    EXPECT_EQ(printElement(entry->saveXml(document)),
+              "<SymbolDefine title=\"床\" file=\"bed.dxf\" iconScale=\"0.500000000000\" isEmbed=\"1\" "
+              "resPath3d=\"/facility3d/bed/metaScene.xml\" heightPosition=\"0.250000000000\" unifiedMaterial=\"wood\">"
+              "<DxfSymbol symbolUrl=\"embed:b\"><lines/><arcs/><circles/><polys/><ellipses/></DxfSymbol></SymbolDefine>");
+    WeakRef<DxfSymbol> drawing(entry->symbol());
+    entry->destroy();
+    EXPECT_FALSE(drawing);
+}

@@ -22,7 +22,6 @@ inline QString symbolData(const char* name)
 // A symbol rebuilt from a "DxfSymbol" element written out as text.
 inline std::unique_ptr<DxfSymbol> symbolFromXml(const char* xml)
 {
-    DxfSymbol::registerRecordClasses();
     XmlDocument document;
     if (!parseXmlBytes(QByteArray(xml), document) || !document.root())
         return nullptr;
@@ -32,7 +31,6 @@ inline std::unique_ptr<DxfSymbol> symbolFromXml(const char* xml)
 // The symbol stored into a fresh document and printed, as a design file would hold it.
 inline std::string storedText(const DxfSymbol& symbol)
 {
-    DxfSymbol::registerRecordClasses();
     rapidxml::xml_document<> document;
     return printElement(symbol.saveXml(document, &document));
 }
