@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -126,9 +127,11 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
     const Box2d box = symbol->bounds();
     const Vector2 size = box.size();
     const float m = size.y > size.x ? size.y : size.x;
-    if (!symbol->isReadable() || box.isEmpty() || !(m > 0)) {
+    // A drawing without extent (nothing outside its blocks, a single point) or of absurd
+    // coordinates would give objects of no or endless size.
+    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !std::isfinite(m)) {
         writeLog("symbol import refused: %s %s", path.toLocal8Bit().constData(),
-                 symbol->isReadable() ? "holds no drawing outside its blocks" : "could not be read");
+                 symbol->isReadable() ? "holds no drawing of usable size" : "could not be read");
         delete symbol;
         return nullptr;
     }

@@ -91,6 +91,13 @@ def point_like():
     save(doc, "point_like.dxf")
 
 
+def far_off():
+    # Coordinates beyond what the plan can hold.
+    doc = new_drawing()
+    doc.modelspace().add_line((0, 0), (1e300, 1e300))
+    save(doc, "far_off.dxf")
+
+
 def not_a_drawing():
     with open(os.path.join(HERE, "not_a_drawing.dxf"), "w", encoding="ascii") as f:
         f.write("this text only pretends to be a drawing\n")
@@ -104,4 +111,5 @@ if __name__ == "__main__":
     empty()
     rectangles()
     point_like()
+    far_off()
     not_a_drawing()
