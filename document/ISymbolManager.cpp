@@ -77,13 +77,19 @@ void ISymbolManager::addBuiltIn(const QString& title, const char* url)
     m_symbols.push_back(entry);
 }
 
-DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
+SymbolDefine* ISymbolManager::findEntry(const QString& url, bool shippedOnly) const
 {
     for (SymbolDefine* entry : m_symbols) {
-        if (entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry->symbol();
+        if ((!shippedOnly || !entry->isEmbed()) && entry->symbol() && entry->symbol()->symbolUrl() == url)
+            return entry;
     }
     return nullptr;
+}
+
+DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
+{
+    SymbolDefine* entry = findEntry(url, false);
+    return entry ? entry->symbol() : nullptr;
 }
 
 SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
@@ -99,20 +105,14 @@ SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
 
 QString ISymbolManager::getResPath3d(const QString& url) const
 {
-    for (SymbolDefine* entry : m_symbols) {
-        if (!entry->isEmbed() && entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry->resPath3d();
-    }
-    return QString();
+    SymbolDefine* entry = findEntry(url, true);
+    return entry ? entry->resPath3d() : QString();
 }
 
 QString ISymbolManager::getUnifiedMaterial(const QString& url) const
 {
-    for (SymbolDefine* entry : m_symbols) {
-        if (!entry->isEmbed() && entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry->unifiedMaterial();
-    }
-    return QString();
+    SymbolDefine* entry = findEntry(url, true);
+    return entry ? entry->unifiedMaterial() : QString();
 }
 
 void ISymbolManager::setCurrentSymbol(DxfSymbol* symbol)

@@ -65,6 +65,8 @@ public:
 
 private:
     void readConfig();
+    // The first entry whose drawing has the URL, skipping embedded ones when asked.
+    SymbolDefine* findEntry(const QString& url, bool shippedOnly) const;
     void addBuiltIn(const QString& title, const char* url);
     // Destroys the embedded entries; tells when the current symbol was among them.
     void removeEmbedSymbols();
