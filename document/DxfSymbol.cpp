@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iostream>
 #include <limits>
-#include <exception>
 
 namespace {
 
