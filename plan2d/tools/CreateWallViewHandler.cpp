@@ -65,6 +65,21 @@ CreateWallViewHandler::~CreateWallViewHandler()
         CreateWallCommand::setDrawingHook({});
 }
 
+HomeWall* CreateWallViewHandler::previewWall() const
+{
+    return m_previewWall.get();
+}
+
+HomeWall* CreateWallViewHandler::startJointWall() const
+{
+    return m_startJointWall.get();
+}
+
+HomeWall* CreateWallViewHandler::endJointWall() const
+{
+    return m_endJointWall.get();
+}
+
 HomeWall* CreateWallViewHandler::createWall()
 {
     auto* wall = new HomeWall;

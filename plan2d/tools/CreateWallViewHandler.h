@@ -53,10 +53,10 @@ public:
     void refreshCandidates();
     void onWallCommand(CreateWallCommand* command, bool undone);
 
-    HomeWall* previewWall() const { return m_previewWall.get(); }
-    HomeWall* startJointWall() const { return m_startJointWall.get(); }
+    HomeWall* previewWall() const;
+    HomeWall* startJointWall() const;
     int startJointComponent() const { return m_startJointComp; }
-    HomeWall* endJointWall() const { return m_endJointWall.get(); }
+    HomeWall* endJointWall() const;
     int thicknessIndex() const { return m_thicknessIndex; }
     float selectedThickness() const { return kThicknessPresets[m_thicknessIndex]; }
     const QString& typedLength() const { return m_typedLength; }

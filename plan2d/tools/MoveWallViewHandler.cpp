@@ -64,6 +64,11 @@ void MoveWallViewHandler::setSelection(const std::vector<HomeEntityBase*>& entit
     }
 }
 
+HomeWall* MoveWallViewHandler::draggedWall() const
+{
+    return m_draggedWall.get();
+}
+
 std::vector<HomeWall*> MoveWallViewHandler::selectedWalls() const
 {
     std::vector<HomeWall*> walls;

@@ -47,7 +47,7 @@ public:
     void dragTo(const Vector2& q);
 
     std::vector<HomeWall*> selectedWalls() const;
-    HomeWall* draggedWall() const { return m_draggedWall.get(); }
+    HomeWall* draggedWall() const;
     int dragMode() const { return m_dragMode; }
     QGraphicsDistanceIndicator* guide1() const { return m_guide1; }
     QGraphicsDistanceIndicator* guide2() const { return m_guide2; }

@@ -89,6 +89,32 @@ TEST_F(CreateWallToolTest, ChainWithTypedLengthClosedOnItsStart)
     EXPECT_EQ(commands.undoCount(), 4);
 }
 
+TEST_F(CreateWallToolTest, FreeWallClosesExactlyOnTheJointEnd)
+{
+    drawChain({{0, 0}, {4, 0}});
+    driver->move({4, 1});
+    driver->type("2500");
+    driver->key(Qt::Key_Enter);
+    driver->move({0.05f, 0.05f}, Qt::ControlModifier);
+    EXPECT_EQ(tool.endJointWall(), walls().front());
+    driver->click({0.05f, 0.05f}, Qt::LeftButton, Qt::ControlModifier);
+
+    const std::vector<HomeWall*> chain = walls();
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[2]->getDirection(), HomeWall::Free);
+    EXPECT_EQ(chain[2]->position2(), chain[0]->position1());
+    EXPECT_TRUE(joined(chain[1], HomeWall::End, chain[2], HomeWall::Start));
+    EXPECT_TRUE(joined(chain[2], HomeWall::End, chain[0], HomeWall::Start));
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_EQ(commands.undoCount(), 3);
+
+    commands.undo();
+    EXPECT_FALSE(chain[2]->isAlive());
+    EXPECT_FALSE(hasRecord(chain[0], HomeWall::Start, chain[2], HomeWall::End));
+    commands.redo();
+    EXPECT_TRUE(joined(chain[2], HomeWall::End, chain[0], HomeWall::Start));
+}
+
 TEST_F(CreateWallToolTest, UndoAndRedoCarryTheSegmentUnderWay)
 {
     drawChain({{0, 0}, {3, 0}, {3, 2}});

@@ -1,7 +1,7 @@
+#include "SelectToolFixture.h"
 #include "WallToolFixture.h"
 
 #include "document/RenderSetting.h"
-#include "plan2d/ChildViewEventHandler.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/tools/MoveWallViewHandler.h"
@@ -20,22 +20,12 @@ struct TJoined {
     HomeWall* slider;
 };
 
-class MoveWallToolTest : public WallToolFixture {
+class MoveWallToolTest : public SelectToolFixture {
 protected:
     void SetUp() override
     {
-        WallToolFixture::SetUp();
-        ServiceRegistry::instance()->registerService(&editor, IObjectEditor::kServiceId);
-        moveWall = std::make_unique<MoveWallViewHandler>();
-        selectTool.setChild(moveWall.get(), 0);
-        viewService.setHandler(&selectTool, 1);
-    }
-
-    void TearDown() override
-    {
-        viewService.clearHandlers();
-        moveWall.reset();
-        WallToolFixture::TearDown();
+        SelectToolFixture::SetUp();
+        moveWall = tool->moveWall();
     }
 
     // The user drags with the left button from one plan point to another.
@@ -47,7 +37,7 @@ protected:
         driver->release(to, Qt::LeftButton, modifiers);
     }
 
-    void select(HomeWall* wall) { editor.selectEntity(wall, true); }
+    void select(HomeWall* wall) { editor->selectEntity(wall, true); }
 
     static TJoined makeTJoined(float sliderX, float upperFrom, float upperTo)
     {
@@ -60,10 +50,7 @@ protected:
         return walls;
     }
 
-    IObjectEditor editor;
-    std::unique_ptr<MoveWallViewHandler> moveWall;
-    // The select tool with the wall move tool as its only child.
-    ChildViewEventHandler selectTool{1};
+    MoveWallViewHandler* moveWall = nullptr;
 };
 
 TEST_F(MoveWallToolTest, SlideStopsAtTheExtentOfTJoinedWalls)
@@ -235,7 +222,7 @@ TEST_F(MoveWallToolTest, WallsThatEndLeaveTheDragLists)
     doc()->clear();
     doc()->createDefaults();
     documentReset.emit();
-    viewService.setHandler(&selectTool, 1);
+    viewService.setHandler(tool->handler(), 1);
     EXPECT_TRUE(moveWall->selectedWalls().empty());
     EXPECT_EQ(moveWall->draggedWall(), nullptr);
     driver->move({8, 1.5f});
@@ -244,13 +231,18 @@ TEST_F(MoveWallToolTest, WallsThatEndLeaveTheDragLists)
 
     // The new design's walls are picked afresh.
     HomeWall* fresh = addWall({6, 0}, {6, 3}, HomeWall::AlongY);
-    driver->move({6, 1.5f});
-    driver->press({6, 1.5f});
-    EXPECT_EQ(moveWall->draggedWall(), nullptr) << "not selected";
-    driver->release({6, 1.5f});
-    select(fresh);
     drag({6, 1.5f}, {7, 1.5f});
     EXPECT_PLAN_NEAR(fresh->position1(), Vector2(7, 0));
+}
+
+TEST_F(MoveWallToolTest, PressOnAnUnselectedWallSelectsItAndDragsIt)
+{
+    HomeWall* wall = addWall({2, 0}, {2, 3}, HomeWall::AlongY);
+    drag({2, 1.5f}, {3, 1.5f});
+    EXPECT_TRUE(editor->isSelected(wall));
+    EXPECT_PLAN_NEAR(wall->position1(), Vector2(3, 0));
+    EXPECT_PLAN_NEAR(wall->position2(), Vector2(3, 3));
+    EXPECT_EQ(commands.undoCount(), 1);
 }
 
 TEST_F(MoveWallToolTest, FixedLengthSettingShowsNoNeighbourGuides)
@@ -266,7 +258,7 @@ TEST_F(MoveWallToolTest, FixedLengthSettingShowsNoNeighbourGuides)
         HomeWall* slider = addWall({4, y}, {4, y + 3}, HomeWall::AlongY);
         HomeWall::linkWalls(floor, HomeWall::Start, left, HomeWall::Start);
         HomeWall::linkWalls(floor, HomeWall::End, slider, HomeWall::Start);
-        editor.selectEntity(slider, false);
+        editor->selectEntity(slider, false);
         driver->move({4, y + 1.5f});
         driver->press({4, y + 1.5f});
         driver->move({3.5f, y + 1.5f});
