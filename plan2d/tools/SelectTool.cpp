@@ -1,7 +1,5 @@
 #include "plan2d/tools/SelectTool.h"
 
-#include "document/HomeWall.h" // complete for the wall move tool's weak references
-
 #include "plan2d/tools/MoveObjectHandler.h"
 #include "plan2d/tools/MoveWallViewHandler.h"
 #include "plan2d/tools/RectSelectHandler.h"
