@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/RoomTestSupport.h"
+
 #include "document/DxfSymbol.h"
 #include "document/HomeArea.h"
 #include "document/HomeCeiling.h"
@@ -56,12 +58,7 @@ inline HomeWindow* addWindow(HomeWall* wall, float position, float width = 1.2f)
 
 inline HomeArea* addArea(const std::vector<Vector2>& corners)
 {
-    auto* area = new HomeArea;
-    for (const Vector2& corner : corners) {
-        auto* point = new HomeAreaPoint;
-        point->setPositionSilently(corner);
-        area->addPoint(point);
-    }
+    HomeArea* area = makeArea(corners);
     HomeDocument::current()->addEntity(area);
     return area;
 }
