@@ -185,6 +185,8 @@ TEST(WallJoints, CollinearWallMovesOntoTheMoversLine)
 TEST(WallJoints, EveryWallOfARingFollowsOnce)
 {
     FixedLengthSetting setting(true);
+    // Before the walls: their ends still redraw their partners.
+    std::map<HomeWall*, int> redraws;
     WallSet walls;
     HomeWall* a = walls.add({0, 0}, {4, 0});
     HomeWall* b = walls.add({4, 0}, {4, 4});
@@ -194,7 +196,6 @@ TEST(WallJoints, EveryWallOfARingFollowsOnce)
     HomeWall::linkWalls(b, 1, c, 0);
     HomeWall::linkWalls(c, 1, d, 0);
     HomeWall::linkWalls(d, 1, a, 0);
-    std::map<HomeWall*, int> redraws;
     for (HomeWall* wall : {a, b, c, d})
         wall->geometryChanged.connect([&redraws, wall](HomeEntityBase*) { ++redraws[wall]; });
 
@@ -266,8 +267,8 @@ TEST(WallJoints, WallUnderARestingEndIsCarriedWithIt)
 
 TEST(WallJoints, ThicknessChangeRedrawsJoinedWalls)
 {
+    int redraws = 0; // outlives the walls, whose ends redraw their partners
     Corner corner;
-    int redraws = 0;
     corner.b->geometryChanged.connect([&](HomeEntityBase*) { ++redraws; });
     corner.a->setThickness(0.3f);
     EXPECT_EQ(redraws, 1);
@@ -288,8 +289,8 @@ TEST(WallJoints, SnapIgnoresTheFixedLengthSetting)
 
 TEST(WallJoints, DeletingAndRestoringAWallTakesAndGivesBackThePartnersHalves)
 {
+    int redraws = 0; // outlives the walls, whose ends redraw their partners
     Corner corner;
-    int redraws = 0;
     corner.b->geometryChanged.connect([&](HomeEntityBase*) { ++redraws; });
 
     corner.a->setAlive(false);
@@ -315,8 +316,8 @@ TEST(WallJoints, UndoingTwoDeletionsInReverseRestoresTheJointOnce)
 
 TEST(WallJoints, DestroyingAWallDropsThePartnersRecords)
 {
+    int redraws = 0; // outlives the walls, whose ends redraw their partners
     Corner corner;
-    int redraws = 0;
     corner.b->geometryChanged.connect([&](HomeEntityBase*) { ++redraws; });
     corner.a->destroy();
     EXPECT_TRUE(corner.b->links().empty());
