@@ -1,5 +1,13 @@
 #include "plan2d/IView2DEventHandler.h"
 
+#include "plan2d/IViewService2D.h"
+
+IView2DEventHandler::~IView2DEventHandler()
+{
+    if (IViewService2D* service = IViewService2D::service())
+        service->forgetHandler(this);
+}
+
 bool IView2DEventHandler::mousePressed(QMouseEvent*, IView2D*)
 {
     return false;

@@ -13,7 +13,8 @@ public:
     IView2DEventHandler() = default;
     IView2DEventHandler(const IView2DEventHandler&) = delete;
     IView2DEventHandler& operator=(const IView2DEventHandler&) = delete;
-    virtual ~IView2DEventHandler() = default;
+    // A handler that ends while a slot holds it leaves that slot empty.
+    virtual ~IView2DEventHandler();
 
     virtual bool mousePressed(QMouseEvent* event, IView2D* view);
     virtual bool mouseReleased(QMouseEvent* event, IView2D* view);

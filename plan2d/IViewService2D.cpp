@@ -39,6 +39,14 @@ void IViewService2D::clearHandlers()
     }
 }
 
+void IViewService2D::forgetHandler(IView2DEventHandler* handler)
+{
+    for (IView2DEventHandler*& slot : m_handlers) {
+        if (slot == handler)
+            slot = nullptr;
+    }
+}
+
 template <class Event>
 bool IViewService2D::dispatch(bool (IView2DEventHandler::*operation)(Event*, IView2D*), Event* event)
 {

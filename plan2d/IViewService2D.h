@@ -40,6 +40,8 @@ public:
     // Deactivates and empties slots 1 to 3; slot 0 stays.
     void clearHandlers();
     IView2DEventHandler* handler(int slot) const { return m_handlers[slot]; }
+    // Empties every slot that holds the handler, without deactivating it (it is ending).
+    void forgetHandler(IView2DEventHandler* handler);
 
     void dispatchMousePress(QMouseEvent* event);
     void dispatchMouseRelease(QMouseEvent* event);

@@ -1,17 +1,21 @@
 #include "plan2d/PlanItemRegistration.h"
 
 #include "document/HomeArea.h"
+#include "document/HomeCeiling.h"
 #include "document/HomeLampLight.h"
 #include "document/HomeObject.h"
 #include "document/HomePillar.h"
 #include "document/HomePointLight.h"
+#include "document/HomeRule.h"
 #include "document/HomeText.h"
 #include "document/HomeWall.h"
+#include "plan2d/items/QCeilingGraphicsItem.h"
 #include "plan2d/items/QHomeAreaGraphicsItem.h"
 #include "plan2d/items/QHomeObjectGraphicsItem.h"
 #include "plan2d/items/QHomeTextGraphicsItem.h"
 #include "plan2d/items/QLampGraphicsItems.h"
 #include "plan2d/items/QPillarGraphicsItem.h"
+#include "plan2d/items/QRuleGraphicsItem.h"
 #include "plan2d/items/QWallGraphicsItem.h"
 
 namespace {
@@ -29,12 +33,14 @@ void registerItem()
 
 void registerPlanItems()
 {
+    registerItem<QCeilingGraphicsItem, HomeCeiling>();
     registerItem<QHomeAreaGraphicsItem, HomeArea>();
     registerItem<QHomeObjectGraphicsItem, HomeObject>();
     registerItem<QHomeTextGraphicsItem, HomeText>();
     registerItem<QPillarGraphicsItem, HomePillar>();
     registerItem<QLampLightGraphicsItem, HomeLampLight>();
     registerItem<QPointLightGraphicsItem, HomePointLight>();
+    registerItem<QRuleGraphicsItem, HomeRule>();
     QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [](HomeEntityBase* entity, QGraphicsScene* scene) {
         return new QWallGraphicsItem(scene, static_cast<HomeWall*>(entity));
     });

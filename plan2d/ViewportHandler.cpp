@@ -5,21 +5,6 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-bool ViewportHandler::mousePressed(QMouseEvent*, IView2D*)
-{
-    return false;
-}
-
-bool ViewportHandler::mouseReleased(QMouseEvent*, IView2D*)
-{
-    return false;
-}
-
-bool ViewportHandler::mouseMoved(QMouseEvent*, IView2D*)
-{
-    return false;
-}
-
 bool ViewportHandler::wheelTurned(QWheelEvent* event, IView2D* view)
 {
     if (event->modifiers() != Qt::NoModifier)

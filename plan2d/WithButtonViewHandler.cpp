@@ -28,7 +28,10 @@ void WithButtonViewHandler::deactivate()
         view->widget()->unsetCursor();
     }
     if (m_nextHandler && m_escapePressed)
-        DeferredCallQueue::post([this] { returnToNextHandler(); });
+        DeferredCallQueue::post([self = std::weak_ptr<WithButtonViewHandler*>(m_self)] {
+            if (auto handler = self.lock())
+                (*handler)->returnToNextHandler();
+        });
     m_escapePressed = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <memory>
 
 // Base of every tool: a handler bound to a tool button of the 2D tool panel. Escape leaves
 // the tool through deferred calls: on the next tick the slots are cleared, on the tick after
@@ -40,4 +41,6 @@ private:
     QPointer<QAbstractButton> m_button;
     WithButtonViewHandler* m_nextHandler = nullptr;
     bool m_escapePressed = false;
+    // Deferred calls posted by the handler run only while it still exists.
+    std::shared_ptr<WithButtonViewHandler*> m_self = std::make_shared<WithButtonViewHandler*>(this);
 };

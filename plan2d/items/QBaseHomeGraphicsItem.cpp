@@ -48,19 +48,13 @@ void QBaseHomeGraphicsItem::onGeometryChanged(HomeEntityBase*)
     updateFromEntity();
 }
 
-std::map<int, QBaseHomeGraphicsItem::ItemFactory>& QBaseHomeGraphicsItem::itemFactories()
-{
-    static std::map<int, ItemFactory> factories;
-    return factories;
-}
-
 void QBaseHomeGraphicsItem::registerItemFactory(int typeId, ItemFactory factory)
 {
-    itemFactories()[typeId] = std::move(factory);
+    planItemCreators().registerCreator(typeId, std::move(factory));
 }
 
 QBaseHomeGraphicsItem* QBaseHomeGraphicsItem::createForEntity(HomeEntityBase* entity, QGraphicsScene* scene)
 {
-    const auto found = itemFactories().find(entity->typeId());
-    return found == itemFactories().end() ? nullptr : found->second(entity, scene);
+    const ItemFactory* factory = planItemCreators().find(entity->typeId());
+    return factory ? (*factory)(entity, scene) : nullptr;
 }

@@ -2,9 +2,9 @@
 
 #include "foundation/SignalSaferGroup.h"
 
+#include "foundation/EntityViewCreators.h"
+
 #include <QGraphicsRectItem>
-#include <functional>
-#include <map>
 
 class DestroySender;
 class HomeEntityBase;
@@ -15,7 +15,7 @@ class HomeEntityBase;
 // entity is destroyed. Items never take Qt input events; editing works on entities.
 class QBaseHomeGraphicsItem : public QGraphicsRectItem {
 public:
-    using ItemFactory = std::function<QBaseHomeGraphicsItem*(HomeEntityBase*, QGraphicsScene*)>;
+    using ItemFactory = PlanItemCreator;
 
     // With no parent the item is added to the scene. Does not lay the item out.
     QBaseHomeGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeEntityBase* entity);
@@ -26,7 +26,8 @@ public:
 
     HomeEntityBase* entity() const { return m_entity; }
 
-    // A later registration under the same type id replaces the earlier one.
+    // Kept in planItemCreators(); a later registration under the same type id replaces the
+    // earlier one.
     static void registerItemFactory(int typeId, ItemFactory factory);
     // The new item of the entity, or null when its type has no plan item.
     static QBaseHomeGraphicsItem* createForEntity(HomeEntityBase* entity, QGraphicsScene* scene);
@@ -46,6 +47,4 @@ private:
     // Valid for the item's whole life: the item is deleted when its entity ends.
     HomeEntityBase* m_entity;
     SignalSaferGroup m_connections;
-
-    static std::map<int, ItemFactory>& itemFactories();
 };

@@ -6,14 +6,15 @@
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsPolygonItem>
-#include <QPixmap>
+#include <QImage>
 
 namespace {
 
-// Read once; a missing picture leaves the fill empty.
+// Read once; a missing picture leaves the fill empty. An image rather than a pixmap, so that
+// the brush may outlive the application object.
 const QBrush& woodFill()
 {
-    static const QBrush brush(QPixmap(appFilePath("/icon/wood_fill.png"), "png"));
+    static const QBrush brush(QImage(appFilePath("/icon/wood_fill.png"), "png"));
     return brush;
 }
 

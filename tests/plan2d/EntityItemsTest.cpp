@@ -2,11 +2,14 @@
 #include "PlanItems.h"
 #include "PlanSamples.h"
 
+#include "plan2d/items/QCeilingGraphicsItem.h"
+#include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/items/QHomeAreaGraphicsItem.h"
 #include "plan2d/items/QHomeObjectGraphicsItem.h"
 #include "plan2d/items/QHomeTextGraphicsItem.h"
 #include "plan2d/items/QLampGraphicsItems.h"
 #include "plan2d/items/QPillarGraphicsItem.h"
+#include "plan2d/items/QRuleGraphicsItem.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -124,4 +127,39 @@ TEST_F(EntityItemsTest, PillarAndLampsAreCentredOnTheirPositions)
     const Vector2 size = spot->size() * 70;
     EXPECT_NEAR(spotItem->disc()->rect().width(), size.x, 1e-4);
     EXPECT_EQ(spotItem->pos(), QPointF(210, 70));
+}
+
+TEST_F(EntityItemsTest, CeilingOutlinesItsTurnedRectangle)
+{
+    HomeCeiling* ceiling = addCeiling({2, 1}, {2, 1}, 30);
+    auto* item = itemOf<QCeilingGraphicsItem>(scene(), ceiling);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->outline(), nullptr);
+    EXPECT_EQ(item->pos(), QPointF(140, 70));
+    EXPECT_DOUBLE_EQ(item->rotation(), 30);
+    EXPECT_EQ(item->outline()->rect(), QRectF(-70, -35, 140, 70));
+
+    auto* bare = new HomeCeiling; // no shape
+    doc()->addEntity(bare);
+    auto* bareItem = itemOf<QCeilingGraphicsItem>(scene(), bare);
+    ASSERT_NE(bareItem, nullptr);
+    EXPECT_EQ(bareItem->outline(), nullptr);
+}
+
+TEST_F(EntityItemsTest, RuleDrawsItsLengthOnItsLine)
+{
+    HomeRule* rule = addRule({0, 0}, {0.3f, 0});
+    auto* item = itemOf<QRuleGraphicsItem>(scene(), rule);
+    ASSERT_NE(item, nullptr);
+    QGraphicsDistanceIndicator* indicator = item->indicator();
+    EXPECT_EQ(indicator->label()->text(), QStringLiteral("300"));
+    EXPECT_EQ(indicator->extension1()->line(), QLineF(0, -10, 0, 10));
+    EXPECT_DOUBLE_EQ(indicator->labelGroup()->pos().y(), 35) << "short: the label stands off the line";
+    EXPECT_EQ(indicator->highlight(), nullptr);
+
+    rule->highlighted = true;
+    rule->setWorldPoints({0, 0}, {2, 0});
+    rule->updateWorldPoints();
+    EXPECT_EQ(indicator->label()->text(), QStringLiteral("2000"));
+    EXPECT_NE(indicator->highlight(), nullptr);
 }

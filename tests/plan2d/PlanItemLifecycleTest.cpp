@@ -20,7 +20,9 @@ protected:
                 addText({1, 2}, QStringLiteral("客厅")),
                 addPillar({3.5f, 2.5f}),
                 addLamp<HomeLampLight>({1, 1}),
-                addLamp<HomePointLight>({2, 2})};
+                addLamp<HomePointLight>({2, 2}),
+                addCeiling({2, 2}, {1, 1}),
+                addRule({0, -1}, {4, -1})};
     }
 };
 

@@ -60,7 +60,7 @@ TEST_F(PlanPictureTest, SmallPlanRendersInThePlanColours)
     EXPECT_EQ(colorAt(image, {6.6f, 4.6f}), background);
     EXPECT_EQ(colorAt(image, {6 + 0.5f / 70, 4.6f}), grid);
     EXPECT_EQ(colorAt(image, {6.6f, 4 + 0.5f / 70}), grid);
-    EXPECT_EQ(colorAt(image, {-0.5f, 0.5f / 70}), axis);
+    EXPECT_EQ(colorAt(image, {-0.85f, 0.5f / 70}), axis);
     EXPECT_EQ(colorAt(image, {5, 2}), line) << "the load-bearing wall's body";
     EXPECT_EQ(colorAt(image, {4.7f, 3.7f}), line) << "the pillar";
     EXPECT_EQ(colorAt(image, {1.45f, 0}), background) << "the door blanks its wall";

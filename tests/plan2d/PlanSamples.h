@@ -1,7 +1,10 @@
 #pragma once
 
+#include "document/RoomTestSupport.h"
+
 #include "document/DxfSymbol.h"
 #include "document/HomeArea.h"
+#include "document/HomeCeiling.h"
 #include "document/HomeAreaPoint.h"
 #include "document/HomeDocument.h"
 #include "document/HomeDoor.h"
@@ -9,6 +12,7 @@
 #include "document/HomeObject.h"
 #include "document/HomePillar.h"
 #include "document/HomePointLight.h"
+#include "document/HomeRule.h"
 #include "document/HomeText.h"
 #include "document/HomeWall.h"
 #include "document/HomeWindow.h"
@@ -54,12 +58,7 @@ inline HomeWindow* addWindow(HomeWall* wall, float position, float width = 1.2f)
 
 inline HomeArea* addArea(const std::vector<Vector2>& corners)
 {
-    auto* area = new HomeArea;
-    for (const Vector2& corner : corners) {
-        auto* point = new HomeAreaPoint;
-        point->setPositionSilently(corner);
-        area->addPoint(point);
-    }
+    HomeArea* area = makeArea(corners);
     HomeDocument::current()->addEntity(area);
     return area;
 }
@@ -109,8 +108,33 @@ Lamp* addLamp(const Vector2& at)
     return lamp;
 }
 
+inline HomeCeiling* addCeiling(const Vector2& at, const Vector2& size, float rotation = 0)
+{
+    auto* ceiling = new HomeCeiling;
+    ceiling->createShape(0);
+    ceiling->setPosition3d(Ogre::Vector3(at.x, at.y, 2.6f));
+    ceiling->setSize(size);
+    ceiling->setRotation(rotation);
+    HomeDocument::current()->addEntity(ceiling);
+    return ceiling;
+}
+
+// A rule measuring from p0 to p1 with its line on the points.
+inline HomeRule* addRule(const Vector2& p0, const Vector2& p1)
+{
+    auto* rule = new HomeRule;
+    Vector2 direction = p1 - p0;
+    direction.normalise();
+    rule->setWorldPoints(p0, p1);
+    rule->setDirection(direction);
+    rule->setVPosition(0);
+    rule->updateWorldPoints();
+    HomeDocument::current()->addEntity(rule);
+    return rule;
+}
+
 // A room of four joined walls (the right one load-bearing) with a door and a window, its
-// floor, a bed, a label and a pillar in a corner.
+// floor, a bed, a label, a pillar in a corner and a rule along the left wall.
 struct SmallPlan {
     HomeWall* walls[4];
     HomeDoor* door;
@@ -119,6 +143,7 @@ struct SmallPlan {
     HomeObject* bed;
     HomeText* label;
     HomePillar* pillar;
+    HomeRule* rule;
 };
 
 inline SmallPlan addSmallPlan()
@@ -136,6 +161,7 @@ inline SmallPlan addSmallPlan()
     plan.bed = addObject({3, 2}, QString::fromLatin1(kBedUrl), 90);
     plan.label = addText({0.5f, 3.2f}, QStringLiteral("卧室"), 0.4f);
     plan.pillar = addPillar({4.7f, 3.7f}, {0.4f, 0.4f});
+    plan.rule = addRule({-0.5f, 0}, {-0.5f, 4});
     return plan;
 }
 

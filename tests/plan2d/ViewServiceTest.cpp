@@ -233,3 +233,28 @@ TEST_F(ViewServiceTest, SwitchingToolsWithoutEscapeHasNoReturnCall)
     EXPECT_EQ(viewService.handler(1), nullptr);
     EXPECT_FALSE(secondButton.isChecked());
 }
+
+TEST_F(ViewServiceTest, HandlerThatEndsLeavesNoDanglingSlotOrCall)
+{
+    QPushButton button;
+    button.setCheckable(true);
+    RecordingTool select(log, "select");
+    select.setButton(&button);
+    {
+        RecordingTool creator(log, "creator");
+        creator.setNextHandler(&select);
+        creator.install();
+        driver->keyPress(Qt::Key_Escape);
+        PlanDriver::tick(); // deactivated; the return call is posted
+    }
+    PlanDriver::tick(); // the return call of a handler that is gone does nothing
+    EXPECT_EQ(viewService.handler(1), nullptr);
+    EXPECT_FALSE(button.isChecked());
+
+    {
+        RecordingHandler shortLived(log, "shortLived");
+        viewService.setHandler(&shortLived, 2);
+    }
+    EXPECT_EQ(viewService.handler(2), nullptr);
+    driver->press({1, 1}); // no dispatch to the freed handler
+}
