@@ -49,6 +49,7 @@ TEST_F(SelectionToolsTest, RightPressIsTakenAndChangesNothing)
     clickAt({1, 1});
     driver->move({3, 1});
     driver->click({3, 1}, Qt::RightButton);
+    driver->move({6, 6});
     driver->click({6, 6}, Qt::RightButton);
     EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{a}));
 }
