@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "DocumentTestSupport.h"
 #include "RoomTestSupport.h"
+#include "ZipTestSupport.h"
 
 #include "document/CustomModelCommand.h"
 #include "document/DxfSymbol.h"
@@ -17,6 +18,8 @@
 #include "document/MaterialSlot.h"
 #include "document/RenderMaterial.h"
 #include "document/ZipArchive.h"
+
+#include "foundation/Files.h"
 
 namespace {
 
@@ -163,4 +166,26 @@ TEST_F(RoomsDesignFileTest, ALoadedDesignHasItsLinksHoldsAndMeasuresBack)
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_GT(labels[0]->textSize().x, 0);
     EXPECT_TRUE(entitiesOf<HomeLampLight>(doc())[0]->isClosed());
+}
+
+// Corner points and model parts only stand inside their owners; at the top level they are
+// skipped, and so is a room corner that is not under "points".
+TEST_F(RoomsDesignFileTest, PartsOutsideTheirOwnersAreSkipped)
+{
+    const QByteArray text =
+        "<HomeDocument docVersion=\"2.0\"><entities>"
+        "<HomeAreaPoint position=\"1,1\"/><FbxObjectEntity refMesh=\"a.mesh\"/>"
+        "<HomeArea><HomeAreaPoint position=\"1,1\"/><points><HomeAreaPoint position=\"0,0\"/>"
+        "<HomeAreaPoint position=\"1,0\"/><HomeAreaPoint position=\"1,1\"/></points></HomeArea>"
+        "<HomePillar/><HomeText text=\"A\"/><HomeLampLight/><HomePointLight/><HomeObject/>"
+        "</entities></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("parts.homx")));
+
+    ASSERT_TRUE(doc()->load(path("parts.homx")));
+
+    std::vector<int> types;
+    for (HomeEntityBase* entity : doc()->entities())
+        types.push_back(entity->typeId());
+    EXPECT_EQ(types, (std::vector<int>{10, 7, 8, 15, 12, 4}));
+    EXPECT_EQ(entitiesOf<HomeArea>(doc())[0]->points().size(), 3u);
 }
