@@ -1,6 +1,7 @@
 #include "document/DxfSymbol.h"
 
 #include "document/DfxDataClass.h"
+#include "document/DxfFileCheck.h"
 #include "foundation/geometry/Angles.h"
 
 #include <dl_dxf.h>
@@ -12,9 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iostream>
 #include <limits>
-#include <exception>
 
 namespace {
 
@@ -47,24 +48,32 @@ DxfSymbol::DxfSymbol(const QString& path)
         return;
     m_geometry = new DfxDataClass;
     m_geometry->setCountVerticesRead(true);
-    bool opened = false;
+    m_readable = readFile(path.toLocal8Bit().toStdString(), QFileInfo(path).isFile());
+    m_geometry->setCountVerticesRead(false);
+}
+
+bool DxfSymbol::readFile(const std::string& localPath, bool isFile)
+{
     // dxflib stops only at the end of the file, so a folder (where reading fails at once and
     // no end is ever seen) would keep it looping: only plain files are read.
-    if (QFileInfo(path).isFile()) {
+    if (isFile && !dxfFileIsSafeToRead(localPath)) {
+        std::cerr << localPath << " is damaged and was not read." << std::endl;
+        return false;
+    }
+    bool opened = false;
+    if (isFile) {
         try {
             DL_Dxf dxf;
-            opened = dxf.in(path.toLocal8Bit().toStdString(), m_geometry);
+            opened = dxf.in(localPath, m_geometry);
         } catch (const std::exception&) {
-            // A damaged drawing can declare absurd vertex counts; take it as unreadable.
+            // Out of memory inside dxflib: keep nothing of what it read.
             delete m_geometry;
             m_geometry = new DfxDataClass;
         }
     }
-    m_geometry->setCountVerticesRead(false);
-    if (!opened) {
-        m_readable = false;
-        std::cerr << path.toLocal8Bit().constData() << " could not be opened." << std::endl;
-    }
+    if (!opened)
+        std::cerr << localPath << " could not be opened." << std::endl;
+    return opened;
 }
 
 DxfSymbol::~DxfSymbol()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <rapidxml.hpp>
 
+#include <string>
+
 class ClassDefinitionBase;
 class DfxDataClass;
 class QPainter;
@@ -62,6 +64,10 @@ public:
     static ClassDefinitionBase* ellipseDataClass;
 
 private:
+    // Reads the DXF file into the geometry and reports a failure on standard error; false
+    // when it is no plain file, cannot be opened or is damaged.
+    bool readFile(const std::string& localPath, bool isFile);
+
     QString m_symbolUrl;
     DfxDataClass* m_geometry = nullptr;
     bool m_readable = true;

@@ -28,7 +28,8 @@ struct EngineMaterialValues {
 // How one surface of the design looks in 3D: colour, diffuse texture, normal map,
 // roughness, metalness, texture scale, self-luminous and transparent flags, and an
 // optional reflection part. Texture names are "inner:<path>" or "embed:<name>"
-// (see TextureName.h); a material keeps the embedded images it names in use.
+// (see TextureName.h); a material keeps the embedded images it names in use. The engine
+// textures and engine material presets are read in render/MaterialTextures.h.
 class RenderMaterial : public EntityBase {
 public:
     RenderMaterial();

@@ -32,7 +32,6 @@ public:
     const Vector2& startPoint() const { return m_startPoint; }
     void setStartJoint(HomeEntityBase* wall, int component);
     void setStartPoint(const Vector2& point) { m_startPoint = point; }
-    bool isRemoved() const { return m_removed; }
 
 private:
     void setWallAlive(bool alive);

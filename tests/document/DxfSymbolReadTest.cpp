@@ -160,6 +160,18 @@ TEST(DxfSymbolRead, UnreadableAndEmptyFilesGiveEmptyGeometry)
     }
 }
 
+TEST(DxfSymbolRead, ADrawingDeclaringMoreThanItHoldsIsNotRead)
+{
+    // Its polyline count would make dxflib write far past the array it allocates.
+    const QString path = symbolData("damaged_count.dxf");
+    testing::internal::CaptureStderr();
+    DxfSymbol symbol(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(symbol.isReadable());
+    EXPECT_TRUE(symbol.geometry()->isEmpty());
+    EXPECT_EQ(err, path.toStdString() + " is damaged and was not read.\n");
+}
+
 TEST(DxfSymbolRead, AnEmptyPathGivesASymbolWithoutGeometry)
 {
     DxfSymbol symbol{QString()};

@@ -176,7 +176,7 @@ TEST_F(SymbolLibrary, DrawingsWithoutContentAreNotImported)
     auto library = threeSymbolLibrary();
     const size_t before = library->symbols().size();
     for (const char* fixture : {"empty.dxf", "not_a_drawing.dxf", "blocks.dxf", "point_like.dxf", "far_off.dxf",
-                                "no_such_file.dxf"}) {
+                                "damaged_count.dxf", "no_such_file.dxf"}) {
         SCOPED_TRACE(fixture);
         testing::internal::CaptureStderr();
         EXPECT_EQ(library->importDxfSymbol(symbolData(fixture)), nullptr);

@@ -98,6 +98,15 @@ def far_off():
     save(doc, "far_off.dxf")
 
 
+def damaged():
+    # Written by hand: a light polyline that declares a vertex count whose array size
+    # overflows dxflib's int arithmetic (4 * count wraps to 4).
+    groups = ["0", "SECTION", "2", "ENTITIES", "0", "LWPOLYLINE", "8", "0", "90", "1073741825",
+              "70", "0", "10", "0", "20", "0", "10", "5", "20", "5", "0", "ENDSEC", "0", "EOF"]
+    with open(os.path.join(HERE, "damaged_count.dxf"), "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(groups) + "\n")
+
+
 def not_a_drawing():
     with open(os.path.join(HERE, "not_a_drawing.dxf"), "w", encoding="ascii") as f:
         f.write("this text only pretends to be a drawing\n")
@@ -112,4 +121,5 @@ if __name__ == "__main__":
     rectangles()
     point_like()
     far_off()
+    damaged()
     not_a_drawing()
