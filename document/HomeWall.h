@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/WallVisitSet.h"
 #include "foundation/EntityInterfaces.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Signal.h"
@@ -16,9 +17,6 @@ class HomeWall;
 class RenderMaterial;
 class WallAttachment;
 class WallLink;
-
-// The walls one propagation of joint movements has reached; each follows at most once.
-using WallVisitSet = std::unordered_set<HomeWall*>;
 
 // One straight wall of the plan: a centre line from position1 to position2 (plan metres), a
 // thickness, a sideways offset of the body from that line and a direction mode.

@@ -128,8 +128,11 @@ void HomeWall::updateLinkedWallsAt(int component, WallVisitSet& visited, bool sk
 {
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         WallLink* link = m_links[i];
+        // The component first: it lies in the record, the target one pointer further.
+        if (link->selfComponent() != component)
+            continue;
         HomeWall* target = link->target();
-        if (!target || link->selfComponent() != component || visited.count(target))
+        if (!target || visited.contains(target))
             continue;
         if (skipTJoints && link->targetComponent() == Body)
             continue;
@@ -144,7 +147,7 @@ void HomeWall::updateLinkedWalls()
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         WallLink* link = m_links[i];
         HomeWall* target = link->target();
-        if (!target || !visited.insert(target).second)
+        if (!target || !visited.insert(target))
             continue;
         target->followJoint(visited, this, *link, false);
     }

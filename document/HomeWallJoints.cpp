@@ -50,8 +50,10 @@ void HomeWall::collectJoints(int component, std::vector<WallLink*>& out, WallVis
     visited->insert(this);
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         WallLink* link = m_links[i];
+        if (link->selfComponent() != component)
+            continue;
         HomeWall* target = link->target();
-        if (!target || link->selfComponent() != component || visited->count(target))
+        if (!target || visited->contains(target))
             continue;
         out.push_back(link);
         target->collectJoints(link->targetComponent(), out, visited);

@@ -12,25 +12,32 @@ I2DSceneManager* I2DSceneManager::service()
 
 I2DSceneManager::~I2DSceneManager()
 {
-    for (const auto& member : m_pickable)
-        member.first->destroyed.disconnect(this, &I2DSceneManager::onEntityDestroyed);
+    for (const Member& member : m_pickable)
+        member.entity->destroyed.disconnect(this, &I2DSceneManager::onEntityDestroyed);
 }
 
 void I2DSceneManager::addEntity(HomeEntityBase* entity)
 {
-    if (!entity || m_pickable.count(entity))
+    if (!entity || m_index.count(entity))
         return;
     entity->destroyed.connect(this, &I2DSceneManager::onEntityDestroyed);
-    m_pickable.emplace(entity, m_added++);
+    m_index.emplace(entity, m_pickable.size());
+    m_pickable.push_back({entity, m_added++});
 }
 
 void I2DSceneManager::removeEntity(HomeEntityBase* entity)
 {
-    auto it = m_pickable.find(entity);
-    if (it == m_pickable.end())
+    auto it = m_index.find(entity);
+    if (it == m_index.end())
         return;
     entity->destroyed.disconnect(this, &I2DSceneManager::onEntityDestroyed);
-    m_pickable.erase(it);
+    const std::size_t place = it->second;
+    m_index.erase(it);
+    if (place + 1 != m_pickable.size()) {
+        m_pickable[place] = m_pickable.back();
+        m_index[m_pickable[place].entity] = place;
+    }
+    m_pickable.pop_back();
 }
 
 void I2DSceneManager::onEntityDestroyed(DestroySender* sender)
@@ -48,17 +55,17 @@ HomeEntityBase* I2DSceneManager::pick(const Vector2& point, int mask) const
     HomeEntityBase* best = nullptr;
     float bestZ = 0;
     std::uint64_t bestOrder = 0;
-    for (const auto& [entity, order] : m_pickable) {
-        if (!isCandidate(entity, mask))
+    for (const Member& member : m_pickable) {
+        if (!isCandidate(member.entity, mask))
             continue;
-        HomeEntityBase* hit = entity->hitTest(point);
+        HomeEntityBase* hit = member.entity->hitTest(point);
         if (!hit)
             continue;
         const float z = hit->zValue();
-        if (!best || z > bestZ || (z == bestZ && order > bestOrder)) {
+        if (!best || z > bestZ || (z == bestZ && member.order > bestOrder)) {
             best = hit;
             bestZ = z;
-            bestOrder = order;
+            bestOrder = member.order;
         }
     }
     return best;
@@ -66,8 +73,8 @@ HomeEntityBase* I2DSceneManager::pick(const Vector2& point, int mask) const
 
 void I2DSceneManager::pickInRect(std::list<HomeEntityBase*>& out, const Box2d& box, int mask) const
 {
-    for (const auto& member : m_pickable) {
-        HomeEntityBase* entity = member.first;
+    for (const Member& member : m_pickable) {
+        HomeEntityBase* entity = member.entity;
         if (!isCandidate(entity, mask))
             continue;
         const OrientedRect2d bounds = entity->bounds();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 class Box2d;
 class DestroySender;
@@ -33,7 +34,7 @@ public:
     void addEntity(HomeEntityBase* entity);
     // An entity not in the set changes nothing.
     void removeEntity(HomeEntityBase* entity);
-    bool contains(HomeEntityBase* entity) const { return m_pickable.count(entity) != 0; }
+    bool contains(HomeEntityBase* entity) const { return m_index.count(entity) != 0; }
 
     // The top-most (highest z value) entity that a visible, alive member whose selection bit
     // meets mask answers to a hit test at the point; null when there is none. Of equal z
@@ -48,7 +49,12 @@ private:
     // Flags first, geometry last: the hover calls pick on every mouse move.
     static bool isCandidate(const HomeEntityBase* entity, int mask);
 
-    // Member to the order of its adding.
-    std::unordered_map<HomeEntityBase*, std::uint64_t> m_pickable;
+    struct Member {
+        HomeEntityBase* entity;
+        std::uint64_t order; // of adding
+    };
+    // Kept contiguous for the scans; a removed member's place takes the last one.
+    std::vector<Member> m_pickable;
+    std::unordered_map<HomeEntityBase*, std::size_t> m_index;
     std::uint64_t m_added = 0;
 };

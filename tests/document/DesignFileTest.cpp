@@ -396,6 +396,7 @@ TEST_F(DesignFileTest, HostileFilesAreRefusedOrReadInPartAndLeaveTheDocumentWhol
         {"door among entities", designFile("<TestDoor/>" + kItem), true, 1, {}},
         {"layer among entities", designFile("<HomeDesignLayer id=\"5\"/>" + kItem), true, 1, {}},
         {"symbol entry among entities", designFile("<SymbolDefine/>" + kItem), true, 1, {}},
+        {"document among entities", designFile("<HomeDocument/>" + kItem), true, 1, {}},
         {"wall among a wall's openings",
          designFile("<TestWall><attachments><TestWall/><TestDoor width=\"0.7\"/><TestItem/></attachments></TestWall>"),
          true, 1,

@@ -133,6 +133,7 @@ TEST_F(PickSetTest, ADestroyedOrRemovedEntityIsNoLongerFound)
     TestItem* item = add<TestItem>();
     pickSet.addEntity(item); // a second add changes nothing
     TestWall* wall = add<TestWall>();
+    TestItem* kept = add<TestItem>({10, 10}, {12, 12});
 
     owned.erase(owned.begin());
     item->destroy();
@@ -144,4 +145,8 @@ TEST_F(PickSetTest, ADestroyedOrRemovedEntityIsNoLongerFound)
     pickSet.pickInRect(out, Box2d(Vector2(-5, -5), Vector2(5, 5)), -1);
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(pickSet.contains(wall));
+    EXPECT_EQ(pickSet.pick(Vector2(11, 11), -1), kept);
+    kept->destroy();
+    owned.pop_back();
+    EXPECT_FALSE(pickSet.contains(kept));
 }

@@ -50,3 +50,32 @@ TEST(ParseXmlFile, MissingFileGivesEmptyDocument)
     EXPECT_FALSE(parseXmlFile(app.path("/missing.xml").toStdString(), doc));
     EXPECT_EQ(doc.root(), nullptr);
 }
+
+namespace {
+QByteArray nested(int depth, const QByteArray& inner = QByteArray())
+{
+    return QByteArray("<a x=\"/>\">").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
+}
+} // namespace
+
+// The parser descends once per level: text nested without end is refused, not a crash.
+TEST(ParseXmlBytes, RefusesElementsNestedBeyondAThousandLevels)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool parsed;
+    };
+    const QByteArray markup = "<!-- <a><a><a> --><![CDATA[<a><a>]]><?pi <a>?><b/><c></c>";
+    const Case cases[] = {
+        {"a thousand levels", nested(1000), true},
+        {"one more", nested(1001), false},
+        {"markup that only looks like start tags", nested(999, markup.repeated(50)), true},
+        {"a hundred thousand unclosed levels", QByteArray("<a>").repeated(100000), false},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        EXPECT_EQ(parseXmlBytes(c.text, doc), c.parsed) << c.name;
+        EXPECT_EQ(doc.root() != nullptr, c.parsed) << c.name;
+    }
+}
