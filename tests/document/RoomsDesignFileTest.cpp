@@ -189,3 +189,23 @@ TEST_F(RoomsDesignFileTest, PartsOutsideTheirOwnersAreSkipped)
     EXPECT_EQ(types, (std::vector<int>{10, 7, 8, 15, 12, 4}));
     EXPECT_EQ(entitiesOf<HomeArea>(doc())[0]->points().size(), 3u);
 }
+
+// A damaged file may link a room corner to something that is no wall; the corner then
+// follows nothing and keeps its saved place.
+TEST_F(RoomsDesignFileTest, ACornerLinkedToSomethingElseFollowsNothing)
+{
+    const QByteArray text =
+        "<HomeDocument docVersion=\"2.0\"><entities><HomePillar saveId=\"1\"/>"
+        "<HomeArea saveId=\"2\"><points><HomeAreaPoint position=\"0,0\" linkWall=\"1\" linkComp=\"1\"/>"
+        "<HomeAreaPoint position=\"1,0\"/><HomeAreaPoint position=\"1,1\"/></points></HomeArea>"
+        "</entities></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("link.homx")));
+
+    ASSERT_TRUE(doc()->load(path("link.homx")));
+
+    HomePillar* pillar = entitiesOf<HomePillar>(doc()).at(0);
+    HomeAreaPoint* corner = entitiesOf<HomeArea>(doc()).at(0)->points().at(0);
+    EXPECT_EQ(corner->getLinkWall(), nullptr);
+    pillar->setPosition(Vector2(3, 3));
+    EXPECT_EQ(corner->position(), Vector2(0, 0));
+}
