@@ -12,7 +12,11 @@
 #include "document/HomeObject.h"
 #include "document/HomePillar.h"
 #include "document/HomePointLight.h"
+#include "document/HomeEnvCube.h"
+#include "document/HomeLinePoint.h"
 #include "document/HomePowerBox.h"
+#include "document/HomePowerLine.h"
+#include "document/HomePowerPanel.h"
 #include "document/HomeText.h"
 #include "document/HomeWindow.h"
 #include "document/MaterialSlot.h"
@@ -51,7 +55,8 @@ template <class T> std::vector<T*> entitiesOf(HomeDocument* document)
 
 class RoomsDesignFileTest : public DocumentFixture {
 protected:
-    // Two joined walls with a door, a window and a power box; a room whose corners follow
+    // Two joined walls with a door, a window, a power box, a switch panel and a power line
+    // between them; a reflection cube; a room whose corners follow
     // the walls; furniture with a custom model, textured materials and a symbol; both lamps;
     // a pillar and a label.
     void buildDesign()
@@ -72,6 +77,16 @@ protected:
         auto* box = new HomePowerBox;
         box->attachToWall(east, 1, Vector2(0.5f, 0.3f));
         doc()->addEntity(box);
+        auto* panel = new HomePowerPanel;
+        panel->attachToWall(south, 1, Vector2(2.5f, 1.3f));
+        doc()->addEntity(panel);
+        auto* line = new HomePowerLine;
+        line->insertPoint(-1)->attachToWall(east, 1, Vector2(0.5f, 0.3f));
+        line->insertPoint(-1)->attachToWall(south, 1, Vector2(2.5f, 1.3f));
+        doc()->addEntity(line);
+        auto* cube = new HomeEnvCube;
+        cube->setPosition3d(Ogre::Vector3(2, 2, 1.5f));
+        doc()->addEntity(cube);
 
         HomeArea* room = makeArea({{0, 0}, {5, 0}, {5, 4}, {0, 4}});
         room->points()[0]->linkToWall(south, 0);
@@ -125,7 +140,8 @@ TEST_F(RoomsDesignFileTest, EveryEntityKindSavesAndLoadsBackToTheSameMainXml)
     buildDesign();
     ASSERT_TRUE(doc()->save(path("first.homx")));
     const QByteArray first = mainXmlOf(path("first.homx"));
-    for (const char* element : {"<HomeWall", "<HomeDoor", "<HomeWindow", "<HomePowerBox", "<HomeArea",
+    for (const char* element : {"<HomeWall", "<HomeDoor", "<HomeWindow", "<HomePowerBox", "<HomePowerPanel",
+                                "<HomePowerLine", "<HomeLinePoint", "<HomeEnvCube", "<HomeArea",
                                 "<HomeAreaPoint", "<HomeObject", "<HomeLampLight", "<HomePointLight",
                                 "<HomePillar", "<HomeText"})
         EXPECT_TRUE(first.contains(element)) << element;
