@@ -1,10 +1,15 @@
 #include "document/DocumentRegistration.h"
 
+#include "document/BezierCurveLine2d.h"
 #include "document/EnvReflectMaterial.h"
 #include "document/FbxObjectEntity.h"
 #include "document/HomeArea.h"
 #include "document/HomeAreaPoint.h"
+#include "document/HomeCeiling.h"
+#include "document/HomeCeilingShape.h"
+#include "document/HomeDecorateLine.h"
 #include "document/HomeDesignLayer.h"
+#include "document/HomeDocument.h"
 #include "document/HomeDoor.h"
 #include "document/HomeEnv.h"
 #include "document/HomeEnvCube.h"
@@ -16,6 +21,7 @@
 #include "document/HomePowerBox.h"
 #include "document/HomePowerLine.h"
 #include "document/HomePowerPanel.h"
+#include "document/HomeRule.h"
 #include "document/HomeText.h"
 #include "document/HomeWall.h"
 #include "document/HomeWindow.h"
@@ -24,22 +30,39 @@
 #include "document/SymbolDefine.h"
 #include "document/WallLink.h"
 
+#include "foundation/HelpPage.h"
+#include "foundation/PropertyConfig.h"
+#include "foundation/RequestResult.h"
+#include "foundation/TestPropEntity.h"
+
 void registerDocumentClasses()
 {
+    // The order of the global class list; the first use of a definition appends it.
+    ClassDefinition<BezierCurveLine2d>::instance();
+    ClassDefinition<BezierCurvePoint2d>::instance();
+    ClassDefinition<ClassPropertyConfig>::instance();
+    ClassDefinition<PropertyConfig>::instance();
     ClassDefinition<EnvReflectMaterial>::instance();
+    ClassDefinition<HomeCeiling>::instance();
+    ClassDefinition<HomeCeilingRectangleShape>::instance();
+    ClassDefinition<HomeDecorateLine>::instance();
     ClassDefinition<HomeDesignLayer>::instance();
+    ClassDefinition<HomeDocument>::instance();
+    ClassDefinition<HomeDoor>::instance();
     ClassDefinition<HomeEnv>::instance();
     ClassDefinition<HomeEnvCube>::instance();
-    ClassDefinition<RenderMaterial>::instance();
-    ClassDefinition<SymbolDefine>::instance();
-    ClassDefinition<HomeWall>::instance();
-    ClassDefinition<WallLink>::instance();
-    ClassDefinition<HomeDoor>::instance();
-    ClassDefinition<HomeWindow>::instance();
     ClassDefinition<HomePowerBox>::instance();
     ClassDefinition<HomePowerPanel>::instance();
-    ClassDefinition<HomeLinePoint>::instance();
+    ClassDefinition<HomeRule>::instance();
+    ClassDefinition<HomeWall>::instance();
+    ClassDefinition<WallLink>::instance();
+    ClassDefinition<HomeWindow>::instance();
+    ClassDefinition<SymbolDefine>::instance();
     ClassDefinition<HomePowerLine>::instance();
+    ClassDefinition<HomeLinePoint>::instance();
+    ClassDefinition<TestPropEntity>::instance();
+    ClassDefinition<HelpPage>::instance();
+    ClassDefinition<RenderMaterial>::instance();
     ClassDefinition<RenderSetting>::instance();
     ClassDefinition<HomeArea>::instance();
     ClassDefinition<HomeAreaPoint>::instance();
@@ -49,4 +72,5 @@ void registerDocumentClasses()
     ClassDefinition<HomePillar>::instance();
     ClassDefinition<HomeText>::instance();
     ClassDefinition<FbxObjectEntity>::instance();
+    ClassDefinition<RequestResult>::instance();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/HelpPage.h"
 #include "foundation/PropertyConfig.h"
+#include "foundation/RequestResult.h"
 #include "foundation/TestPropEntity.h"
 
 void registerFoundationClasses()
@@ -10,4 +11,5 @@ void registerFoundationClasses()
     PropertyConfig::staticClassDefinition();
     TestPropEntity::staticClassDefinition();
     HelpPage::staticClassDefinition();
+    RequestResult::staticClassDefinition();
 }

@@ -1,0 +1,74 @@
+#include "plan2d/WithButtonViewHandler.h"
+
+#include "foundation/DeferredCallQueue.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+bool WithButtonViewHandler::keyPressed(QKeyEvent* event, IView2D*)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    m_escapePressed = true;
+    DeferredCallQueue::post([] {
+        if (IViewService2D* service = IViewService2D::service())
+            service->clearHandlers();
+    });
+    return true;
+}
+
+void WithButtonViewHandler::deactivate()
+{
+    setChecked(m_button, false);
+    IViewService2D* service = IViewService2D::service();
+    if (IView2D* view = service ? service->view() : nullptr) {
+        view->setTipText(QString());
+        view->widget()->unsetCursor();
+    }
+    if (m_nextHandler && m_escapePressed)
+        DeferredCallQueue::post([this] { returnToNextHandler(); });
+    m_escapePressed = false;
+}
+
+void WithButtonViewHandler::install()
+{
+    if (IViewService2D* service = IViewService2D::service())
+        service->setHandler(this, 1);
+    setChecked(m_button, true);
+}
+
+void WithButtonViewHandler::uninstall()
+{
+    if (IViewService2D* service = IViewService2D::service())
+        service->removeHandler(this, 1);
+    setChecked(m_button, false);
+}
+
+void WithButtonViewHandler::syncWithButton()
+{
+    IViewService2D* service = IViewService2D::service();
+    if (!service)
+        return;
+    service->clearHandlers();
+    if (m_button && m_button->isChecked())
+        service->setHandler(this, 1);
+}
+
+void WithButtonViewHandler::returnToNextHandler()
+{
+    IViewService2D* service = IViewService2D::service();
+    if (!service)
+        return;
+    service->clearHandlers();
+    service->setHandler(m_nextHandler, 1);
+    if (m_nextHandler)
+        setChecked(m_nextHandler->m_button, true);
+}
+
+void WithButtonViewHandler::setChecked(QAbstractButton* button, bool checked)
+{
+    if (button)
+        button->setChecked(checked);
+}

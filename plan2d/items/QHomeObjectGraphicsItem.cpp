@@ -1,0 +1,81 @@
+#include "plan2d/items/QHomeObjectGraphicsItem.h"
+
+#include "document/DxfSymbol.h"
+#include "document/HomeObject.h"
+#include "document/ISymbolManager.h"
+#include "plan2d/PlanStyle.h"
+
+#include <QGraphicsLineItem>
+#include <QPainter>
+
+QHomeObjectGraphicsItem::QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object)
+    : QBaseHomeGraphicsItem(parent, scene, object), m_object(object)
+{
+    setPen(Qt::NoPen);
+    setBrush(QBrush(PlanStyle::backgroundColor()));
+    lookUpSymbol();
+    connections().connect(object->aliveChanged, this, &QHomeObjectGraphicsItem::onAliveChanged, object);
+    updateFromEntity();
+    connections().connect(object->fieldChanged, this, &QHomeObjectGraphicsItem::onFieldChanged, object);
+}
+
+void QHomeObjectGraphicsItem::lookUpSymbol()
+{
+    auto* library = dynamic_cast<ISymbolManager*>(ServiceRegistry::instance()->getService(ISymbolManager::kServiceId));
+    m_symbol = library ? library->getSymbol(m_object->symbolUrl()) : nullptr;
+}
+
+void QHomeObjectGraphicsItem::onAliveChanged(bool alive)
+{
+    if (alive)
+        updateFromEntity();
+}
+
+void QHomeObjectGraphicsItem::onFieldChanged(ClassDefinitionBase::Field* field, EntityBase*)
+{
+    if (!field || field->name == "symbolUrl") {
+        lookUpSymbol();
+        updateFromEntity();
+    }
+    if (!field || field->name == "customModelScale")
+        updateFromEntity();
+}
+
+Vector2 QHomeObjectGraphicsItem::drawingScale() const
+{
+    const Ogre::Vector3 custom = m_object->getCustomModelScale();
+    return m_object->getScale2d() * Vector2(custom.x, custom.y);
+}
+
+void QHomeObjectGraphicsItem::updateFromEntity()
+{
+    const float s = PlanStyle::kSceneScale;
+    Vector2 f = m_object->getScale2d();
+    if (DxfSymbol* symbol = m_symbol.get())
+        f = drawingScale() * (symbol->bounds().size() * 0.001f);
+    setRect(-f.x * s / 2, -f.y * s / 2, f.x * s, f.y * s);
+    setPos(m_object->getPosition2d().toScenePoint());
+    setRotation(m_object->rotation());
+    if (!m_symbol) {
+        setPen(PlanStyle::pen(Qt::red));
+        if (!m_missingMark) {
+            m_missingMark = new QGraphicsLineItem(-f.x * s / 2, -f.y * s / 2, f.x * s / 2, f.y * s / 2, this);
+            m_missingMark->setPen(PlanStyle::pen(Qt::red));
+        }
+    }
+}
+
+void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    QGraphicsRectItem::paint(painter, option, widget);
+    if (DxfSymbol* symbol = m_symbol.get()) {
+        painter->save();
+        symbol->paintScaled(painter, drawingScale());
+        painter->restore();
+    }
+}
+
+DxfSymbol* QHomeObjectGraphicsItem::symbol() const
+{
+    return m_symbol.get();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/ClassDefinition.h"
+#include "foundation/WeakRef.h"
+#include "foundation/geometry/Vector2.h"
+#include "plan2d/items/QBaseHomeGraphicsItem.h"
+
+class DxfSymbol;
+class EntityBase;
+class HomeObject;
+class QGraphicsLineItem;
+
+// A piece of furniture: its symbol drawing scaled into its footprint over a background fill,
+// placed and turned like the object. An object whose symbol is unknown shows as a red box
+// with a red diagonal.
+class QHomeObjectGraphicsItem : public QBaseHomeGraphicsItem {
+public:
+    QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object);
+
+    void updateFromEntity() override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // A changed symbol URL looks the symbol up again; a changed custom model scale re-lays out.
+    void onFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);
+
+    DxfSymbol* symbol() const;
+    QGraphicsLineItem* missingMark() const { return m_missingMark; }
+
+private:
+    void lookUpSymbol();
+    void onAliveChanged(bool alive);
+    // The drawing's scale: the object's scale times its custom model scale.
+    Vector2 drawingScale() const;
+
+    HomeObject* m_object;
+    // The library may delete the symbol; it then stops being drawn.
+    WeakRef<DxfSymbol> m_symbol;
+    QGraphicsLineItem* m_missingMark = nullptr;
+};

@@ -1,0 +1,85 @@
+#include "plan2d/items/QWallGraphicsItem.h"
+
+#include "document/HomeWall.h"
+#include "document/WallAttachment.h"
+#include "plan2d/PlanStyle.h"
+#include "plan2d/items/QWallDoorGraphicsItem.h"
+#include "plan2d/items/QWallWndGraphicsItem.h"
+
+#include <QBrush>
+#include <QGraphicsItemGroup>
+#include <QGraphicsLineItem>
+
+namespace {
+
+// An end cap shows at a free end and where the wall continues straight on with at most one
+// side joined; it hides where walls of the other axis close the end.
+bool endCapVisible(int joint)
+{
+    return ((joint & 3) == 0 || (joint & 8) != 0) && (joint & 3) != 3;
+}
+
+} // namespace
+
+QWallGraphicsItem::QWallGraphicsItem(QGraphicsScene* scene, HomeWall* wall)
+    : QBaseHomeGraphicsItem(nullptr, scene, wall), m_wall(wall)
+{
+    m_body = new QGraphicsRectItem(this);
+    m_body->setPen(PlanStyle::pen(Qt::black));
+    m_body->setBrush(QBrush(PlanStyle::lineColor()));
+    const QPen facePen = PlanStyle::pen(PlanStyle::lineColor());
+    for (QGraphicsLineItem*& face : m_faces) {
+        face = new QGraphicsLineItem(this);
+        face->setPen(facePen);
+    }
+    connections().connect(wall->attachmentAdded, this, &QWallGraphicsItem::createOpeningItem, wall);
+    m_openingGroup = new QGraphicsItemGroup(this);
+    for (WallAttachment* opening : wall->attachments())
+        createOpeningItem(opening);
+}
+
+void QWallGraphicsItem::createOpeningItem(WallAttachment* opening)
+{
+    switch (opening->typeId()) {
+    case 2:
+        new QWallDoorGraphicsItem(m_openingGroup, scene(), m_wall, opening);
+        break;
+    case 3:
+        new QWallWndGraphicsItem(m_openingGroup, scene(), m_wall, opening);
+        break;
+    default:
+        break;
+    }
+}
+
+void QWallGraphicsItem::updateFromEntity()
+{
+    const float s = PlanStyle::kSceneScale;
+    setPos(m_wall->position1().toScenePoint());
+    const Vector2 along = m_wall->position2() - m_wall->position1();
+    const float length = along.length() * s;
+    if (length < 0.001f)
+        return;
+
+    int j0 = 0;
+    int j1 = 0;
+    if (m_wall->getDirection() != HomeWall::Free) {
+        float tA, tB, oA, oB;
+        j0 = m_wall->getEndJoint(HomeWall::Start, tA, tB, oA, oB);
+        j1 = m_wall->getEndJoint(HomeWall::End, tA, tB, oA, oB);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Vector2 start;
+        Vector2 end;
+        m_wall->getFaceSegment(i, start, end);
+        m_faces[i]->setLine(start.x * s, start.y * s, end.x * s, end.y * s);
+    }
+    m_faces[2]->setVisible(endCapVisible(j0));
+    m_faces[3]->setVisible(endCapVisible(j1));
+
+    const float t = m_wall->thickness() * s;
+    m_body->setRect(0, m_wall->offset() * s - t / 2, length, t);
+    m_body->setVisible(m_wall->isHeavy());
+    setRotation(along.angle());
+    m_openingGroup->setPos(0, m_wall->offset() * s);
+}

@@ -1,0 +1,127 @@
+#include "PlanFixture.h"
+#include "PlanItems.h"
+#include "PlanSamples.h"
+
+#include "plan2d/items/QHomeAreaGraphicsItem.h"
+#include "plan2d/items/QHomeObjectGraphicsItem.h"
+#include "plan2d/items/QHomeTextGraphicsItem.h"
+#include "plan2d/items/QLampGraphicsItems.h"
+#include "plan2d/items/QPillarGraphicsItem.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSimpleTextItem>
+
+using namespace PlanSamples;
+
+using EntityItemsTest = PlanFixture;
+
+TEST_F(EntityItemsTest, AreaShowsAnOutlineUntilItHasThreeCorners)
+{
+    HomeArea* area = addArea({{0, 0}, {2, 0}});
+    auto* item = itemOf<QHomeAreaGraphicsItem>(scene(), area);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->polygon()->polygon(), QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(140, 0)}));
+    EXPECT_EQ(item->polygon()->pen(), PlanStyle::pen(Qt::white));
+
+    auto* corner = new HomeAreaPoint;
+    corner->setPositionSilently({2, 1});
+    area->addPoint(corner);
+    EXPECT_EQ(item->polygon()->polygon().size(), 3);
+    EXPECT_EQ(item->polygon()->pen().style(), Qt::NoPen);
+    EXPECT_EQ(item->polygon()->brush().style(), Qt::TexturePattern) << "the wood fill picture is shipped";
+}
+
+TEST_F(EntityItemsTest, ObjectFillsItsSymbolFootprint)
+{
+    HomeObject* object = addObject({2, 1}, QString::fromLatin1(kBedUrl), 90);
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->symbol(), nullptr);
+    const Vector2 size = item->symbol()->bounds().size() * 0.07f;
+    EXPECT_NEAR(item->rect().width(), size.x, 1e-3);
+    EXPECT_NEAR(item->rect().height(), size.y, 1e-3);
+    EXPECT_EQ(item->rect().center(), QPointF(0, 0));
+    EXPECT_EQ(item->pos(), QPointF(140, 70));
+    EXPECT_DOUBLE_EQ(item->rotation(), 90);
+    EXPECT_EQ(item->missingMark(), nullptr);
+
+    object->setVector3Field("customModelScale", Ogre::Vector3(2, 1, 1));
+    EXPECT_NEAR(item->rect().width(), 2 * size.x, 1e-3);
+    EXPECT_NEAR(item->rect().height(), size.y, 1e-3);
+}
+
+TEST_F(EntityItemsTest, ObjectWithoutSymbolIsARedBoxWithADiagonal)
+{
+    HomeObject* object = addObject({0, 0}, QStringLiteral("/innersymbol/missing.dxf"));
+    object->setScale2d({2, 1});
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->rect(), QRectF(-70, -35, 140, 70));
+    EXPECT_EQ(item->pen(), PlanStyle::pen(Qt::red));
+    ASSERT_NE(item->missingMark(), nullptr);
+    EXPECT_EQ(item->missingMark()->pen(), PlanStyle::pen(Qt::red));
+
+    object->setSymbolUrl(QString::fromLatin1(kBedUrl));
+    EXPECT_NE(item->symbol(), nullptr) << "a new URL looks the symbol up again";
+}
+
+TEST_F(EntityItemsTest, ObjectStopsDrawingASymbolTheLibraryDropped)
+{
+    HomeObject* object = addObject({0, 0});
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item->symbol(), nullptr);
+    symbols.reset(); // the library and its drawings go
+    EXPECT_EQ(item->symbol(), nullptr);
+    object->setPosition2d({1, 1});
+    EXPECT_NE(item->missingMark(), nullptr);
+    driver->grab(); // painting must not touch the freed drawing
+}
+
+TEST_F(EntityItemsTest, TextFontAndTurnAboutItsCorner)
+{
+    HomeText* text = addText({1, 2}, QStringLiteral("卧室"), 1);
+    auto* item = itemOf<QHomeTextGraphicsItem>(scene(), text);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->textItem()->font().pixelSize(), 70);
+    EXPECT_EQ(item->textItem()->text(), QStringLiteral("卧室"));
+    EXPECT_EQ(item->textItem()->brush().color(), text->color());
+
+    text->setScalarField("fontSize", 0.5f);
+    text->setText(QStringLiteral("书房"));
+    EXPECT_EQ(item->textItem()->font().pixelSize(), 35);
+    EXPECT_EQ(item->textItem()->text(), QStringLiteral("书房"));
+
+    const QFontMetrics metrics(item->textItem()->font());
+    const qreal h = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AAA")).height();
+    text->setRotation(90);
+    // The bottom-left corner of the first line's box stays at the text's position.
+    const QPointF corner = item->sceneTransform().map(QPointF(0, h));
+    EXPECT_NEAR(corner.x(), 70, 1e-6);
+    EXPECT_NEAR(corner.y(), 140, 1e-6);
+    // The line now runs up the plan.
+    const QPointF along = item->sceneTransform().map(QPointF(10, h));
+    EXPECT_NEAR(along.x(), 70, 1e-6);
+    EXPECT_NEAR(along.y(), 150, 1e-6);
+}
+
+TEST_F(EntityItemsTest, PillarAndLampsAreCentredOnTheirPositions)
+{
+    HomePillar* pillar = addPillar({1, 1}, {0.4f, 0.6f});
+    auto* pillarItem = itemOf<QPillarGraphicsItem>(scene(), pillar);
+    EXPECT_EQ(pillarItem->pos(), QPointF(70, 70));
+    EXPECT_NEAR(pillarItem->block()->rect().width(), 28, 1e-4);
+    EXPECT_NEAR(pillarItem->block()->rect().height(), 42, 1e-4);
+
+    auto* point = addLamp<HomePointLight>({2, 1});
+    auto* pointItem = itemOf<QPointLightGraphicsItem>(scene(), point);
+    EXPECT_EQ(pointItem->pos(), QPointF(140, 70));
+    EXPECT_NEAR(pointItem->disc()->rect().width(), 61.04, 1e-4);
+
+    auto* spot = addLamp<HomeLampLight>({3, 1});
+    auto* spotItem = itemOf<QLampLightGraphicsItem>(scene(), spot);
+    const Vector2 size = spot->size() * 70;
+    EXPECT_NEAR(spotItem->disc()->rect().width(), size.x, 1e-4);
+    EXPECT_EQ(spotItem->pos(), QPointF(210, 70));
+}

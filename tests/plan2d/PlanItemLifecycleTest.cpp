@@ -1,0 +1,114 @@
+#include "PlanFixture.h"
+#include "PlanItems.h"
+#include "PlanSamples.h"
+
+#include "foundation/WeakRef.h"
+
+using namespace PlanSamples;
+
+class PlanItemLifecycleTest : public PlanFixture {
+protected:
+    // One entity of every kind that has a plan item.
+    std::vector<HomeEntityBase*> addOneOfEach()
+    {
+        HomeWall* wall = addWall({0, 0}, {4, 0});
+        return {wall,
+                addDoor(wall, 0.5f),
+                addWindow(wall, 2),
+                addArea({{0, 0}, {4, 0}, {4, 3}}),
+                addObject({2, 1}),
+                addText({1, 2}, QStringLiteral("客厅")),
+                addPillar({3.5f, 2.5f}),
+                addLamp<HomeLampLight>({1, 1}),
+                addLamp<HomePointLight>({2, 2})};
+    }
+};
+
+TEST_F(PlanItemLifecycleTest, EveryEntityGetsExactlyOneItem)
+{
+    for (HomeEntityBase* entity : addOneOfEach()) {
+        EXPECT_EQ(itemsOf(scene(), entity).size(), 1u) << entity->className();
+        QBaseHomeGraphicsItem* item = itemOf(scene(), entity);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_EQ(item->zValue(), entity->zValue()) << entity->className();
+    }
+}
+
+TEST_F(PlanItemLifecycleTest, EntitiesWithoutAPictureGetNone)
+{
+    const int before = scene()->items().size();
+    doc()->clear();
+    doc()->createDefaults(); // the environment and the layers are announced too
+    EXPECT_EQ(scene()->items().size(), before);
+}
+
+TEST_F(PlanItemLifecycleTest, ItemHidesWithAliveAndVisibility)
+{
+    for (HomeEntityBase* entity : addOneOfEach()) {
+        QBaseHomeGraphicsItem* item = itemOf(scene(), entity);
+        ASSERT_NE(item, nullptr);
+        entity->setAlive(false);
+        EXPECT_FALSE(item->isVisible()) << entity->className();
+        entity->setAlive(true);
+        EXPECT_TRUE(item->isVisible()) << entity->className();
+        entity->setVisible(false, false);
+        EXPECT_FALSE(item->isVisible()) << entity->className();
+        entity->setAlive(false);
+        entity->setAlive(true);
+        EXPECT_FALSE(item->isVisible()) << "alive but hidden in 2D: " << entity->className();
+        entity->setVisible(true, true);
+        EXPECT_FALSE(item->isVisible()) << "3D visibility does not count: " << entity->className();
+        entity->setVisible(true, false);
+        EXPECT_TRUE(item->isVisible()) << entity->className();
+    }
+}
+
+TEST_F(PlanItemLifecycleTest, ItemRestacksWithItsZOffset)
+{
+    for (HomeEntityBase* entity : addOneOfEach()) {
+        QBaseHomeGraphicsItem* item = itemOf(scene(), entity);
+        ASSERT_NE(item, nullptr);
+        entity->setZOffset(0.25f);
+        EXPECT_EQ(item->zValue(), entity->typeZLevel() + 0.25) << entity->className();
+    }
+}
+
+TEST_F(PlanItemLifecycleTest, ItemGoesWithItsEntity)
+{
+    const int empty = scene()->items().size();
+    std::vector<HomeEntityBase*> entities = addOneOfEach();
+    // Openings end with their wall; every other entity by itself.
+    for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
+        WeakRef<HomeEntityBase> entity(*it);
+        ASSERT_EQ(itemsOf(scene(), entity.get()).size(), 1u);
+        const auto* raw = entity.get();
+        entity->destroy();
+        EXPECT_TRUE(itemsOf(scene(), raw).empty());
+    }
+    EXPECT_EQ(scene()->items().size(), empty);
+}
+
+TEST_F(PlanItemLifecycleTest, ClearingTheDocumentRemovesEveryItem)
+{
+    const int empty = scene()->items().size();
+    addOneOfEach();
+    addOneOfEach();
+    doc()->clear();
+    EXPECT_EQ(scene()->items().size(), empty);
+
+    // The scene still follows the document afterwards.
+    doc()->createDefaults();
+    HomeWall* wall = addWall({0, 0}, {1, 0});
+    EXPECT_NE(itemOf(scene(), wall), nullptr);
+}
+
+TEST_F(PlanItemLifecycleTest, SceneGoneBeforeTheDocumentLeavesNoListener)
+{
+    HomeWall* wall = addWall({0, 0}, {3, 0});
+    driver.reset(); // the view and its scene
+    wall->setPosition2({4, 0});
+    addWall({0, 0}, {0, 2});
+    wall->destroy();
+    SUCCEED();
+}

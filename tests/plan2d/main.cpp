@@ -1,0 +1,14 @@
+#include "support/TestMain.h"
+
+#include "document/DocumentRegistration.h"
+#include "foundation/FoundationClasses.h"
+#include "plan2d/PlanItemRegistration.h"
+
+int main(int argc, char** argv)
+{
+    return runTests(argc, argv, [] {
+        registerFoundationClasses();
+        registerDocumentClasses();
+        registerPlanItems();
+    });
+}
