@@ -9,14 +9,6 @@
 
 namespace {
 
-std::vector<std::string> attributeNames(const rapidxml::xml_node<>* element)
-{
-    std::vector<std::string> names;
-    for (auto* a = element->first_attribute(); a; a = a->next_attribute())
-        names.emplace_back(a->name());
-    return names;
-}
-
 int childCount(const rapidxml::xml_node<>* element)
 {
     int n = 0;
@@ -173,8 +165,8 @@ TEST_F(HomeAreaTest, ASavedCornerCarriesOnlyPositionLinkWallAndLinkComp)
 {
     HomeAreaPoint point;
     rapidxml::xml_document<> document;
-    EXPECT_EQ(attributeNames(point.saveXml(document)),
-              (std::vector<std::string>{"position", "linkWall", "linkComp"}));
+    EXPECT_EQ(printElement(point.saveXml(document)),
+              "<HomeAreaPoint position=\"0.000000000000,0.000000000000\" linkWall=\"-1\" linkComp=\"0\"/>");
 }
 
 TEST_F(HomeAreaTest, LoadingReadsCornersInOrderAndFillsTheTwoMaterialsOnly)
