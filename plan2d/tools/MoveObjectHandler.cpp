@@ -1,0 +1,248 @@
+#include "plan2d/tools/MoveObjectHandler.h"
+
+#include "document/HomeDocument.h"
+#include "foundation/CommandManager.h"
+#include "foundation/CreateEntityCommand.h"
+#include "foundation/EntityInterfaces.h"
+#include "foundation/EntityTransformCommand.h"
+#include "foundation/HomeEntityBase.h"
+#include "foundation/MultipleCommand.h"
+#include "foundation/PropertyWidgetRefresh.h"
+#include "plan2d/IObjectEditor.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
+#include "plan2d/PlanStyle.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace {
+
+QString snapTip()
+{
+    return QStringLiteral("按住 Ctrl 可关闭吸附");
+}
+
+IMovableEntity* movableOf(HomeEntityBase* entity)
+{
+    return static_cast<IMovableEntity*>(entity->queryInterface(MovableEntityId));
+}
+
+} // namespace
+
+MoveObjectHandler::MoveObjectHandler()
+    : m_editor(IObjectEditor::service()),
+      m_pressConnection(m_editor->entityPressed, {this, &MoveObjectHandler::onEntityPressed})
+{
+}
+
+MoveObjectHandler::~MoveObjectHandler() = default;
+
+void MoveObjectHandler::activate()
+{
+    IViewService2D* service = IViewService2D::service();
+    if (m_guideLine || !service || !service->view())
+        return;
+    m_guideLine = new QGraphicsLineItem;
+    service->view()->scene()->addItem(m_guideLine);
+    m_guideLine->setZValue(9999);
+    m_guideLine->setPen(PlanStyle::pen(PlanStyle::overlayColor()));
+    m_guideLine->hide();
+}
+
+void MoveObjectHandler::onEntityPressed(HomeEntityBase* entity, QMouseEvent* event, IView2D* view)
+{
+    if (movableOf(entity))
+        mousePressed(event, view);
+}
+
+bool MoveObjectHandler::mousePressed(QMouseEvent* event, IView2D* view)
+{
+    if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ControlModifier))
+        return false;
+    const Vector2 p = view->mapToWorld(event);
+    const bool copy = event->modifiers() == Qt::ShiftModifier;
+    const std::vector<HomeEntityBase*> selection = m_editor->selectedEntities();
+    m_dragged.clear();
+    m_copies.clear();
+    m_pendingUnmovable = nullptr;
+
+    bool hit = false;
+    HomeEntityBase* refused = nullptr;
+    for (HomeEntityBase* entity : selection) {
+        const bool answers = movableOf(entity) && (!copy || entity->queryInterface(ClonableEntityId));
+        if (!answers)
+            refused = entity;
+        if (entity->bounds().contains(p))
+            hit = true;
+    }
+    if (!hit)
+        return false;
+    if (refused) {
+        m_pendingUnmovable = refused; // the next move shows the notice
+        return true;
+    }
+    startDrag(selection, copy, view, event);
+    return true;
+}
+
+void MoveObjectHandler::startDrag(const std::vector<HomeEntityBase*>& selection, bool copy, IView2D* view,
+                                  QMouseEvent* event)
+{
+    m_copyMode = copy;
+    m_dragStart = view->mapToScene(event);
+    m_command = std::make_unique<MultipleCommand>();
+    for (HomeEntityBase* entity : selection) {
+        IMovableEntity* movable = movableOf(entity);
+        if (copy) {
+            // The copy stays where the source stood; the source itself is dragged.
+            auto* clonable = static_cast<IClonableEntity*>(entity->queryInterface(ClonableEntityId));
+            HomeEntityBase* clone = clonable->clone();
+            m_copies.emplace_back(clone);
+            m_command->add(new CreateEntityCommand(clone, false));
+        }
+        m_dragged.push_back({WeakRef<HomeEntityBase>(entity), movable, movable->position()});
+        m_command->add(new EntityTransformCommand(movable, nullptr, nullptr));
+    }
+    m_editor->transforming.emit(true);
+}
+
+bool MoveObjectHandler::dragIntact() const
+{
+    for (const Dragged& d : m_dragged) {
+        if (!d.entity)
+            return false;
+    }
+    return true;
+}
+
+bool MoveObjectHandler::mouseMoved(QMouseEvent* event, IView2D* view)
+{
+    if (HomeEntityBase* refused = m_pendingUnmovable.get()) {
+        m_editor->showUnMoveNotice(refused);
+        m_pendingUnmovable = nullptr;
+    }
+    if (m_dragged.empty())
+        return false;
+    if (!dragIntact()) {
+        finishDrag(false, view);
+        return true;
+    }
+    dragTo(view->mapToScene(event) - m_dragStart, event->modifiers() & Qt::ControlModifier, view);
+    return true;
+}
+
+void MoveObjectHandler::dragTo(const Vector2& sceneDelta, bool ctrl, IView2D* view)
+{
+    Vector2 d = sceneDelta;
+    const bool lockY = !ctrl && std::fabs(d.y) < kLockDistance;
+    const bool lockX = !ctrl && std::fabs(d.x) < kLockDistance;
+    if (lockY)
+        d.y = 0;
+    if (lockX)
+        d.x = 0;
+    if (m_guideLine) {
+        // With both locks the vertical line is the one shown.
+        const QRectF r = view->sceneRect();
+        if (lockX)
+            m_guideLine->setLine(m_dragStart.x + 0.5, r.top(), m_dragStart.x + 0.5, r.bottom());
+        else if (lockY)
+            m_guideLine->setLine(r.left(), m_dragStart.y + 0.5, r.right(), m_dragStart.y + 0.5);
+        m_guideLine->setVisible(lockX || lockY);
+    }
+
+    const Vector2 shift = d / PlanStyle::kSceneScale;
+    Box2d moved;
+    for (Dragged& dragged : m_dragged) {
+        dragged.movable->setPosition(dragged.start + shift);
+        moved.merge(dragged.entity->bounds().boundingBox());
+    }
+    Vector2 snap;
+    HomeDocument* document = HomeDocument::current();
+    const bool snapped = !ctrl && document && document->snapToWallsAndPillars(moved, snap);
+    if (snapped) {
+        for (Dragged& dragged : m_dragged)
+            dragged.movable->setPosition(dragged.movable->position() + snap);
+    }
+    view->setTipText(snapped || lockX || lockY ? snapTip() : QString());
+}
+
+bool MoveObjectHandler::mouseReleased(QMouseEvent* event, IView2D* view)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    m_pendingUnmovable = nullptr;
+    if (m_dragged.empty())
+        return false;
+    finishDrag(dragIntact(), view);
+    return true;
+}
+
+void MoveObjectHandler::finishDrag(bool record, IView2D* view)
+{
+    // Decided on positions, not pixels: a snap can move the entities even when the pointer
+    // comes back to its press pixel.
+    bool moved = false;
+    if (record) {
+        for (const Dragged& dragged : m_dragged)
+            moved = moved || dragged.movable->position() != dragged.start;
+    }
+    ICommandManager* commands = ICommandManager::service();
+    if (moved && commands) {
+        commands->push(m_command.release());
+        if (m_dragged.size() == 1)
+            refreshPropertyWidget();
+    } else {
+        m_command.reset(); // its commands hold the entities weakly and destroy nothing
+        for (const WeakRef<HomeEntityBase>& copy : m_copies) {
+            if (HomeEntityBase* entity = copy.get())
+                entity->destroy();
+        }
+    }
+    m_command.reset();
+    m_copies.clear();
+    m_dragged.clear();
+    m_editor->transforming.emit(false);
+    view->setTipText(QString());
+    if (m_guideLine)
+        m_guideLine->hide();
+}
+
+bool MoveObjectHandler::keyPressed(QKeyEvent* event, IView2D* view)
+{
+    const std::vector<HomeEntityBase*> selection = m_editor->selectedEntities();
+    if (selection.empty())
+        return false;
+    for (HomeEntityBase* entity : selection) {
+        if (!movableOf(entity))
+            return false;
+    }
+    Vector2 step;
+    switch (event->key()) {
+    case Qt::Key_Up: step.y = 1; break;
+    case Qt::Key_Down: step.y = -1; break;
+    case Qt::Key_Left: step.x = -1; break;
+    case Qt::Key_Right: step.x = 1; break;
+    default: return false;
+    }
+    ICommandManager* commands = ICommandManager::service();
+    if (!commands)
+        return false;
+    m_editor->transforming.emit(true);
+    // 7 screen pixels, or one with Ctrl, at any zoom.
+    const float metres = (event->modifiers() & Qt::ControlModifier) ? 1.0f / PlanStyle::kSceneScale : 0.1f;
+    step = step * metres / view->zoom();
+    auto* command = new MultipleCommand;
+    commands->push(command);
+    for (HomeEntityBase* entity : selection) {
+        IMovableEntity* movable = movableOf(entity);
+        const Vector2 target = movable->position() + step;
+        command->add(new EntityTransformCommand(movable, nullptr, nullptr));
+        movable->setPosition(target);
+    }
+    m_editor->transforming.emit(false);
+    return true;
+}
