@@ -1,6 +1,8 @@
 // A full redraw of a large plan through the plan scene and its items, against a bare
-// QGraphicsScene holding as many plain path items with the same outlines. Compare
-// PlanScene with BareScene: both draw the whole plan into an image of the same size.
+// QGraphicsScene holding as many plain path items drawing the same strokes (wall outlines,
+// object footprints with their symbols). Compare PlanScene with BareScene: both draw the
+// whole plan into an image of the same size.
+#include "document/DfxDataClass.h"
 #include "document/DocumentRegistration.h"
 #include "document/DxfSymbol.h"
 #include "document/HomeDocument.h"
@@ -63,9 +65,41 @@ void fillDocument(ISymbolManager& symbols)
     }
 }
 
-// The same outlines as plain path items: each wall's body rectangle, each object's footprint.
-void fillBareScene(QGraphicsScene& scene)
+// The strokes of the symbol drawing (lines, polylines, arcs) as a path in drawing units.
+QPainterPath symbolStrokes(const DxfSymbol& symbol)
 {
+    QPainterPath path;
+    const DfxDataClass* g = symbol.geometry();
+    if (!g)
+        return path;
+    for (const DL_LineData& l : g->lines) {
+        path.moveTo(l.x1, l.y1);
+        path.lineTo(l.x2, l.y2);
+    }
+    for (size_t i = 0; i < g->polylines.size(); ++i) {
+        const std::vector<DL_VertexData>& v = g->vertexLists[i];
+        if (v.empty())
+            continue;
+        path.moveTo(v[0].x, v[0].y);
+        for (size_t k = 1; k < v.size(); ++k)
+            path.lineTo(v[k].x, v[k].y);
+        if (g->polylines[i].flags != 0)
+            path.closeSubpath();
+    }
+    for (const DL_ArcData& a : g->arcs) {
+        const QRectF rect(a.cx - a.radius, a.cy - a.radius, 2 * a.radius, 2 * a.radius);
+        const double sweep = a.angle2 > a.angle1 ? a.angle2 - a.angle1 : a.angle2 - a.angle1 + 360.0;
+        path.arcMoveTo(rect, 360.0 - a.angle2);
+        path.arcTo(rect, 360.0 - a.angle2, sweep);
+    }
+    return path;
+}
+
+// The same drawing as plain path items: each wall's outline; each object's footprint with
+// its symbol's strokes, placed as the object item places them.
+void fillBareScene(QGraphicsScene& scene, const DxfSymbol* symbol)
+{
+    const QPainterPath strokes = symbol ? symbolStrokes(*symbol) : QPainterPath();
     const QPen pen = PlanStyle::pen(PlanStyle::lineColor());
     for (HomeEntityBase* entity : HomeDocument::current()->entities()) {
         const OrientedRect2d box = entity->selectionBounds();
@@ -76,6 +110,15 @@ void fillBareScene(QGraphicsScene& scene)
         path.lineTo(c[3].toScenePoint());
         path.lineTo(c[2].toScenePoint());
         path.closeSubpath();
+        if (auto* object = dynamic_cast<HomeObject*>(entity); object && symbol) {
+            const Box2d b = symbol->bounds();
+            const Vector2 centre = b.min + b.size() * 0.5f;
+            const Vector2 scale = object->getScale2d() * 0.07f;
+            const QPointF at = object->getPosition2d().toScenePoint();
+            path.addPath((QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(scale.x, scale.y)
+                          * QTransform::fromTranslate(at.x(), at.y()))
+                             .map(strokes));
+        }
         auto* item = scene.addPath(path, pen);
         if (entity->typeId() == HomeObject::kTypeId)
             item->setBrush(PlanStyle::backgroundColor());
@@ -89,12 +132,16 @@ QRectF planSource;
 void draw(QGraphicsScene& scene, const QRectF& source, benchmark::State& state)
 {
     QImage image(kImageSize, kImageSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    auto redraw = [&] {
         image.fill(PlanStyle::backgroundColor());
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         scene.render(&painter, QRectF(0, 0, kImageSize, kImageSize), source);
-        painter.end();
+    };
+    // The scene builds its item index at the first draw; only redraws are measured.
+    redraw();
+    for (auto _ : state) {
+        redraw();
         benchmark::DoNotOptimize(image.bits());
     }
 }
@@ -134,7 +181,7 @@ int main(int argc, char** argv)
     HomeDocument::createCurrent();
     fillDocument(symbols);
     QGraphicsScene bare;
-    fillBareScene(bare);
+    fillBareScene(bare, symbols.getSymbol(QString::fromLatin1(kSymbolUrl)));
     planScene = &plan;
     bareScene = &bare;
     planSource = QHomeScene2D::gridSceneRect();

@@ -12,6 +12,9 @@ QBaseHomeGraphicsItem::QBaseHomeGraphicsItem(QGraphicsItem* parent, QGraphicsSce
         scene->addItem(this);
     setPen(Qt::NoPen);
     setBrush(Qt::NoBrush);
+    // The base's own rectangle is empty: the scene need not paint it. Items that paint
+    // themselves clear the flag.
+    setFlag(ItemHasNoContents);
     m_connections.connect(entity->destroyed, this, &QBaseHomeGraphicsItem::onEntityDestroyed, entity);
     m_connections.connect(entity->visible2dChanged, this, &QBaseHomeGraphicsItem::onVisibilityChanged, entity);
     m_connections.connect(entity->aliveChanged, this, &QBaseHomeGraphicsItem::onVisibilityChanged, entity);

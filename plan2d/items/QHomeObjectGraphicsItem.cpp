@@ -11,6 +11,7 @@
 QHomeObjectGraphicsItem::QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object)
     : QBaseHomeGraphicsItem(parent, scene, object), m_object(object)
 {
+    setFlag(ItemHasNoContents, false);
     setPen(Qt::NoPen);
     setBrush(QBrush(PlanStyle::backgroundColor()));
     lookUpSymbol();

@@ -8,7 +8,7 @@
 
 #include <QBrush>
 #include <QGraphicsItemGroup>
-#include <QGraphicsLineItem>
+#include <QPainter>
 
 namespace {
 
@@ -24,16 +24,10 @@ bool endCapVisible(int joint)
 QWallGraphicsItem::QWallGraphicsItem(QGraphicsScene* scene, HomeWall* wall)
     : QBaseHomeGraphicsItem(nullptr, scene, wall), m_wall(wall)
 {
-    m_body = new QGraphicsRectItem(this);
-    m_body->setPen(PlanStyle::pen(Qt::black));
-    m_body->setBrush(QBrush(PlanStyle::lineColor()));
-    const QPen facePen = PlanStyle::pen(PlanStyle::lineColor());
-    for (QGraphicsLineItem*& face : m_faces) {
-        face = new QGraphicsLineItem(this);
-        face->setPen(facePen);
-    }
+    setFlag(ItemHasNoContents, false);
     connections().connect(wall->attachmentAdded, this, &QWallGraphicsItem::createOpeningItem, wall);
     m_openingGroup = new QGraphicsItemGroup(this);
+    m_openingGroup->setFlag(ItemHasNoContents);
     for (WallAttachment* opening : wall->attachments())
         createOpeningItem(opening);
 }
@@ -68,18 +62,59 @@ void QWallGraphicsItem::updateFromEntity()
         j0 = m_wall->getEndJoint(HomeWall::Start, tA, tB, oA, oB);
         j1 = m_wall->getEndJoint(HomeWall::End, tA, tB, oA, oB);
     }
+    prepareGeometryChange();
     for (int i = 0; i < 4; ++i) {
         Vector2 start;
         Vector2 end;
         m_wall->getFaceSegment(i, start, end);
-        m_faces[i]->setLine(start.x * s, start.y * s, end.x * s, end.y * s);
+        m_faces[i] = QLineF(start.x * s, start.y * s, end.x * s, end.y * s);
     }
-    m_faces[2]->setVisible(endCapVisible(j0));
-    m_faces[3]->setVisible(endCapVisible(j1));
+    m_faceVisible[2] = endCapVisible(j0);
+    m_faceVisible[3] = endCapVisible(j1);
 
     const float t = m_wall->thickness() * s;
-    m_body->setRect(0, m_wall->offset() * s - t / 2, length, t);
-    m_body->setVisible(m_wall->isHeavy());
+    m_bodyRect = QRectF(0, m_wall->offset() * s - t / 2, length, t);
+    m_bodyVisible = m_wall->isHeavy();
+    // Asked for on every draw and index query; worked out once per layout.
+    m_bounds = m_bodyVisible ? m_bodyRect : QRectF();
+    for (const QLineF& f : m_faces)
+        m_bounds |= QRectF(f.p1(), f.p2()).normalized();
+    update();
     setRotation(along.angle());
     m_openingGroup->setPos(0, m_wall->offset() * s);
+}
+
+QPen QWallGraphicsItem::facePen()
+{
+    static const QPen pen = PlanStyle::pen(PlanStyle::lineColor());
+    return pen;
+}
+
+QPen QWallGraphicsItem::bodyPen()
+{
+    static const QPen pen = PlanStyle::pen(Qt::black);
+    return pen;
+}
+
+QRectF QWallGraphicsItem::boundingRect() const
+{
+    return m_bounds;
+}
+
+void QWallGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (m_bodyVisible) {
+        painter->setPen(bodyPen());
+        painter->setBrush(PlanStyle::lineColor());
+        painter->drawRect(m_bodyRect);
+    }
+    // One call for the whole outline: a plan draws thousands of walls.
+    QLineF lines[4];
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (m_faceVisible[i])
+            lines[count++] = m_faces[i];
+    }
+    painter->setPen(facePen());
+    painter->drawLines(lines, count);
 }

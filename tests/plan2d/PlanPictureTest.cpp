@@ -2,6 +2,7 @@
 #include "PlanSamples.h"
 
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
+#include "plan2d/items/QWallGraphicsItem.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QDir>
@@ -43,6 +44,11 @@ TEST_F(PlanPictureTest, EveryPenMadeFromAColourIsCosmetic)
         EXPECT_EQ(pen.style(), Qt::SolidLine);
     }
     EXPECT_GT(pens, 122) << "the grid and the items were seen";
+    // Walls paint their own outline.
+    for (const QPen& pen : {QWallGraphicsItem::facePen(), QWallGraphicsItem::bodyPen()}) {
+        EXPECT_EQ(pen.widthF(), 0.0);
+        EXPECT_EQ(pen.style(), Qt::SolidLine);
+    }
 }
 
 TEST_F(PlanPictureTest, SmallPlanRendersInThePlanColours)

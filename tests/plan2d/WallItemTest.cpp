@@ -14,7 +14,7 @@ using namespace PlanSamples;
 class WallItemTest : public PlanFixture {
 protected:
     QWallGraphicsItem* wallItem(HomeWall* wall) { return itemOf<QWallGraphicsItem>(scene(), wall); }
-    bool capVisible(HomeWall* wall, int end) { return wallItem(wall)->face(2 + end)->isVisible(); }
+    bool capVisible(HomeWall* wall, int end) { return wallItem(wall)->isFaceVisible(2 + end); }
 };
 
 TEST_F(WallItemTest, WallIsDrawnInItsFrame)
@@ -25,15 +25,15 @@ TEST_F(WallItemTest, WallIsDrawnInItsFrame)
     EXPECT_EQ(item->pos(), QPointF(70, 70));
     EXPECT_DOUBLE_EQ(item->rotation(), 90);
     // Face 0 on the right of the direction, 7 units (half the thickness) off the centre line.
-    EXPECT_EQ(item->face(0)->line(), QLineF(0, -7, 210, -7));
-    EXPECT_EQ(item->face(1)->line().y1(), 7);
+    EXPECT_EQ(item->faceLine(0), QLineF(0, -7, 210, -7));
+    EXPECT_EQ(item->faceLine(1).y1(), 7);
     EXPECT_TRUE(capVisible(wall, 0));
     EXPECT_TRUE(capVisible(wall, 1));
-    EXPECT_FALSE(item->body()->isVisible());
+    EXPECT_FALSE(item->isBodyVisible());
 
     wall->setPosition2({1, 1}); // zero length: the outline and rotation stay
     EXPECT_DOUBLE_EQ(item->rotation(), 90);
-    EXPECT_EQ(item->face(0)->line(), QLineF(0, -7, 210, -7));
+    EXPECT_EQ(item->faceLine(0), QLineF(0, -7, 210, -7));
 }
 
 TEST_F(WallItemTest, EndCapsFollowTheJoints)
@@ -72,11 +72,10 @@ TEST_F(WallItemTest, LoadBearingWallShowsItsBodyAndHidesItsOpenings)
     HomeDoor* door = addDoor(wall, 1);
     QWallGraphicsItem* item = wallItem(wall);
     wall->setHeavy(true);
-    EXPECT_TRUE(item->body()->isVisible());
-    EXPECT_EQ(item->body()->rect(), QRectF(0, 0, 350, 14));
+    EXPECT_TRUE(item->isBodyVisible());
+    EXPECT_EQ(item->bodyRect(), QRectF(0, 0, 350, 14));
     EXPECT_EQ(item->openingGroup()->pos(), QPointF(0, 7));
     EXPECT_FALSE(itemOf(scene(), door)->isVisible());
-    EXPECT_EQ(item->body()->brush().color(), PlanStyle::lineColor());
 }
 
 TEST_F(WallItemTest, OpeningBlanksTheWallAndFollowsIt)
