@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QTransform>
 
@@ -86,48 +87,49 @@ Box2d DxfSymbol::bounds() const
     return m_geometry ? m_geometry->bounds : Box2d();
 }
 
-void DxfSymbol::paint(QPainter* painter) const
+// Qt counts angles counter-clockwise on a y-down device, so arcs are handed over with
+// mirrored angles that pass through the same points as the drawing's own; like QPainter's
+// own arcs they are quantised to 1/16 degree.
+static void addArc(QPainterPath& path, const QRectF& rect, int start16, int sweep16)
 {
+    path.arcMoveTo(rect, start16 / 16.0);
+    path.arcTo(rect, start16 / 16.0, sweep16 / 16.0);
+}
+
+void DxfSymbol::buildStrokes() const
+{
+    m_strokesBuilt = true;
     if (!m_geometry)
         return;
     const DfxDataClass& g = *m_geometry;
+    QPainterPath& solid = m_strokes[0];
 
     for (size_t i = 0; i < g.lines.size(); ++i) {
         const DL_LineData& l = g.lines[i];
-        painter->setPen(styledPen(painter->pen(), g.lineDashed[i]));
-        painter->drawLine(truncated(l.x1), truncated(l.y1), truncated(l.x2), truncated(l.y2));
+        QPainterPath& path = m_strokes[g.lineDashed[i] ? 1 : 0];
+        path.moveTo(truncated(l.x1), truncated(l.y1));
+        path.lineTo(truncated(l.x2), truncated(l.y2));
     }
-
-    painter->setPen(styledPen(painter->pen(), false));
-    // Qt counts angles counter-clockwise on a y-down device, so arcs are handed over with
-    // mirrored angles that pass through the same points as the drawing's own.
     for (const DL_ArcData& a : g.arcs) {
         const QRectF rect(a.cx - a.radius, a.cy - a.radius, 2 * a.radius, 2 * a.radius);
         const double sweep = a.angle2 > a.angle1 ? a.angle2 - a.angle1 : a.angle2 - a.angle1 + 360.0;
-        painter->drawArc(rect, static_cast<int>(static_cast<float>(360.0 - a.angle2) * 16),
-                         static_cast<int>(static_cast<float>(sweep) * 16));
+        addArc(solid, rect, static_cast<int>(static_cast<float>(360.0 - a.angle2) * 16),
+               static_cast<int>(static_cast<float>(sweep) * 16));
     }
     for (const DL_CircleData& c : g.circles)
-        painter->drawArc(QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius), 0, 5760);
+        addArc(solid, QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius), 0, 5760);
 
     for (size_t i = 0; i < g.polylines.size(); ++i) {
         const std::vector<DL_VertexData>& v = g.vertexLists[i];
         const size_t n = v.size();
         const size_t segments = g.polylines[i].flags != 0 ? n : (n > 0 ? n - 1 : 0);
-        if (segments == 0)
-            continue;
-        QVector<QPointF> pairs;
-        pairs.reserve(static_cast<int>(segments * 2));
+        QPainterPath& path = m_strokes[g.polylineDashed[i] ? 1 : 0];
         for (size_t s = 0; s < segments; ++s) {
-            pairs.append(QPointF(v[s].x, v[s].y));
-            pairs.append(QPointF(v[(s + 1) % n].x, v[(s + 1) % n].y));
+            path.moveTo(v[s].x, v[s].y);
+            path.lineTo(v[(s + 1) % n].x, v[(s + 1) % n].y);
         }
-        painter->setPen(styledPen(painter->pen(), g.polylineDashed[i]));
-        painter->drawLines(pairs);
     }
 
-    painter->setPen(styledPen(painter->pen(), false));
-    const QTransform base = painter->worldTransform();
     for (const DL_EllipseData& e : g.ellipses) {
         const Vector2 major(static_cast<float>(e.mx), static_cast<float>(e.my));
         const float a = major.length();
@@ -136,13 +138,28 @@ void DxfSymbol::paint(QPainter* painter) const
         const float e2 = radToDeg(static_cast<float>(e.angle2));
         const float start = 360.0f - e2;
         const float sweep = e2 > e1 ? e2 - e1 : e2 - e1 + 360.0f;
+        QPainterPath arc;
+        addArc(arc, QRectF(-a, -b, 2 * a, 2 * b), static_cast<int>(start * 16), static_cast<int>(sweep * 16));
         QTransform place;
         place.translate(e.cx, e.cy);
         place.rotate(major.angle());
-        painter->setWorldTransform(base);
-        painter->setWorldTransform(place, true);
-        painter->drawArc(QRectF(-a, -b, 2 * a, 2 * b), static_cast<int>(start * 16), static_cast<int>(sweep * 16));
+        solid.addPath(place.map(arc));
     }
+}
+
+// The strokes are built into two paths (solid and dashed) once: a plan draws the same symbol
+// for many objects, and one path costs the painter far less than a call per record.
+void DxfSymbol::paint(QPainter* painter) const
+{
+    if (!m_strokesBuilt)
+        buildStrokes();
+    const QPen pen = painter->pen();
+    if (!m_strokes[1].isEmpty()) {
+        painter->setPen(styledPen(pen, true));
+        painter->drawPath(m_strokes[1]);
+    }
+    painter->setPen(styledPen(pen, false));
+    painter->drawPath(m_strokes[0]);
 }
 
 void DxfSymbol::paintScaled(QPainter* painter, const Vector2& scale) const

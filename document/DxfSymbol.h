@@ -3,6 +3,7 @@
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Box2d.h"
 
+#include <QPainterPath>
 #include <QString>
 #include <rapidxml.hpp>
 
@@ -67,8 +68,12 @@ private:
     // Reads the DXF file into the geometry and reports a failure on standard error; false
     // when it is no plain file, cannot be opened or is damaged.
     bool readFile(const std::string& localPath, bool isFile);
+    void buildStrokes() const;
 
     QString m_symbolUrl;
     DfxDataClass* m_geometry = nullptr;
     bool m_readable = true;
+    // The geometry's strokes in drawing units, solid and dashed, made at the first paint.
+    mutable QPainterPath m_strokes[2];
+    mutable bool m_strokesBuilt = false;
 };

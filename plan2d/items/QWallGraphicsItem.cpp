@@ -26,20 +26,30 @@ QWallGraphicsItem::QWallGraphicsItem(QGraphicsScene* scene, HomeWall* wall)
 {
     setFlag(ItemHasNoContents, false);
     connections().connect(wall->attachmentAdded, this, &QWallGraphicsItem::createOpeningItem, wall);
-    m_openingGroup = new QGraphicsItemGroup(this);
-    m_openingGroup->setFlag(ItemHasNoContents);
     for (WallAttachment* opening : wall->attachments())
         createOpeningItem(opening);
+}
+
+// Made with the first opening: most walls have none, and the scene visits every child item
+// on each draw.
+QGraphicsItemGroup* QWallGraphicsItem::openingGroup()
+{
+    if (!m_openingGroup) {
+        m_openingGroup = new QGraphicsItemGroup(this);
+        m_openingGroup->setFlag(ItemHasNoContents);
+        m_openingGroup->setPos(0, m_wall->offset() * PlanStyle::kSceneScale);
+    }
+    return m_openingGroup;
 }
 
 void QWallGraphicsItem::createOpeningItem(WallAttachment* opening)
 {
     switch (opening->typeId()) {
     case 2:
-        new QWallDoorGraphicsItem(m_openingGroup, scene(), m_wall, opening);
+        new QWallDoorGraphicsItem(openingGroup(), scene(), m_wall, opening);
         break;
     case 3:
-        new QWallWndGraphicsItem(m_openingGroup, scene(), m_wall, opening);
+        new QWallWndGraphicsItem(openingGroup(), scene(), m_wall, opening);
         break;
     default:
         break;
@@ -81,7 +91,8 @@ void QWallGraphicsItem::updateFromEntity()
         m_bounds |= QRectF(f.p1(), f.p2()).normalized();
     update();
     setRotation(along.angle());
-    m_openingGroup->setPos(0, m_wall->offset() * s);
+    if (m_openingGroup)
+        m_openingGroup->setPos(0, m_wall->offset() * s);
 }
 
 QPen QWallGraphicsItem::facePen()

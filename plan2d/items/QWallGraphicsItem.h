@@ -32,7 +32,8 @@ public:
     bool isFaceVisible(int face) const { return m_faceVisible[face]; }
     QRectF bodyRect() const { return m_bodyRect; }
     bool isBodyVisible() const { return m_bodyVisible; }
-    QGraphicsItemGroup* openingGroup() const { return m_openingGroup; }
+    // The parent of the opening items, made on first use.
+    QGraphicsItemGroup* openingGroup();
 
     static QPen facePen();
     static QPen bodyPen();
@@ -44,5 +45,5 @@ private:
     QRectF m_bodyRect;
     bool m_bodyVisible = false;
     QRectF m_bounds;
-    QGraphicsItemGroup* m_openingGroup;
+    QGraphicsItemGroup* m_openingGroup = nullptr;
 };
