@@ -1,5 +1,6 @@
 #include "plan2d/tools/SelectTool.h"
 
+#include "plan2d/tools/AreaEditHandler.h"
 #include "plan2d/tools/MoveObjectHandler.h"
 #include "plan2d/tools/MoveWallViewHandler.h"
 #include "plan2d/tools/RectSelectHandler.h"
@@ -11,6 +12,7 @@ SelectTool::SelectTool()
     : m_moveWall(std::make_unique<MoveWallViewHandler>()),
       m_resize(std::make_unique<ResizeObjectHandler>()),
       m_rotate(std::make_unique<RotateObjectHandler>()),
+      m_areaEdit(std::make_unique<AreaEditHandler>()),
       m_rectSelect(std::make_unique<RectSelectHandler>()),
       m_clickSelect(std::make_unique<SelectMulObjectHandler>()),
       m_moveObject(std::make_unique<MoveObjectHandler>())
@@ -18,6 +20,7 @@ SelectTool::SelectTool()
     m_tool.setChild(m_moveWall.get(), MoveWallChild);
     m_tool.setChild(m_resize.get(), ResizeChild);
     m_tool.setChild(m_rotate.get(), RotateChild);
+    m_tool.setChild(m_areaEdit.get(), AreaEditChild);
     m_tool.setChild(m_rectSelect.get(), RectSelectChild);
     m_tool.setChild(m_clickSelect.get(), ClickSelectChild);
     m_tool.setChild(m_moveObject.get(), MoveObjectChild);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AreaEditHandler;
 class MoveObjectHandler;
 class MoveWallViewHandler;
 class RectSelectHandler;
@@ -12,9 +13,9 @@ class RotateObjectHandler;
 class SelectMulObjectHandler;
 
 // The select tool (a ChildViewEventHandler) together with the children it owns, set in the
-// order the children rely on: a child earlier in the list sees every event first. The area
-// edit position stays empty until that tool exists. The object editor, the pick set and
-// the view service must be registered before it is made; it must go before them.
+// order the children rely on: a child earlier in the list sees every event first. The object
+// editor, the pick set and the view service must be registered before it is made; it must go
+// before them.
 class SelectTool {
 public:
     enum ChildIndex {
@@ -39,6 +40,7 @@ public:
     MoveWallViewHandler* moveWall() const { return m_moveWall.get(); }
     ResizeObjectHandler* resize() const { return m_resize.get(); }
     RotateObjectHandler* rotate() const { return m_rotate.get(); }
+    AreaEditHandler* areaEdit() const { return m_areaEdit.get(); }
     RectSelectHandler* rectSelect() const { return m_rectSelect.get(); }
     SelectMulObjectHandler* clickSelect() const { return m_clickSelect.get(); }
     MoveObjectHandler* moveObject() const { return m_moveObject.get(); }
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<MoveWallViewHandler> m_moveWall;
     std::unique_ptr<ResizeObjectHandler> m_resize;
     std::unique_ptr<RotateObjectHandler> m_rotate;
+    std::unique_ptr<AreaEditHandler> m_areaEdit;
     std::unique_ptr<RectSelectHandler> m_rectSelect;
     std::unique_ptr<SelectMulObjectHandler> m_clickSelect;
     std::unique_ptr<MoveObjectHandler> m_moveObject;

@@ -2,6 +2,7 @@
 #include "SelectToolFixture.h"
 
 #include "document/HomeWall.h"
+#include "plan2d/tools/AreaEditHandler.h"
 #include "plan2d/tools/MoveObjectHandler.h"
 #include "plan2d/tools/MoveWallViewHandler.h"
 #include "plan2d/tools/RectSelectHandler.h"
@@ -18,7 +19,7 @@ TEST_F(SelectToolTest, ChildrenStandInTheirOrder)
     EXPECT_EQ(handler->child(0), tool->moveWall());
     EXPECT_EQ(handler->child(1), tool->resize());
     EXPECT_EQ(handler->child(2), tool->rotate());
-    EXPECT_EQ(handler->child(3), nullptr) << "no area edit tool yet";
+    EXPECT_EQ(handler->child(3), tool->areaEdit());
     EXPECT_EQ(handler->child(4), tool->rectSelect());
     EXPECT_EQ(handler->child(5), tool->clickSelect());
     EXPECT_EQ(handler->child(6), tool->moveObject());
