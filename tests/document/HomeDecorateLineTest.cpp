@@ -26,6 +26,16 @@ BezierCurveLine2d* profileThrough(const std::vector<Vector2>& positions)
     return curve;
 }
 
+// Gives the curve new points the way the profile editor does, and ends the old ones (the
+// curve never ends replaced points; here no undo step keeps them).
+void replacePoints(BezierCurveLine2d* curve, const std::vector<BezierCurvePoint2d*>& points)
+{
+    const std::vector<BezierCurvePoint2d*> old = curve->points();
+    curve->setPoints(points);
+    for (BezierCurvePoint2d* point : old)
+        point->destroy();
+}
+
 // A skirting profile 8 hundredths high.
 BezierCurveLine2d* skirting()
 {
@@ -146,7 +156,7 @@ TEST_F(HomeDecorateLineTest, TheProfileHeightFollowsTheProfilesPoints)
 {
     attachToWall();
     EXPECT_FLOAT_EQ(moulding->getProfileHeight(), 0.08f);
-    moulding->profile()->setPoints({new BezierCurvePoint2d(0, -2), new BezierCurvePoint2d(0, 3)});
+    replacePoints(moulding->profile(), {new BezierCurvePoint2d(0, -2), new BezierCurvePoint2d(0, 3)});
     EXPECT_FLOAT_EQ(moulding->getProfileHeight(), 0.05f);
 
     auto* bare = new HomeDecorateLine(profileThrough({{1, 1}}));
@@ -186,7 +196,7 @@ TEST_F(HomeDecorateLineTest, SavesItsProfileAndMaterialAfterItsAttributes)
     rapidxml::xml_document<> again;
     EXPECT_EQ(printElement(loaded->saveXml(again)), text);
     EXPECT_FLOAT_EQ(loaded->getProfileHeight(), 0.08f);
-    loaded->profile()->setPoints({new BezierCurvePoint2d(0, 0), new BezierCurvePoint2d(0, 20)});
+    replacePoints(loaded->profile(), {new BezierCurvePoint2d(0, 0), new BezierCurvePoint2d(0, 20)});
     EXPECT_FLOAT_EQ(loaded->getProfileHeight(), 0.2f);
     loaded->destroy();
 }
