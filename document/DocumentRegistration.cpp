@@ -43,6 +43,9 @@ void registerDocumentClasses()
     ClassDefinition<ClassPropertyConfig>::instance();
     ClassDefinition<PropertyConfig>::instance();
     ClassDefinition<EnvReflectMaterial>::instance();
+    ClassDefinition<FbxObjectEntity>::instance();
+    ClassDefinition<HomeArea>::instance();
+    ClassDefinition<HomeAreaPoint>::instance();
     ClassDefinition<HomeCeiling>::instance();
     ClassDefinition<HomeCeilingRectangleShape>::instance();
     ClassDefinition<HomeDecorateLine>::instance();
@@ -51,9 +54,14 @@ void registerDocumentClasses()
     ClassDefinition<HomeDoor>::instance();
     ClassDefinition<HomeEnv>::instance();
     ClassDefinition<HomeEnvCube>::instance();
+    ClassDefinition<HomeLampLight>::instance();
+    ClassDefinition<HomeObject>::instance();
+    ClassDefinition<HomePillar>::instance();
+    ClassDefinition<HomePointLight>::instance();
     ClassDefinition<HomePowerBox>::instance();
     ClassDefinition<HomePowerPanel>::instance();
     ClassDefinition<HomeRule>::instance();
+    ClassDefinition<HomeText>::instance();
     ClassDefinition<HomeWall>::instance();
     ClassDefinition<WallLink>::instance();
     ClassDefinition<HomeWindow>::instance();
@@ -64,13 +72,5 @@ void registerDocumentClasses()
     ClassDefinition<HelpPage>::instance();
     ClassDefinition<RenderMaterial>::instance();
     ClassDefinition<RenderSetting>::instance();
-    ClassDefinition<HomeArea>::instance();
-    ClassDefinition<HomeAreaPoint>::instance();
-    ClassDefinition<HomeObject>::instance();
-    ClassDefinition<HomeLampLight>::instance();
-    ClassDefinition<HomePointLight>::instance();
-    ClassDefinition<HomePillar>::instance();
-    ClassDefinition<HomeText>::instance();
-    ClassDefinition<FbxObjectEntity>::instance();
     ClassDefinition<RequestResult>::instance();
 }

@@ -112,7 +112,10 @@ void HomeDecorateLine::resolveReferences(const SaveIdMap& saveIds)
     Ogre::Quaternion orientation;
     Ogre::Vector3 origin;
     if (!faceFrame(orientation, origin)) {
+        // Something without a box (another moulding, the moulding itself) is no carrier; it
+        // is not followed either, so that no two mouldings can echo each other's changes.
         writeLog("moulding: its carrier is gone, hidden");
+        m_attachEntity.set(nullptr);
         setVisible(false, true);
     }
 }

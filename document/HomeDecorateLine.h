@@ -33,7 +33,8 @@ public:
     // "decorate_line" one.
     void loadXml(rapidxml::xml_node<>* element) override;
     int selectionBit() const override { return 0; }
-    // Re-targets the carrier; a carrier that is not found hides the moulding.
+    // Re-targets the carrier; a carrier that is not found, or has no box, is dropped and
+    // hides the moulding.
     void resolveReferences(const SaveIdMap& saveIds) override;
 
     Ogre::Plane plane() override;

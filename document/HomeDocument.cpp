@@ -68,7 +68,7 @@ void HomeDocument::createCurrent()
 void HomeDocument::addEntity(HomeEntityBase* entity)
 {
     // A second entry would be destroyed twice by clear().
-    if (!entity || std::find(m_entities.begin(), m_entities.end(), entity) != m_entities.end())
+    if (!entity || !m_entitySet.insert(entity).second)
         return;
     m_entities.push_back(entity);
     entityAdded.emit(this, entity);
@@ -79,9 +79,10 @@ void HomeDocument::addEntity(HomeEntityBase* entity)
 
 void HomeDocument::onEntityDestroyed(DestroySender* sender)
 {
-    auto it = std::find(m_entities.begin(), m_entities.end(), static_cast<HomeEntityBase*>(sender));
-    if (it != m_entities.end())
-        m_entities.erase(it);
+    auto* entity = static_cast<HomeEntityBase*>(sender);
+    if (m_entitySet.erase(entity) == 0)
+        return;
+    m_entities.erase(std::find(m_entities.begin(), m_entities.end(), entity));
 }
 
 void HomeDocument::clear()

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <list>
+#include <unordered_set>
 #include <vector>
 
 class HomeDesignLayer;
@@ -99,6 +100,8 @@ private:
     QString m_docVersion;
     QString m_appVersion;
     std::vector<HomeEntityBase*> m_entities;
+    // The same entities, for the test that keeps an entity from entering the list twice.
+    std::unordered_set<const HomeEntityBase*> m_entitySet;
     std::vector<HomeDesignLayer*> m_layers;
     HomeEnv* m_env = nullptr;
 };

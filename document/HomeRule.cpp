@@ -101,6 +101,11 @@ float HomeRule::placeEnd(const EntityRef& anchor, int side, Vector2& worldPoint)
 
 void HomeRule::updateWorldPoints()
 {
+    // An anchor that follows this rule (the rule itself, or a rule anchored to it, as a
+    // damaged file may have it) would call back in here from the emission below.
+    if (m_updating)
+        return;
+    m_updating = true;
     const float top0 = placeEnd(m_anchorEntity0, m_anchorPoint0, m_worldPoint0);
     const float top1 = placeEnd(m_anchorEntity1, m_anchorPoint1, m_worldPoint1);
     const float base = std::max(top0, top1);
@@ -109,6 +114,7 @@ void HomeRule::updateWorldPoints()
     m_linePoint0 = m_direction.fromLocal(l0.x, base + m_vPosition);
     m_linePoint1 = m_direction.fromLocal(l1.x, base + m_vPosition);
     geometryChanged.emit(this);
+    m_updating = false;
 }
 
 Vector2 HomeRule::position()

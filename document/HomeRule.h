@@ -74,4 +74,5 @@ private:
 
     Vector2 m_linePoint0;
     Vector2 m_linePoint1;
+    bool m_updating = false;
 };

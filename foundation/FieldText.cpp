@@ -12,8 +12,10 @@
 #include <QColor>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <clocale>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <string_view>
 
@@ -69,23 +71,79 @@ std::size_t formatColor(const QColor& color, char* out)
     return length + formatFixed6(color.alphaF(), out + length);
 }
 
-// The C locale, made once; scanf under it reads "." as the decimal point.
+// The C locale, made once; strtof under it reads "." as the decimal point.
 locale_t cLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
 
-// Scans "%d,%d,%d,%f" like the writer's pattern. Values the text does not yield take black
-// and opaque; out-of-range values are clamped.
+// The saved form "r,g,b,a" with plain digits for r, g and b: read without the C readers.
+bool parsePlainColor(const char* text, std::size_t size, int (&rgb)[3], float& alpha)
+{
+    const char* p = text;
+    const char* const end = text + size;
+    int read[3];
+    for (int& component : read) {
+        const char* const first = p;
+        int value = 0;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10 && p - first < 9; ++p)
+            value = value * 10 + (*p - '0');
+        if (p == first || p == end || *p != ',')
+            return false;
+        component = value;
+        ++p;
+    }
+    if (!parseFloat(p, static_cast<std::size_t>(end - p), alpha))
+        return false;
+    std::copy(read, read + 3, rgb);
+    return true;
+}
+
+// Any other text: the C readers, under the C locale.
+void scanColor(const char* text, std::size_t size, int (&rgb)[3], float& alpha)
+{
+    // A terminated copy for the C readers; saved colours fit the buffer.
+    char buffer[64];
+    std::string longer;
+    const char* p = buffer;
+    if (size < sizeof buffer) {
+        std::memcpy(buffer, text, size);
+        buffer[size] = '\0';
+    } else {
+        longer.assign(text, size);
+        p = longer.c_str();
+    }
+    bool more = true;
+    for (int i = 0; i < 3 && more; ++i) {
+        char* end = nullptr;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p) {
+            more = false;
+            break;
+        }
+        rgb[i] = static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+        more = *end == ',';
+        p = end + 1;
+    }
+    if (more) {
+        char* end = nullptr;
+        const float value = strtof_l(p, &end, cLocale());
+        if (end != p)
+            alpha = value;
+    }
+}
+
+// Reads "%d,%d,%d,%f" the way scanf does with the writer's pattern: value after value,
+// stopping at the first that the text does not yield or that no comma follows. Values not
+// read take black and opaque; out-of-range values are clamped. (scanf itself costs more
+// than the rest of a material's fields together.)
 QColor parseColor(const char* text, std::size_t size)
 {
-    const std::string terminated(text, size);
     int rgb[3] = {0, 0, 0};
     float alpha = 1.0f;
-    const locale_t previous = uselocale(cLocale());
-    std::sscanf(terminated.c_str(), "%d,%d,%d,%f", &rgb[0], &rgb[1], &rgb[2], &alpha);
-    uselocale(previous);
+    if (!parsePlainColor(text, size, rgb, alpha))
+        scanColor(text, size, rgb, alpha);
     QColor color;
     color.setRgb(std::clamp(rgb[0], 0, 255), std::clamp(rgb[1], 0, 255), std::clamp(rgb[2], 0, 255));
     if (!(alpha >= 0.0f)) // negative or not a number
@@ -195,8 +253,20 @@ void writeFields(rapidxml::xml_node<>* element, rapidxml::xml_document<>& doc, c
 
 void readFields(const rapidxml::xml_node<>* element, void* base, const ClassDefinitionBase& definition)
 {
+    // Saved elements carry the fields in declaration order: while they do, each field is
+    // the attribute after the one read last, and only otherwise is the element searched.
+    const rapidxml::xml_attribute<>* next = element->first_attribute();
+    bool inOrder = true;
     for (const Field& field : definition.fields()) {
-        const rapidxml::xml_attribute<>* attribute = element->first_attribute(field.name.c_str(), field.name.size());
+        const rapidxml::xml_attribute<>* attribute = nullptr;
+        if (inOrder && next && next->name_size() == field.name.size()
+            && std::memcmp(next->name(), field.name.data(), field.name.size()) == 0) {
+            attribute = next;
+            next = next->next_attribute();
+        } else {
+            inOrder = false;
+            attribute = element->first_attribute(field.name.c_str(), field.name.size());
+        }
         if (attribute)
             fieldFromText(field, base, attribute->value(), attribute->value_size());
     }
@@ -222,7 +292,12 @@ void fieldFromText(const Field& field, void* base, const char* text, std::size_t
     case FieldUInt: valueOf<unsigned>(field, base) = parseUInt(text, size); break;
     case FieldFloat: valueOf<float>(field, base) = parseFloat(text, size); break;
     case FieldDouble: valueOf<double>(field, base) = parseDouble(text, size); break;
-    case FieldString: valueOf<QString>(field, base) = QString::fromUtf8(text, static_cast<int>(size)); break;
+    case FieldString: {
+        // Most saved strings are empty (a material without textures): shared, not converted.
+        static const QString empty = QStringLiteral("");
+        valueOf<QString>(field, base) = size == 0 ? empty : QString::fromUtf8(text, static_cast<int>(size));
+        break;
+    }
     case FieldBool: {
         const std::string_view word(text, size);
         valueOf<bool>(field, base) = word == "1" || word == "true";

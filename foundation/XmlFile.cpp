@@ -29,9 +29,11 @@ bool nestsDeeperThan(const std::vector<char>& text, int limit)
     };
     int depth = 0;
     while (p < end) {
-        if (*p != '<') {
-            ++p;
-        } else if (startsWith("<!--")) {
+        // Text between tags is passed over in one step.
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!p)
+            break;
+        if (startsWith("<!--")) {
             skipPast("-->");
         } else if (startsWith("<![CDATA[")) {
             skipPast("]]>");
@@ -41,10 +43,17 @@ bool nestsDeeperThan(const std::vector<char>& text, int limit)
             --depth;
             skipPast(">");
         } else {
-            char quote = 0;
-            for (++p; p < end && (quote || *p != '>'); ++p) {
-                if (quote ? *p == quote : (*p == '"' || *p == '\''))
-                    quote = quote ? 0 : *p;
+            // A start tag: quoted attribute values are passed over whole, so a '>' inside
+            // one does not end the tag.
+            for (++p; p < end && *p != '>';) {
+                if (*p == '"' || *p == '\'') {
+                    const void* close = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
+                    p = close ? static_cast<const char*>(close) + 1 : end;
+                } else {
+                    // The text ends in a null (see parseXmlBytes); a null inside it only
+                    // stops this step early.
+                    p += std::max<std::size_t>(1, std::strcspn(p, ">\"'"));
+                }
             }
             const bool empty = p < end && p[-1] == '/';
             if (!empty && ++depth > limit)

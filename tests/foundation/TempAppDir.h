@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-// A fresh program directory with an "appState" folder, so the log lands in it.
+// A fresh program directory with an "appState" folder, so the log lands in it. The real
+// one (beside the test program) is back once it ends, for the tests that read shipped files.
 struct TempAppDir {
     QTemporaryDir dir;
 
@@ -14,5 +15,6 @@ struct TempAppDir {
         QDir(dir.path()).mkdir(QStringLiteral("appState"));
         setAppDir(dir.path());
     }
+    ~TempAppDir() { initAppDir(); }
     QString path(const QString& relative) const { return dir.path() + relative; }
 };

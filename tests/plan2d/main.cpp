@@ -7,8 +7,8 @@
 int main(int argc, char** argv)
 {
     return runTests(argc, argv, [] {
-        registerFoundationClasses();
         registerDocumentClasses();
+        registerFoundationClasses();
         registerPlanItems();
     });
 }

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "DocumentFixture.h"
+#include "DocumentTestSupport.h"
+#include "RoomTestSupport.h"
+
+#include "document/CustomModelCommand.h"
+#include "document/DxfSymbol.h"
+#include "document/EmbedFile.h"
+#include "document/FbxObjectEntity.h"
+#include "document/HomeDoor.h"
+#include "document/HomeLampLight.h"
+#include "document/HomeObject.h"
+#include "document/HomePillar.h"
+#include "document/HomePointLight.h"
+#include "document/HomeEnvCube.h"
+#include "document/HomeLinePoint.h"
+#include "document/HomePowerBox.h"
+#include "document/HomePowerLine.h"
+#include "document/HomePowerPanel.h"
+#include "document/HomeText.h"
+#include "document/HomeWindow.h"
+#include "document/MaterialSlot.h"
+#include "document/RenderMaterial.h"
+#include "document/ZipArchive.h"
+
+#include "foundation/Files.h"
+
+// Reading a saved design back.
+
+inline QByteArray mainXmlOf(const QString& path)
+{
+    return ZipArchive(path).entryData(QStringLiteral("main.xml"));
+}
+
+inline std::vector<QString> entryNames(const QString& path)
+{
+    std::vector<QString> names;
+    const ZipArchive archive(path);
+    for (const auto& entry : archive.entries())
+        names.push_back(entry.name);
+    return names;
+}
+
+template <class T> std::vector<T*> entitiesOf(HomeDocument* document)
+{
+    std::vector<T*> found;
+    for (HomeEntityBase* entity : document->entities()) {
+        if (auto* typed = dynamic_cast<T*>(entity); typed && entity->typeId() == T::kTypeId)
+            found.push_back(typed);
+    }
+    return found;
+}
+
+class SampleDesignFixture : public DocumentFixture {
+protected:
+    // Two joined walls with a door, a window, a power box, a switch panel and a power line
+    // between them; a reflection cube; a room whose corners follow
+    // the walls; furniture with a custom model, textured materials and a symbol; both lamps;
+    // a pillar and a label.
+    void buildRoomsDesign()
+    {
+        HomeWall* south = makeWall({0, 0}, {5, 0}, HomeWall::AlongX);
+        HomeWall* east = makeWall({5, 0}, {5, 4}, HomeWall::AlongY);
+        HomeWall::linkWalls(south, 1, east, 0);
+        auto* door = new HomeDoor;
+        door->setPosition(1.0f);
+        door->setWidth(0.9f);
+        south->addAttachment(door);
+        auto* window = new HomeWindow;
+        window->setPosition(1.5f);
+        window->setWidth(1.2f);
+        east->addAttachment(window);
+        doc()->addEntity(south);
+        doc()->addEntity(east);
+        auto* box = new HomePowerBox;
+        box->attachToWall(east, 1, Vector2(0.5f, 0.3f));
+        doc()->addEntity(box);
+        auto* panel = new HomePowerPanel;
+        panel->attachToWall(south, 1, Vector2(2.5f, 1.3f));
+        doc()->addEntity(panel);
+        auto* line = new HomePowerLine;
+        line->insertPoint(-1)->attachToWall(east, 1, Vector2(0.5f, 0.3f));
+        line->insertPoint(-1)->attachToWall(south, 1, Vector2(2.5f, 1.3f));
+        doc()->addEntity(line);
+        auto* cube = new HomeEnvCube;
+        cube->setPosition3d(Ogre::Vector3(2, 2, 1.5f));
+        doc()->addEntity(cube);
+
+        HomeArea* room = makeArea({{0, 0}, {5, 0}, {5, 4}, {0, 4}});
+        room->points()[0]->linkToWall(south, 0);
+        room->points()[1]->linkToWall(east, 0);
+        room->getGroundMaterial()->setUvScale(2, 2);
+        doc()->addEntity(room);
+
+        EmbedFileManager& files = EmbedFileManager::instance();
+        const QString mesh = files.addFile("mesh bytes", QString::fromLatin1(kMeshExtension));
+        auto* part = new FbxObjectEntity;
+        part->setRefMesh(mesh);
+        part->setObjectName(QStringLiteral("桌腿"));
+        std::vector<FbxObjectEntity*> parts{part};
+        const QString model = files.addFile(partListBytes(parts), QString::fromLatin1(kPartListExtension));
+        destroyParts(parts);
+        const QString texture = files.addFile("texture bytes", QStringLiteral("png"));
+
+        auto* table = new HomeObject;
+        table->setSymbolUrl(QStringLiteral("/innersymbol/dining_table.dxf"));
+        table->setSymbolSize(symbols->getSymbol(table->symbolUrl())->bounds().size());
+        table->setPosition3d(Ogre::Vector3(2, 2, 0));
+        table->setRotation(30);
+        doc()->addEntity(table);
+        commands.push(new CustomModelCommand(table));
+        RenderMaterial* wood = newSlotMaterial("wood");
+        editStringField(*wood, "diffuse", QStringLiteral("embed:") + texture);
+        const std::vector<RenderMaterial*> materials{wood};
+        table->setCustomModel(model, &materials);
+        table->setCustomModelSize(1.2f, 0.8f);
+
+        auto* spot = new HomeLampLight;
+        spot->setPosition3d(Ogre::Vector3(1, 1, 2.89f));
+        spot->setClosed(true);
+        doc()->addEntity(spot);
+        auto* ceiling = new HomePointLight;
+        ceiling->setPosition3d(Ogre::Vector3(2.5f, 2, 2.72f));
+        doc()->addEntity(ceiling);
+
+        auto* pillar = new HomePillar;
+        pillar->setPosition(Vector2(4.7f, 3.7f));
+        doc()->addEntity(pillar);
+        auto* label = new HomeText;
+        label->setText(QStringLiteral("文本，文本，文本"));
+        label->setPosition(Vector2(1, 3));
+        doc()->addEntity(label);
+    }
+};
+
