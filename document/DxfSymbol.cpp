@@ -96,6 +96,16 @@ static void addArc(QPainterPath& path, const QRectF& rect, int start16, int swee
     path.arcTo(rect, start16 / 16.0, sweep16 / 16.0);
 }
 
+static void addSegment(QPainterPath& path, QVector<QPointF>& dots, const QPointF& from, const QPointF& to)
+{
+    if (from == to) {
+        dots.append(from);
+        return;
+    }
+    path.moveTo(from);
+    path.lineTo(to);
+}
+
 void DxfSymbol::buildStrokes() const
 {
     m_strokesBuilt = true;
@@ -106,9 +116,8 @@ void DxfSymbol::buildStrokes() const
 
     for (size_t i = 0; i < g.lines.size(); ++i) {
         const DL_LineData& l = g.lines[i];
-        QPainterPath& path = m_strokes[g.lineDashed[i] ? 1 : 0];
-        path.moveTo(truncated(l.x1), truncated(l.y1));
-        path.lineTo(truncated(l.x2), truncated(l.y2));
+        addSegment(m_strokes[g.lineDashed[i] ? 1 : 0], m_dots, QPointF(truncated(l.x1), truncated(l.y1)),
+                   QPointF(truncated(l.x2), truncated(l.y2)));
     }
     for (const DL_ArcData& a : g.arcs) {
         const QRectF rect(a.cx - a.radius, a.cy - a.radius, 2 * a.radius, 2 * a.radius);
@@ -124,10 +133,8 @@ void DxfSymbol::buildStrokes() const
         const size_t n = v.size();
         const size_t segments = g.polylines[i].flags != 0 ? n : (n > 0 ? n - 1 : 0);
         QPainterPath& path = m_strokes[g.polylineDashed[i] ? 1 : 0];
-        for (size_t s = 0; s < segments; ++s) {
-            path.moveTo(v[s].x, v[s].y);
-            path.lineTo(v[(s + 1) % n].x, v[(s + 1) % n].y);
-        }
+        for (size_t s = 0; s < segments; ++s)
+            addSegment(path, m_dots, QPointF(v[s].x, v[s].y), QPointF(v[(s + 1) % n].x, v[(s + 1) % n].y));
     }
 
     for (const DL_EllipseData& e : g.ellipses) {
@@ -160,6 +167,8 @@ void DxfSymbol::paint(QPainter* painter) const
     }
     painter->setPen(styledPen(pen, false));
     painter->drawPath(m_strokes[0]);
+    if (!m_dots.isEmpty())
+        painter->drawPoints(m_dots.constData(), m_dots.size());
 }
 
 void DxfSymbol::paintScaled(QPainter* painter, const Vector2& scale) const

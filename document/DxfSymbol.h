@@ -4,6 +4,8 @@
 #include "foundation/geometry/Box2d.h"
 
 #include <QPainterPath>
+#include <QPointF>
+#include <QVector>
 #include <QString>
 #include <rapidxml.hpp>
 
@@ -75,5 +77,8 @@ private:
     bool m_readable = true;
     // The geometry's strokes in drawing units, solid and dashed, made at the first paint.
     mutable QPainterPath m_strokes[2];
+    // Segments of zero length: a path drops them, yet a line drawn from a point to itself
+    // marks that point.
+    mutable QVector<QPointF> m_dots;
     mutable bool m_strokesBuilt = false;
 };

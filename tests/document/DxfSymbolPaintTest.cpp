@@ -112,6 +112,30 @@ TEST(DxfSymbolPaint, PolylinesCloseOnlyWhenFlagged)
     }
 }
 
+// A line from a point to itself marks that point, whether it is a line record, the closing
+// segment of a one-vertex polyline or a polyline segment between two equal vertices.
+TEST(DxfSymbolPaint, ZeroLengthSegmentsMarkTheirPoint)
+{
+    struct Case {
+        const char* name;
+        const char* xml;
+    } cases[] = {
+        {"line", R"(<DxfSymbol><lines><DL_LineData x1="60.7" y1="40" x2="60.2" y2="40"/></lines></DxfSymbol>)"},
+        {"closed, one vertex", R"(<DxfSymbol><polys><DL_PolylineData flags="1" number="1">
+            <Vertex x="60" y="40"/></DL_PolylineData></polys></DxfSymbol>)"},
+        {"open, equal vertices", R"(<DxfSymbol><polys><DL_PolylineData flags="0" number="2">
+            <Vertex x="60" y="40"/><Vertex x="60" y="40"/></DL_PolylineData></polys></DxfSymbol>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto symbol = symbolFromXml(c.xml);
+        ASSERT_TRUE(symbol);
+        const QImage image = painted([&](QPainter& p) { symbol->paint(&p); });
+        EXPECT_TRUE(lit(image, 60, 40));
+        EXPECT_EQ(litCount(image), 1);
+    }
+}
+
 TEST(DxfSymbolPaint, IconFitsTheDrawingUprightInsideTheMargin)
 {
     // an L: a tall stroke on the left and a foot along the bottom (y up in the drawing)
