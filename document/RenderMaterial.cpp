@@ -97,12 +97,12 @@ void RenderMaterial::setUvScale(float u, float v)
 
 void RenderMaterial::setEnvReflectMaterial(EnvReflectMaterial* part)
 {
-    if (part == m_envReflect)
-        return;
-    EnvReflectMaterial* old = m_envReflect;
-    m_envReflect = part;
-    if (old)
-        old->destroy();
+    if (part != m_envReflect) {
+        EnvReflectMaterial* old = m_envReflect;
+        m_envReflect = part;
+        if (old)
+            old->destroy();
+    }
     materialChanged.emit(this);
 }
 

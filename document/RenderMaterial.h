@@ -54,8 +54,8 @@ public:
     bool isTransparent() const { return m_isTransparent; }
 
     void setUvScale(float u, float v);
-    // Takes ownership of the new part (null removes it), destroys the old one and emits
-    // materialChanged.
+    // Takes ownership of the new part (null removes it), destroys the old one (unless it is
+    // the one handed over) and emits materialChanged.
     void setEnvReflectMaterial(EnvReflectMaterial* part);
     EnvReflectMaterial* envReflectMaterial() const { return m_envReflect; }
     // The plain white texture and flat normal map, set without notification.

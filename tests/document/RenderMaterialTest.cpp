@@ -131,6 +131,25 @@ TEST_F(RenderMaterialTest, ReflectionPartSurvivesSaveAndLoad)
     EXPECT_EQ(printElement(material->saveXml(doc)).find("EnvReflectMaterial"), std::string::npos);
 }
 
+// Listeners rebuild the surface on every call; handing over the part already held keeps it.
+TEST_F(RenderMaterialTest, EveryReflectionCallIsAnnouncedAndTheHeldPartIsKept)
+{
+    RenderMaterial* material = make();
+    int changes = 0;
+    material->materialChanged.connect(SignalSlotRecord<void(RenderMaterial*)>([&](RenderMaterial*) { ++changes; }));
+
+    material->setEnvReflectMaterial(nullptr);
+    EXPECT_EQ(changes, 1);
+
+    auto* part = new EnvReflectMaterial;
+    part->setRefCube("{cube-b}");
+    material->setEnvReflectMaterial(part);
+    material->setEnvReflectMaterial(part);
+    EXPECT_EQ(changes, 3);
+    ASSERT_EQ(material->envReflectMaterial(), part);
+    EXPECT_EQ(part->refCube(), "{cube-b}");
+}
+
 TEST_F(RenderMaterialTest, CloneCopiesFieldsAndOwnsItsParts)
 {
     const QString image = EmbedFileManager::instance().addFile("img", "jpg");
