@@ -47,6 +47,13 @@ EmbedFileManager& EmbedFileManager::instance()
 QString EmbedFileManager::addFile(const QByteArray& bytes, const QString& extension)
 {
     const QString name = embedFileName(bytes, extension);
+    // A name that opening a design would not accept would be saved and then lost on the
+    // next open: refuse it now, while the caller can still say so.
+    if (!isValidEmbedEntryName(kEntryPrefix + name)) {
+        writeLog("embedded file refused: extension \"%s\" is not 1 to 16 letters and digits",
+                 extension.toUtf8().constData());
+        return QString();
+    }
     if (!findFile(name))
         append(name, bytes);
     return name;

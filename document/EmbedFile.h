@@ -48,6 +48,8 @@ public:
 
     // Embeds bytes under "<md5 hex>.<extension>" (the extension as given, without the dot)
     // and returns that name; bytes already embedded under the same name are not added again.
+    // An extension that is not 1 to 16 ASCII letters and digits embeds nothing and gives an
+    // empty name.
     QString addFile(const QByteArray& bytes, const QString& extension);
     // The first file named exactly `name`, or null.
     EmbedFile* findFile(const QString& name) const;

@@ -38,6 +38,15 @@ TEST_F(EmbedFileTest, NamesFilesByDigestAndExtensionAsGiven)
     EXPECT_EQ(manager().findFile("900150983cd24fb0d6963f7d28e17f72"), nullptr);
 }
 
+TEST_F(EmbedFileTest, ExtensionsThatOpeningWouldDropAreRefused)
+{
+    for (const char* extension : {"", "tar.gz", "jpg_1", "../x", "abcdefghijklmnopq", "图"}) {
+        EXPECT_EQ(manager().addFile("abc", QString::fromUtf8(extension)), QString()) << extension;
+    }
+    EXPECT_TRUE(manager().files().empty());
+    EXPECT_EQ(manager().addFile("abc", "abcdefghijklmnop"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72.abcdefghijklmnop"));
+}
+
 TEST_F(EmbedFileTest, SavesOnlyReferencedFilesInManagerOrder)
 {
     const QString first = manager().addFile("first", "jpg");
