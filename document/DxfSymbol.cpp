@@ -194,6 +194,9 @@ void DxfSymbol::paintIcon(QPainter* painter, float size, float margin, float zoo
     if (!(m > 0))
         return;
     const float f = (size - 2 * margin) * zoom / m;
+    // The zoom comes from the entry's "iconScale", which a design file may give any value.
+    if (!std::isfinite(f))
+        return;
     const float d = size * 0.5f - 0.5f;
     const Vector2 centre = box.center();
     const QTransform t = QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(f, -f)

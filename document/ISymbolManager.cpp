@@ -22,6 +22,17 @@ const char* kSymbolFolder = "/innersymbol/";
 // relative size.
 constexpr float kFullIconSize = 2000.0f;
 
+// Coordinates that are no numbers or lie beyond float range would give objects drawn with
+// the symbol no size or an endless one. An empty box is finite.
+bool hasFiniteBounds(const DxfSymbol& symbol)
+{
+    const Box2d box = symbol.bounds();
+    if (box.isEmpty())
+        return true;
+    const Vector2 size = box.size();
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(size.x) && std::isfinite(size.y);
+}
+
 } // namespace
 
 ISymbolManager::ISymbolManager()
@@ -132,9 +143,9 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
     const Box2d box = symbol->bounds();
     const Vector2 size = box.size();
     const float m = size.y > size.x ? size.y : size.x;
-    // A drawing without extent (nothing outside its blocks, a single point) or of absurd
-    // coordinates would give objects of no or endless size.
-    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !std::isfinite(m)) {
+    // A drawing without extent (nothing outside its blocks, a single point) would give
+    // objects of no size.
+    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !hasFiniteBounds(*symbol)) {
         writeLog("symbol import refused: %s %s", path.toLocal8Bit().constData(),
                  symbol->isReadable() ? "holds no drawing of usable size" : "could not be read");
         delete symbol;
@@ -206,11 +217,18 @@ void ISymbolManager::loadEmbedSymbols(rapidxml::xml_node<>* element)
                 writeLog("design file: embedded symbol without a drawing skipped");
                 continue;
             }
+            auto* symbol = new DxfSymbol(drawing);
+            if (!hasFiniteBounds(*symbol)) {
+                writeLog("design file: embedded symbol %s skipped, its coordinates are out of range",
+                         symbol->symbolUrl().toUtf8().constData());
+                delete symbol;
+                continue;
+            }
             auto* entry = new SymbolDefine;
             entry->loadXml(child);
             // Whatever the text says, an entry stored with the design belongs to it.
             entry->setEmbed(true);
-            entry->setSymbol(new DxfSymbol(drawing));
+            entry->setSymbol(symbol);
             m_symbols.push_back(entry);
         }
     }

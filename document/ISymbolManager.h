@@ -58,7 +58,8 @@ public:
     // Appends one "SymbolDefine" element (with its "DxfSymbol" child) per embedded entry.
     void saveEmbedSymbols(rapidxml::xml_node<>* parent, rapidxml::xml_document<>& document) const;
     // Replaces the embedded entries by the children of element (none for a new design).
-    // Children without a "DxfSymbol" element are skipped and logged.
+    // Children without a "DxfSymbol" element, or whose drawing has coordinates out of float
+    // range, are skipped and logged.
     void loadEmbedSymbols(rapidxml::xml_node<>* element);
     // Called after the embedded entries were replaced; the symbol browser sets it.
     void setEmbedSymbolsChanged(std::function<void()> callback) { m_embedSymbolsChanged = std::move(callback); }

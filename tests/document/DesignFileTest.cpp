@@ -18,6 +18,8 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -315,6 +317,56 @@ TEST_F(DesignFileTest, AFailedSaveReturnsFalseAndLeavesTheTargetAlone)
     EXPECT_TRUE(QFileInfo(path("folder.homx")).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               (QStringList{"folder.homx", "plain"}));
+}
+
+namespace {
+
+enum class SaveOutcome { Saved, Refused, Crashed, NoUnprivilegedUser };
+
+// Root writes into read-only folders all the same, so as root the save runs in a child
+// process that first becomes an unprivileged user.
+SaveOutcome saveUnprivileged(const std::function<bool()>& save)
+{
+    if (geteuid() != 0)
+        return save() ? SaveOutcome::Saved : SaveOutcome::Refused;
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        _exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return SaveOutcome::Crashed;
+    switch (WEXITSTATUS(status)) {
+    case 0: return SaveOutcome::Saved;
+    case 1: return SaveOutcome::Refused;
+    case 2: return SaveOutcome::NoUnprivilegedUser;
+    default: return SaveOutcome::Crashed;
+    }
+}
+
+} // namespace
+
+TEST_F(DesignFileTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFileIdentical)
+{
+    buildDesign();
+    saveOrFail(path("old.homx"));
+    const QByteArray old = readFileBytes(path("old.homx"));
+    item->setLayerId(3); // the design differs from the file
+
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readOnly));
+    const SaveOutcome outcome = saveUnprivileged([&] { return doc()->save(path("old.homx")); });
+    QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner);
+
+    if (outcome == SaveOutcome::NoUnprivilegedUser)
+        GTEST_SKIP() << "running as root without a way to drop the privileges";
+    EXPECT_EQ(outcome, SaveOutcome::Refused);
+    EXPECT_EQ(readFileBytes(path("old.homx")), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"old.homx"});
 }
 
 // The new file cannot be written whole (the process may not write files that large): the

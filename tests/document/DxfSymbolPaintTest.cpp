@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Paints with a white pen; `setup` places the painter first.
@@ -167,6 +169,20 @@ TEST(DxfSymbolPaint, IconOfASymbolWithoutExtentDrawsNothing)
     for (const DxfSymbol* symbol : {&empty, &null, point.get()}) {
         const QImage image = painted([&](QPainter& p) {
             symbol->paintIcon(&p, 96, 6, 1.0f);
+            EXPECT_TRUE(p.worldTransform().isIdentity());
+        }, 96);
+        EXPECT_EQ(litCount(image), 0);
+    }
+}
+
+// The zoom is the entry's "iconScale", which a design file may set to anything.
+TEST(DxfSymbolPaint, IconWithAZoomThatIsNoNumberDrawsNothing)
+{
+    auto square = symbolFromXml(kSquare);
+    for (float zoom : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(zoom);
+        const QImage image = painted([&](QPainter& p) {
+            square->paintIcon(&p, 96, 6, zoom);
             EXPECT_TRUE(p.worldTransform().isIdentity());
         }, 96);
         EXPECT_EQ(litCount(image), 0);

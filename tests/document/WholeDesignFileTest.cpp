@@ -331,3 +331,43 @@ TEST_F(WholeDesignFileTest, HostilePartsOfTheseClassesLoadAndSaveWhole)
             c.check(doc(), mainXmlOf(path("after.homx")));
     }
 }
+
+// An object may name a symbol the file does not hold, or one whose stored drawing reaches
+// beyond float range: such objects open without size and keep their symbol's URL, and the
+// plan frame stays that of the drawable objects.
+TEST_F(WholeDesignFileTest, ObjectsWithAnUnknownOrOutOfRangeSymbolOpenWithoutSize)
+{
+    const QByteArray drawing = "<lines><DL_LineData x1=\"0\" y1=\"0\" x2=\"1000\" y2=\"400\"/></lines>";
+    const QByteArray text =
+        "<HomeDocument docVersion=\"2.0\" appVersion=\"1\"><entities>"
+        "<HomeObject saveId=\"1\" symbolUrl=\"embed:far\" position=\"9,9,0\"/>"
+        "<HomeObject saveId=\"2\" symbolUrl=\"embed:gone\" position=\"-9,-9,0\"/>"
+        "<HomeObject saveId=\"3\" symbolUrl=\"embed:ok\" position=\"3,1,0\"/>"
+        "</entities><embedSymbols>"
+        "<SymbolDefine title=\"far\"><DxfSymbol symbolUrl=\"embed:far\">"
+        "<lines><DL_LineData x1=\"0\" y1=\"0\" x2=\"1e300\" y2=\"1\"/></lines></DxfSymbol></SymbolDefine>"
+        "<SymbolDefine title=\"nan\"><DxfSymbol symbolUrl=\"embed:nan\">"
+        "<circles><DL_CircleData cx=\"nan\" cy=\"0\" radius=\"1\"/></circles></DxfSymbol></SymbolDefine>"
+        "<SymbolDefine title=\"ok\"><DxfSymbol symbolUrl=\"embed:ok\">" + drawing + "</DxfSymbol></SymbolDefine>"
+        "</embedSymbols></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("symbols.homx")));
+
+    ASSERT_TRUE(doc()->load(path("symbols.homx")));
+
+    EXPECT_EQ(symbols->getSymbol(QStringLiteral("embed:far")), nullptr);
+    EXPECT_EQ(symbols->getSymbol(QStringLiteral("embed:nan")), nullptr);
+    ASSERT_NE(symbols->getSymbol(QStringLiteral("embed:ok")), nullptr);
+    ASSERT_EQ(doc()->entities().size(), 3u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(doc()->entities()[i]->bounds().size(), Vector2(0, 0)) << "object " << i;
+    const Box2d frame = doc()->getBounds2d();
+    EXPECT_FLOAT_EQ(frame.min.x, 2.5f);
+    EXPECT_FLOAT_EQ(frame.max.x, 3.5f);
+    EXPECT_FLOAT_EQ(frame.min.y, 0.8f);
+    EXPECT_FLOAT_EQ(frame.max.y, 1.2f);
+
+    ASSERT_TRUE(doc()->save(path("again.homx")));
+    const QByteArray saved = mainXmlOf(path("again.homx"));
+    EXPECT_TRUE(saved.contains("symbolUrl=\"embed:far\"") && saved.contains("symbolUrl=\"embed:gone\""));
+    EXPECT_FALSE(saved.contains("<DxfSymbol symbolUrl=\"embed:far\""));
+}
