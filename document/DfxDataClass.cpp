@@ -105,6 +105,13 @@ void DfxDataClass::endSequence()
     closePolyline();
 }
 
+void DfxDataClass::setCountVerticesRead(bool on)
+{
+    if (!on)
+        closePolyline();
+    m_countVerticesRead = on;
+}
+
 bool DfxDataClass::isEmpty() const
 {
     return lines.empty() && arcs.empty() && circles.empty() && polylines.empty() && ellipses.empty();

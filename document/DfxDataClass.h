@@ -47,7 +47,8 @@ public:
     // trusted: dxflib hands a heavy POLYLINE the count of the last LWPOLYLINE it read (0 at
     // first), although its VERTEX entities follow one by one until SEQEND. In this mode a
     // polyline takes every vertex delivered before its end and then records how many it got.
-    void setCountVerticesRead(bool on) { m_countVerticesRead = on; }
+    // Turning the mode off ends a polyline still under way (a file may break off inside one).
+    void setCountVerticesRead(bool on);
 
     // True when no entity was kept.
     bool isEmpty() const;

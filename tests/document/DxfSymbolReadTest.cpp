@@ -116,6 +116,23 @@ TEST(DxfSymbolRead, HeavyPolylinesKeepEveryVertexTheyCarry)
     expectBox(symbol.bounds(), 0, 0, 340, 30);
 }
 
+// A file that breaks off inside a heavy polyline still records how many vertices arrived,
+// so that the stored symbol keeps them.
+TEST(DxfSymbolRead, AHeavyPolylineCutOffByTheEndOfTheFileKeepsItsVertices)
+{
+    DxfSymbol symbol(symbolData("truncated_polyline.dxf"));
+    const DfxDataClass& g = *symbol.geometry();
+    ASSERT_EQ(g.polylines.size(), 1u);
+    ASSERT_GE(g.vertexLists[0].size(), 2u);
+    EXPECT_EQ(g.polylines[0].number, g.vertexLists[0].size());
+
+    const std::string stored = storedText(symbol);
+    auto copy = symbolFromXml(stored.c_str());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->geometry()->vertexLists[0].size(), g.vertexLists[0].size());
+    EXPECT_EQ(copy->bounds().max.x, symbol.bounds().max.x);
+}
+
 TEST(DxfSymbolRead, ReplayedPolylinesStopAtTheirDeclaredCount)
 {
     DfxDataClass g;

@@ -107,6 +107,17 @@ def damaged():
         f.write("\n".join(groups) + "\n")
 
 
+def truncated():
+    # Written by hand: a file that breaks off inside a heavy polyline, after its third vertex
+    # has begun, with no end of sequence, section or file.
+    groups = ["0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "8", "0", "66", "1", "70", "0",
+              "0", "VERTEX", "8", "0", "10", "0", "20", "0",
+              "0", "VERTEX", "8", "0", "10", "40", "20", "0",
+              "0", "VERTEX", "8", "0", "10", "40"]
+    with open(os.path.join(HERE, "truncated_polyline.dxf"), "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(groups) + "\n")
+
+
 def not_a_drawing():
     with open(os.path.join(HERE, "not_a_drawing.dxf"), "w", encoding="ascii") as f:
         f.write("this text only pretends to be a drawing\n")
@@ -122,4 +133,5 @@ if __name__ == "__main__":
     point_like()
     far_off()
     damaged()
+    truncated()
     not_a_drawing()
