@@ -24,20 +24,6 @@ namespace {
 
 const float kScale = PlanStyle::kSceneScale;
 
-QPen framePen(const QColor& color, qreal width)
-{
-    QPen pen(color, width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-QGraphicsScene* planScene()
-{
-    IViewService2D* service = IViewService2D::service();
-    IView2D* view = service ? service->view() : nullptr;
-    return view ? view->scene() : nullptr;
-}
-
 } // namespace
 
 IObjectEditor* IObjectEditor::service()
@@ -147,7 +133,7 @@ void IObjectEditor::clearSelection()
 
 void IObjectEditor::addToSelection(HomeEntityBase* entity)
 {
-    auto* record = new SelectionRecord(this, entity, planScene());
+    auto* record = new SelectionRecord(this, entity, registeredPlanScene());
     m_selection.push_back(record);
     if (m_selection.size() == 1)
         record->createAxes();
@@ -317,7 +303,7 @@ void IObjectEditor::updatePropertyPopup()
 
 void IObjectEditor::showUnMoveNotice(HomeEntityBase* entity)
 {
-    QGraphicsScene* scene = planScene();
+    QGraphicsScene* scene = registeredPlanScene();
     if (entity && scene)
         new QUnMoveNotice(scene, entity->bounds(), QStringLiteral("对象不支持此操作"));
 }

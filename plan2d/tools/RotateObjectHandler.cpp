@@ -8,7 +8,6 @@
 #include "foundation/PropertyWidgetRefresh.h"
 #include "foundation/geometry/Angles.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/PropertyPopup.h"
@@ -40,10 +39,9 @@ RotateObjectHandler::~RotateObjectHandler() = default;
 
 void RotateObjectHandler::activate()
 {
-    IViewService2D* service = IViewService2D::service();
-    if (m_rotateButton || !service || !service->view())
+    QGraphicsScene* scene = registeredPlanScene();
+    if (m_rotateButton || !scene)
         return;
-    QGraphicsScene* scene = service->view()->scene();
     m_rotateButton = makeButton("/icon/rotate.png", scene);
     m_propertiesButton = makeButton("/icon/properties.png", scene);
 }
