@@ -10,7 +10,7 @@
 #include "plan2d/IViewService2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/PropertyPopup.h"
+#include "plan2d/IPropertyManager.h"
 #include "plan2d/QUnMoveNotice.h"
 #include "plan2d/items/QGraphicsArrow.h"
 
@@ -284,7 +284,7 @@ void IObjectEditor::changeStacking(bool toFront)
 
 void IObjectEditor::updatePropertyPopup()
 {
-    IPropertyPopup* popup = IPropertyPopup::service();
+    IPropertyManager* popup = IPropertyManager::service();
     if (!popup)
         return;
     IViewService2D* service = IViewService2D::service();

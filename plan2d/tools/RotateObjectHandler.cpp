@@ -10,7 +10,7 @@
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/PropertyPopup.h"
+#include "plan2d/IPropertyManager.h"
 #include "plan2d/items/QGraphicsPixmapButton.h"
 
 #include <QMouseEvent>
@@ -66,7 +66,7 @@ void RotateObjectHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor
     if (m_rotatable)
         m_rotateButton->show();
     // Without a property manager there is no panel to open.
-    IPropertyPopup* popup = IPropertyPopup::service();
+    IPropertyManager* popup = IPropertyManager::service();
     if (popup && !popup->isAutoShowProperties())
         m_propertiesButton->show();
     placeButtons(entity);
@@ -108,7 +108,7 @@ bool RotateObjectHandler::mousePressed(QMouseEvent* event, IView2D* view)
     }
     if (isOver(m_propertiesButton, s)) {
         m_editor->updatePropertyPopup();
-        if (IPropertyPopup* popup = IPropertyPopup::service())
+        if (IPropertyManager* popup = IPropertyManager::service())
             popup->showPropertiesPanel();
         return true;
     }
