@@ -10,7 +10,7 @@
 #include "plan2d/IViewService2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/PropertyPopup.h"
+#include "plan2d/IPropertyManager.h"
 #include "plan2d/QUnMoveNotice.h"
 #include "plan2d/items/QGraphicsArrow.h"
 
@@ -23,20 +23,6 @@
 namespace {
 
 const float kScale = PlanStyle::kSceneScale;
-
-QPen framePen(const QColor& color, qreal width)
-{
-    QPen pen(color, width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-QGraphicsScene* planScene()
-{
-    IViewService2D* service = IViewService2D::service();
-    IView2D* view = service ? service->view() : nullptr;
-    return view ? view->scene() : nullptr;
-}
 
 } // namespace
 
@@ -147,7 +133,7 @@ void IObjectEditor::clearSelection()
 
 void IObjectEditor::addToSelection(HomeEntityBase* entity)
 {
-    auto* record = new SelectionRecord(this, entity, planScene());
+    auto* record = new SelectionRecord(this, entity, registeredPlanScene());
     m_selection.push_back(record);
     if (m_selection.size() == 1)
         record->createAxes();
@@ -298,7 +284,7 @@ void IObjectEditor::changeStacking(bool toFront)
 
 void IObjectEditor::updatePropertyPopup()
 {
-    IPropertyPopup* popup = IPropertyPopup::service();
+    IPropertyManager* popup = IPropertyManager::service();
     if (!popup)
         return;
     IViewService2D* service = IViewService2D::service();
@@ -317,7 +303,7 @@ void IObjectEditor::updatePropertyPopup()
 
 void IObjectEditor::showUnMoveNotice(HomeEntityBase* entity)
 {
-    QGraphicsScene* scene = planScene();
+    QGraphicsScene* scene = registeredPlanScene();
     if (entity && scene)
         new QUnMoveNotice(scene, entity->bounds(), QStringLiteral("对象不支持此操作"));
 }

@@ -1,10 +1,37 @@
 #include "plan2d/OverlayItems.h"
 
 #include "foundation/geometry/Vector2.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
+#include "plan2d/PlanStyle.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QBrush>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QPen>
+
+QGraphicsScene* registeredPlanScene()
+{
+    IViewService2D* service = IViewService2D::service();
+    IView2D* view = service ? service->view() : nullptr;
+    return view ? view->scene() : nullptr;
+}
+
+QPen framePen(const QColor& color, qreal width)
+{
+    QPen pen(color, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QGraphicsRectItem* addJointMarker(QGraphicsScene* scene)
+{
+    QGraphicsRectItem* marker = scene->addRect(QRectF(-5, -5, 8, 8), framePen(PlanStyle::overlayColor(), 2), Qt::NoBrush);
+    marker->setZValue(9999);
+    marker->hide();
+    return marker;
+}
 
 void setShapeAlpha(QAbstractGraphicsShapeItem* item, qreal alpha)
 {

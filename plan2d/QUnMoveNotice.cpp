@@ -2,6 +2,7 @@
 
 #include "foundation/geometry/OrientedRect2d.h"
 #include "plan2d/IObjectEditor.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/QOpTip.h"
 
@@ -14,9 +15,7 @@ QUnMoveNotice::QUnMoveNotice(QGraphicsScene* scene, const OrientedRect2d& bounds
     m_frame = new QGraphicsRectItem;
     scene->addItem(m_frame);
     m_frame->setZValue(kZValue);
-    QPen pen(QColor(255, 0, 0, 255), 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    m_frame->setPen(pen);
+    m_frame->setPen(framePen(QColor(255, 0, 0, 255), 2));
     IObjectEditor::placeFrame(m_frame, bounds);
 
     m_timer.setInterval(kIntervalMs);

@@ -6,7 +6,7 @@
 #include "foundation/CommandManager.h"
 #include "foundation/geometry/PolygonSimplicity.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/tools/AreaPointModifyCommand.h"
 #include "plan2d/tools/CreateAreaHandler.h"
@@ -24,9 +24,7 @@ constexpr float kScale = PlanStyle::kSceneScale;
 
 QPen overlayPen(qreal width)
 {
-    QPen pen(PlanStyle::overlayColor(), width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
+    return framePen(PlanStyle::overlayColor(), width);
 }
 
 } // namespace
@@ -46,8 +44,7 @@ HomeArea* AreaEditHandler::editedArea() const
 
 void AreaEditHandler::ensureOverlays()
 {
-    IViewService2D* service = IViewService2D::service();
-    QGraphicsScene* scene = service && service->view() ? service->view()->scene() : nullptr;
+    QGraphicsScene* scene = registeredPlanScene();
     if (!scene || scene == m_overlayScene)
         return;
     m_overlayScene = scene;

@@ -5,12 +5,12 @@
 #include "document/HomeDocument.h"
 #include "document/HomeWall.h"
 #include "document/MaterialListFile.h"
-#include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/geometry/PolygonSimplicity.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 
 #include <QGraphicsPolygonItem>
@@ -22,14 +22,6 @@ namespace {
 
 constexpr qreal kOverlayZ = 9999;
 constexpr int kMinCorners = 3;
-
-void pushCommand(ICommand* command)
-{
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->push(command);
-    else
-        delete command;
-}
 
 QPolygonF scenePolygon(const std::vector<Vector2>& points)
 {
@@ -106,21 +98,12 @@ void CreateAreaHandler::refreshCandidates()
 
 void CreateAreaHandler::ensureOverlays()
 {
-    IViewService2D* service = IViewService2D::service();
-    QGraphicsScene* scene = service && service->view() ? service->view()->scene() : nullptr;
+    QGraphicsScene* scene = registeredPlanScene();
     if (!scene || scene == m_overlayScene)
         return;
     m_overlayScene = scene;
-
-    QPen markerPen(PlanStyle::overlayColor(), 2);
-    markerPen.setJoinStyle(Qt::MiterJoin);
-    m_jointMarker = scene->addRect(QRectF(-5, -5, 8, 8), markerPen, Qt::NoBrush);
-    m_jointMarker->setZValue(kOverlayZ);
-    m_jointMarker->hide();
-
-    QPen outlinePen(PlanStyle::overlayColor(), 1);
-    outlinePen.setJoinStyle(Qt::MiterJoin);
-    m_polygonOutline = scene->addPolygon(QPolygonF(), outlinePen, Qt::NoBrush);
+    m_jointMarker = addJointMarker(scene);
+    m_polygonOutline = scene->addPolygon(QPolygonF(), framePen(PlanStyle::overlayColor(), 1), Qt::NoBrush);
     m_polygonOutline->setZValue(kOverlayZ);
     m_polygonOutline->hide();
 }
@@ -205,7 +188,7 @@ bool CreateAreaHandler::leftPress(QMouseEvent* event, IView2D* view)
     HomeArea* area = m_areaInProgress.get();
     if (!area) {
         area = createArea();
-        pushCommand(new CreateEntityCommand(area, false));
+        pushUndoStep(new CreateEntityCommand(area, false));
         m_areaConnection.connect(area->aliveChanged, this, &CreateAreaHandler::onAreaAliveChanged, area);
         if (HomeDocument* document = HomeDocument::current())
             document->addEntity(area);
@@ -226,7 +209,7 @@ bool CreateAreaHandler::leftPress(QMouseEvent* event, IView2D* view)
     if (HomeWall* wall = m_snapWall.get())
         corner->linkToWall(wall, m_snapComp);
     area->addPoint(corner);
-    pushCommand(new CreateEntityCommand(corner, false));
+    pushUndoStep(new CreateEntityCommand(corner, false));
     if (area->getPolygon().size() >= kMinCorners)
         area->setPreview(false);
     return true;
@@ -240,7 +223,7 @@ void CreateAreaHandler::endArea()
         if (area->getPolygon().size() >= kMinCorners) {
             area->setPreview(false);
         } else {
-            pushCommand(new CreateEntityCommand(area, true));
+            pushUndoStep(new CreateEntityCommand(area, true));
             area->setAlive(false);
         }
     }

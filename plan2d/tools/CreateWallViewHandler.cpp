@@ -5,13 +5,13 @@
 #include "document/MaterialListFile.h"
 #include "document/RenderMaterial.h"
 #include "document/WallLink.h"
-#include "foundation/CommandManager.h"
 #include "foundation/CreateWallCommand.h"
 #include "foundation/MultipleCommand.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
+#include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 #include "plan2d/tools/WallPositionsCommand.h"
 
@@ -145,17 +145,11 @@ bool CreateWallViewHandler::isFoldBack(HomeWall* w, HomeWall* j, int c)
 
 void CreateWallViewHandler::ensureOverlays()
 {
-    IViewService2D* service = IViewService2D::service();
-    QGraphicsScene* scene = service && service->view() ? service->view()->scene() : nullptr;
+    QGraphicsScene* scene = registeredPlanScene();
     if (!scene || scene == m_overlayScene)
         return;
     m_overlayScene = scene;
-
-    QPen markerPen(PlanStyle::overlayColor(), 2);
-    markerPen.setJoinStyle(Qt::MiterJoin);
-    m_jointMarker = scene->addRect(QRectF(-5, -5, 8, 8), markerPen, Qt::NoBrush);
-    m_jointMarker->setZValue(kOverlayZ);
-    m_jointMarker->hide();
+    m_jointMarker = addJointMarker(scene);
 
     m_lengthIndicator = new QGraphicsDistanceIndicator(nullptr, scene);
     m_lengthIndicator->hide();
@@ -377,14 +371,14 @@ bool CreateWallViewHandler::leftPress(QMouseEvent* event, IView2D* view)
         CreateWallCommand* segment = finishSegment(w);
         HomeWall* endWall = m_endJointWall.get();
         if (endWall && endWall->isAlive()) {
-            pushCommand(closeChain(w, segment));
+            pushUndoStep(closeChain(w, segment));
             view->setTipText(QString());
             m_previewWall = nullptr;
             m_startJointWall = nullptr;
             m_endJointWall = nullptr;
             hideGuides();
         } else {
-            pushCommand(segment);
+            pushUndoStep(segment);
             m_previewWall = startSegment(s, true);
         }
         refreshCandidates();
@@ -465,14 +459,6 @@ ICommand* CreateWallViewHandler::closeChain(HomeWall* w, CreateWallCommand* segm
     return step;
 }
 
-void CreateWallViewHandler::pushCommand(ICommand* command)
-{
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->push(command);
-    else
-        delete command;
-}
-
 void CreateWallViewHandler::discardSegment(IView2D* view)
 {
     if (HomeWall* preview = m_previewWall.get())
@@ -522,7 +508,7 @@ bool CreateWallViewHandler::keyPressed(QKeyEvent* event, IView2D* view)
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typedLength.isEmpty()) {
         // A length too short for a wall finishes nothing; the digits stay for Backspace.
         if (m_typedLength.toInt() * 0.001f >= kMinSegmentLength) {
-            pushCommand(finishSegment(w));
+            pushUndoStep(finishSegment(w));
             refreshCandidates();
             const Vector2 end = w->position2();
             // The next segment keeps the wall's own thickness, not the preset.

@@ -90,7 +90,6 @@ private:
     void rememberDirection(HomeWall* w);
     void discardSegment(IView2D* view);
     void hideGuides();
-    void pushCommand(ICommand* command);
     // The overlay items in the scene of the registered view, made once per scene.
     void ensureOverlays();
 

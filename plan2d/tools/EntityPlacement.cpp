@@ -4,9 +4,16 @@
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/HomeEntityBase.h"
 
+void pushUndoStep(ICommand* command)
+{
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->push(command);
+    else
+        delete command;
+}
+
 void placePreviewEntity(HomeEntityBase* entity)
 {
     entity->setPreview(false);
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->push(new CreateEntityCommand(entity, false));
+    pushUndoStep(new CreateEntityCommand(entity, false));
 }

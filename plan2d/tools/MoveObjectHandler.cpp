@@ -10,7 +10,7 @@
 #include "foundation/PropertyWidgetRefresh.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsLineItem>
@@ -43,11 +43,11 @@ MoveObjectHandler::~MoveObjectHandler() = default;
 
 void MoveObjectHandler::activate()
 {
-    IViewService2D* service = IViewService2D::service();
-    if (m_guideLine || !service || !service->view())
+    QGraphicsScene* scene = registeredPlanScene();
+    if (m_guideLine || !scene)
         return;
     m_guideLine = new QGraphicsLineItem;
-    service->view()->scene()->addItem(m_guideLine);
+    scene->addItem(m_guideLine);
     m_guideLine->setZValue(9999);
     m_guideLine->setPen(PlanStyle::pen(PlanStyle::overlayColor()));
     m_guideLine->hide();

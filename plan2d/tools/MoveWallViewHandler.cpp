@@ -7,7 +7,7 @@
 #include "foundation/CommandManager.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 
@@ -81,8 +81,7 @@ std::vector<HomeWall*> MoveWallViewHandler::selectedWalls() const
 
 void MoveWallViewHandler::ensureGuides()
 {
-    IViewService2D* service = IViewService2D::service();
-    QGraphicsScene* scene = service && service->view() ? service->view()->scene() : nullptr;
+    QGraphicsScene* scene = registeredPlanScene();
     if (!scene || scene == m_guideScene)
         return;
     m_guideScene = scene;

@@ -4,7 +4,7 @@
 #include "foundation/geometry/Box2d.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsRectItem>
@@ -17,11 +17,11 @@ RectSelectHandler::RectSelectHandler() : m_editor(IObjectEditor::service()), m_p
 
 void RectSelectHandler::activate()
 {
-    IViewService2D* service = IViewService2D::service();
-    if (m_band || !service || !service->view())
+    QGraphicsScene* scene = registeredPlanScene();
+    if (m_band || !scene)
         return;
     m_band = new QGraphicsRectItem;
-    service->view()->scene()->addItem(m_band);
+    scene->addItem(m_band);
     m_band->setZValue(9999);
     m_band->setPen(PlanStyle::pen(PlanStyle::overlayColor()));
     QColor fill = PlanStyle::overlayColor();

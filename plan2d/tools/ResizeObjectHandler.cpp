@@ -6,7 +6,6 @@
 #include "foundation/HomeEntityBase.h"
 #include "foundation/PropertyWidgetRefresh.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 
@@ -48,10 +47,9 @@ ResizeObjectHandler::~ResizeObjectHandler() = default;
 
 void ResizeObjectHandler::activate()
 {
-    IViewService2D* service = IViewService2D::service();
-    if (m_grips[0] || !service || !service->view())
+    QGraphicsScene* scene = registeredPlanScene();
+    if (m_grips[0] || !scene)
         return;
-    QGraphicsScene* scene = service->view()->scene();
     for (int i = 0; i < kGripCount; ++i) {
         auto* grip = new QGraphicsRectItem(QRectF(kGripCorner[i], QSizeF(kGripSize, kGripSize)));
         scene->addItem(grip);

@@ -8,10 +8,9 @@
 #include "foundation/PropertyWidgetRefresh.h"
 #include "foundation/geometry/Angles.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/PropertyPopup.h"
+#include "plan2d/IPropertyManager.h"
 #include "plan2d/items/QGraphicsPixmapButton.h"
 
 #include <QMouseEvent>
@@ -40,10 +39,9 @@ RotateObjectHandler::~RotateObjectHandler() = default;
 
 void RotateObjectHandler::activate()
 {
-    IViewService2D* service = IViewService2D::service();
-    if (m_rotateButton || !service || !service->view())
+    QGraphicsScene* scene = registeredPlanScene();
+    if (m_rotateButton || !scene)
         return;
-    QGraphicsScene* scene = service->view()->scene();
     m_rotateButton = makeButton("/icon/rotate.png", scene);
     m_propertiesButton = makeButton("/icon/properties.png", scene);
 }
@@ -68,7 +66,7 @@ void RotateObjectHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor
     if (m_rotatable)
         m_rotateButton->show();
     // Without a property manager there is no panel to open.
-    IPropertyPopup* popup = IPropertyPopup::service();
+    IPropertyManager* popup = IPropertyManager::service();
     if (popup && !popup->isAutoShowProperties())
         m_propertiesButton->show();
     placeButtons(entity);
@@ -110,7 +108,7 @@ bool RotateObjectHandler::mousePressed(QMouseEvent* event, IView2D* view)
     }
     if (isOver(m_propertiesButton, s)) {
         m_editor->updatePropertyPopup();
-        if (IPropertyPopup* popup = IPropertyPopup::service())
+        if (IPropertyManager* popup = IPropertyManager::service())
             popup->showPropertiesPanel();
         return true;
     }

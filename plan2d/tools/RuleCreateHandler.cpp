@@ -4,7 +4,7 @@
 #include "document/HomeRule.h"
 #include "document/I2DSceneManager.h"
 #include "plan2d/IView2D.h"
-#include "plan2d/IViewService2D.h"
+#include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsLineItem>
@@ -23,13 +23,6 @@ constexpr qreal kSideLineZ = 10002;
 QString sizeTip()
 {
     return QStringLiteral("物体长宽");
-}
-
-QPen miterPen(const QColor& color, qreal width)
-{
-    QPen pen(color, width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
 }
 
 void addToDocument(HomeEntityBase* entity)
@@ -66,17 +59,16 @@ OrientedRect2d RuleCreateHandler::entityBox(const HomeEntityBase* entity, const 
 
 void RuleCreateHandler::ensureOverlays()
 {
-    IViewService2D* service = IViewService2D::service();
-    QGraphicsScene* scene = service && service->view() ? service->view()->scene() : nullptr;
+    QGraphicsScene* scene = registeredPlanScene();
     if (!scene || scene == m_overlayScene)
         return;
     m_overlayScene = scene;
 
-    m_boxItem = scene->addRect(QRectF(), miterPen(QColor(255, 0, 0, 255), 1), Qt::NoBrush);
+    m_boxItem = scene->addRect(QRectF(), framePen(QColor(255, 0, 0, 255), 1), Qt::NoBrush);
     m_boxItem->setZValue(kBoxZ);
     m_boxItem->hide();
 
-    m_sideLine = scene->addLine(QLineF(), miterPen(QColor(0, 153, 255, 255), 2));
+    m_sideLine = scene->addLine(QLineF(), framePen(QColor(0, 153, 255, 255), 2));
     m_sideLine->setZValue(kSideLineZ);
     m_sideLine->hide();
 }

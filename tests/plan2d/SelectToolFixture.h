@@ -5,14 +5,14 @@
 #include "document/HomeObject.h"
 #include "document/HomePillar.h"
 #include "plan2d/IObjectEditor.h"
-#include "plan2d/PropertyPopup.h"
+#include "plan2d/IPropertyManager.h"
 #include "plan2d/tools/SelectTool.h"
 
 #include <QGraphicsRectItem>
 #include <memory>
 
 // Stands in for the shell's property manager: records what the plan asks of it.
-class FakePropertyManager : public IPropertyPopup {
+class FakePropertyManager : public IPropertyManager {
 public:
     void refreshPropertyWidget() override { ++refreshes; }
     void showEntityProperties(HomeEntityBase* entity, const QPoint& globalPoint) override

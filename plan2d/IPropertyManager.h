@@ -6,14 +6,14 @@
 
 class HomeEntityBase;
 
-// What the plan editor needs of the property manager service: the property widget beside a
-// selected entity and the property panel. The shell's property manager implements it and
-// registers under IPropertyWidgetRefresher::serviceId; without one the plan shows no
+// The property manager service as the plan editor uses it: the property widget beside a
+// selected entity and the property panel. The shell implements it with its panels and
+// registers it under IPropertyWidgetRefresher::serviceId; without one the plan shows no
 // property widget.
-class IPropertyPopup : public IPropertyWidgetRefresher {
+class IPropertyManager : public IPropertyWidgetRefresher {
 public:
     // The registered property manager, or null.
-    static IPropertyPopup* service();
+    static IPropertyManager* service();
 
     // With an entity, shows its property widget at the global screen point; null hides it.
     virtual void showEntityProperties(HomeEntityBase* entity, const QPoint& globalPoint) = 0;
