@@ -219,6 +219,8 @@ TEST_F(WallFileTest, NewWallWritesDefinedValuesOnly)
     const std::string text = printElement(wall->saveXml(document));
     EXPECT_NE(text.find("direction=\"2\""), std::string::npos) << text;
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    // A wall without openings still writes its (empty) openings and its four materials.
+    EXPECT_NE(text.find("<attachments/><materials><RenderMaterial"), std::string::npos) << text;
     wall->destroy();
 
     auto* point = new HomeLinePoint;

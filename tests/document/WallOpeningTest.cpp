@@ -182,6 +182,24 @@ TEST_F(OpeningTest, LoadBearingWallHidesItsOpeningsInThePlan)
     EXPECT_TRUE(window->isVisible(true));
 }
 
+TEST_F(OpeningTest, ThickerOrShiftedWallReLaysOutItsOpenings)
+{
+    HomeDoor* door = open<HomeDoor>(0.5f);
+    HomeWindow* window = open<HomeWindow>(2);
+    std::vector<HomeEntityBase*> redrawn;
+    for (WallAttachment* opening : {static_cast<WallAttachment*>(door), static_cast<WallAttachment*>(window)})
+        opening->geometryChanged.connect([&redrawn](HomeEntityBase* entity) { redrawn.push_back(entity); });
+    wall->setThickness(0.3f);
+    wall->setOffset(0.1f);
+    EXPECT_EQ(redrawn, (std::vector<HomeEntityBase*>{door, window, door, window}));
+    // The opening's rectangle sits on the shifted, thicker body.
+    expectNear(door->bounds().origin(), {0.5f, 0.1f});
+    EXPECT_NEAR(door->bounds().localBox().max.y, 0.15f + kMargin, 1e-6f);
+    redrawn.clear();
+    wall->setScalarField("zOffset", 2);
+    EXPECT_TRUE(redrawn.empty());
+}
+
 TEST_F(OpeningTest, DestroyingTheWallDestroysItsOpenings)
 {
     WeakRef<HomeDoor> door(open<HomeDoor>(1));
