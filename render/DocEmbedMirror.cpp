@@ -1,5 +1,6 @@
 #include "render/DocEmbedMirror.h"
 
+#include "document/EmbedFile.h"
 #include "render/MemoryArchive.h"
 
 #include <OgreArchiveManager.h>
@@ -11,6 +12,10 @@ const char* const DocEmbedMirror::GroupName = "DocEmbed";
 
 DocEmbedMirror::DocEmbedMirror()
 {
+    // A design opened before the engine started has files already: the archive must hold
+    // every one of them, not only those added from now on.
+    for (const EmbedFile* file : EmbedFileManager::instance().files())
+        archive()->appendFile(file->name.toStdString(), file->data);
     setEmbedFileMirror(this);
 }
 

@@ -7,8 +7,8 @@ class MemoryArchive;
 }
 
 // Mirrors the design's embedded files into the memory archive "DocEmbed", from which the
-// engine loads "embed:" textures and embedded meshes by name. While it lives it is the
-// installed embedded-file mirror.
+// engine loads "embed:" textures and embedded meshes by name. It starts with the files the
+// design already has; while it lives it is the installed embedded-file mirror.
 //
 // Needs the engine root and a registered MemoryArchiveFactory. The archive is created on first
 // use, so files mirrored before the engine registers the location "DocEmbed" (archive type

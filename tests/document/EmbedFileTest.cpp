@@ -107,7 +107,10 @@ TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
     archive.addEntry("Embed/" + tga, "x");
     // The name is kept as it was stored, not recomputed from the bytes.
     archive.addEntry("embed/" + tga, "zzz");
+    archive.addEntry("embed/../x", "x");
     archive.addEntry("embed/../../etc/passwd", "x");
+    // 300 bytes: digest, dot and an extension far beyond a short one.
+    archive.addEntry("embed/" + kAbcPng.left(33) + QString(261, 'p'), "x");
     archive.addEntry("embed/sub/" + kAbcPng, "x");
     archive.addEntry("embed/900150983CD24FB0D6963F7D28E17F72.png", "x");
     archive.addEntry("embed/900150983cd24fb0d6963f7d28e17f72", "x");

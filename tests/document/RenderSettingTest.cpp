@@ -82,6 +82,15 @@ TEST(RenderSetting, ChangingOneFieldRewritesTheWholeFile)
     EXPECT_FLOAT_EQ(reread->cameraRotateSpeed(), 2.5f);
 }
 
+// A change without a field asks listeners to apply every setting again; it is no edit.
+TEST(RenderSetting, ChangeWithoutAFieldSavesNothing)
+{
+    TempAppDir dir;
+    OwnSetting s;
+    s->fieldChanged.emit(nullptr, s.setting);
+    EXPECT_FALSE(QFile::exists(RenderSetting::filePath()));
+}
+
 TEST(RenderSetting, SilentWritesSaveNothing)
 {
     TempAppDir dir;

@@ -275,6 +275,16 @@ TEST(WallJoints, ThicknessChangeRedrawsJoinedWalls)
     expectNear(corner.b->position1(), {4, 0});
 }
 
+// A change without a field (a load of everything) may have changed the thickness too.
+TEST(WallJoints, ChangeWithoutAFieldRedrawsJoinedWalls)
+{
+    int redraws = 0;
+    Corner corner;
+    corner.b->geometryChanged.connect([&](HomeEntityBase*) { ++redraws; });
+    corner.a->fieldChanged.emit(nullptr, corner.a);
+    EXPECT_EQ(redraws, 1);
+}
+
 TEST(WallJoints, SnapIgnoresTheFixedLengthSetting)
 {
     FixedLengthSetting setting(true);

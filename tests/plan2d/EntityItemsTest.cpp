@@ -70,6 +70,18 @@ TEST_F(EntityItemsTest, ObjectWithoutSymbolIsARedBoxWithADiagonal)
     EXPECT_NE(item->symbol(), nullptr) << "a new URL looks the symbol up again";
 }
 
+// A change without a field means any field may have changed, the symbol URL included.
+TEST_F(EntityItemsTest, ObjectChangeWithoutAFieldLooksTheSymbolUpAgain)
+{
+    HomeObject* object = addObject({0, 0}, QStringLiteral("/innersymbol/missing.dxf"));
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item, nullptr);
+    object->classDefinition()->findField("symbolUrl")->value<QString>(object) = QString::fromLatin1(kBedUrl);
+    EXPECT_EQ(item->symbol(), nullptr);
+    object->fieldChanged.emit(nullptr, object);
+    EXPECT_NE(item->symbol(), nullptr);
+}
+
 TEST_F(EntityItemsTest, ObjectStopsDrawingASymbolTheLibraryDropped)
 {
     HomeObject* object = addObject({0, 0});

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "document/EmbedFile.h"
 #include "render/DocEmbedMirror.h"
 
 #include <OgreDataStream.h>
@@ -71,4 +72,18 @@ TEST_F(DocEmbedMirrorTest, ClearedFilesAreNoLongerFound)
     EXPECT_THROW(openFromGroup("gone.png"), Ogre::FileNotFoundException);
     mirror.appendFile("next.png", "y");
     EXPECT_EQ(openFromGroup("next.png"), "y");
+}
+
+// A design opened before the engine started: its files are in the archive all the same.
+TEST_F(DocEmbedMirrorTest, FilesEmbeddedBeforeTheMirrorExistedAreMirrored)
+{
+    EmbedFileManager& files = EmbedFileManager::instance();
+    files.clear();
+    const std::string name = files.addFile("early bytes", "png").toStdString();
+    DocEmbedMirror mirror;
+    registerDocEmbedLocation();
+    EXPECT_EQ(openFromGroup(name.c_str()), "early bytes");
+
+    files.clear();
+    EXPECT_FALSE(inGroup(name.c_str()));
 }

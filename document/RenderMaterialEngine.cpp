@@ -1,4 +1,4 @@
-#include "render/MaterialTextures.h"
+#include "document/RenderMaterialEngine.h"
 
 #include "document/RenderMaterial.h"
 #include "document/TextureName.h"
@@ -11,7 +11,7 @@
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
-Ogre::TexturePtr loadTexture(const QString& textureName)
+Ogre::TexturePtr loadEngineTexture(const QString& textureName)
 {
     const TextureSource source = resolveTextureName(textureName);
     if (source.isNone())
@@ -24,14 +24,14 @@ Ogre::TexturePtr loadTexture(const QString& textureName)
     return textures.getByName(source.name, source.group);
 }
 
-Ogre::TexturePtr loadDiffuseTexture(const RenderMaterial& material)
+Ogre::TexturePtr RenderMaterial::loadDiffuseTexture() const
 {
-    return loadTexture(material.diffuse());
+    return loadEngineTexture(m_diffuse);
 }
 
-Ogre::TexturePtr loadNormalTexture(const RenderMaterial& material)
+Ogre::TexturePtr RenderMaterial::loadNormalTexture() const
 {
-    return loadTexture(material.normalMap());
+    return loadEngineTexture(m_normalMap);
 }
 
 namespace {
@@ -84,7 +84,7 @@ EngineMaterialValues engineMaterialValues(const Ogre::MaterialPtr& material)
     return values;
 }
 
-void readFromEngineMaterial(RenderMaterial& material, const Ogre::MaterialPtr& engineMaterial)
+void RenderMaterial::readFromEngineMaterial(const Ogre::MaterialPtr& engineMaterial)
 {
-    material.applyEngineValues(engineMaterialValues(engineMaterial));
+    applyEngineValues(engineMaterialValues(engineMaterial));
 }

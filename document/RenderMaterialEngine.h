@@ -4,21 +4,19 @@
 #include <OgreTexture.h>
 #include <QString>
 
-class RenderMaterial;
 struct EngineMaterialValues;
+
+// The engine-facing side of render materials. These need a running engine (its texture
+// manager and GPU programs); the rest of RenderMaterial works without one.
 
 // The engine texture a texture name stands for ("inner:" from the group "General",
 // "embed:" from "DocEmbed"), created on first use and loaded by the engine when drawn.
 // Null for any other name and for a name whose image the group does not hold, so a
 // damaged design shows an untextured surface instead of failing in the engine.
-Ogre::TexturePtr loadTexture(const QString& textureName);
-Ogre::TexturePtr loadDiffuseTexture(const RenderMaterial& material);
-Ogre::TexturePtr loadNormalTexture(const RenderMaterial& material);
+Ogre::TexturePtr loadEngineTexture(const QString& textureName);
 
 // What pass 0 of technique 0 of an engine material preset says about the surface: the
 // vertex program constants "materialColour" and "uvScale", the fragment program constants
 // "roughness" and "matellic", and the textures of the units named "diffuse" and
 // "normal_map" (as "inner:" names). Constants and units the material lacks are absent.
 EngineMaterialValues engineMaterialValues(const Ogre::MaterialPtr& material);
-// Takes those values into the material's fields, without notification.
-void readFromEngineMaterial(RenderMaterial& material, const Ogre::MaterialPtr& engineMaterial);

@@ -2,9 +2,9 @@
 
 #include "document/EmbedFile.h"
 #include "document/RenderMaterial.h"
+#include "document/RenderMaterialEngine.h"
 #include "foundation/Files.h"
 #include "render/DocEmbedMirror.h"
-#include "render/MaterialTextures.h"
 
 #include <OgreGpuProgramManager.h>
 #include <OgreHighLevelGpuProgram.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class MaterialTexturesGlTest : public GlEngineFixture {
+class RenderMaterialEngineGlTest : public GlEngineFixture {
 protected:
     void SetUp() override
     {
@@ -55,7 +55,7 @@ void setName(RenderMaterial& material, const char* field, const QString& value)
     material.fieldChanged.emit(f, &material);
 }
 
-TEST_F(MaterialTexturesGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
+TEST_F(RenderMaterialEngineGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
 {
     const QByteArray image = readFileBytes(appFilePath("/engine/material/textures/floor_tile.png"));
     ASSERT_FALSE(image.isEmpty());
@@ -65,8 +65,8 @@ TEST_F(MaterialTexturesGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
     setName(*material, "diffuse", "embed:" + embedded);
     setName(*material, "normalMap", "inner:unitz.png");
 
-    Ogre::TexturePtr diffuse = loadDiffuseTexture(*material);
-    Ogre::TexturePtr normal = loadNormalTexture(*material);
+    Ogre::TexturePtr diffuse = material->loadDiffuseTexture();
+    Ogre::TexturePtr normal = material->loadNormalTexture();
     ASSERT_TRUE(diffuse);
     ASSERT_TRUE(normal);
     EXPECT_EQ(diffuse->getGroup(), "DocEmbed");
@@ -76,11 +76,11 @@ TEST_F(MaterialTexturesGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
     EXPECT_EQ(diffuse->getWidth(), 64u);
     EXPECT_EQ(normal->getHeight(), 64u);
     // Asking again gives the same engine texture.
-    EXPECT_EQ(loadDiffuseTexture(*material), diffuse);
+    EXPECT_EQ(material->loadDiffuseTexture(), diffuse);
 
     for (const char* name : {"", "INNER:unitz.png", "inner:no_such.png",
                              "embed:0cc175b9c0f1b6a831c399e269772661.png", "unitz.png"})
-        EXPECT_FALSE(loadTexture(QString::fromUtf8(name))) << name;
+        EXPECT_FALSE(loadEngineTexture(QString::fromUtf8(name))) << name;
 }
 
 const char* const kVertexSource = R"(#version 330
@@ -111,7 +111,7 @@ Ogre::HighLevelGpuProgramPtr makeProgram(const char* name, Ogre::GpuProgramType 
     return program;
 }
 
-TEST_F(MaterialTexturesGlTest, PresetGivesColourScaleSurfaceAndTextures)
+TEST_F(RenderMaterialEngineGlTest, PresetGivesColourScaleSurfaceAndTextures)
 {
     makeProgram("presetVs", Ogre::GPT_VERTEX_PROGRAM, kVertexSource);
     makeProgram("presetFs", Ogre::GPT_FRAGMENT_PROGRAM, kFragmentSource);
@@ -127,7 +127,7 @@ TEST_F(MaterialTexturesGlTest, PresetGivesColourScaleSurfaceAndTextures)
     pass->createTextureUnitState("unitz.png")->setName("normal_map");
 
     RenderMaterial* material = make();
-    readFromEngineMaterial(*material, preset);
+    material->readFromEngineMaterial(preset);
     EXPECT_EQ(material->color(), QColor(255, 127, 0, 255));
     EXPECT_FLOAT_EQ(material->uvScale().x, 2.0f);
     EXPECT_FLOAT_EQ(material->uvScale().y, 4.0f);
@@ -139,7 +139,7 @@ TEST_F(MaterialTexturesGlTest, PresetGivesColourScaleSurfaceAndTextures)
 
 // A preset without the constants (here: without any programs) or units leaves the fields
 // as they were instead of failing in the engine.
-TEST_F(MaterialTexturesGlTest, PresetWithoutConstantsKeepsTheFields)
+TEST_F(RenderMaterialEngineGlTest, PresetWithoutConstantsKeepsTheFields)
 {
     Ogre::MaterialPtr plain = Ogre::MaterialManager::getSingleton().create("plain", "General");
     makeProgram("colourOnlyVs", Ogre::GPT_VERTEX_PROGRAM, R"(#version 330
@@ -153,7 +153,7 @@ void main() { gl_Position = worldViewProj * vertex; }
     for (const Ogre::MaterialPtr& preset : {plain, noConstants}) {
         RenderMaterial* material = make();
         material->setUvScale(3.0f, 3.0f);
-        readFromEngineMaterial(*material, preset);
+        material->readFromEngineMaterial(preset);
         EXPECT_EQ(material->color(), QColor(255, 255, 255, 255)) << preset->getName();
         EXPECT_FLOAT_EQ(material->uvScale().x, 3.0f) << preset->getName();
         EXPECT_FLOAT_EQ(material->roughness(), 0.25f) << preset->getName();
