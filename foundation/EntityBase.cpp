@@ -6,6 +6,23 @@
 #include "foundation/geometry/Vector2.h"
 
 #include <OgreVector.h>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The whole number nearest to value within I's range (0 for not-a-number): a plain cast of
+// a double outside the range is undefined.
+template <class I> I saturatingCast(double value)
+{
+    if (value != value)
+        return 0;
+    const double low = static_cast<double>(std::numeric_limits<I>::min());
+    const double high = static_cast<double>(std::numeric_limits<I>::max());
+    return static_cast<I>(std::clamp(value, low, high));
+}
+
+} // namespace
 
 void* EntityBase::queryInterface(int)
 {
@@ -37,8 +54,8 @@ void EntityBase::setScalarField(const char* name, double value, bool silent)
         return;
     void* address = field->valueAddress(this);
     switch (field->type) {
-    case FieldInt: *static_cast<int*>(address) = static_cast<int>(value); break;
-    case FieldUInt: *static_cast<unsigned*>(address) = static_cast<unsigned>(value); break;
+    case FieldInt: *static_cast<int*>(address) = saturatingCast<int>(value); break;
+    case FieldUInt: *static_cast<unsigned*>(address) = saturatingCast<unsigned>(value); break;
     case FieldFloat: *static_cast<float*>(address) = static_cast<float>(value); break;
     case FieldDouble: *static_cast<double*>(address) = value; break;
     case FieldBool: *static_cast<bool*>(address) = value != 0; break;

@@ -47,7 +47,8 @@ public:
 
     // Write a field by name and, unless silent, emit fieldChanged even if the value did not
     // change. A scalar is converted to the field's own type (int, unsigned, float, double or
-    // bool); names the class does not declare, or of another type, are ignored.
+    // bool; whole numbers outside an int's or unsigned's range take the nearest end of it);
+    // names the class does not declare, or of another type, are ignored.
     void setScalarField(const char* name, double value, bool silent = false);
     void setVector2Field(const char* name, const Vector2& value, bool silent = false);
     void setVector3Field(const char* name, const Ogre::Vector3& value, bool silent = false);

@@ -3,6 +3,7 @@
 #include "foundation/XmlFile.h"
 
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
@@ -81,6 +82,17 @@ TEST(EntityBase, SetScalarFieldWritesTheFieldsOwnType)
     EXPECT_EQ(entity.count, -7);
     entity.setScalarField("mask", 4000000000u, true);
     EXPECT_EQ(entity.mask, 4000000000u);
+    // Out of the whole type's range: the nearest end, not whatever a bare cast gives.
+    entity.setScalarField("count", 1e12, true);
+    EXPECT_EQ(entity.count, 2147483647);
+    entity.setScalarField("count", -1e12, true);
+    EXPECT_EQ(entity.count, -2147483647 - 1);
+    entity.setScalarField("mask", -1, true);
+    EXPECT_EQ(entity.mask, 0u);
+    entity.setScalarField("mask", 1e12, true);
+    EXPECT_EQ(entity.mask, 4294967295u);
+    entity.setScalarField("count", std::nan(""), true);
+    EXPECT_EQ(entity.count, 0);
     entity.setScalarField("label", 3, true); // not a scalar: ignored
     entity.setScalarField("nothing", 3, true);
     EXPECT_TRUE(entity.label.isEmpty());

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,13 +29,46 @@ void loadFromText(EntityBase& entity, const char* xml)
     entity.loadXml(document.root());
 }
 
+// Restores the process locale it replaced.
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        m_active = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    bool active() const { return m_active; }
+
+private:
+    std::string m_previous;
+    bool m_active = false;
+};
+
+// The field-text cases run under the C locale and under a decimal-comma one: a Qt
+// application adopts the user's locale, and the text must not change with it.
+class FieldTextInLocale : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        m_locale = std::make_unique<ProcessLocale>(GetParam());
+        if (!m_locale->active())
+            GTEST_SKIP() << "locale " << GetParam() << " is not installed (scripts/install-deps.sh generates it)";
+        if (std::string(GetParam()) != "C") {
+            ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+        }
+    }
+
+private:
+    std::unique_ptr<ProcessLocale> m_locale;
+};
+
 struct WriteCase {
     const char* field;
     std::function<void(SampleEntity&)> set;
     const char* text;
 };
 
-TEST(FieldText, WritesEachTypeInItsFixedForm)
+TEST_P(FieldTextInLocale, WritesEachTypeInItsFixedForm)
 {
     const WriteCase cases[] = {
         {"count", [](SampleEntity& e) { e.count = -1; }, "-1"},
@@ -68,7 +102,7 @@ struct ReadCase {
     const char* what;
 };
 
-TEST(FieldText, ReadsTextByFieldType)
+TEST_P(FieldTextInLocale, ReadsTextByFieldType)
 {
     const ReadCase cases[] = {
         {R"(<S flag="1"/>)", [](const SampleEntity& e) { return e.flag; }, "1 is true"},
@@ -94,6 +128,8 @@ TEST(FieldText, ReadsTextByFieldType)
          "3D vector short"},
         {R"(<S colour="1,2,3,0.5"/>)",
          [](const SampleEntity& e) { return e.colour.rgba() == qRgba(1, 2, 3, 128); }, "colour"},
+        {R"(<S colour=" 1, 2, 3, 0.5"/>)",
+         [](const SampleEntity& e) { return e.colour.rgba() == qRgba(1, 2, 3, 128); }, "colour with blanks"},
         {R"(<S colour="1,2"/>)", [](const SampleEntity& e) { return e.colour == QColor(1, 2, 0, 255); },
          "short colour is black and opaque beyond"},
         {R"(<S colour="junk"/>)", [](const SampleEntity& e) { return e.colour == QColor(0, 0, 0, 255); },
@@ -143,35 +179,10 @@ TEST(FieldText, ReadingEmitsNothing)
     EXPECT_EQ(changes, 0);
 }
 
-// Restores the process locale it replaced.
-class ProcessLocale {
-public:
-    explicit ProcessLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
-    {
-        m_active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ProcessLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    bool active() const { return m_active; }
-
-private:
-    std::string m_previous;
-    bool m_active = false;
-};
-
-class FieldTextRoundTrip : public ::testing::TestWithParam<const char*> {};
-
 // Every field type survives write, print, parse and read with identical text, whatever the
 // locale's decimal point.
-TEST_P(FieldTextRoundTrip, EveryFieldTypeGivesBackTheSameText)
+TEST_P(FieldTextInLocale, EveryFieldTypeGivesBackTheSameText)
 {
-    ProcessLocale locale(GetParam());
-    if (!locale.active()) {
-        GTEST_SKIP() << "locale " << GetParam() << " is not installed (scripts/install-deps.sh generates it)";
-    }
-    if (std::string(GetParam()) != "C") {
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-
     SampleEntity other;
     other.assignSaveId(5);
     SampleEntity entity;
@@ -218,7 +229,7 @@ TEST_P(FieldTextRoundTrip, EveryFieldTypeGivesBackTheSameText)
     loaded->destroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, FieldTextRoundTrip, ::testing::Values("C", "de_DE.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, FieldTextInLocale, ::testing::Values("C", "de_DE.UTF-8"));
 
 TEST(FieldText, PlainRecordsUseTheirOwnDefinition)
 {
