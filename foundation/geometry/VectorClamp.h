@@ -2,18 +2,20 @@
 
 #include <OgreVector.h>
 
-#include <algorithm>
-
-// Per-axis clamps of engine vectors, which stock Ogre lacks.
+// Per-axis clamps of engine vectors that return the clamped copy; Ogre only clamps in place.
 
 // Each component raised to at least the matching component of lower.
 inline Ogre::Vector3 clampMin(const Ogre::Vector3& v, const Ogre::Vector3& lower)
 {
-    return {std::max(v.x, lower.x), std::max(v.y, lower.y), std::max(v.z, lower.z)};
+    Ogre::Vector3 clamped = v;
+    clamped.makeCeil(lower);
+    return clamped;
 }
 
 // Each component lowered to at most the matching component of upper.
 inline Ogre::Vector3 clampMax(const Ogre::Vector3& v, const Ogre::Vector3& upper)
 {
-    return {std::min(v.x, upper.x), std::min(v.y, upper.y), std::min(v.z, upper.z)};
+    Ogre::Vector3 clamped = v;
+    clamped.makeFloor(upper);
+    return clamped;
 }

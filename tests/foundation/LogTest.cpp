@@ -27,10 +27,9 @@ TEST(WriteLog, CutsMessagesAt511Characters)
 
 TEST(WriteLog, WithoutStateFolderLosesTheMessageQuietly)
 {
-    QTemporaryDir dir;
-    setAppDir(dir.path());
+    TempAppDir app(false);
     writeLog("nowhere to go");
-    EXPECT_FALSE(fileExists(dir.path() + "/appState/log.txt"));
+    EXPECT_FALSE(fileExists(app.path("/appState/log.txt")));
 }
 
 TEST(GetAppVersion, IsTheBuildVersionEveryTime)

@@ -66,20 +66,24 @@ TEST(SignalSaferGroup, ClearDisconnectsBoundAndUnboundGuards)
 
 TEST(SignalSaferGroup, GuardBoundToADestroyedSenderLeavesItsSignalAlone)
 {
-    // The sender's signal is freed with it; the sanitizer build catches any access.
+    // A sender's signals normally die with it. Here one guarded signal outlives the sender,
+    // so the test sees that the guard no longer reaches for it; the other (`destroyed`) is
+    // freed with the sender, and the sanitizer build catches any access to it.
     Log log;
+    IntSignal outliving;
     auto* sender = new Sender;
     RecordingSlot slot{"slot", &log, {}};
-    SignalSaferGroup guards;
-    guards.connect(sender->changed, &slot, &RecordingSlot::call, sender);
     struct DestroyListener
     {
         void onDestroyed(DestroySender*) {}
     } listener;
+    SignalSaferGroup guards;
+    guards.connect(outliving, &slot, &RecordingSlot::call, sender);
     guards.connect(sender->destroyed, &listener, &DestroyListener::onDestroyed, sender);
     sender->destroy();
     guards.clear();
-    SUCCEED();
+    outliving.emit(1);
+    EXPECT_EQ(log, (Log{"slot1"}));
 }
 
 TEST(SignalSafer, OnlyAFuncGuardCanRemoveACallableConnection)

@@ -5,14 +5,16 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-// A fresh program directory with an "appState" folder, so the log lands in it. The real
-// one (beside the test program) is back once it ends, for the tests that read shipped files.
+// A fresh program directory, by default with an "appState" folder so the log lands in it.
+// The real one (beside the test program) is back once it ends, for the tests that read
+// shipped files.
 struct TempAppDir {
     QTemporaryDir dir;
 
-    TempAppDir()
+    explicit TempAppDir(bool withStateFolder = true)
     {
-        QDir(dir.path()).mkdir(QStringLiteral("appState"));
+        if (withStateFolder)
+            QDir(dir.path()).mkdir(QStringLiteral("appState"));
         setAppDir(dir.path());
     }
     ~TempAppDir() { initAppDir(); }

@@ -212,6 +212,25 @@ TEST(TriangulatePolygon, RandomSimplePolygons)
     }
 }
 
+// Rooms drawn at any angle: corners in the middle of a straight edge come out a hair to
+// either side of the line once turned, and must still count as straight.
+TEST(TriangulatePolygon, RoomsTurnedAtRandomAngles)
+{
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int round = 0; round < 200; ++round) {
+        const Polygon& room = round % 2 ? kZRoom : kTRoom;
+        Polygon polygon = transformed(withMidEdgeCorners(room, 1 + round % 3), 360 * unit(random),
+                                      {100 * unit(random) - 50, 100 * unit(random) - 50});
+        if (round % 4 >= 2)
+            polygon = reversed(polygon);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        TriangleList triangles;
+        ASSERT_TRUE(triangulatePolygon(polygon, triangles));
+        expectTriangulation(polygon, triangles);
+    }
+}
+
 TEST(FlipTriangleWinding, SwapsSecondAndThirdIndex)
 {
     TriangleList triangles{0, 1, 2, 0, 2, 3};
