@@ -2,7 +2,7 @@
 
 #include "foundation/HomeEntityBase.h"
 
-#include <OgreVector3.h>
+#include <OgreVector.h>
 #include <QColor>
 
 // The design's lighting environment: one directional light and the ambient light colour.

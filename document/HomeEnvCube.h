@@ -5,7 +5,7 @@
 #include "foundation/Signal.h"
 
 #include <OgreTexture.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 #include <QString>
 
 // A reflection cube: a box in the room from whose capture point the 3D side renders a cube
