@@ -185,13 +185,16 @@ bool HomeDocument::load(const QString& path)
         library->loadEmbedSymbols(embedSymbols);
 
     std::vector<HomeEntityBase*> loaded;
-    SaveIdMap saveIds;
-    forEachElement(root->first_node("entities"), [&](rapidxml::xml_node<>* element) {
-        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element)) {
-            entity->registerSaveId(saveIds);
+    forEachElement(root->first_node("entities"), [&loaded](rapidxml::xml_node<>* element) {
+        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element))
             loaded.push_back(entity);
-        }
     });
+    // Sized once: numbered parts (a wall's openings) take ids too, and growing the map
+    // entry by entry costs more than a generous start.
+    SaveIdMap saveIds;
+    saveIds.reserve(2 * loaded.size());
+    for (HomeEntityBase* entity : loaded)
+        entity->registerSaveId(saveIds);
     for (HomeEntityBase* entity : loaded)
         entity->resolveReferences(saveIds);
 

@@ -50,9 +50,10 @@ bool nestsDeeperThan(const std::vector<char>& text, int limit)
                     const void* close = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
                     p = close ? static_cast<const char*>(close) + 1 : end;
                 } else {
-                    // The text ends in a null (see parseXmlBytes); a null inside it only
-                    // stops this step early.
-                    p += std::max<std::size_t>(1, std::strcspn(p, ">\"'"));
+                    // Names and spaces between values are short: a plain loop beats a
+                    // library call per run.
+                    for (++p; p < end && *p != '>' && *p != '"' && *p != '\'';)
+                        ++p;
                 }
             }
             const bool empty = p < end && p[-1] == '/';
@@ -75,6 +76,8 @@ void XmlDocument::clear()
 bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* source)
 {
     document.clear();
+    // Room for the closing null from the start: growing a large text would copy it twice.
+    document.text.reserve(static_cast<std::size_t>(bytes.size()) + 1);
     document.text.assign(bytes.begin(), bytes.end());
     document.text.push_back('\0');
     if (nestsDeeperThan(document.text, kMaxElementDepth)) {

@@ -98,3 +98,42 @@ TEST_F(RoomsDesignFileTest, ACornerLinkedToSomethingElseFollowsNothing)
     pillar->setPosition(Vector2(3, 3));
     EXPECT_EQ(corner->position(), Vector2(0, 0));
 }
+
+// An object whose symbol the library lacks, whose part list is missing or is not well-formed,
+// or whose part list names a missing mesh, opens as an object with its symbol; the embedded
+// bytes it names are saved again untouched.
+TEST_F(RoomsDesignFileTest, ObjectsWithBrokenModelsOpenAndTheirFilesSaveUnchanged)
+{
+    const QByteArray broken = "<entities><FbxObjectEntity refMesh=\"x.mesh\"></entities>";
+    const QByteArray lacking = "<entities><FbxObjectEntity refMesh=\"0123.mesh\"/></entities>";
+    const QString brokenName = embedFileName(broken, QString::fromLatin1(kPartListExtension));
+    const QString lackingName = embedFileName(lacking, QString::fromLatin1(kPartListExtension));
+    const QByteArray text = "<HomeDocument docVersion=\"2.0\"><entities>"
+                            "<HomeObject saveId=\"1\" symbolUrl=\"/innersymbol/none.dxf\" position=\"1,2,0\" customModel=\""
+                            + brokenName.toLatin1() + "\"><materials/></HomeObject>"
+                            "<HomeObject saveId=\"2\" customModel=\"" + lackingName.toLatin1() + "\"/>"
+                            "<HomeObject saveId=\"3\" customModel=\"ffff.metascene\"/>"
+                            "</entities></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text},
+                                      {QStringLiteral("embed/") + brokenName, broken},
+                                      {QStringLiteral("embed/") + lackingName, lacking}}),
+                               path("broken.homx")));
+
+    ASSERT_TRUE(doc()->load(path("broken.homx")));
+
+    const std::vector<HomeObject*> objects = entitiesOf<HomeObject>(doc());
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]->getSymbolSize(), Vector2(0, 0));
+    EXPECT_EQ(objects[0]->getPosition2d(), Vector2(1, 2));
+    for (HomeObject* object : objects)
+        EXPECT_TRUE(object->meshRefs().empty());
+    EXPECT_EQ(objects[2]->customModelRef(), nullptr);
+
+    ASSERT_TRUE(doc()->save(path("again.homx")));
+    const ZipArchive again(path("again.homx"));
+    EXPECT_EQ(again.entryData(QStringLiteral("embed/") + brokenName), broken);
+    EXPECT_EQ(again.entryData(QStringLiteral("embed/") + lackingName), lacking);
+    const QByteArray saved = again.entryData(QStringLiteral("main.xml"));
+    for (const QString& name : {brokenName, lackingName, QStringLiteral("ffff.metascene")})
+        EXPECT_TRUE(saved.contains("customModel=\"" + name.toLatin1() + "\"")) << name.toStdString();
+}

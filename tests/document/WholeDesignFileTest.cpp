@@ -3,6 +3,7 @@
 #include "ZipTestSupport.h"
 
 #include "document/BezierCurveLine2d.h"
+#include "document/EnvReflectMaterial.h"
 #include "document/HomeCeiling.h"
 #include "document/HomeCeilingShape.h"
 #include "document/HomeDecorateLine.h"
@@ -62,7 +63,7 @@ std::set<std::string> elementNames(const QByteArray& mainXml)
 class WholeDesignFileTest : public SampleDesignFixture {
 protected:
     // The rooms design, and a dimension rule from the pillar to a wall, a ceiling element
-    // with mouldings on it and on a wall, an object drawn with an imported symbol, a changed
+    // with a reflective material and mouldings on it and on a wall, an object drawn with an imported symbol, a changed
     // environment and a tree of child layers.
     void buildWholeDesign()
     {
@@ -84,6 +85,9 @@ protected:
         ceiling->setPosition3d(Ogre::Vector3(2.5f, 2, 2.6f));
         ceiling->setRotation(15);
         ceiling->material()->setUvScale(0.5f, 0.5f);
+        auto* mirror = new EnvReflectMaterial;
+        mirror->setRefCube(entitiesOf<HomeEnvCube>(doc()).at(0)->guid());
+        ceiling->material()->setEnvReflectMaterial(mirror);
         doc()->addEntity(ceiling);
         doc()->addEntity(mouldingOn(ceiling, 5));
         HomeDecorateLine* skirting = mouldingOn(south, 3);
@@ -116,8 +120,8 @@ TEST_F(WholeDesignFileTest, EveryClassSavesAndLoadsBackToTheSameMainXml)
          {"HomeWall", "WallLink", "HomeDoor", "HomeWindow", "HomePowerBox", "HomePowerPanel", "HomePowerLine",
           "HomeLinePoint", "HomeArea", "HomeAreaPoint", "HomeObject", "HomeLampLight", "HomePointLight", "HomePillar",
           "HomeText", "HomeRule", "HomeCeiling", "HomeCeilingRectangleShape", "HomeDecorateLine", "BezierCurveLine2d",
-          "BezierCurvePoint2d", "RenderMaterial", "HomeEnvCube", "HomeEnv", "HomeDesignLayer", "SymbolDefine",
-          "DxfSymbol"})
+          "BezierCurvePoint2d", "RenderMaterial", "EnvReflectMaterial", "HomeEnvCube", "HomeEnv", "HomeDesignLayer",
+          "SymbolDefine", "DxfSymbol"})
         EXPECT_EQ(names.count(name), 1u) << name;
 
     newDesign();
