@@ -21,6 +21,8 @@ function(homedesign_tests subsystem)
                         RUNTIME_OUTPUT_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR})
   target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${_target} PRIVATE test_support ${ARGN} GTest::gtest GTest::gmock)
+  # Tests read the shipped symbols and pictures from beside the executable.
+  add_dependencies(${_target} runtime_data)
   target_compile_definitions(${_target} PRIVATE
       HOMEDESIGN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${_target}

@@ -55,6 +55,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // No resize override: QGraphicsView's own handling refits the scroll ranges to the new
+    // viewport size, which panning and the first scroll position rely on.
 
 private:
     // m11 and m22 of the view's transform become zoom and -zoom; the rest stays.

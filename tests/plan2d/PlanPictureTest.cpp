@@ -26,6 +26,7 @@ TEST_F(PlanPictureTest, EveryPenMadeFromAColourIsCosmetic)
     addObject({8, 1}, QStringLiteral("/innersymbol/missing.dxf")); // red marks
     addLamp<HomeLampLight>({1, 1});
     addLamp<HomePointLight>({2, 1});
+    addCeiling({8, 3}, {1, 1});
     auto* indicator = new QGraphicsDistanceIndicator(nullptr, scene());
     indicator->setPoints({0, -1}, {5, -1});
     view()->setTipText(QStringLiteral("tip"));

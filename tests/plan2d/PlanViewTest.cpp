@@ -206,3 +206,15 @@ TEST_F(PlanViewTest, DropOfOneDesignFileGivesItsLocalPath)
         EXPECT_EQ(result.dropped, c.dropped) << c.urls.first().toString().toStdString();
     }
 }
+
+TEST_F(PlanViewTest, ResizingRefitsTheScrollRangeAndKeepsThePlanInPlace)
+{
+    const QPoint origin = driver->pixelAt({0, 0});
+    view()->resize(1000, 800);
+    QApplication::processEvents();
+    const QScrollBar* vertical = view()->verticalScrollBar();
+    EXPECT_EQ(vertical->pageStep(), driver->viewport()->height());
+    // The range ends where the bottom of the grid meets the bottom of the viewport.
+    EXPECT_EQ(vertical->maximum() - vertical->minimum() + vertical->pageStep(), QHomeScene2D::gridSceneRect().height());
+    EXPECT_EQ(driver->pixelAt({0, 0}), origin);
+}

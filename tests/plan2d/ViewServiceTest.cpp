@@ -258,3 +258,20 @@ TEST_F(ViewServiceTest, HandlerThatEndsLeavesNoDanglingSlotOrCall)
     EXPECT_EQ(viewService.handler(2), nullptr);
     driver->press({1, 1}); // no dispatch to the freed handler
 }
+
+TEST_F(ViewServiceTest, HandlerDeletedThroughItsInterfaceEndsWhole)
+{
+    // A tool that owns something of its own, deleted as its owners hold it: through the base.
+    struct OwningTool : WithButtonViewHandler {
+        explicit OwningTool(bool& ended) : ended(ended) {}
+        ~OwningTool() override { ended = true; }
+        bool& ended;
+    };
+    bool ended = false;
+    IView2DEventHandler* handler = new OwningTool(ended);
+    viewService.setHandler(handler, 1);
+    delete handler;
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(viewService.handler(1), nullptr);
+    driver->press({1, 1});
+}
