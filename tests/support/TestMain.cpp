@@ -8,10 +8,12 @@
 #if defined(__SANITIZE_ADDRESS__)
 // Qt 5's offscreen platform never frees its screen and cursor; without frame pointers in
 // Qt the leak stacks end inside these Qt functions. Our own leaks are still reported,
-// since their direct allocation stacks start in our code.
+// since their direct allocation stacks start in our code. UBSan keeps a small cache of its own
+// once the engine's plugins are loaded; that stack starts inside the sanitizer runtime.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n"
+           "leak:libubsan.so\n"
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
            "leak:QPlatformCursor::QPlatformCursor\n"
