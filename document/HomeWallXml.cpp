@@ -69,8 +69,7 @@ void HomeWall::resolveReferences(const SaveIdMap& saveIds)
 {
     std::vector<WallLink*> kept;
     for (WallLink* link : m_links) {
-        auto it = saveIds.find(link->targetId());
-        HomeWall* target = it == saveIds.end() ? nullptr : dynamic_cast<HomeWall*>(it->second);
+        HomeWall* target = dynamic_cast<HomeWall*>(saveIds.find(link->targetId()));
         if (!target || target == this) {
             writeLog("design file: wall %d drops a joint to %d, no other wall has that id", saveId(), link->targetId());
             link->destroy();
