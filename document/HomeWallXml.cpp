@@ -67,7 +67,9 @@ void HomeWall::loadAttachments(rapidxml::xml_node<>* element)
 
 void HomeWall::resolveReferences(const SaveIdMap& saveIds)
 {
-    std::vector<WallLink*> kept;
+    // The joints kept close up in place.
+    m_watched.reserve(m_watched.size() + m_links.size());
+    auto kept = m_links.begin();
     for (WallLink* link : m_links) {
         HomeWall* target = dynamic_cast<HomeWall*>(saveIds.find(link->targetId()));
         if (!target || target == this) {
@@ -77,7 +79,7 @@ void HomeWall::resolveReferences(const SaveIdMap& saveIds)
         }
         link->setTarget(target);
         watch(target);
-        kept.push_back(link);
+        *kept++ = link;
     }
-    m_links = std::move(kept);
+    m_links.erase(kept, m_links.end());
 }
