@@ -75,9 +75,8 @@ void numberEntities(const std::vector<HomeEntityBase*>& entities)
     // Ascending, so an owner renumbering its parts comes before the parts themselves.
     for (const auto& [first, end] : unwritten) {
         for (int id = first; id < end; ++id) {
-            auto it = numbered.find(id);
-            if (it != numbered.end())
-                it->second->assignSaveId(-1);
+            if (HomeEntityBase* entity = numbered.find(id))
+                entity->assignSaveId(-1);
         }
     }
 }
@@ -157,18 +156,19 @@ bool HomeDocument::save(const QString& path)
 bool HomeDocument::load(const QString& path)
 {
     const QByteArray localPath = path.toLocal8Bit();
-    const ZipArchive archive(path);
+    ZipArchive archive(path);
     if (!archive.errorString().isEmpty()) {
         writeLog("design file: %s not read: %s", localPath.constData(), archive.errorString().toLocal8Bit().constData());
         return false;
     }
-    const QByteArray mainXml = archive.entryData(QString::fromLatin1(kMainEntry));
+    // Taken, not shared: the text is parsed in place, and a design's text is large.
+    QByteArray mainXml = archive.takeEntryData(QString::fromLatin1(kMainEntry));
     if (!mainXml.startsWith(kMainXmlStart)) {
         writeLog("design file: %s not read: no readable \"%s\"", localPath.constData(), kMainEntry);
         return false;
     }
     XmlDocument xml;
-    if (!parseXmlBytes(mainXml, xml, kMainEntry) || !xml.root()) {
+    if (!parseXmlBytes(std::move(mainXml), xml, kMainEntry) || !xml.root()) {
         writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         return false;
     }
@@ -184,17 +184,15 @@ bool HomeDocument::load(const QString& path)
     if (ISymbolManager* library = symbolLibrary())
         library->loadEmbedSymbols(embedSymbols);
 
+    // Each entity enters its save id as soon as it is read, while it is still in the cache.
     std::vector<HomeEntityBase*> loaded;
-    forEachElement(root->first_node("entities"), [&loaded](rapidxml::xml_node<>* element) {
-        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element))
-            loaded.push_back(entity);
-    });
-    // Sized once: numbered parts (a wall's openings) take ids too, and growing the map
-    // entry by entry costs more than a generous start.
     SaveIdMap saveIds;
-    saveIds.reserve(2 * loaded.size());
-    for (HomeEntityBase* entity : loaded)
-        entity->registerSaveId(saveIds);
+    forEachElement(root->first_node("entities"), [&loaded, &saveIds](rapidxml::xml_node<>* element) {
+        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element)) {
+            loaded.push_back(entity);
+            entity->registerSaveId(saveIds);
+        }
+    });
     for (HomeEntityBase* entity : loaded)
         entity->resolveReferences(saveIds);
 

@@ -10,7 +10,6 @@
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
-#include <unordered_set>
 #include <vector>
 
 class HomeWall;
@@ -218,5 +217,6 @@ private:
     std::vector<WallLink*> m_links;
     std::vector<WallAttachment*> m_attachments;
     RenderMaterial* m_materials[4];
-    std::unordered_set<HomeWall*> m_watched;
+    // The walls whose end this wall listens for: the few it is joined to, so a plain list.
+    std::vector<HomeWall*> m_watched;
 };

@@ -191,14 +191,19 @@ std::vector<WallLink*> HomeWall::takeLinksTo(const HomeWall* other)
 
 void HomeWall::watch(HomeWall* other)
 {
-    if (other != this && m_watched.insert(other).second)
-        other->destroyed.connect(this, &HomeWall::onJoinedWallDestroyed, 0.5f);
+    if (other == this || std::find(m_watched.begin(), m_watched.end(), other) != m_watched.end())
+        return;
+    m_watched.push_back(other);
+    other->destroyed.connect(this, &HomeWall::onJoinedWallDestroyed, 0.5f);
 }
 
 void HomeWall::unwatch(HomeWall* other)
 {
-    if (m_watched.erase(other))
-        other->destroyed.disconnect(this, &HomeWall::onJoinedWallDestroyed);
+    const auto it = std::find(m_watched.begin(), m_watched.end(), other);
+    if (it == m_watched.end())
+        return;
+    m_watched.erase(it);
+    other->destroyed.disconnect(this, &HomeWall::onJoinedWallDestroyed);
 }
 
 void HomeWall::onJoinedWallDestroyed(DestroySender* sender)

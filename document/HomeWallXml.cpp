@@ -67,10 +67,11 @@ void HomeWall::loadAttachments(rapidxml::xml_node<>* element)
 
 void HomeWall::resolveReferences(const SaveIdMap& saveIds)
 {
-    std::vector<WallLink*> kept;
+    // The joints kept close up in place.
+    m_watched.reserve(m_watched.size() + m_links.size());
+    auto kept = m_links.begin();
     for (WallLink* link : m_links) {
-        auto it = saveIds.find(link->targetId());
-        HomeWall* target = it == saveIds.end() ? nullptr : dynamic_cast<HomeWall*>(it->second);
+        HomeWall* target = dynamic_cast<HomeWall*>(saveIds.find(link->targetId()));
         if (!target || target == this) {
             writeLog("design file: wall %d drops a joint to %d, no other wall has that id", saveId(), link->targetId());
             link->destroy();
@@ -78,7 +79,7 @@ void HomeWall::resolveReferences(const SaveIdMap& saveIds)
         }
         link->setTarget(target);
         watch(target);
-        kept.push_back(link);
+        *kept++ = link;
     }
-    m_links = std::move(kept);
+    m_links.erase(kept, m_links.end());
 }

@@ -18,10 +18,9 @@ I2DSceneManager::~I2DSceneManager()
 
 void I2DSceneManager::addEntity(HomeEntityBase* entity)
 {
-    if (!entity || m_index.count(entity))
+    if (!entity || !m_index.try_emplace(entity, m_pickable.size()).second)
         return;
     entity->destroyed.connect(this, &I2DSceneManager::onEntityDestroyed);
-    m_index.emplace(entity, m_pickable.size());
     m_pickable.push_back({entity, m_added++});
 }
 

@@ -6,9 +6,10 @@
 
 RenderMaterial* newSlotMaterial(const char* orginalName)
 {
+    // Looked up once: every wall, door and window makes several slots.
+    static const ClassDefinitionBase::Field* const field = RenderMaterial::staticClassDefinition().findField("orginalName");
     auto* material = new RenderMaterial;
-    RenderMaterial::staticClassDefinition().findField("orginalName")->value<QString>(material) =
-        QString::fromUtf8(orginalName);
+    field->value<QString>(material) = QString::fromUtf8(orginalName);
     return material;
 }
 

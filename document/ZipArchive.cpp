@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
+#include <utility>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -118,6 +119,12 @@ QByteArray ZipArchive::entryData(const QString& name) const
 {
     const auto it = m_index.constFind(name);
     return it == m_index.constEnd() ? QByteArray() : m_entries[static_cast<size_t>(*it)].data;
+}
+
+QByteArray ZipArchive::takeEntryData(const QString& name)
+{
+    const auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? QByteArray() : std::exchange(m_entries[static_cast<size_t>(*it)].data, QByteArray());
 }
 
 void ZipArchive::addEntry(const QString& name, const QByteArray& data)

@@ -41,6 +41,9 @@ public:
     // The bytes of the read entry of that exact name (the later one of two equal names), or
     // an empty array when no read entry has it. Entries added with addEntry are not looked up.
     QByteArray entryData(const QString& name) const;
+    // The same bytes moved out of the archive, which then holds that entry empty: the
+    // caller gets them unshared, to change in place without a copy.
+    QByteArray takeEntryData(const QString& name);
     bool hasEntry(const QString& name) const { return m_index.contains(name); }
 
     // Appends an entry to be written; an equal name is appended again.

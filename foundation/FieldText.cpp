@@ -164,6 +164,20 @@ std::size_t formatQuaternion(const Ogre::Quaternion& q, char* out)
     return length;
 }
 
+// Whether the string already holds exactly the text (size bytes of plain ASCII).
+bool holdsAsciiText(const QString& value, const char* text, std::size_t size)
+{
+    if (static_cast<std::size_t>(value.size()) != size)
+        return false;
+    const QChar* held = value.constData();
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80 || held[i].unicode() != byte)
+            return false;
+    }
+    return true;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -295,7 +309,13 @@ void fieldFromText(const Field& field, void* base, const char* text, std::size_t
     case FieldString: {
         // Most saved strings are empty (a material without textures): shared, not converted.
         static const QString empty = QStringLiteral("");
-        valueOf<QString>(field, base) = size == 0 ? empty : QString::fromUtf8(text, static_cast<int>(size));
+        QString& value = valueOf<QString>(field, base);
+        // Others are often what the field holds already (a wall's material slot names
+        // itself on construction): kept, not converted and allocated again.
+        if (size == 0)
+            value = empty;
+        else if (!holdsAsciiText(value, text, size))
+            value = QString::fromUtf8(text, static_cast<int>(size));
         break;
     }
     case FieldBool: {

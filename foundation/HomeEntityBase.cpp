@@ -2,17 +2,19 @@
 
 #include "foundation/EntityRef.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
-std::unordered_set<const HomeEntityBase*>& liveEntities()
-{
-    // Never freed: entities may still end while statics are torn down at exit.
-    static auto* entities = new std::unordered_set<const HomeEntityBase*>;
-    return *entities;
-}
+// The live home entities, chained through the entities themselves: entering and leaving
+// touch only the neighbours, where a hash set of addresses cost a large design's load a
+// cache miss or more per entity. Plain globals, so entities ending while statics are torn
+// down at exit still find them.
+HomeEntityBase* g_firstLive = nullptr;
+int g_liveCount = 0;
 
 // Base plan z of each entity type's item, by type id.
 constexpr int kTypeZLevels[30] = {
@@ -27,18 +29,40 @@ HomeEntityBase::HomeEntityBase()
 {
     // Connected first, so among equal priorities it runs before every other listener.
     fieldChanged.connect(this, &HomeEntityBase::onOwnFieldChanged);
-    liveEntities().insert(this);
+    m_nextLive = g_firstLive;
+    if (g_firstLive)
+        g_firstLive->m_previousLive = this;
+    g_firstLive = this;
+    ++g_liveCount;
 }
 
 HomeEntityBase::~HomeEntityBase()
 {
-    liveEntities().erase(this);
+    if (m_previousLive)
+        m_previousLive->m_nextLive = m_nextLive;
+    else
+        g_firstLive = m_nextLive;
+    if (m_nextLive)
+        m_nextLive->m_previousLive = m_previousLive;
+    --g_liveCount;
 }
 
 void HomeEntityBase::onOwnFieldChanged(Field* field, EntityBase*)
 {
-    if (field && m_geometryFields.count(field->name))
+    if (field && isGeometryField(field->name.c_str()))
         geometryChanged.emit(this);
+}
+
+void HomeEntityBase::markGeometryField(const char* name)
+{
+    if (!isGeometryField(name))
+        m_geometryFields.append(name);
+}
+
+bool HomeEntityBase::isGeometryField(const char* name) const
+{
+    return std::any_of(m_geometryFields.begin(), m_geometryFields.end(),
+                       [name](const char* marked) { return std::strcmp(marked, name) == 0; });
 }
 
 OrientedRect2d HomeEntityBase::bounds() const
@@ -69,7 +93,7 @@ int HomeEntityBase::assignSaveId(int n)
 
 void HomeEntityBase::registerSaveId(SaveIdMap& saveIds)
 {
-    saveIds[m_saveId] = this;
+    saveIds.enter(m_saveId, this);
 }
 
 void HomeEntityBase::setVisible(bool visible, bool in3d)
@@ -116,14 +140,13 @@ void HomeEntityBase::resolveRefFields(const SaveIdMap& saveIds)
         auto& ref = field.value<EntityRef>(this);
         if (ref.savedId < 0)
             continue;
-        auto it = saveIds.find(ref.savedId);
-        ref.set(it == saveIds.end() ? nullptr : it->second);
+        ref.set(saveIds.find(ref.savedId));
     }
 }
 
 int HomeEntityBase::liveCount()
 {
-    return static_cast<int>(liveEntities().size());
+    return g_liveCount;
 }
 
 int HomeEntityBase::reportLiveCount()

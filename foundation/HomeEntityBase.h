@@ -1,17 +1,11 @@
 #pragma once
 
 #include "foundation/EntityBase.h"
+#include "foundation/SaveIdMap.h"
 #include "foundation/geometry/OrientedRect2d.h"
 #include "foundation/geometry/Vector2.h"
 
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
-
-class HomeEntityBase;
-
-// Save id to entity, filled while one design file loads and dropped afterwards.
-using SaveIdMap = std::unordered_map<int, HomeEntityBase*>;
+#include <QVarLengthArray>
 
 // Base of the entities of a design: save id, plan stacking offset, layer, the alive flag
 // that undo and redo toggle, the preview flag of entities still being placed, 2D and 3D
@@ -28,6 +22,10 @@ public:
 
     HomeEntityBase();
     ~HomeEntityBase() override;
+    // An entity is one of the live ones from construction to destruction; copies would
+    // break that chain.
+    HomeEntityBase(const HomeEntityBase&) = delete;
+    HomeEntityBase& operator=(const HomeEntityBase&) = delete;
 
     // The class's selection bit in the plan (0: cannot be selected there).
     virtual int selectionBit() const = 0;
@@ -79,8 +77,9 @@ public:
     static int liveCount();
 
 protected:
-    // Changes of this field emit geometryChanged (constructors only).
-    void markGeometryField(const char* name) { m_geometryFields.insert(name); }
+    // Changes of this field emit geometryChanged (constructors only). The name is kept as
+    // given: a string literal.
+    void markGeometryField(const char* name);
 
     int m_saveId = -1;
     bool m_alive = true;
@@ -92,6 +91,12 @@ protected:
 
 private:
     void onOwnFieldChanged(Field* field, EntityBase* object);
+    bool isGeometryField(const char* name) const;
 
-    std::unordered_set<std::string> m_geometryFields;
+    // The geometry field names: a handful per class, held inline, where a hash set cost a
+    // large design's load several allocations per entity.
+    QVarLengthArray<const char*, 5> m_geometryFields;
+    // Neighbours among the live home entities (see liveCount).
+    HomeEntityBase* m_previousLive = nullptr;
+    HomeEntityBase* m_nextLive = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,5 +27,7 @@ public:
 private:
     ServiceRegistry() = default;
 
-    std::map<std::string, IService*> m_services;
+    // Looked up by the caller's own text, without a string made per lookup: entities ask
+    // for services as they are added, tens of thousands of times when a design opens.
+    std::map<std::string, IService*, std::less<>> m_services;
 };

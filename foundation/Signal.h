@@ -189,16 +189,17 @@ private:
     }
 
     // Behind every connection of lower or equal priority: among equals, connection order
-    // is call order.
+    // is call order. Searched from the back, where a connection of the usual priority
+    // belongs, so that connecting touches one neighbour instead of the whole list.
     void insert(Connection* c)
     {
-        SignalLink* before = m_head.next;
-        while (before != &m_head && static_cast<Connection*>(before)->priority <= c->priority)
-            before = before->next;
-        c->next = before;
-        c->prev = before->prev;
-        before->prev->next = c;
-        before->prev = c;
+        SignalLink* after = m_head.prev;
+        while (after != &m_head && static_cast<Connection*>(after)->priority > c->priority)
+            after = after->prev;
+        c->prev = after;
+        c->next = after->next;
+        after->next->prev = c;
+        after->next = c;
     }
 
     // Leaves this signal empty and returns the old connections as a null-terminated chain,

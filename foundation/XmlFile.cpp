@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,13 +16,74 @@ namespace {
 // before parsing instead of running the stack out.
 constexpr int kMaxElementDepth = 1000;
 
+// The first '>' in [p, end) when the quotes before it are of one kind and pair up, so
+// that it lies outside every quoted value; null otherwise (or when there is none). Most
+// start tags are like that.
+const char* firstCloseOutsideQuotes(const char* p, const char* end)
+{
+    // Quote counts only matter by whether they are zero and whether they are even.
+    unsigned doubleQuotes = 0;
+    unsigned singleQuotes = 0;
+    unsigned doubleParity = 0;
+    unsigned singleParity = 0;
+#ifdef __SSE2__
+    // Sixteen bytes a step: a start tag of a saved design runs to hundreds of bytes.
+    const __m128i close = _mm_set1_epi8('>');
+    const __m128i dq = _mm_set1_epi8('"');
+    const __m128i sq = _mm_set1_epi8('\'');
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, close)));
+        const unsigned before = closes ? (closes & (0u - closes)) - 1 : 0xffffu;
+        const unsigned d = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dq))) & before;
+        const unsigned s = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, sq))) & before;
+        doubleQuotes |= d;
+        singleQuotes |= s;
+        doubleParity ^= static_cast<unsigned>(__builtin_parity(d));
+        singleParity ^= static_cast<unsigned>(__builtin_parity(s));
+        if (closes) {
+            p += __builtin_ctz(closes);
+            break;
+        }
+    }
+#endif
+    for (; p < end && *p != '>'; ++p) {
+        doubleQuotes |= *p == '"';
+        singleQuotes |= *p == '\'';
+        doubleParity ^= *p == '"';
+        singleParity ^= *p == '\'';
+    }
+    if (p == end)
+        return nullptr;
+    const bool paired = singleQuotes == 0 ? doubleParity == 0 : doubleQuotes == 0 && singleParity == 0;
+    return paired ? p : nullptr;
+}
+
+// The '>' that ends the start tag whose name begins at p, or end: the first one outside a
+// quoted value.
+const char* startTagClose(const char* p, const char* end)
+{
+    if (const char* close = firstCloseOutsideQuotes(p, end))
+        return close;
+    // Quoted values are passed over whole, so a '>' inside one does not end the tag.
+    while (p < end && *p != '>') {
+        if (*p == '"' || *p == '\'') {
+            const void* quote = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
+            p = quote ? static_cast<const char*>(quote) + 1 : end;
+        } else {
+            ++p;
+        }
+    }
+    return p;
+}
+
 // Whether elements nest deeper than limit. Start tags add a level, end tags take one off;
 // comments, CDATA sections, declarations and processing instructions are passed over.
 // Exact for well-formed text; for other text the parser decides.
-bool nestsDeeperThan(const std::vector<char>& text, int limit)
+bool nestsDeeperThan(const char* text, std::size_t size, int limit)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+    const char* p = text;
+    const char* const end = p + size;
     auto startsWith = [&](const char* s) {
         const std::size_t n = std::strlen(s);
         return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, s, n) == 0;
@@ -43,19 +108,7 @@ bool nestsDeeperThan(const std::vector<char>& text, int limit)
             --depth;
             skipPast(">");
         } else {
-            // A start tag: quoted attribute values are passed over whole, so a '>' inside
-            // one does not end the tag.
-            for (++p; p < end && *p != '>';) {
-                if (*p == '"' || *p == '\'') {
-                    const void* close = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
-                    p = close ? static_cast<const char*>(close) + 1 : end;
-                } else {
-                    // Names and spaces between values are short: a plain loop beats a
-                    // library call per run.
-                    for (++p; p < end && *p != '>' && *p != '"' && *p != '\'';)
-                        ++p;
-                }
-            }
+            p = startTagClose(p + 1, end);
             const bool empty = p < end && p[-1] == '/';
             if (!empty && ++depth > limit)
                 return true;
@@ -73,22 +126,21 @@ void XmlDocument::clear()
     text.clear();
 }
 
-bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* source)
+bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source)
 {
     document.clear();
-    // Room for the closing null from the start: growing a large text would copy it twice.
-    document.text.reserve(static_cast<std::size_t>(bytes.size()) + 1);
-    document.text.assign(bytes.begin(), bytes.end());
-    document.text.push_back('\0');
-    if (nestsDeeperThan(document.text, kMaxElementDepth)) {
+    document.text = std::move(bytes);
+    // Detaches, copying only bytes that someone else still shares.
+    char* text = document.text.data();
+    if (nestsDeeperThan(text, static_cast<std::size_t>(document.text.size()), kMaxElementDepth)) {
         writeLog("XML text in %s refused: elements nest deeper than %d levels", source, kMaxElementDepth);
         document.clear();
         return false;
     }
     try {
-        document.doc.parse<kXmlParseFlags>(document.text.data());
+        document.doc.parse<kXmlParseFlags>(text);
     } catch (const rapidxml::parse_error& e) {
-        const long offset = e.where<char>() - document.text.data();
+        const long offset = e.where<char>() - text;
         writeLog("XML parse error in %s at byte %ld: %s", source, offset, e.what());
         document.clear();
         return false;
@@ -98,10 +150,10 @@ bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* s
 
 bool parseXmlFile(const std::string& path, XmlDocument& document)
 {
-    const QByteArray bytes = readFileBytes(QString::fromLocal8Bit(path.c_str()));
+    QByteArray bytes = readFileBytes(QString::fromLocal8Bit(path.c_str()));
     if (bytes.isEmpty()) {
         document.clear();
         return false;
     }
-    return parseXmlBytes(bytes, document, path.c_str());
+    return parseXmlBytes(std::move(bytes), document, path.c_str());
 }

@@ -3,14 +3,14 @@
 #include <QByteArray>
 #include <rapidxml.hpp>
 #include <string>
-#include <vector>
 
 // A parsed XML document together with the text it was parsed from: rapidxml parses in
 // place, so its nodes and attribute values point into `text`, and both must live and die
 // together. Neither copyable nor movable (the document's memory pool points into itself).
 struct XmlDocument {
     rapidxml::xml_document<> doc;
-    std::vector<char> text;
+    // Null-terminated past its size, as every QByteArray is.
+    QByteArray text;
 
     XmlDocument() = default;
     XmlDocument(const XmlDocument&) = delete;
@@ -26,11 +26,12 @@ struct XmlDocument {
 // start is skipped.
 constexpr int kXmlParseFlags = rapidxml::parse_default;
 
-// Parses a copy of bytes into document, replacing what it held. Text that is not
-// well-formed XML, or whose elements nest more than a thousand levels deep, leaves the
-// document empty, logs the complaint with `source` naming where the text came from, and
-// returns false. Empty bytes give an empty document.
-bool parseXmlBytes(const QByteArray& bytes, XmlDocument& document, const char* source = "XML text");
+// Parses bytes into document, replacing what it held. The document keeps the bytes and
+// parses them in place: bytes moved in and shared with nobody are not copied, shared ones
+// are copied once. Text that is not well-formed XML, or whose elements nest more than a
+// thousand levels deep, leaves the document empty, logs the complaint with `source` naming
+// where the text came from, and returns false. Empty bytes give an empty document.
+bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source = "XML text");
 
 // Reads the file at path (local 8-bit encoding) and parses it as above. Returns false, with
 // an empty document, when the file is missing, unreadable or empty, or not well-formed

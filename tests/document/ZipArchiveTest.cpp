@@ -87,6 +87,18 @@ TEST(ZipArchive, LaterOfTwoEqualNamesAnswersAndBothAreKept)
     EXPECT_EQ(read.entryData("a"), "second");
 }
 
+TEST(ZipArchive, TakenBytesLeaveTheEntryEmptyAndAreNotShared)
+{
+    ZipArchive read = readBytesWithinTenSeconds(zipOf({{"main.xml", "<Home/>"}, {"b", "other"}}));
+    QByteArray taken = read.takeEntryData("main.xml");
+    EXPECT_EQ(taken, "<Home/>");
+    EXPECT_TRUE(taken.isDetached()); // the only holder: changing it in place copies nothing
+    EXPECT_TRUE(read.entryData("main.xml").isEmpty());
+    EXPECT_TRUE(read.hasEntry("main.xml"));
+    EXPECT_EQ(read.entryData("b"), "other");
+    EXPECT_TRUE(read.takeEntryData("missing").isNull());
+}
+
 TEST(ZipArchive, LookupIsExactAndOnlyOverReadEntries)
 {
     const ZipArchive read = readBytesWithinTenSeconds(zipOf({{"Main.xml", "x"}}));

@@ -132,7 +132,7 @@ TEST(HomeEntityBase, SaveIds)
     SaveIdMap saveIds;
     first.registerSaveId(saveIds);
     second.registerSaveId(saveIds);
-    EXPECT_EQ(saveIds.at(7), &second); // entered later wins
+    EXPECT_EQ(saveIds.find(7), &second); // entered later wins
 }
 
 TEST(EntityBase, ElementsThatNameNoClassAreSkipped)

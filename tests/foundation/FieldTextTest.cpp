@@ -145,6 +145,8 @@ TEST_P(FieldTextInLocale, ReadsTextByFieldType)
         {R"(<S orientation="a b c d"/>)",
          [](const SampleEntity& e) { return e.orientation == Ogre::Quaternion::IDENTITY; }, "no numbers"},
         {R"(<S label=""/>)", [](const SampleEntity& e) { return e.label.isEmpty(); }, "empty string"},
+        {R"(<S label="old"/>)", [](const SampleEntity& e) { return e.label == "old"; }, "the text held"},
+        {R"(<S label="olD"/>)", [](const SampleEntity& e) { return e.label == "olD"; }, "a text as long as the held one"},
         {R"(<S label="a &amp; &lt;b&gt; &#x5899;"/>)",
          [](const SampleEntity& e) { return e.label == QString::fromUtf8("a & <b> 墙"); }, "escaped text"},
         {R"(<S target="12"/>)", [](const SampleEntity& e) { return e.target.savedId == 12 && !e.target.get(); },
@@ -157,6 +159,16 @@ TEST_P(FieldTextInLocale, ReadsTextByFieldType)
         loadFromText(entity, c.xml);
         EXPECT_TRUE(c.holds(entity)) << c.what << ": " << c.xml;
     }
+}
+
+// A held string whose characters equal the text's bytes one by one is still not that text
+// when the bytes are UTF-8 beyond ASCII.
+TEST(FieldText, UnicodeTextIsReadEvenWhenItsBytesReadAsLatin1AreHeld)
+{
+    SampleEntity entity;
+    entity.label = QString::fromLatin1("\xC3\xB6" "d");
+    loadFromText(entity, "<S label=\"\xC3\xB6" "d\"/>");
+    EXPECT_EQ(entity.label, QString::fromUtf8("\xC3\xB6" "d"));
 }
 
 TEST(FieldText, MissingAttributesKeepValuesAndTheFirstOfTwoNamesWins)

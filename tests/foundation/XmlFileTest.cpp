@@ -56,6 +56,11 @@ QByteArray nested(int depth, const QByteArray& inner = QByteArray())
 {
     return QByteArray("<a x=\"/>\">").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
 }
+
+QByteArray nestedMixed(int depth)
+{
+    return QByteArray("<a x=\"'/>\" y='\"/>'>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
 } // namespace
 
 // The parser descends once per level: text nested without end is refused, not a crash.
@@ -72,6 +77,9 @@ TEST(ParseXmlBytes, RefusesElementsNestedBeyondAThousandLevels)
         {"one more", nested(1001), false},
         {"markup that only looks like start tags", nested(999, markup.repeated(50)), true},
         {"a hundred thousand unclosed levels", QByteArray("<a>").repeated(100000), false},
+        // Each tag hides an end in a value quoted with the other kind of quote.
+        {"mixed quotes, a thousand levels", nestedMixed(1000), true},
+        {"mixed quotes, one more", nestedMixed(1001), false},
     };
     for (const Case& c : cases) {
         XmlDocument doc;
