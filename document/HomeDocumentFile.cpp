@@ -7,6 +7,7 @@
 #include "document/EmbedFile.h"
 #include "document/HomeDesignLayer.h"
 #include "document/HomeEnv.h"
+#include "document/I2DSceneManager.h"
 #include "document/ISymbolManager.h"
 #include "document/SymbolDefine.h"
 #include "document/ZipArchive.h"
@@ -199,6 +200,11 @@ bool HomeDocument::load(const QString& path)
     loadLayers(root->first_node("layers"));
 
     // Only now do plan items and 3D objects appear, for entities whose references are set.
+    // The lists grow once for the whole design instead of rehashing as they fill.
+    m_entities.reserve(m_entities.size() + loaded.size());
+    m_entitySet.reserve(m_entitySet.size() + loaded.size());
+    if (I2DSceneManager* pickSet = I2DSceneManager::service())
+        pickSet->reserve(loaded.size());
     for (HomeEntityBase* entity : loaded)
         addEntity(entity);
 

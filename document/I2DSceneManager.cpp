@@ -24,6 +24,12 @@ void I2DSceneManager::addEntity(HomeEntityBase* entity)
     m_pickable.push_back({entity, m_added++});
 }
 
+void I2DSceneManager::reserve(std::size_t count)
+{
+    m_pickable.reserve(m_pickable.size() + count);
+    m_index.reserve(m_index.size() + count);
+}
+
 void I2DSceneManager::removeEntity(HomeEntityBase* entity)
 {
     auto it = m_index.find(entity);

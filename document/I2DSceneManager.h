@@ -35,6 +35,8 @@ public:
     // An entity not in the set changes nothing.
     void removeEntity(HomeEntityBase* entity);
     bool contains(HomeEntityBase* entity) const { return m_index.count(entity) != 0; }
+    // Room for count more members, so that adding a whole design grows the set once.
+    void reserve(std::size_t count);
 
     // The top-most (highest z value) entity that a visible, alive member whose selection bit
     // meets mask answers to a hit test at the point; null when there is none. Of equal z
