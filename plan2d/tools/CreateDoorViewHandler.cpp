@@ -35,12 +35,6 @@ void CreateDoorViewHandler::activate()
     CreateWallAttachmentHandler::activate();
 }
 
-void CreateDoorViewHandler::deactivate()
-{
-    setViewTip(QString());
-    CreateWallAttachmentHandler::deactivate();
-}
-
 bool CreateDoorViewHandler::keyPressed(QKeyEvent* event, IView2D* view)
 {
     // Before the pointer has been over a wall there is no door for the keys to act on.

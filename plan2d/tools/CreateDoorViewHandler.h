@@ -13,9 +13,8 @@ public:
 
     // Space is consumed; Alt is not, so it goes on to the other handlers.
     bool keyPressed(QKeyEvent* event, IView2D* view) override;
-    // Shows the key tip.
+    // Shows the key tip; leaving the tool hides it with every other tip.
     void activate() override;
-    void deactivate() override;
 
     WallAttachment* createOpening() override;
 
