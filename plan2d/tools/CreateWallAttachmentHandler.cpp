@@ -31,11 +31,10 @@ CreateWallAttachmentHandler::~CreateWallAttachmentHandler()
 
 HomeWall* CreateWallAttachmentHandler::findWallAt(QMouseEvent* event, IView2D* view)
 {
-    if (!m_pickSet)
-        m_pickSet = I2DSceneManager::service();
-    if (!m_pickSet)
+    I2DSceneManager* pickSet = I2DSceneManager::service();
+    if (!pickSet)
         return nullptr;
-    return dynamic_cast<HomeWall*>(m_pickSet->pick(view->mapToWorld(event), kWallMask));
+    return dynamic_cast<HomeWall*>(pickSet->pick(view->mapToWorld(event), kWallMask));
 }
 
 bool CreateWallAttachmentHandler::mouseMoved(QMouseEvent* event, IView2D* view)

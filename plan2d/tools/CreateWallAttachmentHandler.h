@@ -4,7 +4,6 @@
 #include "plan2d/WithButtonViewHandler.h"
 
 class HomeWall;
-class I2DSceneManager;
 class WallAttachment;
 
 // Puts openings into walls: while the pointer is over a wall a preview opening sits in it
@@ -33,5 +32,4 @@ private:
     void destroyPreview();
 
     WeakRef<WallAttachment> m_previewOpening;
-    I2DSceneManager* m_pickSet = nullptr;
 };
