@@ -1,6 +1,7 @@
 #include "plan2d/tools/CreateObjectAbstractViewHandler.h"
 
 #include "document/HomeDocument.h"
+#include "document/HomePointLight.h"
 #include "foundation/EntityInterfaces.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
@@ -13,9 +14,6 @@ IMovable3DEntity* movable3d(HomeEntityBase* entity)
 {
     return static_cast<IMovable3DEntity*>(entity->queryInterface(Movable3DEntityId));
 }
-
-// Lamps and ceilings share the stacking of ceiling lamps in the plan.
-constexpr int kStackingTypeId = 12;
 
 } // namespace
 
@@ -36,7 +34,8 @@ void CreateObjectAbstractViewHandler::createPreview()
         return;
     }
     entity->setPreview(true);
-    entity->setZOffset(document->getMaxZOffset(kStackingTypeId) + 0.000001f);
+    // Lamps and ceilings share the stacking of ceiling lamps in the plan.
+    entity->setZOffset(document->getMaxZOffset(HomePointLight::kTypeId) + 0.000001f);
     m_elevation = movable->position3d().z;
     m_previewEntity = entity;
     m_previewMoved = false;
