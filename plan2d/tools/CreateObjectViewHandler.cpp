@@ -106,8 +106,10 @@ bool CreateObjectViewHandler::mouseMoved(QMouseEvent* event, IView2D* view)
 
     Vector2 offset;
     HomeDocument* document = HomeDocument::current();
-    const bool snapped = document && document->snapToWallsAndPillars(object->bounds().boundingBox(), offset);
-    if (!(event->modifiers() & Qt::ControlModifier) && snapped) {
+    // With Ctrl held the snap is not looked for at all: it visits every wall and pillar.
+    const bool snapped = !(event->modifiers() & Qt::ControlModifier) && document &&
+                         document->snapToWallsAndPillars(object->bounds().boundingBox(), offset);
+    if (snapped) {
         object->setPosition2d(p + offset);
         view->setTipText(snapTip());
     } else {
