@@ -76,8 +76,9 @@ void CreateObjectViewHandler::replacePreview(HomeObject* object)
 
 void CreateObjectViewHandler::onSymbolChanged(DxfSymbol*)
 {
-    // While installed without a preview (there was no symbol) the new symbol shows too.
-    if (m_previewObject || m_active)
+    // A preview exists only while the tool is in use; then the new symbol shows even where
+    // there was none (no symbol was current).
+    if (m_active)
         replacePreview(createPreviewObject());
 }
 
