@@ -78,6 +78,21 @@ TEST_F(WallItemTest, LoadBearingWallShowsItsBodyAndHidesItsOpenings)
     EXPECT_FALSE(itemOf(scene(), door)->isVisible());
 }
 
+// The openings' parent is made with the first opening; it must still sit at the wall's
+// offset, whether the offset came before that opening or after it.
+TEST_F(WallItemTest, OpeningsFollowTheWallOffsetSetBeforeOrAfterTheFirstOpening)
+{
+    HomeWall* before = addWall({0, 0}, {5, 0}, 0.2f);
+    before->setOffset(0.1f);
+    addDoor(before, 1);
+    EXPECT_EQ(wallItem(before)->openingGroup()->pos(), QPointF(0, 7));
+
+    HomeWall* after = addWall({0, 2}, {5, 2}, 0.2f);
+    addDoor(after, 1);
+    after->setOffset(-0.05f);
+    EXPECT_EQ(wallItem(after)->openingGroup()->pos(), QPointF(0, -3.5));
+}
+
 TEST_F(WallItemTest, OpeningBlanksTheWallAndFollowsIt)
 {
     HomeWall* wall = addWall({0, 0}, {5, 0}, 0.2f);
