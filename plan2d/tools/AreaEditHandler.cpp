@@ -3,13 +3,13 @@
 #include "document/HomeArea.h"
 #include "document/HomeAreaPoint.h"
 #include "document/HomeWall.h"
-#include "foundation/CommandManager.h"
 #include "foundation/geometry/PolygonSimplicity.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/tools/AreaPointModifyCommand.h"
 #include "plan2d/tools/CreateAreaHandler.h"
+#include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 
 #include <QGraphicsPolygonItem>
@@ -223,9 +223,7 @@ bool AreaEditHandler::mouseReleased(QMouseEvent*, IView2D*)
         return false;
     m_dragIndex = -1;
     m_editor->transforming.emit(false);
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->push(m_pendingCommand.release());
-    m_pendingCommand.reset();
+    pushUndoStep(m_pendingCommand.release());
     return true;
 }
 
