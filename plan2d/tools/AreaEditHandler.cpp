@@ -187,32 +187,27 @@ void AreaEditHandler::dragTo(QMouseEvent* event, IView2D* view)
     for (const HomeAreaPoint* c : corners)
         positions.push_back(c->position());
 
+    HomeWall* wall = nullptr;
+    int component = 0;
     if (corner->getLinkWall()) {
         // A corner on a wall end keeps to it against small slips of the hand.
         if ((t - corner->position()).length() < kUnlinkDistance)
             return;
-        positions[m_dragIndex] = t;
-        if (isPolygonCornerMoveValid(positions, m_dragIndex)) {
+    } else {
+        wall = findJoint(view->mapToWorld(event), component, view);
+    }
+    // Checked where the corner will stand.
+    positions[m_dragIndex] = wall ? wall->getPosition(component) : t;
+    if (isPolygonCornerMoveValid(positions, m_dragIndex)) {
+        if (wall) {
+            corner->linkToWall(wall, component);
+        } else {
             corner->unlinkWall();
             corner->setPositionSilently(t);
-            area->notifyChanged();
-        } else {
-            view->setTipText(textAreaEdgesCross());
         }
+        area->notifyChanged();
     } else {
-        int component = 0;
-        HomeWall* wall = findJoint(view->mapToWorld(event), component, view);
-        // Checked where the corner will stand.
-        positions[m_dragIndex] = wall ? wall->getPosition(component) : t;
-        if (isPolygonCornerMoveValid(positions, m_dragIndex)) {
-            if (wall)
-                corner->linkToWall(wall, component);
-            else
-                corner->setPositionSilently(t);
-            area->notifyChanged();
-        } else {
-            view->setTipText(textAreaEdgesCross());
-        }
+        view->setTipText(textAreaEdgesCross());
     }
     updateItems();
 }
