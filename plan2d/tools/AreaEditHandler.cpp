@@ -3,13 +3,13 @@
 #include "document/HomeArea.h"
 #include "document/HomeAreaPoint.h"
 #include "document/HomeWall.h"
-#include "foundation/CommandManager.h"
 #include "foundation/geometry/PolygonSimplicity.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/tools/AreaPointModifyCommand.h"
 #include "plan2d/tools/CreateAreaHandler.h"
+#include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 
 #include <QGraphicsPolygonItem>
@@ -187,32 +187,27 @@ void AreaEditHandler::dragTo(QMouseEvent* event, IView2D* view)
     for (const HomeAreaPoint* c : corners)
         positions.push_back(c->position());
 
+    HomeWall* wall = nullptr;
+    int component = 0;
     if (corner->getLinkWall()) {
         // A corner on a wall end keeps to it against small slips of the hand.
         if ((t - corner->position()).length() < kUnlinkDistance)
             return;
-        positions[m_dragIndex] = t;
-        if (isPolygonCornerMoveValid(positions, m_dragIndex)) {
+    } else {
+        wall = findJoint(view->mapToWorld(event), component, view);
+    }
+    // Checked where the corner will stand.
+    positions[m_dragIndex] = wall ? wall->getPosition(component) : t;
+    if (isPolygonCornerMoveValid(positions, m_dragIndex)) {
+        if (wall) {
+            corner->linkToWall(wall, component);
+        } else {
             corner->unlinkWall();
             corner->setPositionSilently(t);
-            area->notifyChanged();
-        } else {
-            view->setTipText(textAreaEdgesCross());
         }
+        area->notifyChanged();
     } else {
-        int component = 0;
-        HomeWall* wall = findJoint(view->mapToWorld(event), component, view);
-        // Checked where the corner will stand.
-        positions[m_dragIndex] = wall ? wall->getPosition(component) : t;
-        if (isPolygonCornerMoveValid(positions, m_dragIndex)) {
-            if (wall)
-                corner->linkToWall(wall, component);
-            else
-                corner->setPositionSilently(t);
-            area->notifyChanged();
-        } else {
-            view->setTipText(textAreaEdgesCross());
-        }
+        view->setTipText(textAreaEdgesCross());
     }
     updateItems();
 }
@@ -223,9 +218,7 @@ bool AreaEditHandler::mouseReleased(QMouseEvent*, IView2D*)
         return false;
     m_dragIndex = -1;
     m_editor->transforming.emit(false);
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->push(m_pendingCommand.release());
-    m_pendingCommand.reset();
+    pushUndoStep(m_pendingCommand.release());
     return true;
 }
 

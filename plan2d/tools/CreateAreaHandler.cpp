@@ -218,15 +218,20 @@ bool CreateAreaHandler::leftPress(QMouseEvent* event, IView2D* view)
 void CreateAreaHandler::endArea()
 {
     HomeArea* area = m_areaInProgress.get();
-    if (area) {
-        m_areaConnection.clear();
-        if (area->getPolygon().size() >= kMinCorners) {
-            area->setPreview(false);
-        } else {
-            pushUndoStep(new CreateEntityCommand(area, true));
-            area->setAlive(false);
-        }
+    forgetArea();
+    if (!area)
+        return;
+    if (area->getPolygon().size() >= kMinCorners) {
+        area->setPreview(false);
+    } else {
+        pushUndoStep(new CreateEntityCommand(area, true));
+        area->setAlive(false);
     }
+}
+
+void CreateAreaHandler::forgetArea()
+{
+    m_areaConnection.clear();
     m_areaInProgress = nullptr;
     if (m_overlayScene)
         m_polygonOutline->hide();
@@ -234,10 +239,6 @@ void CreateAreaHandler::endArea()
 
 void CreateAreaHandler::onAreaAliveChanged(bool alive)
 {
-    if (alive)
-        return;
-    m_areaConnection.clear();
-    m_areaInProgress = nullptr;
-    if (m_overlayScene)
-        m_polygonOutline->hide();
+    if (!alive)
+        forgetArea();
 }

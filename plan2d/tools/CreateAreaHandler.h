@@ -56,6 +56,8 @@ private:
     std::vector<Vector2> cornerPositions() const;
     // Ends the room under way: kept with three corners or more, else taken away undoably.
     void endArea();
+    // Stops drawing without touching the room: no longer followed, outline hidden.
+    void forgetArea();
     void ensureOverlays();
 
     WeakRef<HomeArea> m_areaInProgress;

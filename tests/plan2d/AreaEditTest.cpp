@@ -96,6 +96,27 @@ TEST_F(AreaEditTest, LinkedCornerUnlinksOnlyWhenDraggedFarEnough)
     expectMarkersOnCorners();
 }
 
+// The drag's undo step holds the corner and its former wall weakly: a wall that has ended
+// leaves the corner where it was recorded, a corner that has ended leaves nothing to undo.
+TEST_F(AreaEditTest, UndoAfterTheWallOrTheRoomHasEnded)
+{
+    selectRoom();
+    dragPixels({0, 0}, {{28, 0}});
+    leftWall->destroy();
+    commands.undo();
+    EXPECT_EQ(corner(0)->getLinkWall(), nullptr);
+    expectNear(corner(0)->position(), Vector2(0, 0));
+    expectMarkersOnCorners();
+    commands.redo();
+    expectNear(corner(0)->position(), Vector2(0.4f, 0));
+
+    dragPixels({4, 3}, {{14, 14}});
+    ASSERT_EQ(commands.undoCount(), 2);
+    room->destroy();
+    commands.undo();
+    EXPECT_EQ(commands.undoCount(), 0);
+}
+
 TEST_F(AreaEditTest, FreeCornerSnapsOntoAWallEnd)
 {
     HomeWall* rightWall = PlanSamples::addWall({5, 3}, {5, 0});
