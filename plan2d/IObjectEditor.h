@@ -6,6 +6,7 @@
 #include "foundation/SignalSafer.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
+#include "plan2d/PlanStyle.h"
 
 #include <QPointer>
 #include <memory>
@@ -61,7 +62,7 @@ public:
     };
     using Selection = std::vector<SelectionRecord*>;
 
-    static constexpr qreal kFrameZ = 9999;
+    static constexpr qreal kFrameZ = PlanStyle::kToolOverlayZ;
     static constexpr qreal kHoverZ = 10001;
     static constexpr qreal kAxesZ = 11000;
     // Alpha of the selection frames while a transform runs.

@@ -28,7 +28,7 @@ QPen framePen(const QColor& color, qreal width)
 QGraphicsRectItem* addJointMarker(QGraphicsScene* scene)
 {
     QGraphicsRectItem* marker = scene->addRect(QRectF(-5, -5, 8, 8), framePen(PlanStyle::overlayColor(), 2), Qt::NoBrush);
-    marker->setZValue(9999);
+    marker->setZValue(PlanStyle::kToolOverlayZ);
     marker->hide();
     return marker;
 }

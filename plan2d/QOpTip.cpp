@@ -15,7 +15,7 @@ QOpTip::QOpTip(QGraphicsItem* parent, QGraphicsScene* scene) : QGraphicsRectItem
     setBrush(QBrush(QColor(255, 245, 161, 255)));
     setPen(PlanStyle::pen(Qt::black));
     hide();
-    setZValue(9999);
+    setZValue(PlanStyle::kToolOverlayZ);
     setTransform(QTransform::fromScale(1, -1));
 }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr qreal kOverlayZ = 9999;
 constexpr float kScale = PlanStyle::kSceneScale;
 
 QPen overlayPen(qreal width)
@@ -50,7 +49,7 @@ void AreaEditHandler::ensureOverlays()
     m_overlayScene = scene;
     m_cornerMarkers.clear();
     m_polygonOutline = scene->addPolygon(QPolygonF(), overlayPen(1), Qt::NoBrush);
-    m_polygonOutline->setZValue(kOverlayZ);
+    m_polygonOutline->setZValue(PlanStyle::kToolOverlayZ);
     m_polygonOutline->hide();
 }
 
@@ -104,7 +103,7 @@ void AreaEditHandler::updateItems()
     }
     while (m_cornerMarkers.size() < corners.size()) {
         QGraphicsRectItem* marker = m_overlayScene->addRect(QRectF(-6, -6, 12, 12), overlayPen(2), Qt::NoBrush);
-        marker->setZValue(kOverlayZ);
+        marker->setZValue(PlanStyle::kToolOverlayZ);
         marker->setVisible(m_polygonOutline->isVisible());
         m_cornerMarkers.push_back(marker);
     }

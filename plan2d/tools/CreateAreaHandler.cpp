@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr qreal kOverlayZ = 9999;
 constexpr int kMinCorners = 3;
 
 QPolygonF scenePolygon(const std::vector<Vector2>& points)
@@ -104,7 +103,7 @@ void CreateAreaHandler::ensureOverlays()
     m_overlayScene = scene;
     m_jointMarker = addJointMarker(scene);
     m_polygonOutline = scene->addPolygon(QPolygonF(), framePen(PlanStyle::overlayColor(), 1), Qt::NoBrush);
-    m_polygonOutline->setZValue(kOverlayZ);
+    m_polygonOutline->setZValue(PlanStyle::kToolOverlayZ);
     m_polygonOutline->hide();
 }
 

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr float kScale = PlanStyle::kSceneScale;
-constexpr qreal kOverlayZ = 9999;
 
 HomeWall* asWall(HomeEntityBase* entity)
 {
@@ -155,7 +154,7 @@ void CreateWallViewHandler::ensureOverlays()
     m_lengthIndicator->hide();
 
     m_alignLine = scene->addLine(QLineF(), PlanStyle::pen(PlanStyle::overlayColor()));
-    m_alignLine->setZValue(kOverlayZ);
+    m_alignLine->setZValue(PlanStyle::kToolOverlayZ);
     m_alignLine->hide();
 }
 

@@ -48,7 +48,7 @@ void MoveObjectHandler::activate()
         return;
     m_guideLine = new QGraphicsLineItem;
     scene->addItem(m_guideLine);
-    m_guideLine->setZValue(9999);
+    m_guideLine->setZValue(PlanStyle::kToolOverlayZ);
     m_guideLine->setPen(PlanStyle::pen(PlanStyle::overlayColor()));
     m_guideLine->hide();
 }

@@ -89,7 +89,7 @@ void MoveWallViewHandler::ensureGuides()
     m_guide2 = new QGraphicsDistanceIndicator(nullptr, scene);
     for (QGraphicsDistanceIndicator* guide : {m_guide1, m_guide2}) {
         guide->hide();
-        guide->setZValue(9999);
+        guide->setZValue(PlanStyle::kToolOverlayZ);
     }
 }
 

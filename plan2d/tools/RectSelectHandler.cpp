@@ -22,7 +22,7 @@ void RectSelectHandler::activate()
         return;
     m_band = new QGraphicsRectItem;
     scene->addItem(m_band);
-    m_band->setZValue(9999);
+    m_band->setZValue(PlanStyle::kToolOverlayZ);
     m_band->setPen(PlanStyle::pen(PlanStyle::overlayColor()));
     QColor fill = PlanStyle::overlayColor();
     fill.setAlphaF(0.5);

@@ -53,7 +53,7 @@ void ResizeObjectHandler::activate()
     for (int i = 0; i < kGripCount; ++i) {
         auto* grip = new QGraphicsRectItem(QRectF(kGripCorner[i], QSizeF(kGripSize, kGripSize)));
         scene->addItem(grip);
-        grip->setZValue(9999);
+        grip->setZValue(PlanStyle::kToolOverlayZ);
         grip->setPen(Qt::NoPen);
         grip->setBrush(PlanStyle::overlayColor());
         grip->hide();
