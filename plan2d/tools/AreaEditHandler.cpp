@@ -9,6 +9,7 @@
 #include "plan2d/PlanStyle.h"
 #include "plan2d/tools/AreaPointModifyCommand.h"
 #include "plan2d/tools/CreateAreaHandler.h"
+#include "plan2d/tools/CurrentDocumentWalls.h"
 #include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 
@@ -61,7 +62,7 @@ void AreaEditHandler::activate()
 
 void AreaEditHandler::refreshCandidates()
 {
-    m_candidateWalls = CreateAreaHandler::documentWalls();
+    m_candidateWalls = currentDocumentWalls();
 }
 
 void AreaEditHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection& selection)

@@ -10,6 +10,7 @@
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/tools/CurrentDocumentWalls.h"
 #include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 
@@ -77,22 +78,9 @@ HomeWall* CreateAreaHandler::findJointAmong(const std::vector<WeakRef<HomeWall>>
     return nullptr;
 }
 
-std::vector<WeakRef<HomeWall>> CreateAreaHandler::documentWalls()
-{
-    std::vector<WeakRef<HomeWall>> walls;
-    HomeDocument* document = HomeDocument::current();
-    if (!document)
-        return walls;
-    std::vector<HomeEntityBase*> entities;
-    document->collectEntities(entities, HomeWall::kTypeId);
-    for (HomeEntityBase* entity : entities)
-        walls.emplace_back(static_cast<HomeWall*>(entity));
-    return walls;
-}
-
 void CreateAreaHandler::refreshCandidates()
 {
-    m_candidateWalls = documentWalls();
+    m_candidateWalls = currentDocumentWalls();
 }
 
 void CreateAreaHandler::ensureOverlays()

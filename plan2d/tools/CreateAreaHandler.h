@@ -36,8 +36,6 @@ public:
     // The first wall of the list that still exists with an end at p, or null.
     static HomeWall* findJointAmong(const std::vector<WeakRef<HomeWall>>& walls, const Vector2& p, Vector2& out,
                                     int& component);
-    // Every alive, finished wall of the current document, in document order.
-    static std::vector<WeakRef<HomeWall>> documentWalls();
 
     void refreshCandidates();
     // The room's creation was undone while it was drawn: drawing ends.

@@ -11,6 +11,7 @@
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
+#include "plan2d/tools/CurrentDocumentWalls.h"
 #include "plan2d/tools/EntityPlacement.h"
 #include "plan2d/tools/ToolTexts.h"
 #include "plan2d/tools/WallPositionsCommand.h"
@@ -90,14 +91,7 @@ HomeWall* CreateWallViewHandler::createWall()
 
 void CreateWallViewHandler::refreshCandidates()
 {
-    m_candidateWalls.clear();
-    HomeDocument* document = HomeDocument::current();
-    if (!document)
-        return;
-    std::vector<HomeEntityBase*> walls;
-    document->collectEntities(walls, HomeWall::kTypeId);
-    for (HomeEntityBase* entity : walls)
-        m_candidateWalls.emplace_back(asWall(entity));
+    m_candidateWalls = currentDocumentWalls();
 }
 
 bool CreateWallViewHandler::findJoint(const Vector2& p, HomeWall* w, Vector2& out, int& component)
