@@ -2,10 +2,10 @@
 #include "DocumentTestSupport.h"
 #include "RoomTestSupport.h"
 #include "WallTestSupport.h"
+#include "ZipTestSupport.h"
 
 #include "document/HomePillar.h"
 #include "document/HomeRule.h"
-#include "document/ZipArchive.h"
 
 #include "foundation/XmlFile.h"
 
@@ -209,7 +209,7 @@ TEST_F(HomeRuleFileTest, ASavedRuleKeepsItsAnchorsAndFollowsThemAfterLoading)
     ASSERT_TRUE(doc()->save(path("rule.homx")));
 
     XmlDocument xml;
-    ASSERT_TRUE(parseXmlBytes(ZipArchive(path("rule.homx")).entryData("main.xml"), xml));
+    ASSERT_TRUE(parseXmlBytes(mainXmlOf(path("rule.homx")), xml));
     rapidxml::xml_node<>* saved = xml.root()->first_node("entities")->first_node("HomeRule");
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(saved->first_attribute("anchorEntity0")->value(), "1");
