@@ -170,10 +170,7 @@ TEST(BezierCurveTest, SavedAndLoadedCurveHasTheSamePointsToTwelveDecimals)
               0u)
         << text;
 
-    std::string buffer = text; // parsed in place
-    rapidxml::xml_document<> in;
-    auto* loaded = new BezierCurveLine2d;
-    loaded->loadXml(parseElement(in, buffer));
+    auto* loaded = loadedFromText<BezierCurveLine2d>(text);
     ASSERT_EQ(loaded->points().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(loaded->points()[i]->position, curve->points()[i]->position);
@@ -181,7 +178,7 @@ TEST(BezierCurveTest, SavedAndLoadedCurveHasTheSamePointsToTwelveDecimals)
         EXPECT_EQ(loaded->points()[i]->handle1, curve->points()[i]->handle1);
     }
     // Loading again appends.
-    buffer = text;
+    std::string buffer = text; // parsed in place
     rapidxml::xml_document<> again;
     loaded->loadXml(parseElement(again, buffer));
     EXPECT_EQ(loaded->points().size(), 6u);
@@ -191,12 +188,10 @@ TEST(BezierCurveTest, SavedAndLoadedCurveHasTheSamePointsToTwelveDecimals)
 
 TEST(BezierCurveTest, ElementsOfOtherClassesAmongThePointsAreSkipped)
 {
-    std::string text = "<BezierCurveLine2d><points><BezierCurvePoint2d position=\"1,2\"/><HomeWall/>"
-                       "<NoSuchClass/>text<BezierCurveLine2d/><BezierCurvePoint2d position=\"3,4\"/></points>"
-                       "<BezierCurvePoint2d position=\"9,9\"/></BezierCurveLine2d>";
-    rapidxml::xml_document<> in;
-    auto* curve = new BezierCurveLine2d;
-    curve->loadXml(parseElement(in, text));
+    auto* curve = loadedFromText<BezierCurveLine2d>(
+        "<BezierCurveLine2d><points><BezierCurvePoint2d position=\"1,2\"/><HomeWall/>"
+        "<NoSuchClass/>text<BezierCurveLine2d/><BezierCurvePoint2d position=\"3,4\"/></points>"
+        "<BezierCurvePoint2d position=\"9,9\"/></BezierCurveLine2d>");
     EXPECT_EQ(positionsOf(curve->points()), (std::vector<Vector2>{{1, 2}, {3, 4}}));
     curve->destroy();
 }

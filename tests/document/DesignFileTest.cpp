@@ -23,11 +23,6 @@
 
 namespace {
 
-QByteArray mainXmlOf(const QString& path)
-{
-    return ZipArchive(path).entryData(QStringLiteral("main.xml"));
-}
-
 std::vector<std::string> childNames(const rapidxml::xml_node<>* parent)
 {
     std::vector<std::string> names;

@@ -27,6 +27,15 @@ inline rapidxml::xml_node<>* parseElement(rapidxml::xml_document<>& document, st
     return document.first_node();
 }
 
+// A new object of class T that has read its element from text.
+template <class T> T* loadedFromText(std::string text)
+{
+    rapidxml::xml_document<> document;
+    auto* object = new T;
+    object->loadXml(parseElement(document, text));
+    return object;
+}
+
 // Writes a string field the way an editing panel does: the value, then the notification.
 inline void editStringField(EntityBase& object, const char* name, const QString& value)
 {

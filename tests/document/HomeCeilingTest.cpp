@@ -143,10 +143,7 @@ TEST(HomeCeilingTest, ACeilingLoadedWithoutAValidShapeGetsARectangle)
     };
     for (const char* text : elements) {
         SCOPED_TRACE(text);
-        std::string buffer = text;
-        rapidxml::xml_document<> in;
-        auto* ceiling = new HomeCeiling;
-        ceiling->loadXml(parseElement(in, buffer));
+        auto* ceiling = loadedFromText<HomeCeiling>(text);
 
         ASSERT_NE(ceiling->getShape(), nullptr);
         EXPECT_EQ(ceiling->getShape()->typeId(), 18);
@@ -159,12 +156,10 @@ TEST(HomeCeilingTest, ACeilingLoadedWithoutAValidShapeGetsARectangle)
 
 TEST(HomeCeilingTest, LoadingFillsTheOneMaterialAndIgnoresFurtherOnes)
 {
-    std::string text = "<HomeCeiling position=\"1,2,2.5\" rotate=\"30\" size=\"2,1,0.4\"><HomeCeilingRectangleShape/>"
-                       "<materials><RenderMaterial orginalName=\"ceiling\" uvScale=\"3,3\"/>"
-                       "<RenderMaterial orginalName=\"other\"/></materials></HomeCeiling>";
-    rapidxml::xml_document<> in;
-    auto* ceiling = new HomeCeiling;
-    ceiling->loadXml(parseElement(in, text));
+    auto* ceiling = loadedFromText<HomeCeiling>(
+        "<HomeCeiling position=\"1,2,2.5\" rotate=\"30\" size=\"2,1,0.4\"><HomeCeilingRectangleShape/>"
+        "<materials><RenderMaterial orginalName=\"ceiling\" uvScale=\"3,3\"/>"
+        "<RenderMaterial orginalName=\"other\"/></materials></HomeCeiling>");
 
     EXPECT_EQ(ceiling->position3d(), Ogre::Vector3(1, 2, 2.5f));
     EXPECT_FLOAT_EQ(ceiling->rotation(), 30);

@@ -189,10 +189,7 @@ TEST_F(HomeDecorateLineTest, SavesItsProfileAndMaterialAfterItsAttributes)
 
     // Loaded back, the profile is the same and still drives the height.
     const std::string text = printElement(element);
-    std::string buffer = text; // parsed in place
-    rapidxml::xml_document<> in;
-    auto* loaded = new HomeDecorateLine;
-    loaded->loadXml(parseElement(in, buffer));
+    auto* loaded = loadedFromText<HomeDecorateLine>(text);
     rapidxml::xml_document<> again;
     EXPECT_EQ(printElement(loaded->saveXml(again)), text);
     EXPECT_FLOAT_EQ(loaded->getProfileHeight(), 0.08f);
@@ -212,10 +209,7 @@ TEST_F(HomeDecorateLineTest, LoadingWithoutProfileOrMaterialGivesUsableParts)
     };
     for (const char* text : elements) {
         SCOPED_TRACE(text);
-        std::string buffer = text;
-        rapidxml::xml_document<> in;
-        auto* loaded = new HomeDecorateLine;
-        loaded->loadXml(parseElement(in, buffer));
+        auto* loaded = loadedFromText<HomeDecorateLine>(text);
         ASSERT_NE(loaded->profile(), nullptr);
         ASSERT_NE(loaded->material(), nullptr);
         EXPECT_EQ(loaded->material()->orginalName(), QStringLiteral("decorate_line"));

@@ -2,10 +2,10 @@
 #include "DocumentTestSupport.h"
 #include "RoomTestSupport.h"
 #include "WallTestSupport.h"
+#include "ZipTestSupport.h"
 
 #include "document/HomePillar.h"
 #include "document/HomeRule.h"
-#include "document/ZipArchive.h"
 
 #include "foundation/XmlFile.h"
 
@@ -43,6 +43,16 @@ HomeRule* ruleAcross(HomePillar* pillar)
     return rule;
 }
 
+// A rule made by ruleAcross on the 0.4 m pillar centred at (x, 2): its ends on the
+// pillar's sides, its line 1 above the pillar's outline.
+void expectAcrossPillarAt(const HomeRule* rule, float x)
+{
+    expectNear(rule->worldPoint0(), {x - 0.2f, 2});
+    expectNear(rule->worldPoint1(), {x + 0.2f, 2});
+    expectNear(rule->linePoint0(), {x - 0.2f, 3.2f});
+    expectNear(rule->linePoint1(), {x + 0.2f, 3.2f});
+}
+
 } // namespace
 
 TEST(HomeRuleTest, FreeEndsGiveALineVPositionAboveTheHigherEnd)
@@ -69,10 +79,7 @@ TEST(HomeRuleTest, EndsAnchoredToAPillarSitOnItsSidesAndTheLineAboveIt)
 {
     HomePillar* pillar = pillarAt({2, 2});
     HomeRule* rule = ruleAcross(pillar);
-    expectNear(rule->worldPoint0(), {1.8f, 2});
-    expectNear(rule->worldPoint1(), {2.2f, 2});
-    expectNear(rule->linePoint0(), {1.8f, 3.2f});
-    expectNear(rule->linePoint1(), {2.2f, 3.2f});
+    expectAcrossPillarAt(rule, 2);
     rule->destroy();
     pillar->destroy();
 }
@@ -87,10 +94,7 @@ TEST(HomeRuleTest, AnchoredEndsFollowTheirPillarTwicePerMove)
     pillar->setPosition(Vector2(3, 2));
 
     EXPECT_EQ(counter.count, 2);
-    expectNear(rule->worldPoint0(), {2.8f, 2});
-    expectNear(rule->worldPoint1(), {3.2f, 2});
-    expectNear(rule->linePoint0(), {2.8f, 3.2f});
-    expectNear(rule->linePoint1(), {3.2f, 3.2f});
+    expectAcrossPillarAt(rule, 3);
     rule->destroy();
     pillar->destroy();
 }
@@ -209,7 +213,7 @@ TEST_F(HomeRuleFileTest, ASavedRuleKeepsItsAnchorsAndFollowsThemAfterLoading)
     ASSERT_TRUE(doc()->save(path("rule.homx")));
 
     XmlDocument xml;
-    ASSERT_TRUE(parseXmlBytes(ZipArchive(path("rule.homx")).entryData("main.xml"), xml));
+    ASSERT_TRUE(parseXmlBytes(mainXmlOf(path("rule.homx")), xml));
     rapidxml::xml_node<>* saved = xml.root()->first_node("entities")->first_node("HomeRule");
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(saved->first_attribute("anchorEntity0")->value(), "1");

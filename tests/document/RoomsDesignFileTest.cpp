@@ -3,14 +3,11 @@
 
 #include "foundation/Files.h"
 
-class RoomsDesignFileTest : public SampleDesignFixture {
-protected:
-    void buildDesign() { buildRoomsDesign(); }
-};
+class RoomsDesignFileTest : public SampleDesignFixture {};
 
 TEST_F(RoomsDesignFileTest, EveryEntityKindSavesAndLoadsBackToTheSameMainXml)
 {
-    buildDesign();
+    buildRoomsDesign();
     ASSERT_TRUE(doc()->save(path("first.homx")));
     const QByteArray first = mainXmlOf(path("first.homx"));
     for (const char* element : {"<HomeWall", "<HomeDoor", "<HomeWindow", "<HomePowerBox", "<HomePowerPanel",
@@ -30,7 +27,7 @@ TEST_F(RoomsDesignFileTest, EveryEntityKindSavesAndLoadsBackToTheSameMainXml)
 
 TEST_F(RoomsDesignFileTest, ALoadedDesignHasItsLinksHoldsAndMeasuresBack)
 {
-    buildDesign();
+    buildRoomsDesign();
     ASSERT_TRUE(doc()->save(path("design.homx")));
     newDesign();
     ASSERT_TRUE(doc()->load(path("design.homx")));

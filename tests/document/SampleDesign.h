@@ -22,25 +22,8 @@
 #include "document/HomeWindow.h"
 #include "document/MaterialSlot.h"
 #include "document/RenderMaterial.h"
-#include "document/ZipArchive.h"
 
 #include "foundation/Files.h"
-
-// Reading a saved design back.
-
-inline QByteArray mainXmlOf(const QString& path)
-{
-    return ZipArchive(path).entryData(QStringLiteral("main.xml"));
-}
-
-inline std::vector<QString> entryNames(const QString& path)
-{
-    std::vector<QString> names;
-    const ZipArchive archive(path);
-    for (const auto& entry : archive.entries())
-        names.push_back(entry.name);
-    return names;
-}
 
 template <class T> std::vector<T*> entitiesOf(HomeDocument* document)
 {

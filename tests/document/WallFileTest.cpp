@@ -15,11 +15,6 @@
 
 namespace {
 
-QByteArray mainXml(const QString& path)
-{
-    return ZipArchive(path).entryData(QStringLiteral("main.xml"));
-}
-
 // A design with an L corner A-B, a wall C resting on A's body, openings, and power items.
 class WallFileTest : public DocumentFixture {
 protected:
@@ -85,7 +80,7 @@ TEST_F(WallFileTest, JoinedWallsOpeningsAndPowerItemsRoundTrip)
     newDesign();
     ASSERT_TRUE(doc()->load(path("first.homx")));
     ASSERT_TRUE(doc()->save(path("second.homx")));
-    EXPECT_EQ(mainXml(path("second.homx")).toStdString(), mainXml(path("first.homx")).toStdString());
+    EXPECT_EQ(mainXmlOf(path("second.homx")).toStdString(), mainXmlOf(path("first.homx")).toStdString());
 
     const std::vector<HomeWall*> walls = loaded<HomeWall>();
     ASSERT_EQ(walls.size(), 3u);

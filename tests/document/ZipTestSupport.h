@@ -3,11 +3,13 @@
 #include "document/ZipArchive.h"
 
 #include <QByteArray>
+#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <random>
+#include <vector>
 
 // Reads an archive on another thread and ends the test program when reading takes more than
 // ten seconds, so that a reader that loops on hostile input fails quickly instead of hanging.
@@ -43,4 +45,20 @@ inline QByteArray zipOf(std::initializer_list<ZipEntry> entries)
     for (const ZipEntry& entry : entries)
         archive.addEntry(entry.name, entry.data);
     return archive.toData();
+}
+
+// Reading a saved design back.
+
+inline QByteArray mainXmlOf(const QString& path)
+{
+    return ZipArchive(path).entryData(QStringLiteral("main.xml"));
+}
+
+inline std::vector<QString> entryNames(const QString& path)
+{
+    std::vector<QString> names;
+    const ZipArchive archive(path);
+    for (const auto& entry : archive.entries())
+        names.push_back(entry.name);
+    return names;
 }
