@@ -287,8 +287,7 @@ void IObjectEditor::updatePropertyPopup()
     IPropertyManager* popup = IPropertyManager::service();
     if (!popup)
         return;
-    IViewService2D* service = IViewService2D::service();
-    IView2D* view = service ? service->view() : nullptr;
+    IView2D* view = IViewService2D::registeredView();
     if (m_selection.size() != 1 || !view) {
         popup->showEntityProperties(nullptr, QPoint(0, 0));
         return;

@@ -12,6 +12,12 @@ IViewService2D* IViewService2D::service()
     return dynamic_cast<IViewService2D*>(ServiceRegistry::instance()->getService(kServiceId));
 }
 
+IView2D* IViewService2D::registeredView()
+{
+    IViewService2D* registered = service();
+    return registered ? registered->view() : nullptr;
+}
+
 void IViewService2D::setHandler(IView2DEventHandler* handler, int slot)
 {
     if (m_handlers[slot])

@@ -21,6 +21,8 @@ public:
     static constexpr int kSlotCount = 4;
     // The registered service, or null.
     static IViewService2D* service();
+    // The plan view of the registered service, or null.
+    static IView2D* registeredView();
 
     IViewService2D() = default;
     IViewService2D(const IViewService2D&) = delete;

@@ -13,8 +13,7 @@
 
 QGraphicsScene* registeredPlanScene()
 {
-    IViewService2D* service = IViewService2D::service();
-    IView2D* view = service ? service->view() : nullptr;
+    IView2D* view = IViewService2D::registeredView();
     return view ? view->scene() : nullptr;
 }
 

@@ -22,8 +22,7 @@ bool WithButtonViewHandler::keyPressed(QKeyEvent* event, IView2D*)
 void WithButtonViewHandler::deactivate()
 {
     setChecked(m_button, false);
-    IViewService2D* service = IViewService2D::service();
-    if (IView2D* view = service ? service->view() : nullptr) {
+    if (IView2D* view = IViewService2D::registeredView()) {
         view->setTipText(QString());
         view->widget()->unsetCursor();
     }

@@ -10,8 +10,7 @@ namespace {
 
 void setViewTip(const QString& text)
 {
-    IViewService2D* service = IViewService2D::service();
-    if (IView2D* view = service ? service->view() : nullptr)
+    if (IView2D* view = IViewService2D::registeredView())
         view->setTipText(text);
 }
 
