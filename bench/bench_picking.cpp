@@ -1,7 +1,7 @@
 // Picking in the plan, which the select tool runs on every mouse move: the pick set over
 // 5,000 entities (a fifth of them walls) with the walls-only mask, against a plain loop that
 // hit-tests every entity of a vector. Compare PickSet* with HitTestAll* at the same size.
-#include "document/I2DSceneManager.h"
+#include "document/home/I2DSceneManager.h"
 
 #include "foundation/HomeEntityBase.h"
 #include "foundation/geometry/OrientedRect2d.h"

@@ -2,14 +2,14 @@
 // QGraphicsScene holding as many plain path items drawing the same strokes (wall outlines,
 // object footprints with their symbols). Compare PlanScene with BareScene: both draw the
 // whole plan into an image of the same size.
-#include "document/DfxDataClass.h"
-#include "document/DocumentRegistration.h"
-#include "document/DxfSymbol.h"
-#include "document/HomeDocument.h"
-#include "document/HomeObject.h"
-#include "document/HomeWall.h"
-#include "document/I2DSceneManager.h"
-#include "document/ISymbolManager.h"
+#include "document/symbols/DfxDataClass.h"
+#include "document/home/DocumentRegistration.h"
+#include "document/symbols/DxfSymbol.h"
+#include "document/home/HomeDocument.h"
+#include "document/contents/HomeObject.h"
+#include "document/walls/HomeWall.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/symbols/ISymbolManager.h"
 #include "foundation/CommandManager.h"
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"

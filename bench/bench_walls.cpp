@@ -7,9 +7,9 @@
 // The 100-wall runs are the baselines. "ns_per_reached" stays flat for the separate rooms;
 // for the grid it rises only as the reached walls outgrow the processor caches.
 
-#include "document/DocumentRegistration.h"
-#include "document/HomeDocument.h"
-#include "document/HomeWall.h"
+#include "document/home/DocumentRegistration.h"
+#include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
 
 #include <benchmark/benchmark.h>
 

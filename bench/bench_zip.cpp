@@ -1,7 +1,7 @@
 // ZipArchive against minizip driven directly (file I/O, deflate at the default level), writing
 // and reading the same 50 MB: half XML-like text, half incompressible bytes. Run with
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true on a busy machine.
-#include "document/ZipArchive.h"
+#include "document/storage/ZipArchive.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "plan2d/IObjectEditor.h"
 
-#include "document/HomeDocument.h"
+#include "document/home/HomeDocument.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/EntityZOffsetCommand.h"

@@ -1,6 +1,6 @@
 #include "plan2d/QHomeScene2D.h"
 
-#include "document/HomeDocument.h"
+#include "document/home/HomeDocument.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
 

@@ -1,6 +1,6 @@
 #include "render/DocEmbedMirror.h"
 
-#include "document/EmbedFile.h"
+#include "document/storage/EmbedFile.h"
 #include "render/MemoryArchive.h"
 
 #include <OgreArchiveManager.h>

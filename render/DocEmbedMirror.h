@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/EmbedFileMirror.h"
+#include "document/storage/EmbedFileMirror.h"
 
 namespace Ogre {
 class MemoryArchive;

@@ -1,7 +1,7 @@
 #include "plan2d/items/QCeilingGraphicsItem.h"
 
-#include "document/HomeCeiling.h"
-#include "document/HomeCeilingShape.h"
+#include "document/contents/HomeCeiling.h"
+#include "document/contents/HomeCeilingShape.h"
 #include "plan2d/PlanStyle.h"
 
 QCeilingGraphicsItem::QCeilingGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeCeiling* ceiling)

@@ -1,7 +1,7 @@
 #include "plan2d/items/QHomeAreaGraphicsItem.h"
 
-#include "document/HomeArea.h"
-#include "document/HomeAreaPoint.h"
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
 

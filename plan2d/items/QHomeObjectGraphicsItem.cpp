@@ -1,8 +1,8 @@
 #include "plan2d/items/QHomeObjectGraphicsItem.h"
 
-#include "document/DxfSymbol.h"
-#include "document/HomeObject.h"
-#include "document/ISymbolManager.h"
+#include "document/symbols/DxfSymbol.h"
+#include "document/contents/HomeObject.h"
+#include "document/symbols/ISymbolManager.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsLineItem>

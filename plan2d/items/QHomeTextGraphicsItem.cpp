@@ -1,6 +1,6 @@
 #include "plan2d/items/QHomeTextGraphicsItem.h"
 
-#include "document/HomeText.h"
+#include "document/contents/HomeText.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QFont>

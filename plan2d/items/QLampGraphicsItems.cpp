@@ -1,7 +1,7 @@
 #include "plan2d/items/QLampGraphicsItems.h"
 
-#include "document/HomeLampLight.h"
-#include "document/HomePointLight.h"
+#include "document/contents/HomeLampLight.h"
+#include "document/contents/HomePointLight.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsEllipseItem>

@@ -1,6 +1,6 @@
 #include "plan2d/items/QPillarGraphicsItem.h"
 
-#include "document/HomePillar.h"
+#include "document/contents/HomePillar.h"
 #include "plan2d/PlanStyle.h"
 
 QPillarGraphicsItem::QPillarGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomePillar* pillar)

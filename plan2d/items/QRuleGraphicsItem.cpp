@@ -1,6 +1,6 @@
 #include "plan2d/items/QRuleGraphicsItem.h"
 
-#include "document/HomeRule.h"
+#include "document/contents/HomeRule.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 
 QRuleGraphicsItem::QRuleGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeRule* rule)

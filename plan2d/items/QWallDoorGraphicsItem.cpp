@@ -1,6 +1,6 @@
 #include "plan2d/items/QWallDoorGraphicsItem.h"
 
-#include "document/HomeDoor.h"
+#include "document/contents/HomeDoor.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QGraphicsEllipseItem>

@@ -1,7 +1,7 @@
 #include "plan2d/items/QWallGraphicsItem.h"
 
-#include "document/HomeWall.h"
-#include "document/WallAttachment.h"
+#include "document/walls/HomeWall.h"
+#include "document/walls/WallAttachment.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QWallDoorGraphicsItem.h"
 #include "plan2d/items/QWallWndGraphicsItem.h"

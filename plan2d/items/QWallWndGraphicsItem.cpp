@@ -1,6 +1,6 @@
 #include "plan2d/items/QWallWndGraphicsItem.h"
 
-#include "document/HomeWindow.h"
+#include "document/contents/HomeWindow.h"
 #include "plan2d/PlanStyle.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "plan2d/tools/AreaEditHandler.h"
 
-#include "document/HomeArea.h"
-#include "document/HomeAreaPoint.h"
-#include "document/HomeWall.h"
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
+#include "document/walls/HomeWall.h"
 #include "foundation/geometry/PolygonSimplicity.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"

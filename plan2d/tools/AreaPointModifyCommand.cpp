@@ -1,8 +1,8 @@
 #include "plan2d/tools/AreaPointModifyCommand.h"
 
-#include "document/HomeArea.h"
-#include "document/HomeAreaPoint.h"
-#include "document/HomeWall.h"
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
+#include "document/walls/HomeWall.h"
 
 AreaPointModifyCommand::AreaPointModifyCommand(HomeAreaPoint* point, HomeArea* area)
     : m_corner(point),

@@ -1,11 +1,11 @@
 #include "plan2d/tools/CeilingLampCreators.h"
 
-#include "document/HomeCeiling.h"
-#include "document/HomeDocument.h"
-#include "document/HomeLampLight.h"
-#include "document/HomePointLight.h"
-#include "document/MaterialListFile.h"
-#include "document/RenderMaterial.h"
+#include "document/contents/HomeCeiling.h"
+#include "document/home/HomeDocument.h"
+#include "document/contents/HomeLampLight.h"
+#include "document/contents/HomePointLight.h"
+#include "document/materials/MaterialListFile.h"
+#include "document/materials/RenderMaterial.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "plan2d/tools/CreateDoorViewHandler.h"
 
-#include "document/HomeDoor.h"
+#include "document/contents/HomeDoor.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
 

@@ -1,7 +1,7 @@
 #include "plan2d/tools/CreateObjectAbstractViewHandler.h"
 
-#include "document/HomeDocument.h"
-#include "document/HomePointLight.h"
+#include "document/home/HomeDocument.h"
+#include "document/contents/HomePointLight.h"
 #include "foundation/EntityInterfaces.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"

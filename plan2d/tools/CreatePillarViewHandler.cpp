@@ -1,8 +1,8 @@
 #include "plan2d/tools/CreatePillarViewHandler.h"
 
-#include "document/HomeDocument.h"
-#include "document/HomePillar.h"
-#include "document/MaterialListFile.h"
+#include "document/home/HomeDocument.h"
+#include "document/contents/HomePillar.h"
+#include "document/materials/MaterialListFile.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
 

@@ -1,8 +1,8 @@
 #include "plan2d/tools/CreateWallAttachmentHandler.h"
 
-#include "document/HomeWall.h"
-#include "document/I2DSceneManager.h"
-#include "document/WallAttachment.h"
+#include "document/walls/HomeWall.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/walls/WallAttachment.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
 

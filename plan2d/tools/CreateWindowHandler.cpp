@@ -1,7 +1,7 @@
 #include "plan2d/tools/CreateWindowHandler.h"
 
-#include "document/HomeWindow.h"
-#include "document/MaterialListFile.h"
+#include "document/contents/HomeWindow.h"
+#include "document/materials/MaterialListFile.h"
 
 CreateWindowHandler::~CreateWindowHandler() = default;
 

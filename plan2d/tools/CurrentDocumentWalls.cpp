@@ -1,7 +1,7 @@
 #include "plan2d/tools/CurrentDocumentWalls.h"
 
-#include "document/HomeDocument.h"
-#include "document/HomeWall.h"
+#include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
 
 std::vector<WeakRef<HomeWall>> currentDocumentWalls()
 {

@@ -1,6 +1,6 @@
 #include "plan2d/tools/MoveObjectHandler.h"
 
-#include "document/HomeDocument.h"
+#include "document/home/HomeDocument.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/EntityInterfaces.h"

@@ -1,9 +1,9 @@
 #include "plan2d/tools/MoveWallViewHandler.h"
 
-#include "document/HomeDocument.h"
-#include "document/HomeWall.h"
-#include "document/RenderSetting.h"
-#include "document/WallModifyCommand.h"
+#include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
+#include "document/environment/RenderSetting.h"
+#include "document/walls/WallModifyCommand.h"
 #include "foundation/CommandManager.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"

@@ -1,8 +1,8 @@
 #include "plan2d/tools/RuleCreateHandler.h"
 
-#include "document/HomeDocument.h"
-#include "document/HomeRule.h"
-#include "document/I2DSceneManager.h"
+#include "document/home/HomeDocument.h"
+#include "document/contents/HomeRule.h"
+#include "document/home/I2DSceneManager.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"

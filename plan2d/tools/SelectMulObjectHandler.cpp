@@ -1,6 +1,6 @@
 #include "plan2d/tools/SelectMulObjectHandler.h"
 
-#include "document/I2DSceneManager.h"
+#include "document/home/I2DSceneManager.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
 

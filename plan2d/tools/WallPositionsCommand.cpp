@@ -1,6 +1,6 @@
 #include "plan2d/tools/WallPositionsCommand.h"
 
-#include "document/HomeWall.h"
+#include "document/walls/HomeWall.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "DesignTestEntities.h"
 
-#include "document/DesignPlaces.h"
-#include "document/EmbedFile.h"
+#include "document/home/DesignPlaces.h"
+#include "document/storage/EmbedFile.h"
 
 void TestBoxEntity::declareFields(ClassDefinitionBase& definition)
 {

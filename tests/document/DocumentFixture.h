@@ -2,9 +2,9 @@
 
 #include "DesignTestEntities.h"
 
-#include "document/HomeDocument.h"
-#include "document/I2DSceneManager.h"
-#include "document/ISymbolManager.h"
+#include "document/home/HomeDocument.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/symbols/ISymbolManager.h"
 
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/HomeArea.h"
-#include "document/HomeAreaPoint.h"
-#include "document/HomeWall.h"
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
+#include "document/walls/HomeWall.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "DocumentTestSupport.h"
 
-#include "document/DxfSymbol.h"
+#include "document/symbols/DxfSymbol.h"
 #include "foundation/XmlFile.h"
 
 #include <QByteArray>

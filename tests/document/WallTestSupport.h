@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/HomeWall.h"
-#include "document/RenderSetting.h"
-#include "document/WallLink.h"
+#include "document/walls/HomeWall.h"
+#include "document/environment/RenderSetting.h"
+#include "document/walls/WallLink.h"
 #include "foundation/WeakRef.h"
 
 #include <gtest/gtest.h>

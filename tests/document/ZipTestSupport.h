@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ZipArchive.h"
+#include "document/storage/ZipArchive.h"
 
 #include <QByteArray>
 #include <QString>

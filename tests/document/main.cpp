@@ -1,6 +1,6 @@
 #include "DesignTestEntities.h"
 
-#include "document/DocumentRegistration.h"
+#include "document/home/DocumentRegistration.h"
 #include "support/TestMain.h"
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #include "PlaceToolFixture.h"
 
-#include "document/RenderMaterial.h"
+#include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
 #include "plan2d/tools/CreateObjectViewHandler.h"

@@ -1,7 +1,7 @@
 #include "PlaceToolFixture.h"
 #include "RecordingHandler.h"
 
-#include "document/RenderMaterial.h"
+#include "document/materials/RenderMaterial.h"
 #include "plan2d/tools/CreateDoorViewHandler.h"
 #include "plan2d/tools/CreateWindowHandler.h"
 

@@ -1,8 +1,8 @@
 #include "PlaceToolFixture.h"
 #include "RecordingHandler.h"
 
-#include "document/HomeCeilingShape.h"
-#include "document/RenderMaterial.h"
+#include "document/contents/HomeCeilingShape.h"
+#include "document/materials/RenderMaterial.h"
 #include "foundation/EntityInterfaces.h"
 #include "plan2d/tools/CeilingLampCreators.h"
 #include "plan2d/tools/CreateObjectAbstractViewHandler.h"

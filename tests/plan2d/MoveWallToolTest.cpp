@@ -1,7 +1,7 @@
 #include "SelectToolFixture.h"
 #include "WallToolFixture.h"
 
-#include "document/RenderSetting.h"
+#include "document/environment/RenderSetting.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/tools/MoveWallViewHandler.h"

@@ -2,8 +2,8 @@
 #include "PlanItems.h"
 #include "RecordingHandler.h"
 
-#include "document/HomeObject.h"
-#include "document/HomeRule.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomeRule.h"
 #include "plan2d/QOpTip.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/items/QRuleGraphicsItem.h"

@@ -2,8 +2,8 @@
 
 #include "PlanFixture.h"
 
-#include "document/HomeObject.h"
-#include "document/HomePillar.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomePillar.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IPropertyManager.h"
 #include "plan2d/tools/SelectTool.h"

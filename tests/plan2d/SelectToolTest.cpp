@@ -1,7 +1,7 @@
 #include "PlanSamples.h"
 #include "SelectToolFixture.h"
 
-#include "document/HomeWall.h"
+#include "document/walls/HomeWall.h"
 #include "plan2d/tools/AreaEditHandler.h"
 #include "plan2d/tools/MoveObjectHandler.h"
 #include "plan2d/tools/MoveWallViewHandler.h"

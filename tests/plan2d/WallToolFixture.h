@@ -2,8 +2,8 @@
 
 #include "PlanFixture.h"
 
-#include "document/HomeWall.h"
-#include "document/WallLink.h"
+#include "document/walls/HomeWall.h"
+#include "document/walls/WallLink.h"
 
 #include <gtest/gtest.h>
 #include <vector>

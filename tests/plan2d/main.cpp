@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 
-#include "document/DocumentRegistration.h"
+#include "document/home/DocumentRegistration.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
 

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "document/EmbedFile.h"
+#include "document/storage/EmbedFile.h"
 #include "render/DocEmbedMirror.h"
 
 #include <OgreDataStream.h>

@@ -1,8 +1,8 @@
 #include "GlEngineFixture.h"
 
-#include "document/EmbedFile.h"
-#include "document/RenderMaterial.h"
-#include "document/RenderMaterialEngine.h"
+#include "document/storage/EmbedFile.h"
+#include "document/materials/RenderMaterial.h"
+#include "document/materials/RenderMaterialEngine.h"
 #include "foundation/Files.h"
 #include "render/DocEmbedMirror.h"
 

@@ -1,4 +1,4 @@
-#include "document/DocumentRegistration.h"
+#include "document/home/DocumentRegistration.h"
 #include "support/TestMain.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,0 +1,68 @@
+// The custom model of an object: the embedded part list named by "customModel" and the mesh
+// files it names are held by the object while it uses them, so the design saves them.
+
+#include "document/contents/HomeObject.h"
+
+#include "document/storage/EmbedFile.h"
+#include "document/contents/FbxObjectEntity.h"
+
+#include "foundation/Log.h"
+#include "foundation/XmlFile.h"
+
+namespace {
+
+std::shared_ptr<EmbedFileRef> holdFile(const QString& name)
+{
+    EmbedFile* file = EmbedFileManager::instance().findFile(name);
+    return file ? file->createRef() : nullptr;
+}
+
+} // namespace
+
+void HomeObject::releaseCustomModel()
+{
+    m_meshRefs.clear();
+    m_customModelRef.reset();
+}
+
+void HomeObject::refreshCustomModel()
+{
+    if (m_customModel.isEmpty()) {
+        releaseCustomModel();
+        return;
+    }
+    const QByteArray name = m_customModel.toUtf8();
+    m_customModelRef = holdFile(m_customModel);
+    m_meshRefs.clear();
+    if (!m_customModelRef) {
+        writeLog("object: custom model %s is not in the design; the object shows its symbol", name.constData());
+        return;
+    }
+
+    // A copy is parsed: the embedded bytes are saved with the design again later.
+    XmlDocument partList;
+    if (!parseXmlBytes(m_customModelRef->file->data, partList, name.constData())) {
+        writeLog("object: custom model %s is no readable part list; the object shows its symbol", name.constData());
+        return;
+    }
+    std::vector<FbxObjectEntity*> parts;
+    loadFbxObjectEntities(parts, partList.root());
+    for (FbxObjectEntity* part : parts) {
+        if (std::shared_ptr<EmbedFileRef> mesh = holdFile(part->getRefMesh()))
+            m_meshRefs.push_back(std::move(mesh));
+        else
+            writeLog("object: custom model %s names the mesh %s, which is not in the design", name.constData(),
+                     part->getRefMesh().toUtf8().constData());
+    }
+    destroyParts(parts);
+}
+
+void HomeObject::setCustomModel(const QString& name, const std::vector<RenderMaterial*>* materials)
+{
+    m_customModel = name;
+    m_materials.clear();
+    refreshCustomModel();
+    if (materials)
+        m_materials = *materials;
+    emitFieldChanged("customModel");
+}

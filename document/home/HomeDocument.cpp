@@ -1,0 +1,184 @@
+#include "document/home/HomeDocument.h"
+
+#include "document/storage/EmbedFile.h"
+#include "document/home/HomeDesignLayer.h"
+#include "document/environment/HomeEnv.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/home/PlanExtent.h"
+
+#include "foundation/CommandManager.h"
+#include "foundation/HomeEntityBase.h"
+#include "foundation/WeakRef.h"
+
+#include <algorithm>
+
+Signal<void(HomeDocument*)> documentChanged;
+Signal<void()> documentReset;
+
+namespace {
+
+HomeDocument* g_current = nullptr;
+
+// The z offset that `better` keeps over all entities at the z level of the type; 0 if none.
+template <class Better>
+float extremeZOffset(const std::vector<HomeEntityBase*>& entities, int typeId, Better better)
+{
+    const int level = HomeEntityBase::zLevelOfType(typeId);
+    bool found = false;
+    float result = 0;
+    for (HomeEntityBase* entity : entities) {
+        if (entity->typeZLevel() != level)
+            continue;
+        result = found ? better(result, entity->zOffset()) : entity->zOffset();
+        found = true;
+    }
+    return result;
+}
+
+} // namespace
+
+HomeDocument::HomeDocument() : m_docVersion(QStringLiteral("2.0"))
+{
+}
+
+HomeDocument::~HomeDocument()
+{
+    for (HomeEntityBase* entity : m_entities)
+        entity->destroyed.disconnect(this, &HomeDocument::onEntityDestroyed);
+}
+
+void HomeDocument::declareFields(ClassDefinitionBase& definition)
+{
+    definition.addStringField("docVersion", &HomeDocument::m_docVersion);
+    definition.addStringField("appVersion", &HomeDocument::m_appVersion);
+}
+
+HomeDocument* HomeDocument::current()
+{
+    return g_current;
+}
+
+void HomeDocument::createCurrent()
+{
+    g_current = new HomeDocument;
+    documentChanged.emit(g_current);
+    g_current->createDefaults();
+}
+
+void HomeDocument::addEntity(HomeEntityBase* entity)
+{
+    // A second entry would be destroyed twice by clear().
+    if (!entity || !m_entitySet.insert(entity).second)
+        return;
+    m_entities.push_back(entity);
+    entityAdded.emit(this, entity);
+    if (I2DSceneManager* pickSet = I2DSceneManager::service())
+        pickSet->addEntity(entity);
+    entity->destroyed.connect(this, &HomeDocument::onEntityDestroyed);
+}
+
+void HomeDocument::onEntityDestroyed(DestroySender* sender)
+{
+    auto* entity = static_cast<HomeEntityBase*>(sender);
+    if (m_entitySet.erase(entity) == 0)
+        return;
+    m_entities.erase(std::find(m_entities.begin(), m_entities.end(), entity));
+}
+
+void HomeDocument::clear()
+{
+    // Commands holding deleted entities end them; they leave the list through destroyed.
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->clear();
+
+    // Destroying one entity may end another of the list, so each is checked before its turn.
+    const std::vector<WeakRef<HomeEntityBase>> entities(m_entities.begin(), m_entities.end());
+    for (const WeakRef<HomeEntityBase>& entity : entities) {
+        if (entity)
+            entity->destroy();
+    }
+
+    if (m_env) {
+        HomeEnv* env = m_env;
+        m_env = nullptr;
+        env->destroy();
+    }
+
+    std::vector<HomeDesignLayer*> layers;
+    layers.swap(m_layers);
+    for (HomeDesignLayer* layer : layers)
+        layer->destroy();
+
+    HomeEntityBase::reportLiveCount();
+    EmbedFileManager::instance().clear();
+}
+
+void HomeDocument::createDefaults()
+{
+    m_env = new HomeEnv;
+    entityAdded.emit(this, m_env);
+
+    HomeDesignLayer::resetNextId(HomeDesignLayer::kFirstChildId);
+    for (int id : HomeDesignLayer::kTopLevelIds)
+        m_layers.push_back(new HomeDesignLayer(id));
+}
+
+HomeDesignLayer* HomeDocument::findLayer(int id) const
+{
+    for (HomeDesignLayer* layer : m_layers) {
+        if (layer->id() == id)
+            return layer;
+    }
+    for (HomeDesignLayer* layer : m_layers) {
+        if (HomeDesignLayer* found = layer->findChild(id))
+            return found;
+    }
+    return nullptr;
+}
+
+template <class Out> void HomeDocument::collectInto(Out& out, int typeId) const
+{
+    for (HomeEntityBase* entity : m_entities) {
+        if (entity->isAlive() && !entity->isPreview() && (typeId == 0 || entity->typeId() == typeId))
+            out.push_back(entity);
+    }
+}
+
+void HomeDocument::collectEntities(std::vector<HomeEntityBase*>& out, int typeId) const
+{
+    collectInto(out, typeId);
+}
+
+void HomeDocument::collectEntities(std::list<HomeEntityBase*>& out, int typeId) const
+{
+    collectInto(out, typeId);
+}
+
+void HomeDocument::collectLayerEntities(std::vector<HomeEntityBase*>& out, int layerId) const
+{
+    for (HomeEntityBase* entity : m_entities) {
+        if (entity->layerId() == layerId && entity->isAlive())
+            out.push_back(entity);
+    }
+}
+
+Box2d HomeDocument::getBounds2d() const
+{
+    Box2d result;
+    for (HomeEntityBase* entity : m_entities) {
+        const OrientedRect2d bounds = entity->bounds();
+        if (hasPlanExtent(bounds))
+            result.merge(bounds.boundingBox());
+    }
+    return result;
+}
+
+float HomeDocument::getMaxZOffset(int typeId) const
+{
+    return extremeZOffset(m_entities, typeId, [](float a, float b) { return std::max(a, b); });
+}
+
+float HomeDocument::getMinZOffset(int typeId) const
+{
+    return extremeZOffset(m_entities, typeId, [](float a, float b) { return std::min(a, b); });
+}

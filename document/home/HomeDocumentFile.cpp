@@ -1,0 +1,245 @@
+// The ".homx" design file: a zip archive with "main.xml", which describes the document, and
+// one "embed/" entry per embedded file in use.
+
+#include "document/home/HomeDocument.h"
+
+#include "document/home/DesignPlaces.h"
+#include "document/storage/EmbedFile.h"
+#include "document/home/HomeDesignLayer.h"
+#include "document/environment/HomeEnv.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/symbols/ISymbolManager.h"
+#include "document/symbols/SymbolDefine.h"
+#include "document/storage/ZipArchive.h"
+
+#include "foundation/HomeEntityBase.h"
+#include "foundation/Log.h"
+#include "foundation/NumberText.h"
+#include "foundation/XmlFile.h"
+
+// The printer has an unused parameter that -Wextra reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <rapidxml_print.hpp>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
+
+namespace {
+
+const char* const kMainEntry = "main.xml";
+const char* const kDocVersion = "2.0";
+// Every saved "main.xml" starts with the root's start tag; other texts are not designs
+// this program can read.
+const char* const kMainXmlStart = "<Home";
+
+ISymbolManager* symbolLibrary()
+{
+    return dynamic_cast<ISymbolManager*>(ServiceRegistry::instance()->getService(ISymbolManager::kServiceId));
+}
+
+bool isWritten(const HomeEntityBase* entity)
+{
+    return entity->isAlive() && !entity->isPreview();
+}
+
+rapidxml::xml_node<>* appendSection(rapidxml::xml_document<>& document, rapidxml::xml_node<>* root,
+                                    const char* name)
+{
+    rapidxml::xml_node<>* section = document.allocate_node(rapidxml::node_element, name);
+    root->append_node(section);
+    return section;
+}
+
+// Numbers every entity from 1 in list order (an entity's numbered parts follow it). The
+// entities that are not written, and their parts, then take -1 again: a reference to them
+// must not be saved as a number that no saved element carries.
+void numberEntities(const std::vector<HomeEntityBase*>& entities)
+{
+    std::vector<std::pair<int, int>> unwritten; // [first, end) of each unwritten entity
+    int next = 1;
+    for (HomeEntityBase* entity : entities) {
+        const int first = next;
+        next = std::max(entity->assignSaveId(first), first + 1);
+        if (!isWritten(entity))
+            unwritten.emplace_back(first, next);
+    }
+    if (unwritten.empty())
+        return;
+    SaveIdMap numbered;
+    for (HomeEntityBase* entity : entities)
+        entity->registerSaveId(numbered);
+    // Ascending, so an owner renumbering its parts comes before the parts themselves.
+    for (const auto& [first, end] : unwritten) {
+        for (int id = first; id < end; ++id) {
+            if (HomeEntityBase* entity = numbered.find(id))
+                entity->assignSaveId(-1);
+        }
+    }
+}
+
+// Drops the child elements that are not named `name`, with a log line each.
+void keepOnlyElementsNamed(rapidxml::xml_node<>* parent, const char* name)
+{
+    rapidxml::xml_node<>* child = parent->first_node();
+    while (child) {
+        rapidxml::xml_node<>* next = child->next_sibling();
+        if (child->type() == rapidxml::node_element && std::strcmp(child->name(), name) != 0) {
+            writeLog("design file: <%s> under <%s> skipped", child->name(), parent->name());
+            parent->remove_node(child);
+        }
+        child = next;
+    }
+}
+
+template <class Visit> void forEachElement(rapidxml::xml_node<>* parent, Visit visit)
+{
+    if (!parent)
+        return;
+    for (rapidxml::xml_node<>* child = parent->first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            visit(child);
+    }
+}
+
+} // namespace
+
+rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
+{
+    rapidxml::xml_node<>* root = EntityBase::saveXml(document);
+    numberEntities(m_entities);
+    rapidxml::xml_node<>* entities = appendSection(document, root, "entities");
+    for (HomeEntityBase* entity : m_entities) {
+        if (isWritten(entity))
+            entities->append_node(entity->saveXml(document));
+    }
+    return root;
+}
+
+bool HomeDocument::save(const QString& path)
+{
+    m_docVersion = QString::fromLatin1(kDocVersion);
+    m_appVersion = QString::fromLatin1(getAppVersion());
+
+    rapidxml::xml_document<> document;
+    rapidxml::xml_node<>* root = saveXml(document);
+    document.append_node(root);
+
+    rapidxml::xml_node<>* symbols = appendSection(document, root, "embedSymbols");
+    if (ISymbolManager* library = symbolLibrary())
+        library->saveEmbedSymbols(symbols, document);
+
+    rapidxml::xml_node<>* envs = appendSection(document, root, "envs");
+    if (m_env)
+        envs->append_node(m_env->saveXml(document));
+
+    rapidxml::xml_node<>* layers = appendSection(document, root, "layers");
+    for (HomeDesignLayer* layer : m_layers)
+        layers->append_node(layer->saveXml(document));
+
+    std::string text;
+    rapidxml::print(std::back_inserter(text), document);
+
+    ZipArchive archive;
+    archive.addEntry(QString::fromLatin1(kMainEntry), QByteArray::fromStdString(text));
+    EmbedFileManager::instance().saveToZip(archive);
+    if (!archive.save(path)) {
+        writeLog("design file: could not write %s; the file there is unchanged", path.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+bool HomeDocument::load(const QString& path)
+{
+    const QByteArray localPath = path.toLocal8Bit();
+    ZipArchive archive(path);
+    if (!archive.errorString().isEmpty()) {
+        writeLog("design file: %s not read: %s", localPath.constData(), archive.errorString().toLocal8Bit().constData());
+        return false;
+    }
+    // Taken, not shared: the text is parsed in place, and a design's text is large.
+    QByteArray mainXml = archive.takeEntryData(QString::fromLatin1(kMainEntry));
+    if (!mainXml.startsWith(kMainXmlStart)) {
+        writeLog("design file: %s not read: no readable \"%s\"", localPath.constData(), kMainEntry);
+        return false;
+    }
+    XmlDocument xml;
+    if (!parseXmlBytes(std::move(mainXml), xml, kMainEntry) || !xml.root()) {
+        writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
+        return false;
+    }
+    rapidxml::xml_node<>* root = xml.root();
+
+    // Before any entity: materials and models that name an embedded file find it as they load.
+    EmbedFileManager::instance().loadFromZip(archive);
+
+    // Before the entities too: objects drawn with an embedded symbol find it.
+    rapidxml::xml_node<>* embedSymbols = root->first_node("embedSymbols");
+    if (embedSymbols)
+        keepOnlyElementsNamed(embedSymbols, SymbolDefine::staticClassName());
+    if (ISymbolManager* library = symbolLibrary())
+        library->loadEmbedSymbols(embedSymbols);
+
+    // Each entity enters its save id as soon as it is read, while it is still in the cache.
+    std::vector<HomeEntityBase*> loaded;
+    SaveIdMap saveIds;
+    forEachElement(root->first_node("entities"), [&loaded, &saveIds](rapidxml::xml_node<>* element) {
+        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element)) {
+            loaded.push_back(entity);
+            entity->registerSaveId(saveIds);
+        }
+    });
+    for (HomeEntityBase* entity : loaded)
+        entity->resolveReferences(saveIds);
+
+    loadLayers(root->first_node("layers"));
+
+    // Only now do plan items and 3D objects appear, for entities whose references are set.
+    // The lists grow once for the whole design instead of rehashing as they fill.
+    m_entities.reserve(m_entities.size() + loaded.size());
+    m_entitySet.reserve(m_entitySet.size() + loaded.size());
+    if (I2DSceneManager* pickSet = I2DSceneManager::service())
+        pickSet->reserve(loaded.size());
+    for (HomeEntityBase* entity : loaded)
+        addEntity(entity);
+
+    loadEnv(root->first_node("envs"));
+    return true;
+}
+
+void HomeDocument::loadLayers(rapidxml::xml_node<>* layers)
+{
+    forEachElement(layers, [this](rapidxml::xml_node<>* element) {
+        if (std::strcmp(element->name(), HomeDesignLayer::staticClassName()) != 0) {
+            writeLog("design file: <%s> under layers skipped", element->name());
+            return;
+        }
+        const rapidxml::xml_attribute<>* id = element->first_attribute("id");
+        const int layerId = id ? parseInt(id->value(), id->value_size()) : 0;
+        HomeDesignLayer* layer = findLayer(layerId);
+        if (!layer) {
+            writeLog("design file: layer %d skipped, the document has no such layer", layerId);
+            return;
+        }
+        layer->loadXml(element);
+    });
+}
+
+void HomeDocument::loadEnv(rapidxml::xml_node<>* envs)
+{
+    rapidxml::xml_node<>* element = envs ? envs->first_node() : nullptr;
+    while (element && element->type() != rapidxml::node_element)
+        element = element->next_sibling();
+    if (!element || !m_env)
+        return;
+    if (std::strcmp(element->name(), m_env->className()) != 0) {
+        writeLog("design file: <%s> under envs skipped", element->name());
+        return;
+    }
+    m_env->loadXml(element);
+}

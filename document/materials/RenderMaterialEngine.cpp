@@ -1,0 +1,90 @@
+#include "document/materials/RenderMaterialEngine.h"
+
+#include "document/materials/RenderMaterial.h"
+#include "document/materials/TextureName.h"
+#include "foundation/Conversions.h"
+
+#include <OgreGpuProgramParams.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
+
+Ogre::TexturePtr loadEngineTexture(const QString& textureName)
+{
+    const TextureSource source = resolveTextureName(textureName);
+    if (source.isNone())
+        return {};
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(source.group) || !groups.resourceExists(source.group, source.name))
+        return {};
+    auto& textures = Ogre::TextureManager::getSingleton();
+    textures.createOrRetrieve(source.name, source.group);
+    return textures.getByName(source.name, source.group);
+}
+
+Ogre::TexturePtr RenderMaterial::loadDiffuseTexture() const
+{
+    return loadEngineTexture(m_diffuse);
+}
+
+Ogre::TexturePtr RenderMaterial::loadNormalTexture() const
+{
+    return loadEngineTexture(m_normalMap);
+}
+
+namespace {
+
+// The first `count` floats of a named constant, or null when the parameters lack it or it
+// is smaller (stock engine parameters throw on an absent name, so look before reading).
+const float* namedFloats(const Ogre::GpuProgramParametersSharedPtr& params, const char* name, size_t count)
+{
+    if (!params)
+        return nullptr;
+    const Ogre::GpuConstantDefinition* definition = params->_findNamedConstantDefinition(name, false);
+    if (!definition || !definition->isFloat() || definition->elementSize * definition->arraySize < count)
+        return nullptr;
+    return params->getFloatPointer(definition->physicalIndex);
+}
+
+std::optional<QString> unitTexture(const Ogre::Pass* pass, const char* unitName)
+{
+    const Ogre::TextureUnitState* unit = pass->getTextureUnitState(unitName);
+    if (!unit || unit->getTextureName().empty())
+        return std::nullopt;
+    return QString::fromLatin1(kInnerTexturePrefix) + QString::fromLocal8Bit(unit->getTextureName().c_str());
+}
+
+} // namespace
+
+EngineMaterialValues engineMaterialValues(const Ogre::MaterialPtr& material)
+{
+    EngineMaterialValues values;
+    if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() == 0)
+        return values;
+    const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+
+    if (pass->hasVertexProgram()) {
+        const Ogre::GpuProgramParametersSharedPtr params = pass->getVertexProgramParameters();
+        if (const float* c = namedFloats(params, "materialColour", 4))
+            values.color = toQColor(Ogre::ColourValue(c[0], c[1], c[2], c[3]));
+        if (const float* uv = namedFloats(params, "uvScale", 2))
+            values.uvScale = Vector2(uv[0], uv[1]);
+    }
+    if (pass->hasFragmentProgram()) {
+        const Ogre::GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
+        if (const float* roughness = namedFloats(params, "roughness", 1))
+            values.roughness = *roughness;
+        if (const float* matellic = namedFloats(params, "matellic", 1))
+            values.matellic = *matellic;
+    }
+    values.diffuse = unitTexture(pass, "diffuse");
+    values.normalMap = unitTexture(pass, "normal_map");
+    return values;
+}
+
+void RenderMaterial::readFromEngineMaterial(const Ogre::MaterialPtr& engineMaterial)
+{
+    applyEngineValues(engineMaterialValues(engineMaterial));
+}

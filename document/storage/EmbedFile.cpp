@@ -1,0 +1,108 @@
+#include "document/storage/EmbedFile.h"
+
+#include "document/storage/EmbedEntryName.h"
+#include "document/storage/EmbedFileMirror.h"
+#include "document/storage/ZipArchive.h"
+#include "foundation/Digest.h"
+#include "foundation/Log.h"
+
+#include <algorithm>
+
+namespace {
+const QString kEntryPrefix = QStringLiteral("embed/");
+}
+
+EmbedFile::EmbedFile(const QString& n, const QByteArray& d) : name(n), data(d) {}
+
+EmbedFile::~EmbedFile()
+{
+    for (EmbedFileRef* ref : refs)
+        ref->file = nullptr;
+}
+
+std::shared_ptr<EmbedFileRef> EmbedFile::createRef()
+{
+    auto* ref = new EmbedFileRef(this);
+    refs.push_back(ref);
+    return std::shared_ptr<EmbedFileRef>(ref, [](EmbedFileRef* r) {
+        if (r->file) {
+            auto& list = r->file->refs;
+            list.erase(std::find(list.begin(), list.end(), r));
+        }
+        delete r;
+    });
+}
+
+QString embedFileName(const QByteArray& bytes, const QString& extension)
+{
+    return QString::fromLatin1(md5(bytes).toHex()) + QLatin1Char('.') + extension;
+}
+
+EmbedFileManager& EmbedFileManager::instance()
+{
+    static EmbedFileManager* manager = new EmbedFileManager;
+    return *manager;
+}
+
+QString EmbedFileManager::addFile(const QByteArray& bytes, const QString& extension)
+{
+    const QString name = embedFileName(bytes, extension);
+    // A name that opening a design would not accept would be saved and then lost on the
+    // next open: refuse it now, while the caller can still say so.
+    if (!isValidEmbedEntryName(kEntryPrefix + name)) {
+        writeLog("embedded file refused: extension \"%s\" is not 1 to 16 letters and digits",
+                 extension.toUtf8().constData());
+        return QString();
+    }
+    if (!findFile(name))
+        append(name, bytes);
+    return name;
+}
+
+EmbedFile* EmbedFileManager::findFile(const QString& name) const
+{
+    for (EmbedFile* file : m_files)
+        if (file->name == name)
+            return file;
+    return nullptr;
+}
+
+void EmbedFileManager::saveToZip(ZipArchive& archive) const
+{
+    for (const EmbedFile* file : m_files)
+        if (file->isReferenced())
+            archive.addEntry(kEntryPrefix + file->name, file->data);
+}
+
+void EmbedFileManager::loadFromZip(const ZipArchive& archive)
+{
+    for (const ZipEntry& entry : archive.entries()) {
+        if (!entry.name.startsWith(kEntryPrefix))
+            continue;
+        if (!isValidEmbedEntryName(entry.name)) {
+            writeLog("embedded file skipped, unexpected entry name: %s",
+                     entry.name.toUtf8().constData());
+            continue;
+        }
+        // A second entry of one name carries nothing new: its name is its content's digest.
+        const QString name = entry.name.mid(kEntryPrefix.size());
+        if (!findFile(name))
+            append(name, entry.data);
+    }
+}
+
+void EmbedFileManager::clear()
+{
+    if (IEmbedFileMirror* mirror = embedFileMirror())
+        mirror->clear();
+    for (EmbedFile* file : m_files)
+        delete file;
+    m_files.clear();
+}
+
+void EmbedFileManager::append(const QString& name, const QByteArray& data)
+{
+    m_files.push_back(new EmbedFile(name, data));
+    if (IEmbedFileMirror* mirror = embedFileMirror())
+        mirror->appendFile(name, data);
+}

@@ -1,0 +1,237 @@
+#include "document/symbols/ISymbolManager.h"
+
+#include "document/symbols/DxfSymbol.h"
+#include "document/symbols/SymbolDefine.h"
+
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/XmlFile.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* kConfigPath = "/innersymbol/config.xml";
+const char* kSymbolFolder = "/innersymbol/";
+
+// Drawings of this many units or more fill their browser icon; smaller ones keep their
+// relative size.
+constexpr float kFullIconSize = 2000.0f;
+
+// Coordinates that are no numbers or lie beyond float range would give objects drawn with
+// the symbol no size or an endless one. An empty box is finite.
+bool hasFiniteBounds(const DxfSymbol& symbol)
+{
+    const Box2d box = symbol.bounds();
+    if (box.isEmpty())
+        return true;
+    const Vector2 size = box.size();
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(size.x) && std::isfinite(size.y);
+}
+
+} // namespace
+
+ISymbolManager::ISymbolManager()
+{
+    DxfSymbol::registerRecordClasses();
+    readConfig();
+    if (!m_symbols.empty())
+        m_currentSymbol = m_symbols.front()->symbol();
+    addBuiltIn(QStringLiteral("吸顶灯"), kPointLightUrl);
+    addBuiltIn(QStringLiteral("射灯"), kLampLightUrl);
+}
+
+ISymbolManager::~ISymbolManager()
+{
+    for (SymbolDefine* entry : m_symbols)
+        entry->destroy();
+}
+
+ISymbolManager* ISymbolManager::service()
+{
+    return dynamic_cast<ISymbolManager*>(ServiceRegistry::instance()->getService(kServiceId));
+}
+
+void ISymbolManager::readConfig()
+{
+    XmlDocument config;
+    if (!parseXmlFile(appFilePathLocal8(kConfigPath), config)) {
+        writeLog("symbol library: %s is missing, empty or unreadable; no shipped symbols", kConfigPath);
+        return;
+    }
+    rapidxml::xml_node<>* root = config.doc.first_node("symbols", 0, true);
+    if (!root) {
+        writeLog("symbol library: %s has no \"symbols\" element; no shipped symbols", kConfigPath);
+        return;
+    }
+    const char* name = SymbolDefine::staticClassName();
+    for (rapidxml::xml_node<>* child = root->first_node(name, 0, true); child;
+         child = child->next_sibling(name, 0, true)) {
+        auto* entry = new SymbolDefine;
+        entry->loadXml(child);
+        m_symbols.push_back(entry);
+    }
+    for (SymbolDefine* entry : m_symbols) {
+        const QString url = QString::fromLatin1(kSymbolFolder) + entry->file();
+        auto* symbol = new DxfSymbol(appFilePath(url));
+        symbol->setSymbolUrl(url);
+        entry->setSymbol(symbol);
+    }
+}
+
+void ISymbolManager::addBuiltIn(const QString& title, const char* url)
+{
+    auto* entry = new SymbolDefine;
+    entry->setTitle(title);
+    auto* symbol = new DxfSymbol(QString());
+    symbol->setSymbolUrl(QString::fromLatin1(url));
+    entry->setSymbol(symbol);
+    m_symbols.push_back(entry);
+}
+
+SymbolDefine* ISymbolManager::findEntry(const QString& url, bool shippedOnly) const
+{
+    for (SymbolDefine* entry : m_symbols) {
+        if ((!shippedOnly || !entry->isEmbed()) && entry->symbol() && entry->symbol()->symbolUrl() == url)
+            return entry;
+    }
+    return nullptr;
+}
+
+DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
+{
+    SymbolDefine* entry = findEntry(url, false);
+    return entry ? entry->symbol() : nullptr;
+}
+
+SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
+{
+    if (!symbol)
+        return nullptr;
+    for (SymbolDefine* entry : m_symbols) {
+        if (entry->symbol() == symbol)
+            return entry;
+    }
+    return nullptr;
+}
+
+QString ISymbolManager::getResPath3d(const QString& url) const
+{
+    SymbolDefine* entry = findEntry(url, true);
+    return entry ? entry->resPath3d() : QString();
+}
+
+QString ISymbolManager::getUnifiedMaterial(const QString& url) const
+{
+    SymbolDefine* entry = findEntry(url, true);
+    return entry ? entry->unifiedMaterial() : QString();
+}
+
+void ISymbolManager::setCurrentSymbol(DxfSymbol* symbol)
+{
+    m_currentSymbol = symbol;
+    currentSymbolChanged.emit(symbol);
+}
+
+SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
+{
+    auto* symbol = new DxfSymbol(path);
+    const Box2d box = symbol->bounds();
+    const Vector2 size = box.size();
+    const float m = size.y > size.x ? size.y : size.x;
+    // A drawing without extent (nothing outside its blocks, a single point) would give
+    // objects of no size.
+    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !hasFiniteBounds(*symbol)) {
+        writeLog("symbol import refused: %s %s", path.toLocal8Bit().constData(),
+                 symbol->isReadable() ? "holds no drawing of usable size" : "could not be read");
+        delete symbol;
+        return nullptr;
+    }
+
+    auto* entry = new SymbolDefine;
+    entry->setEmbed(true);
+    entry->setIconScale(std::min(m, kFullIconSize) / kFullIconSize);
+    entry->setTitle(QFileInfo(path).baseName());
+    entry->setFile(path);
+    symbol->setSymbolUrl(QStringLiteral("embed:") + QUuid::createUuid().toString() + QLatin1Char('_')
+                         + entry->title() + QStringLiteral(".dxf"));
+    entry->setSymbol(symbol);
+    m_symbols.push_back(entry);
+    return entry;
+}
+
+void ISymbolManager::removeSymbol(SymbolDefine* entry)
+{
+    auto it = std::find(m_symbols.begin(), m_symbols.end(), entry);
+    if (it == m_symbols.end())
+        return;
+    m_symbols.erase(it);
+    if (m_currentSymbol && m_currentSymbol == entry->symbol()) {
+        m_currentSymbol = nullptr;
+        currentSymbolChanged.emit(nullptr);
+    }
+    entry->destroy();
+}
+
+void ISymbolManager::saveEmbedSymbols(rapidxml::xml_node<>* parent, rapidxml::xml_document<>& document) const
+{
+    for (SymbolDefine* entry : m_symbols) {
+        if (entry->isEmbed())
+            parent->append_node(entry->saveXml(document));
+    }
+}
+
+void ISymbolManager::removeEmbedSymbols()
+{
+    bool currentGone = false;
+    std::vector<SymbolDefine*> kept;
+    for (SymbolDefine* entry : m_symbols) {
+        if (!entry->isEmbed()) {
+            kept.push_back(entry);
+            continue;
+        }
+        if (m_currentSymbol && m_currentSymbol == entry->symbol())
+            currentGone = true;
+        entry->destroy();
+    }
+    m_symbols.swap(kept);
+    if (currentGone) {
+        m_currentSymbol = nullptr;
+        currentSymbolChanged.emit(nullptr);
+    }
+}
+
+void ISymbolManager::loadEmbedSymbols(rapidxml::xml_node<>* element)
+{
+    removeEmbedSymbols();
+    if (element) {
+        for (rapidxml::xml_node<>* child = element->first_node(); child; child = child->next_sibling()) {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const rapidxml::xml_node<>* drawing = child->first_node("DxfSymbol", 0, true);
+            if (!drawing) {
+                writeLog("design file: embedded symbol without a drawing skipped");
+                continue;
+            }
+            auto* symbol = new DxfSymbol(drawing);
+            if (!hasFiniteBounds(*symbol)) {
+                writeLog("design file: embedded symbol %s skipped, its coordinates are out of range",
+                         symbol->symbolUrl().toUtf8().constData());
+                delete symbol;
+                continue;
+            }
+            auto* entry = new SymbolDefine;
+            entry->loadXml(child);
+            // Whatever the text says, an entry stored with the design belongs to it.
+            entry->setEmbed(true);
+            entry->setSymbol(symbol);
+            m_symbols.push_back(entry);
+        }
+    }
+    if (m_embedSymbolsChanged)
+        m_embedSymbolsChanged();
+}

@@ -1,0 +1,27 @@
+#include "document/walls/WallModifyCommand.h"
+
+#include "document/walls/HomeWall.h"
+
+WallModifyCommand::WallModifyCommand(HomeWall* wall, int kind)
+    : m_position1(wall->position1())
+    , m_position2(wall->position2())
+    , m_wall(wall)
+    , m_kind(kind)
+{
+}
+
+void WallModifyCommand::exchange()
+{
+    const Vector2 current1 = m_wall->position1();
+    const Vector2 current2 = m_wall->position2();
+    m_wall->setPosition1(m_position1, true);
+    m_wall->setPosition2(m_position2);
+    m_position1 = current1;
+    m_position2 = current2;
+    if (m_kind == WholeWall) {
+        m_wall->updateLinkedWalls();
+    } else {
+        WallVisitSet visited{m_wall};
+        m_wall->updateLinkedWallsAt(m_kind, visited, false);
+    }
+}

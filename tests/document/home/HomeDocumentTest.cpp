@@ -1,0 +1,210 @@
+#include "document/DocumentFixture.h"
+
+#include "document/storage/EmbedFile.h"
+#include "document/home/HomeDesignLayer.h"
+#include "document/environment/HomeEnv.h"
+
+#include "foundation/CreateEntityCommand.h"
+
+#include <list>
+
+namespace {
+
+std::vector<int> layerIds(const std::vector<HomeDesignLayer*>& layers)
+{
+    std::vector<int> ids;
+    for (const HomeDesignLayer* layer : layers)
+        ids.push_back(layer->id());
+    return ids;
+}
+
+const std::vector<int> kSixLayers{0, 1, 2, 3, 4, 100};
+
+} // namespace
+
+// Start-up creates the one document; listeners that connect to its entityAdded when it is
+// announced see the environment arrive.
+TEST(HomeDocumentStart, CreatesTheDocumentAnnouncesItAndAddsItsDefaults)
+{
+    if (HomeDocument::current())
+        GTEST_SKIP() << "the document of this process exists already";
+    int announced = 0;
+    std::vector<HomeEntityBase*> added;
+    documentChanged.connect([&](HomeDocument* document) {
+        ++announced;
+        document->entityAdded.connect([&](HomeDocument*, HomeEntityBase* entity) { added.push_back(entity); });
+    });
+
+    HomeDocument::createCurrent();
+    HomeDocument* document = HomeDocument::current();
+
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(document->docVersion(), QStringLiteral("2.0"));
+    EXPECT_TRUE(document->appVersion().isEmpty());
+    EXPECT_TRUE(document->entities().empty());
+    ASSERT_NE(document->getEnv(), nullptr);
+    EXPECT_EQ(added, std::vector<HomeEntityBase*>{document->getEnv()});
+    EXPECT_EQ(layerIds(document->layers()), kSixLayers);
+    const char* titles[] = {"户型图", "规划布置", "地面", "天花布置", "电路", "其它"};
+    for (std::size_t i = 0; i < document->layers().size(); ++i) {
+        const HomeDesignLayer* layer = document->layers()[i];
+        EXPECT_EQ(layer->title(), QString::fromUtf8(titles[i]));
+        EXPECT_TRUE(layer->children().empty());
+        EXPECT_TRUE(layer->isVisible(false) && layer->isVisible(true));
+    }
+    EXPECT_EQ(document->layers()[0]->createChild()->id(), 101);
+    EXPECT_EQ(document->layers()[5]->createChild()->id(), 102);
+    documentChanged.disconnectAll();
+    document->entityAdded.disconnectAll();
+}
+
+using HomeDocumentTest = DocumentFixture;
+
+TEST_F(HomeDocumentTest, AnEntityIsListedWhenAnnouncedAndPickableOnlyAfterwards)
+{
+    auto* item = new TestItem;
+    bool listedWhenAnnounced = false;
+    bool pickableWhenAnnounced = true;
+    doc()->entityAdded.connect([&](HomeDocument* document, HomeEntityBase* entity) {
+        listedWhenAnnounced = document->entities() == std::vector<HomeEntityBase*>{entity};
+        pickableWhenAnnounced = pickSet.contains(entity);
+    });
+
+    doc()->addEntity(item);
+
+    EXPECT_TRUE(listedWhenAnnounced);
+    EXPECT_FALSE(pickableWhenAnnounced);
+    EXPECT_TRUE(pickSet.contains(item));
+    doc()->entityAdded.disconnectAll();
+}
+
+TEST_F(HomeDocumentTest, AddingAnEntityTwiceKeepsOneEntryAndClearEndsItOnce)
+{
+    auto* item = add<TestItem>();
+    int announced = 0;
+    doc()->entityAdded.connect([&](HomeDocument*, HomeEntityBase*) { ++announced; });
+
+    doc()->addEntity(item);
+    doc()->entityAdded.disconnectAll();
+
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(doc()->entities().size(), 1u);
+    doc()->clear();
+    EXPECT_TRUE(doc()->entities().empty());
+    EXPECT_EQ(HomeEntityBase::liveCount(), 0);
+}
+
+TEST_F(HomeDocumentTest, ADeletedEntityStaysListedUntilDestroyed)
+{
+    auto* kept = add<TestItem>({1, 1}, {2, 2});
+    kept->setLayerId(2);
+    kept->setZOffset(0.5f);
+    auto* deleted = add<TestItem>({5, 5}, {6, 7});
+    deleted->setLayerId(2);
+    deleted->setZOffset(3.0f);
+    deleted->setAlive(false);
+
+    std::vector<HomeEntityBase*> byType, byLayer;
+    doc()->collectEntities(byType, TestItem::kTypeId);
+    doc()->collectLayerEntities(byLayer, 2);
+    EXPECT_EQ(byType, std::vector<HomeEntityBase*>{kept});
+    EXPECT_EQ(byLayer, std::vector<HomeEntityBase*>{kept});
+    EXPECT_EQ(doc()->entities().size(), 2u);
+    EXPECT_FLOAT_EQ(doc()->getBounds2d().max.y, 7.0f);
+    EXPECT_FLOAT_EQ(doc()->getMaxZOffset(TestItem::kTypeId), 3.0f);
+
+    deleted->destroy();
+    EXPECT_EQ(doc()->entities(), std::vector<HomeEntityBase*>{kept});
+    EXPECT_FLOAT_EQ(doc()->getMaxZOffset(TestItem::kTypeId), 0.5f);
+}
+
+TEST_F(HomeDocumentTest, CollectingByTypeSkipsPreviewsButCollectingALayerDoesNot)
+{
+    auto* wall = add<TestWall>();
+    auto* item = add<TestItem>();
+    auto* preview = add<TestItem>();
+    preview->setPreview(true);
+    for (HomeEntityBase* entity : {static_cast<HomeEntityBase*>(wall), static_cast<HomeEntityBase*>(item),
+                                   static_cast<HomeEntityBase*>(preview)})
+        entity->setLayerId(1);
+
+    std::vector<HomeEntityBase*> all, items, layer;
+    std::list<HomeEntityBase*> allAsList{nullptr};
+    doc()->collectEntities(all, 0);
+    doc()->collectEntities(allAsList, 0);
+    doc()->collectEntities(items, TestItem::kTypeId);
+    doc()->collectLayerEntities(layer, 1);
+
+    EXPECT_EQ(all, (std::vector<HomeEntityBase*>{wall, item}));
+    EXPECT_EQ(allAsList, (std::list<HomeEntityBase*>{nullptr, wall, item})); // appended, not emptied
+    EXPECT_EQ(items, std::vector<HomeEntityBase*>{item});
+    EXPECT_EQ(layer, (std::vector<HomeEntityBase*>{wall, item, preview}));
+}
+
+TEST_F(HomeDocumentTest, PlanBoundsLeaveOutEntitiesWithoutPlanExtent)
+{
+    EXPECT_TRUE(doc()->getBounds2d().isEmpty());
+
+    doc()->addEntity(new TestPointless); // zero rectangle at the origin
+    add<TestItem>({0, 0}, {-1, -1}); // inverted corners: an empty box
+    EXPECT_TRUE(doc()->getBounds2d().isEmpty());
+
+    add<TestItem>({10, 20}, {11, 21});
+    add<TestWall>({30, 5}, {31, 6});
+    const Box2d bounds = doc()->getBounds2d();
+    EXPECT_FLOAT_EQ(bounds.min.x, 10);
+    EXPECT_FLOAT_EQ(bounds.min.y, 5);
+    EXPECT_FLOAT_EQ(bounds.max.x, 31);
+    EXPECT_FLOAT_EQ(bounds.max.y, 21);
+}
+
+TEST_F(HomeDocumentTest, StackingOffsetsGoByTheZLevelOfTheType)
+{
+    EXPECT_EQ(doc()->getMaxZOffset(TestItem::kTypeId), 0.0f);
+    EXPECT_EQ(doc()->getMinZOffset(TestItem::kTypeId), 0.0f);
+
+    add<TestItem>()->setZOffset(-2.0f);
+    add<TestItem>()->setZOffset(-1.0f);
+    add<TestWall>()->setZOffset(9.0f);
+
+    EXPECT_FLOAT_EQ(doc()->getMaxZOffset(TestItem::kTypeId), -1.0f);
+    EXPECT_FLOAT_EQ(doc()->getMinZOffset(TestItem::kTypeId), -2.0f);
+    EXPECT_FLOAT_EQ(doc()->getMinZOffset(8), -2.0f); // texts share the objects' level
+    EXPECT_FLOAT_EQ(doc()->getMaxZOffset(TestWall::kTypeId), 9.0f);
+}
+
+TEST_F(HomeDocumentTest, ClearEmptiesHistoryEntitiesEnvironmentLayersAndEmbeddedFiles)
+{
+    auto* removed = add<TestItem>();
+    removed->setAlive(false);
+    commands.push(new CreateEntityCommand(removed, true));
+    add<TestWall>()->addDoor(0.8f);
+    doc()->layers()[1]->createChild()->createChild();
+    EmbedFileManager::instance().addFile("bytes", "png");
+
+    doc()->clear();
+
+    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_TRUE(doc()->entities().empty());
+    EXPECT_EQ(doc()->getEnv(), nullptr);
+    EXPECT_TRUE(doc()->layers().empty());
+    EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+    EXPECT_EQ(HomeEntityBase::liveCount(), 0);
+    EXPECT_EQ(doc()->docVersion(), QStringLiteral("2.0"));
+
+    doc()->createDefaults();
+    EXPECT_EQ(layerIds(doc()->layers()), kSixLayers);
+    EXPECT_EQ(doc()->layers()[3]->createChild()->id(), 101);
+}
+
+TEST_F(HomeDocumentTest, FindLayerSearchesTopLevelLayersBeforeTheirSubtrees)
+{
+    HomeDesignLayer* child = doc()->layers()[2]->createChild();
+    HomeDesignLayer* grandchild = child->createChild();
+
+    EXPECT_EQ(doc()->findLayer(100), doc()->layers()[5]);
+    EXPECT_EQ(doc()->findLayer(child->id()), child);
+    EXPECT_EQ(doc()->findLayer(grandchild->id()), grandchild);
+    EXPECT_EQ(doc()->findLayer(999), nullptr);
+}

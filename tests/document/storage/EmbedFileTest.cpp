@@ -1,0 +1,166 @@
+#include "document/storage/EmbedFile.h"
+#include "document/storage/EmbedFileMirror.h"
+#include "document/storage/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAbcPng = QStringLiteral("900150983cd24fb0d6963f7d28e17f72.png");
+
+class EmbedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { manager().clear(); }
+    void TearDown() override { manager().clear(); }
+    static EmbedFileManager& manager() { return EmbedFileManager::instance(); }
+
+    static QStringList savedNames()
+    {
+        ZipArchive archive;
+        manager().saveToZip(archive);
+        QStringList names;
+        for (const ZipEntry& entry : archive.entries())
+            names << entry.name;
+        return names;
+    }
+};
+
+TEST_F(EmbedFileTest, NamesFilesByDigestAndExtensionAsGiven)
+{
+    EXPECT_EQ(manager().addFile("abc", "png"), kAbcPng);
+    EXPECT_EQ(manager().addFile("abc", "png"), kAbcPng);
+    ASSERT_EQ(manager().files().size(), 1u);
+
+    // The extension keeps its letter case, so the same bytes become a second file.
+    EXPECT_EQ(manager().addFile("abc", "PNG"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72.PNG"));
+    EXPECT_EQ(manager().files().size(), 2u);
+    EXPECT_EQ(manager().findFile(kAbcPng)->data, QByteArray("abc"));
+    EXPECT_EQ(manager().findFile("900150983cd24fb0d6963f7d28e17f72"), nullptr);
+}
+
+TEST_F(EmbedFileTest, ExtensionsThatOpeningWouldDropAreRefused)
+{
+    for (const char* extension : {"", "tar.gz", "jpg_1", "../x", "abcdefghijklmnopq", "图"}) {
+        EXPECT_EQ(manager().addFile("abc", QString::fromUtf8(extension)), QString()) << extension;
+    }
+    EXPECT_TRUE(manager().files().empty());
+    EXPECT_EQ(manager().addFile("abc", "abcdefghijklmnop"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72.abcdefghijklmnop"));
+}
+
+TEST_F(EmbedFileTest, SavesOnlyReferencedFilesInManagerOrder)
+{
+    const QString first = manager().addFile("first", "jpg");
+    const QString unused = manager().addFile("unused", "png");
+    const QString second = manager().addFile("second", "mesh");
+    auto refSecond = manager().findFile(second)->createRef();
+    auto refFirst = manager().findFile(first)->createRef();
+
+    EXPECT_EQ(savedNames(), QStringList({"embed/" + first, "embed/" + second}));
+
+    ZipArchive archive;
+    manager().saveToZip(archive);
+    EXPECT_EQ(archive.entries()[0].data, QByteArray("first"));
+
+    // Dropping the last reference leaves the file out of the next save but in the manager.
+    refFirst.reset();
+    EXPECT_EQ(savedNames(), QStringList({"embed/" + second}));
+    EXPECT_NE(manager().findFile(first), nullptr);
+    EXPECT_NE(manager().findFile(unused), nullptr);
+}
+
+TEST_F(EmbedFileTest, ReleasingOneReferenceKeepsTheOthersInOrder)
+{
+    EmbedFile* file = manager().findFile(manager().addFile("abc", "png"));
+    auto a = file->createRef();
+    auto b = file->createRef();
+    auto c = file->createRef();
+    b.reset();
+    ASSERT_EQ(file->refs.size(), 2u);
+    EXPECT_EQ(file->refs[0], a.get());
+    EXPECT_EQ(file->refs[1], c.get());
+    a.reset();
+    c.reset();
+    EXPECT_FALSE(file->isReferenced());
+}
+
+TEST_F(EmbedFileTest, ReferenceOutlivingClearIsDetached)
+{
+    auto ref = manager().findFile(manager().addFile("abc", "png"))->createRef();
+    auto copy = ref;
+    manager().clear();
+
+    EXPECT_TRUE(manager().files().empty());
+    EXPECT_EQ(ref->file, nullptr);
+    // Releasing after the clear must not write into the freed file (the sanitizer build
+    // catches it if it does).
+    ref.reset();
+    copy.reset();
+    EXPECT_TRUE(savedNames().isEmpty());
+}
+
+TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
+{
+    const QString tga = QStringLiteral("0cc175b9c0f1b6a831c399e269772661.tga");
+    ZipArchive archive;
+    archive.addEntry("main.xml", "<HomeDocument/>");
+    archive.addEntry("embed/" + kAbcPng, "abc");
+    archive.addEntry("Embed/" + tga, "x");
+    // The name is kept as it was stored, not recomputed from the bytes.
+    archive.addEntry("embed/" + tga, "zzz");
+    archive.addEntry("embed/../x", "x");
+    archive.addEntry("embed/../../etc/passwd", "x");
+    // 300 bytes: digest, dot and an extension far beyond a short one.
+    archive.addEntry("embed/" + kAbcPng.left(33) + QString(261, 'p'), "x");
+    archive.addEntry("embed/sub/" + kAbcPng, "x");
+    archive.addEntry("embed/900150983CD24FB0D6963F7D28E17F72.png", "x");
+    archive.addEntry("embed/900150983cd24fb0d6963f7d28e17f72", "x");
+    archive.addEntry("embed/900150983cd24fb0d6963f7d28e17f72.p/g", "x");
+    // A second entry of one name adds nothing: the name stands for the content.
+    archive.addEntry("embed/" + kAbcPng, "abc");
+
+    manager().loadFromZip(ZipArchive::fromData(archive.toData()));
+
+    ASSERT_EQ(manager().files().size(), 2u);
+    EXPECT_EQ(manager().files()[0]->name, kAbcPng);
+    EXPECT_EQ(manager().files()[1]->name, tga);
+    EXPECT_EQ(manager().findFile(tga)->data, QByteArray("zzz"));
+    EXPECT_EQ(manager().findFile("main.xml"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Stands in for the engine's memory archive.
+struct RecordingMirror : IEmbedFileMirror {
+    QMap<QString, QByteArray> files;
+    int appends = 0;
+    void appendFile(const QString& name, const QByteArray& bytes) override
+    {
+        files.insert(name, bytes);
+        ++appends;
+    }
+    void clear() override { files.clear(); }
+};
+
+TEST_F(EmbedFileTest, MirrorsEveryNewFileAndClearsWithTheManager)
+{
+    RecordingMirror mirror;
+    setEmbedFileMirror(&mirror);
+
+    manager().addFile("abc", "png");
+    manager().addFile("abc", "png");
+    ZipArchive archive;
+    archive.addEntry("embed/0cc175b9c0f1b6a831c399e269772661.tga", "a");
+    manager().loadFromZip(ZipArchive::fromData(archive.toData()));
+
+    EXPECT_EQ(mirror.appends, 2);
+    EXPECT_EQ(mirror.files.value(kAbcPng), QByteArray("abc"));
+    EXPECT_EQ(mirror.files.value("0cc175b9c0f1b6a831c399e269772661.tga"), QByteArray("a"));
+
+    manager().clear();
+    EXPECT_TRUE(mirror.files.isEmpty());
+    setEmbedFileMirror(nullptr);
+}
+
+} // namespace

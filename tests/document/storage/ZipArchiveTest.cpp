@@ -1,0 +1,128 @@
+#include "document/ZipTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void expectSameEntries(const std::vector<ZipEntry>& actual, const std::vector<ZipEntry>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name) << "entry " << i;
+        EXPECT_EQ(actual[i].data, expected[i].data) << "entry " << i;
+    }
+}
+
+ZipArchive built(const std::vector<ZipEntry>& entries)
+{
+    ZipArchive archive;
+    for (const ZipEntry& entry : entries)
+        archive.addEntry(entry.name, entry.data);
+    return archive;
+}
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256 * 4; ++i)
+        bytes.append(static_cast<char>(i & 0xff));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ZipArchive, RoundTripKeepsEntriesInOrderWithTheirBytes)
+{
+    const std::vector<ZipEntry> cases[] = {
+        {{"main.xml", "<HomeDocument/>"}, {"embed/a.png", randomBytes(70000, 1)}, {"readme", "x"}},
+        {{"empty", {}}, {"also/empty", ""}, {"", "nameless"}, {"after", "data"}},
+        {{"binary", allByteValues()}, {"nul", QByteArray(5000, '\0')}},
+        {{QString::fromUtf8("材质/贴图 1.png"), "bytes"}, {QString::fromUtf8("Ünïcødé"), "ü"}},
+        {{QString(300, 'n'), "long name"}},
+        {{"embed/../x", "looks like a path, stays a name"}},
+    };
+    for (const auto& entries : cases) {
+        const QByteArray bytes = built(entries).toData();
+        ASSERT_FALSE(bytes.isEmpty());
+        const ZipArchive read = readBytesWithinTenSeconds(bytes);
+        EXPECT_TRUE(read.errorString().isEmpty()) << read.errorString().toStdString();
+        expectSameEntries(read.entries(), entries);
+        for (const ZipEntry& entry : entries) {
+            EXPECT_TRUE(read.hasEntry(entry.name));
+            EXPECT_EQ(read.entryData(entry.name), entry.data);
+        }
+    }
+}
+
+TEST(ZipArchive, ArchiveWithoutEntriesReadsAsNoEntries)
+{
+    const QByteArray bytes = ZipArchive().toData();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(readBytesWithinTenSeconds(bytes).entries().empty());
+}
+
+TEST(ZipArchive, SavedFileReadsBackAndReplacesAnOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.homx");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older design");
+    old.close();
+
+    const std::vector<ZipEntry> entries{{"main.xml", "<Home/>"}, {"embed/b.mesh", randomBytes(1000, 2)}};
+    ASSERT_TRUE(built(entries).save(path));
+    const ZipArchive read = readWithinTenSeconds([&] { return ZipArchive(path); });
+    EXPECT_TRUE(read.errorString().isEmpty());
+    expectSameEntries(read.entries(), entries);
+}
+
+TEST(ZipArchive, LaterOfTwoEqualNamesAnswersAndBothAreKept)
+{
+    const ZipArchive read = readBytesWithinTenSeconds(zipOf({{"a", "first"}, {"b", "other"}, {"a", "second"}}));
+    ASSERT_EQ(read.entries().size(), 3u);
+    EXPECT_EQ(read.entries()[0].data, "first");
+    EXPECT_EQ(read.entryData("a"), "second");
+}
+
+TEST(ZipArchive, TakenBytesLeaveTheEntryEmptyAndAreNotShared)
+{
+    ZipArchive read = readBytesWithinTenSeconds(zipOf({{"main.xml", "<Home/>"}, {"b", "other"}}));
+    QByteArray taken = read.takeEntryData("main.xml");
+    EXPECT_EQ(taken, "<Home/>");
+    EXPECT_TRUE(taken.isDetached()); // the only holder: changing it in place copies nothing
+    EXPECT_TRUE(read.entryData("main.xml").isEmpty());
+    EXPECT_TRUE(read.hasEntry("main.xml"));
+    EXPECT_EQ(read.entryData("b"), "other");
+    EXPECT_TRUE(read.takeEntryData("missing").isNull());
+}
+
+TEST(ZipArchive, LookupIsExactAndOnlyOverReadEntries)
+{
+    const ZipArchive read = readBytesWithinTenSeconds(zipOf({{"Main.xml", "x"}}));
+    EXPECT_FALSE(read.hasEntry("main.xml"));
+    EXPECT_TRUE(read.entryData("main.xml").isNull());
+
+    ZipArchive building;
+    building.addEntry("main.xml", "x");
+    EXPECT_FALSE(building.hasEntry("main.xml"));
+    EXPECT_TRUE(building.entryData("main.xml").isNull());
+}
+
+TEST(ZipArchive, UnwritableEntriesFailTheWholeSaveAndLeaveNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.homx");
+    const std::vector<ZipEntry> cases[] = {
+        {{"ok", "x"}, {QString(0x10000, 'n'), "name too long for the format"}},
+        {{QString("nul") + QChar(0) + "inside", "x"}},
+    };
+    for (const auto& entries : cases) {
+        EXPECT_TRUE(built(entries).toData().isEmpty());
+        EXPECT_FALSE(built(entries).save(path));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_FALSE(built({{"a", "b"}}).save(dir.filePath("no/such/folder/design.homx")));
+}
