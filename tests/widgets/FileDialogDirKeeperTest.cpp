@@ -1,4 +1,4 @@
-#include "TempAppDir.h"
+#include "foundation/TempAppDir.h"
 #include "widgets/FileDialogDirKeeper.h"
 
 #include <QFileDialog>
