@@ -2,9 +2,7 @@
 
 #include <QResizeEvent>
 
-QOperationPanel::QOperationPanel(QWidget* parent) : QWidget(parent)
-{
-}
+QOperationPanel::QOperationPanel(QWidget* parent) : QWidget(parent) {}
 
 void QOperationPanel::setPanel(QWidget* panel)
 {

@@ -3,24 +3,22 @@
 #include <QPointer>
 #include <QWidget>
 
-// The side container of a work area: shows one panel at a time and keeps it filling the
-// whole container. Panels handed to it become its children; an earlier panel is only
-// hidden, never deleted.
+// The side container of a work area: it shows exactly one panel at a time, filling its
+// whole area. Panels handed over are only hidden when the next one comes, never deleted.
 class QOperationPanel : public QWidget {
+    Q_OBJECT
 public:
     explicit QOperationPanel(QWidget* parent = nullptr);
 
-    // Hides the current panel when it is still a child of this container (a panel moved into
-    // another container meanwhile is left alone), then shows the new one at (0, 0) with the
-    // container's size. Null leaves the container empty.
+    // Hides the current panel when it is still ours (a panel since moved into the other work
+    // area's container is left alone), then takes the new one (may be null) at full size.
     void setPanel(QWidget* panel);
-    // Null also once the current panel has been deleted elsewhere.
     QWidget* panel() const { return m_panel; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Guarded: a panel deleted by its owner must not be touched by the next resize.
+    // A panel deleted elsewhere must not be touched on the next change.
     QPointer<QWidget> m_panel;
 };
