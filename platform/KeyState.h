@@ -1,8 +1,5 @@
 #pragma once
 
-// Which keys are held down now, by virtual-key code. The 3D view records its key presses
-// and releases here and forgets them all when it loses the focus, so a key released
-// elsewhere does not stay held.
-void setKeyDown(int virtualKey, bool down);
-void clearKeysDown();
+// Whether the key (a virtual-key code) is held down now, as the held-key table knows it.
+// The 3D camera samples its movement keys through this.
 bool isKeyDown(int virtualKey);
