@@ -3,9 +3,13 @@
 #include "app/Domivo.h"
 #include "app/QDomivoApp.h"
 #include "app/Services.h"
+#include "app/UpdateCheck.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "platform/CrashFilter.h"
+#include "platform/PrimaryDisplay.h"
+#include "web/HttpTransport.h"
+#include "web/QLoginWidget.h"
 
 #include <QDir>
 #include <QTranslator>
@@ -16,11 +20,31 @@ QString styleSheet()
     return QString::fromUtf8(readFileBytes(appFilePath("/data/style.css")))
            + QString::fromUtf8(readFileBytes(appFilePath("/data/propertycontrol.css")));
 }
+
+void centreOnPrimaryDisplay(QWidget& window)
+{
+    const QRect display = primaryDisplayRect();
+    window.move(display.x() + (display.width() - window.width()) / 2,
+                display.y() + (display.height() - window.height()) / 2);
+}
 } // namespace
+
+void onLoginSucceeded(QDomivoApp& app, QLoginWidget& login)
+{
+    createServices();
+    auto* window = new Domivo;
+    window->show();
+    window->closing.connect([&app] { app.stopTickTimer(); }, 0.5f);
+    login.close();
+    if (!login.adImage.isEmpty())
+        login.showAdWidget(login.adImage, login.adUrl);
+}
 
 int runDomivo(int argc, char** argv)
 {
-    // The log lives in the state folder, so that folder comes before the first message.
+    initHttp();
+    // The log lives in the state folder, so the folder comes before the first message; the
+    // crash filter works out its paths from the program directory.
     initAppDir();
     QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
     installCrashFilter();
@@ -32,9 +56,13 @@ int runDomivo(int argc, char** argv)
     QDomivoApp::installTranslator(&translator);
     app.setStyleSheet(styleSheet());
 
-    createServices();
-    auto* window = new Domivo;
-    window->show();
-    window->closing.connect([&app] { app.stopTickTimer(); }, 0.5f);
+    if (!checkForUpdate())
+        return 0;
+
+    auto* login = new QLoginWidget;
+    login->show();
+    centreOnPrimaryDisplay(*login);
+    login->successCallback = [&app, login] { onLoginSucceeded(app, *login); };
+    login->requestLoginQr();
     return QDomivoApp::exec();
 }

@@ -11,22 +11,21 @@ QMutex hostMutex;
 bool hostDecided = false;
 QString host;
 
-QString hostFromFile()
+} // namespace
+
+QString readWebHost()
 {
     const QString text = QString::fromUtf8(readFileBytes(appFilePath("/appState/webhost.txt")));
-    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return firstLine.isEmpty() ? QStringLiteral(HOMEDESIGN_WEB_HOST) : firstLine;
 }
-
-} // namespace
 
 QString webHost()
 {
     // The worker thread of the model browser asks too, so the first decision is guarded.
     QMutexLocker lock(&hostMutex);
     if (!hostDecided) {
-        host = hostFromFile();
-        if (host.isEmpty())
-            host = QStringLiteral(HOMEDESIGN_WEB_HOST);
+        host = readWebHost();
         hostDecided = true;
     }
     return host;

@@ -171,9 +171,6 @@ bool StandIn::control(const httplib::Request& request, httplib::Response& respon
         scenario = next;
         pollsSinceQr = 0;
         response.set_content("ok", kText);
-    } else if (request.path == "/__ctl/quit") {
-        response.set_content("ok", kText);
-        server.stop();
     } else {
         response.status = 404;
         response.set_content(htmlPage("404 Not Found", "no such control"), kHtml);

@@ -29,7 +29,7 @@ public:
     bool start(const Options& options);
     // The bound port (the system's choice when the options asked for port 0).
     int port() const { return boundPort; }
-    // Serves until a "/__ctl/quit" request.
+    // Serves until the process ends.
     void run();
 
 private:

@@ -1,0 +1,114 @@
+#include "support/WebStandIn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <curl/curl.h>
+
+namespace {
+
+const int kStartMs = 10000;
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*)
+{
+    return size * count;
+}
+
+// A control request straight through libcurl, apart from the transport under test.
+bool postControl(const QString& url, const QByteArray& body)
+{
+    CURL* handle = curl_easy_init();
+    if (!handle)
+        return false;
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 10L);
+    long status = 0;
+    const bool sent = curl_easy_perform(handle) == CURLE_OK
+        && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK;
+    curl_easy_cleanup(handle);
+    return sent && status == 200;
+}
+
+} // namespace
+
+WebStandIn::WebStandIn()
+{
+    QDir().mkpath(programFolder());
+}
+
+WebStandIn::~WebStandIn()
+{
+    // Nothing of it needs to outlive the test: its log is written line by line.
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+bool WebStandIn::start(const QByteArray& scenarioJson)
+{
+    QStringList arguments{"--port", "0", "--data", dataFolder(), "--program-dir", programFolder()};
+    if (!scenarioJson.isEmpty()) {
+        const QString scenarioPath = folder.filePath("scenario.json");
+        QFile file(scenarioPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(scenarioJson) != scenarioJson.size())
+            return false;
+        arguments << "--scenario" << scenarioPath;
+    }
+    process.start(QCoreApplication::applicationDirPath() + "/DomivoWebStub", arguments);
+    // The first line names the address; a stand-in that ends instead says why.
+    QByteArray line;
+    while (!line.endsWith('\n') && process.waitForReadyRead(kStartMs))
+        line += process.readLine();
+    port = line.trimmed().split(':').last().toInt();
+    if (port <= 0) {
+        process.waitForFinished(kStartMs);
+        errorText = QString::fromLocal8Bit(process.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+bool WebStandIn::setScenario(const QByteArray& scenarioJson)
+{
+    return postControl(url("/__ctl/scenario"), scenarioJson);
+}
+
+QString WebStandIn::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+QString WebStandIn::url(const QString& path) const
+{
+    return QStringLiteral("http://") + host() + path;
+}
+
+QString WebStandIn::dataFolder() const
+{
+    return folder.filePath("data");
+}
+
+QString WebStandIn::programFolder() const
+{
+    return folder.filePath("program");
+}
+
+QList<QJsonObject> WebStandIn::requests() const
+{
+    QList<QJsonObject> lines;
+    QFile file(dataFolder() + "/requests.log");
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(QJsonDocument::fromJson(line).object());
+    }
+    return lines;
+}
