@@ -8,50 +8,8 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QCoreApplication>
-#include <curl/curl.h>
 
 namespace {
-
-// One exchange as the wire has it: status, headers and body, without the transport's rules.
-struct RawReply {
-    CURLcode code = CURLE_OK;
-    long status = 0;
-    QByteArray body;
-    QByteArray headers;
-
-    QByteArray header(const QByteArray& name) const
-    {
-        for (const QByteArray& line : headers.split('\n')) {
-            if (line.toLower().startsWith(name.toLower() + ":"))
-                return line.mid(name.size() + 1).trimmed();
-        }
-        return QByteArray();
-    }
-};
-
-std::size_t appendTo(char* data, std::size_t size, std::size_t count, void* target)
-{
-    static_cast<QByteArray*>(target)->append(data, static_cast<int>(size * count));
-    return size * count;
-}
-
-RawReply fetch(const QString& url)
-{
-    RawReply reply;
-    CURL* handle = curl_easy_init();
-    const QByteArray address = url.toUtf8();
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendTo);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply.body);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendTo);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reply.headers);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 10L);
-    reply.code = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_easy_cleanup(handle);
-    return reply;
-}
 
 // The attribute of the reply's first element, or a null text when the reply is no XML.
 QString firstElementAttribute(const QByteArray& body, const char* name)
@@ -96,7 +54,7 @@ TEST_F(StandInServiceTest, EveryEndpointAnswersForASmoothRun)
     EXPECT_EQ(get("/logout.ashx?usingId=u").body, QByteArray("ok"));
     EXPECT_EQ(get("/download_log_score.ashx?modelId=1&usingId=u").body, QByteArray("ok"));
     EXPECT_EQ(firstElementAttribute(get("/get_shared_model_info.ashx?symbolUrl=s").body, "title"), QString(""));
-    EXPECT_EQ(fetch(standIn.url("/v2/share_argreement.htm")).status, 200);
+    EXPECT_EQ(rawExchange(standIn.url("/v2/share_argreement.htm")).status, 200);
     EXPECT_FALSE(QImage::fromData(get("/ad.png").body, "PNG").isNull());
 
     HttpPostForm feedback("/feedback.ashx");
@@ -158,8 +116,8 @@ TEST_F(StandInServiceTest, AnUploadIsListedAndItsFilesComeBackByteForByte)
     EXPECT_EQ(get(filePath + "_thumb0.png").body, thumb0);
     EXPECT_EQ(get(filePath + "_thumb1.png").body, thumb1);
     EXPECT_EQ(get(filePath + ".zip").body, zip);
-    EXPECT_EQ(fetch(standIn.url("/v2" + filePath + "_thumb2.png")).status, 404);
-    EXPECT_EQ(fetch(standIn.url("/v2/shared/../models.json")).status, 404);
+    EXPECT_EQ(rawExchange(standIn.url("/v2" + filePath + "_thumb2.png")).status, 404);
+    EXPECT_EQ(rawExchange(standIn.url("/v2/shared/../models.json")).status, 404);
 }
 
 TEST_F(StandInServiceTest, TheQrCodeIsAPngAndThePollWaitsTheGivenTimes)
@@ -211,7 +169,7 @@ TEST_F(StandInServiceTest, EachSwitchAnswersAsOnTheWire)
     for (const Case& c : cases) {
         ASSERT_TRUE(standIn.setScenario(QByteArray(R"({"paths":{"/v2/get_shared_model_info.ashx":{"fault":")") + c.fault
                                         + "\"}}}"));
-        const RawReply reply = fetch(standIn.url("/v2/get_shared_model_info.ashx?symbolUrl=s"));
+        const RawReply reply = rawExchange(standIn.url("/v2/get_shared_model_info.ashx?symbolUrl=s"));
         EXPECT_EQ(reply.code, c.code) << c.fault;
         EXPECT_EQ(reply.status, c.status) << c.fault;
         EXPECT_EQ(reply.header("Location"), QByteArray(c.location)) << c.fault;
@@ -223,10 +181,10 @@ TEST_F(StandInServiceTest, EachSwitchAnswersAsOnTheWire)
         XmlDocument document;
         EXPECT_FALSE(parseXmlBytes(reply.body, document) && document.root()) << c.fault;
         // Other paths keep their normal answers.
-        EXPECT_EQ(fetch(standIn.url("/v2/logout.ashx")).body, QByteArray("ok")) << c.fault;
+        EXPECT_EQ(rawExchange(standIn.url("/v2/logout.ashx")).body, QByteArray("ok")) << c.fault;
     }
-    EXPECT_EQ(fetch(standIn.url("/__redirect/again")).header("Location"), QByteArray("/__redirect/target"));
-    EXPECT_EQ(fetch(standIn.url("/__redirect/target")).status, 200);
+    EXPECT_EQ(rawExchange(standIn.url("/__redirect/again")).header("Location"), QByteArray("/__redirect/target"));
+    EXPECT_EQ(rawExchange(standIn.url("/__redirect/target")).status, 200);
 }
 
 TEST_F(StandInServiceTest, ADelayHoldsTheAnswerThatFollows)
@@ -234,7 +192,7 @@ TEST_F(StandInServiceTest, ADelayHoldsTheAnswerThatFollows)
     ASSERT_TRUE(standIn.setScenario(R"({"paths":{"/v2/logout.ashx":{"fault":"delay","delayMs":400}}})"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(fetch(standIn.url("/v2/logout.ashx")).body, QByteArray("ok"));
+    EXPECT_EQ(rawExchange(standIn.url("/v2/logout.ashx")).body, QByteArray("ok"));
     EXPECT_GE(clock.elapsed(), 400);
 }
 
@@ -253,8 +211,8 @@ TEST(StandInStartTest, AScenarioFileTakesEffectAtStart)
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start(R"({"version":"300","paths":{"/v2/logout.ashx":{"fault":"404"}}})"))
         << standIn.error().toStdString();
-    EXPECT_EQ(fetch(standIn.url("/v2/get_version.ashx")).body, QByteArray("300"));
-    EXPECT_EQ(fetch(standIn.url("/v2/logout.ashx")).status, 404);
+    EXPECT_EQ(rawExchange(standIn.url("/v2/get_version.ashx")).body, QByteArray("300"));
+    EXPECT_EQ(rawExchange(standIn.url("/v2/logout.ashx")).status, 404);
 
     WebStandIn broken;
     EXPECT_FALSE(broken.start(R"({"paths":{"/v2/logout.ashx":{"fault":"slow"}}})"));
@@ -301,4 +259,15 @@ TEST_F(StandInServiceTest, TheLogHoldsEachRequestWithItsParts)
     EXPECT_EQ(parts[1].toObject().value("fileName").toString(), QStringLiteral("unnamed.bin"));
     EXPECT_EQ(parts[1].toObject().value("size").toInt(), 5);
     EXPECT_EQ(parts[1].toObject().value("sha256").toString(), sha256("12345"));
+}
+
+// libcurl asks before it sends a large body; a server that does not answer makes every
+// large upload wait for libcurl's own patience first.
+TEST_F(StandInServiceTest, ItAnswersALargeBodysRequestToContinue)
+{
+    const QByteArray body(2 * 1024 * 1024, 'x');
+    const RawReply reply = rawExchange(standIn.url("/v2/feedback.ashx"), &body);
+    EXPECT_EQ(reply.code, CURLE_OK);
+    EXPECT_TRUE(reply.headers.contains("100 Continue")) << reply.headers.toStdString();
+    EXPECT_EQ(reply.status, 200);
 }
