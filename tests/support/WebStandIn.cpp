@@ -54,7 +54,7 @@ RawReply rawExchange(const QString& url, const QByteArray* postBody)
     return reply;
 }
 
-WebStandIn::WebStandIn()
+WebStandIn::WebStandIn(const QString& dataFolder) : data(dataFolder.isEmpty() ? folder.filePath("data") : dataFolder)
 {
     QDir().mkpath(programFolder());
 }
@@ -110,7 +110,7 @@ QString WebStandIn::url(const QString& path) const
 
 QString WebStandIn::dataFolder() const
 {
-    return folder.filePath("data");
+    return data;
 }
 
 QString WebStandIn::programFolder() const

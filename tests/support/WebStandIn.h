@@ -27,7 +27,8 @@ RawReply rawExchange(const QString& url, const QByteArray* postBody = nullptr);
 // when this object ends.
 class WebStandIn {
 public:
-    WebStandIn();
+    // dataFolder: where it keeps its shared models and log; a folder of its own when empty.
+    explicit WebStandIn(const QString& dataFolder = QString());
     ~WebStandIn();
     WebStandIn(const WebStandIn&) = delete;
     WebStandIn& operator=(const WebStandIn&) = delete;
@@ -52,6 +53,7 @@ public:
 
 private:
     QTemporaryDir folder;
+    QString data;
     QProcess process;
     int port = 0;
     QString errorText;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 
 namespace {
@@ -118,6 +119,23 @@ TEST_F(StandInServiceTest, AnUploadIsListedAndItsFilesComeBackByteForByte)
     EXPECT_EQ(get(filePath + ".zip").body, zip);
     EXPECT_EQ(rawExchange(standIn.url("/v2" + filePath + "_thumb2.png")).status, 404);
     EXPECT_EQ(rawExchange(standIn.url("/v2/shared/../models.json")).status, 404);
+}
+
+TEST(StandInStartTest, SharedModelsOutliveTheStandIn)
+{
+    QTemporaryDir data;
+    {
+        WebStandIn first(data.path());
+        ASSERT_TRUE(first.start()) << first.error().toStdString();
+        setWebHost(first.host());
+        upload("kept", "inner:sofa", "zip bytes", "t0", "t1");
+    }
+    WebStandIn second(data.path());
+    ASSERT_TRUE(second.start()) << second.error().toStdString();
+    setWebHost(second.host());
+    const QString list = QString::fromUtf8(get("/get_shared_model_info.ashx?symbolUrl=inner:sofa").body);
+    EXPECT_TRUE(list.contains("title=\"kept\"")) << list.toStdString();
+    EXPECT_EQ(get("/shared/1/model.zip").body, QByteArray("zip bytes"));
 }
 
 TEST_F(StandInServiceTest, TheQrCodeIsAPngAndThePollWaitsTheGivenTimes)
