@@ -216,7 +216,9 @@ TEST_F(StandInServiceTest, ADelayHoldsTheAnswerThatFollows)
 
 TEST_F(StandInServiceTest, ScenariosItCannotUseAreRefused)
 {
-    for (const char* scenario : {"not json", "[1]", R"({"paths":{"/v2/logout.ashx":{"fault":"slow"}}})",
+    for (const char* scenario : {"not json", "[1]", R"({"waitingPoll":2})", R"({"qr":"jpeg"})",
+                                 R"({"waitingPolls":-1})", R"({"ad":"yes"})",
+                                 R"({"paths":{"/v2/logout.ashx":{"fault":"slow"}}})",
                                  R"({"paths":{"/v2/logout.ashx":{"fault":"delay","delayMs":3600000}}})"}) {
         EXPECT_FALSE(standIn.setScenario(scenario)) << scenario;
     }
