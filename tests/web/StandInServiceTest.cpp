@@ -74,6 +74,9 @@ TEST_F(StandInServiceTest, WithoutAVersionFileTheVersionIsZero)
     EXPECT_EQ(get("/get_version.ashx").body, QByteArray("0"));
     ASSERT_TRUE(standIn.setScenario(R"({"version":"210"})"));
     EXPECT_EQ(get("/get_version.ashx").body, QByteArray("210"));
+    const QByteArray none;
+    EXPECT_EQ(rawExchange(standIn.url("/__ctl/reset"), &none).status, 200);
+    EXPECT_EQ(get("/get_version.ashx").body, QByteArray("0"));
 }
 
 // A form the service cannot use is refused with a message for the user.
