@@ -13,6 +13,8 @@ PACKAGES=(
   librapidxml-dev libminizip-dev zlib1g-dev libssl-dev libdxflib-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # FBX import: a second reader for the tests and the benchmark's baseline, and real models
+  libassimp-dev assimp-testmodels
   # headless display with Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # a CJK font for the Chinese user texts
