@@ -133,3 +133,229 @@ TEST_F(FbxModelConverterTest, MissingTransformValuesComeFromTheTemplateThenTheDe
     EXPECT_TRUE(text.contains("rotate=\"0.000000000000,0.000000000000,30.000000000000\""));
     EXPECT_TRUE(text.contains(QString("scale=\"") + kOne + "\""));
 }
+
+namespace {
+
+struct MaterialCase
+{
+    const char* name;
+    std::vector<MaterialLayer> layers;
+    std::vector<std::vector<std::uint16_t>> subMeshes;
+};
+
+} // namespace
+
+TEST_F(FbxModelConverterTest, MaterialIndicesChooseTheSubMeshes)
+{
+    const std::vector<std::uint16_t> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const MaterialCase cases[] = {
+        {"no material layer", {}, {all}},
+        {"one layer mapping all-same", {{"AllSame", {3}, 0}}, {all}},
+        {"two layers", {{"ByPolygon", {0, 2, 0, 2}, 0}, {"ByPolygon", {1, 1, 1, 1}, 1}}, {all}},
+        {"indices 2 and 0, none 1: material 0 first",
+         {{"ByPolygon", {2, 0, 2, 0}, 0}},
+         {{3, 4, 5, 9, 10, 11}, {0, 1, 2, 6, 7, 8}}},
+        // Lists are keyed by material index: a huge one costs nothing.
+        {"a huge material index", {{"ByPolygon", {1ll << 40, 1ll << 40, 1ll << 40, 1ll << 40}, 0}}, {all}},
+    };
+    for (const MaterialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshData mesh = triangles(4);
+        mesh.materials = c.layers;
+        const Result result = importBytes(sceneWith(mesh).file(Format::Binary7400));
+        ASSERT_EQ(result.meshFiles.size(), 1u);
+        EXPECT_EQ(MeshReadBack(result.meshFiles[0].second).subMeshIndices, c.subMeshes);
+    }
+}
+
+namespace {
+
+struct LayerCase
+{
+    const char* name;
+    char kind; // 'u' UV, 'n' normal, 't' tangent
+    Layer layer;
+    // What each of the triangle's three corners reads.
+    std::vector<std::vector<float>> expected;
+};
+
+} // namespace
+
+// One triangle whose corners use control points 2, 0, 1: by-control-point and by-corner
+// mappings read different entries.
+TEST_F(FbxModelConverterTest, LayersAreReadByTheirMappingAndReference)
+{
+    const std::vector<double> uvs{0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    const std::vector<double> units{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const std::vector<std::vector<float>> zeroUv(3, {0, 0});
+    const std::vector<std::vector<float>> zero3(3, {0, 0, 0});
+    const LayerCase cases[] = {
+        {"UV by control point, direct", 'u', {"ByControlPoint", "Direct", uvs, {}}, {{0.5f, 0.6f}, {0.1f, 0.2f}, {0.3f, 0.4f}}},
+        {"UV by vertice (the old name), direct", 'u', {"ByVertice", "Direct", uvs, {}}, {{0.5f, 0.6f}, {0.1f, 0.2f}, {0.3f, 0.4f}}},
+        {"UV by control point, through the index", 'u', {"ByControlPoint", "IndexToDirect", uvs, {1, 1, 0}},
+         {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.3f, 0.4f}}},
+        {"UV by corner, direct", 'u', {"ByPolygonVertex", "Direct", uvs, {}}, {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}}},
+        {"UV by corner, through the index", 'u', {"ByPolygonVertex", "IndexToDirect", uvs, {2, 2, 0}},
+         {{0.5f, 0.6f}, {0.5f, 0.6f}, {0.1f, 0.2f}}},
+        {"UV by polygon", 'u', {"ByPolygon", "Direct", uvs, {}}, zeroUv},
+        {"UV all-same", 'u', {"AllSame", "Direct", uvs, {}}, zeroUv},
+        {"normal by corner, direct", 'n', {"ByPolygonVertex", "Direct", units, {}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"normal by corner, through the index", 'n', {"ByPolygonVertex", "IndexToDirect", units, {2, 0, 0}},
+         {{0, 0, 1}, {1, 0, 0}, {1, 0, 0}}},
+        {"normal by control point", 'n', {"ByControlPoint", "Direct", units, {}}, zero3},
+        {"normal with an unknown reference", 'n', {"ByPolygonVertex", "Sideways", units, {}}, zero3},
+        {"tangent by corner, direct", 't', {"ByPolygonVertex", "Direct", units, {}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"tangent by corner, through the index", 't', {"ByPolygonVertex", "IndexToDirect", units, {1, 1, 1}},
+         {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}},
+        {"tangent by control point", 't', {"ByControlPoint", "Direct", units, {}}, zero3},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshData mesh = triangleMesh();
+        mesh.polygons = polygonIndices({{2, 0, 1}});
+        (c.kind == 'u' ? mesh.uvs : c.kind == 'n' ? mesh.normals : mesh.tangents) = {c.layer};
+        const Result result = importBytes(sceneWith(mesh).file(Format::Ascii7400));
+        ASSERT_EQ(result.meshFiles.size(), 1u);
+        const MeshReadBack back(result.meshFiles[0].second);
+        ASSERT_EQ(back.vertices.size(), 3u);
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const MeshVertex& v = back.vertices[back.subMeshIndices[0][corner]];
+            const float* read = c.kind == 'u' ? v.uv : c.kind == 'n' ? v.normal : v.tangent;
+            for (std::size_t k = 0; k < c.expected[corner].size(); ++k)
+                EXPECT_FLOAT_EQ(read[k], c.expected[corner][k]) << "corner " << corner;
+        }
+    }
+}
+
+TEST_F(FbxModelConverterTest, RefusedMeshesWarnInOrderWhileTheOthersConvert)
+{
+    MeshData quads = cubeMesh();
+    quads.polygons = polygonIndices({{0, 2, 3, 1}, {4, 5, 7, 6}});
+    quads.uvs.clear(); // quads are met before the missing UVs
+    MeshData noUv = triangleMesh();
+    noUv.uvs.clear();
+    MeshData noTangent = triangleMesh();
+    noTangent.tangents.clear();
+    TestScene scene;
+    scene.addModel("Quad:Box 1", scene.addMesh(quads));
+    scene.addModel("Good", scene.addMesh(triangleMesh()));
+    scene.addModel("Flat", scene.addMesh(noUv));
+    scene.addModel("Plain", scene.addMesh(noTangent));
+    const Result result = importBytes(scene.file(Format::Binary7400));
+    EXPECT_EQ(result.warnings,
+              QStringList({QString::fromUtf8("Quad_Box_1 节点的模型数据不是可编辑网格，请转化成可编辑网格再导入。"),
+                           QString::fromUtf8("Flat 节点的模型数据缺少纹理坐标(UV)。"),
+                           QString::fromUtf8("Plain 节点的模型数据缺少切线。")}));
+    ASSERT_EQ(result.meshFiles.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(result.partList).count("<FbxObjectEntity"), 1);
+}
+
+TEST_F(FbxModelConverterTest, SixtyFiveThousandFiveHundredAndThirtyFiveVerticesPassOneMoreWarns)
+{
+    for (const bool oneMore : {false, true}) {
+        // 21845 separate triangles are 65535 vertices; one more triangle on two known
+        // corners adds exactly one.
+        MeshData mesh = triangles(oneMore ? 21846 : 21845);
+        if (oneMore) {
+            const std::size_t last = mesh.polygons.size() - 3;
+            mesh.polygons[last] = 0;
+            mesh.polygons[last + 1] = 1;
+        }
+        const Result result = importBytes(sceneWith(mesh, "Big").file(Format::Binary7500Zlib));
+        if (oneMore) {
+            EXPECT_EQ(result.warnings, QStringList(QString::fromUtf8("Big 节点的模型的顶点数超过65535。")));
+            EXPECT_TRUE(result.meshFiles.empty());
+        } else {
+            EXPECT_TRUE(result.warnings.isEmpty());
+            ASSERT_EQ(result.meshFiles.size(), 1u);
+            EXPECT_EQ(MeshReadBack(result.meshFiles[0].second).vertices.size(), 65535u);
+        }
+    }
+}
+
+TEST_F(FbxModelConverterTest, OnlyMeshNodesDirectlyBelowTheRootBecomeParts)
+{
+    TestScene scene;
+    const std::int64_t group = scene.addModel("Group", 0);
+    scene.addModel("Nested", scene.addMesh(cubeMesh()), {}, group);
+    scene.addModel("Camera", scene.addAttribute("Camera"));
+    scene.addModel("Light", scene.addAttribute("Light"));
+    scene.addModel("Empty", scene.addMesh(MeshData{})); // a mesh without polygons
+    scene.addModel("Top", scene.addMesh(triangleMesh()));
+    const Result result = importBytes(scene.file(Format::Binary7400));
+    EXPECT_TRUE(result.warnings.isEmpty());
+    EXPECT_EQ(result.meshFiles.size(), 1u);
+    const QString text = QString::fromUtf8(result.partList);
+    EXPECT_EQ(text.count("<FbxObjectEntity"), 1);
+    EXPECT_TRUE(text.contains("objectName=\"Top\""));
+}
+
+TEST_F(FbxModelConverterTest, MeshWithoutNormalsGetsZeroNormals)
+{
+    MeshData mesh = triangleMesh();
+    mesh.normals.clear();
+    const Result result = importBytes(sceneWith(mesh).file(Format::Binary7400));
+    ASSERT_EQ(result.meshFiles.size(), 1u);
+    for (const MeshVertex& v : MeshReadBack(result.meshFiles[0].second).vertices)
+        EXPECT_EQ(Ogre::Vector3(v.normal), Ogre::Vector3::ZERO);
+}
+
+// Equal vertices weld wherever they lie, also far beyond 2000 file units and near the largest
+// float, and -0 is +0; the first occurrence fixes the order.
+TEST_F(FbxModelConverterTest, EqualVerticesWeldAtAnyCoordinateInFirstOccurrenceOrder)
+{
+    MeshData mesh = triangles(2);
+    mesh.vertices = {3000.5, 4000, -0.0, 1e38, 2e38, 3e38, -3e38, 0, 5000, 3000.5, 4000, 0.0, 1e38, 2e38, 3e38, 7, 7, 7};
+    const Result result = importBytes(sceneWith(mesh).file(Format::Binary7400));
+    ASSERT_EQ(result.meshFiles.size(), 1u);
+    const MeshReadBack back(result.meshFiles[0].second);
+    EXPECT_EQ(back.subMeshIndices[0], (std::vector<std::uint16_t>{0, 1, 2, 0, 1, 3}));
+    ASSERT_EQ(back.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(back.vertices[3].position[0], 0.007f);
+}
+
+TEST_F(FbxModelConverterTest, ReimportGivesByteIdenticalFilesAndLeavesNoEngineMesh)
+{
+    // A mesh left in the engine under a name an import might pick must not block imports.
+    Ogre::MeshManager::getSingleton().createManual("autonamed_1jfjdq43", "General");
+    const std::size_t meshesBefore = engineMeshCount();
+    const QString path = save(sceneWith(cubeMesh()).file(Format::Binary7500Zlib));
+    const Result first = importPath(path);
+    const Result second = importPath(path);
+    EXPECT_EQ(first.partList, second.partList);
+    EXPECT_EQ(first.meshFiles, second.meshFiles);
+    EXPECT_EQ(engineMeshCount(), meshesBefore);
+}
+
+TEST_F(FbxModelConverterTest, EveryEncodingOfOneTreeGivesTheSameOutput)
+{
+    TestScene scene;
+    const std::int64_t cube = scene.addMesh(cubeMesh());
+    scene.addModel("Cube", cube, {Vec3{1000, 0, 500}, Vec3{90, 0, 45}, Vec3{-1, 1, 2}});
+    scene.addModel(u8"桌腿", cube);
+    MeshData mixed = triangles(30);
+    mixed.materials = {{"ByPolygon", std::vector<std::int64_t>(30, 1), 0}};
+    mixed.materials[0].indices[7] = 0;
+    scene.addModel("Mixed", scene.addMesh(mixed));
+    const Result reference = importBytes(scene.file(Format::Binary7400));
+    ASSERT_EQ(reference.meshFiles.size(), 2u);
+    for (Format format : allFormats()) {
+        SCOPED_TRACE(formatName(format));
+        const Result result = importBytes(scene.file(format));
+        EXPECT_EQ(result.partList, reference.partList);
+        EXPECT_EQ(result.meshFiles, reference.meshFiles);
+    }
+}
+
+// The failure must reach a caller that catches standard exceptions.
+TEST_F(FbxModelConverterTest, LoadFailureIsAStandardExceptionWithItsMessage)
+{
+    std::vector<FbxModelConverter::MeshFile> files;
+    FbxModelConverter converter;
+    try {
+        converter.importFile(save("not an FBX file"), files);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "load fbx file fail");
+    }
+}
