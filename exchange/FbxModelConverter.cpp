@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -64,41 +65,60 @@ std::int64_t indexEntry(const fbx::LayerElement& layer, std::size_t position, co
     return (*layer.index)[checkedIndex(static_cast<std::int64_t>(position), layer.index->size(), what)];
 }
 
-// A normal or tangent: read only when mapped by polygon vertex, else it stays zero.
-void readPerCorner(const fbx::LayerElement* layer, std::size_t corner, float* out, const char* what)
+// The floats of an array, checked once: every value must fit a float.
+std::vector<float> floatsOf(const fbx::RealArray& values)
 {
-    if (!layer || layer->mapping != fbx::ByPolygonVertex)
-        return;
-    std::int64_t entry;
-    if (layer->reference == fbx::Direct)
-        entry = static_cast<std::int64_t>(corner);
-    else if (layer->reference == fbx::IndexToDirect)
-        entry = indexEntry(*layer, corner, what);
-    else
-        return;
-    const std::size_t at = checkedIndex(entry, layer->direct->size() / 3, what);
-    for (std::size_t i = 0; i < 3; ++i)
-        out[i] = toFloat((*layer->direct)[at * 3 + i]);
+    std::vector<float> floats(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        floats[i] = toFloat(values[i]);
+    return floats;
 }
 
-void readUv(const fbx::LayerElement& layer, std::size_t controlPoint, std::size_t corner, float* out)
+// Reads one layer element's entries, its mapping and reference resolved once per mesh.
+// Mappings it does not read leave the value zero.
+class LayerReader
 {
-    const char* what = "a texture coordinate index outside its array";
-    std::int64_t entry;
-    if (layer.mapping == fbx::ByControlPoint && layer.reference == fbx::Direct)
-        entry = static_cast<std::int64_t>(controlPoint);
-    else if (layer.mapping == fbx::ByControlPoint && layer.reference == fbx::IndexToDirect)
-        entry = indexEntry(layer, controlPoint, what);
-    else if (layer.mapping == fbx::ByPolygonVertex && layer.reference == fbx::Direct)
-        entry = static_cast<std::int64_t>(corner);
-    else if (layer.mapping == fbx::ByPolygonVertex && layer.reference == fbx::IndexToDirect)
-        entry = indexEntry(layer, corner, what);
-    else
-        return;
-    const std::size_t at = checkedIndex(entry, layer.direct->size() / 2, what);
-    out[0] = toFloat((*layer.direct)[at * 2]);
-    out[1] = toFloat((*layer.direct)[at * 2 + 1]);
-}
+public:
+    LayerReader(const fbx::LayerElement* layer, std::size_t width, bool readsControlPoints, const char* what)
+        : m_width(width), m_what(what)
+    {
+        if (!layer || (layer->reference != fbx::Direct && layer->reference != fbx::IndexToDirect))
+            return;
+        m_byCorner = layer->mapping == fbx::ByPolygonVertex;
+        if (!m_byCorner && !(readsControlPoints && layer->mapping == fbx::ByControlPoint))
+            return;
+        m_indexed = layer->reference == fbx::IndexToDirect;
+        m_index = layer->index;
+        m_values = floatsOf(*layer->direct);
+        m_entries = m_values.size() / width;
+        m_active = true;
+    }
+
+    void read(std::size_t controlPoint, std::size_t corner, float* out) const
+    {
+        if (!m_active)
+            return;
+        const std::size_t position = m_byCorner ? corner : controlPoint;
+        std::int64_t entry = static_cast<std::int64_t>(position);
+        if (m_indexed) {
+            if (!m_index || position >= m_index->size())
+                throw Damaged(m_what);
+            entry = (*m_index)[position];
+        }
+        const std::size_t at = checkedIndex(entry, m_entries, m_what);
+        std::memcpy(out, m_values.data() + at * m_width, m_width * sizeof(float));
+    }
+
+private:
+    std::size_t m_width;
+    const char* m_what;
+    bool m_active = false;
+    bool m_byCorner = false;
+    bool m_indexed = false;
+    const fbx::IntegerArray* m_index = nullptr;
+    std::vector<float> m_values;
+    std::size_t m_entries = 0;
+};
 
 // Material index per polygon: entry k of the only material layer, unless that maps all-same.
 std::int64_t materialOf(const fbx::Mesh& mesh, std::size_t polygon)
@@ -209,30 +229,42 @@ Ogre::MeshPtr FbxModelConverter::convertMesh(const fbx::Mesh& mesh, const std::s
 
 QString FbxModelConverter::convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices, IndexLists& indexLists)
 {
-    const std::vector<double>& points = *mesh.controlPoints;
+    const std::vector<float> points = floatsOf(*mesh.controlPoints);
     const std::size_t pointCount = mesh.controlPointCount();
-    const fbx::LayerElement* uv = mesh.uv();
-    const fbx::LayerElement* normal = mesh.normal();
-    const fbx::LayerElement* tangent = mesh.tangent();
+    const LayerReader uv(mesh.uv(), 2, true, "a texture coordinate index outside its array");
+    const LayerReader normal(mesh.normal(), 3, false, "a normal index outside its array");
+    const LayerReader tangent(mesh.tangent(), 3, false, "a tangent index outside its array");
     VertexWelder welder(vertices);
+    // Most corners of a control point repeat its vertex: comparing with the last one made
+    // there spares the hash lookup. Equal vertices have one index either way.
+    constexpr std::uint32_t kNone = ~0u;
+    std::vector<std::uint32_t> lastVertexOfPoint(pointCount, kNone);
     std::size_t corner = 0;
+    std::int64_t listMaterial = 0;
+    std::vector<std::uint32_t>* indices = nullptr;
     for (std::size_t polygon = 0; polygon < mesh.polygonCount(); ++polygon) {
         if (mesh.polygonSize(polygon) != 3)
             return kNotEditableMesh;
-        std::vector<std::uint32_t>& indices = indexLists[materialOf(mesh, polygon)];
+        const std::int64_t material = materialOf(mesh, polygon);
+        if (!indices || material != listMaterial) {
+            indices = &indexLists[material];
+            listMaterial = material;
+        }
         for (std::size_t j = 0; j < 3; ++j, ++corner) {
             const std::size_t v = checkedIndex(mesh.polygonVertex(polygon, j), pointCount, "a control point index outside its array");
             MeshVertex vertex{};
-            for (std::size_t i = 0; i < 3; ++i)
-                vertex.position[i] = toFloat(points[v * 3 + i]);
-            if (!uv)
+            std::memcpy(vertex.position, points.data() + v * 3, sizeof vertex.position);
+            if (!mesh.uv())
                 return kNoUv;
-            readUv(*uv, v, corner, vertex.uv);
-            readPerCorner(normal, corner, vertex.normal, "a normal index outside its array");
-            if (!tangent)
+            uv.read(v, corner, vertex.uv);
+            normal.read(v, corner, vertex.normal);
+            if (!mesh.tangent())
                 return kNoTangent;
-            readPerCorner(tangent, corner, vertex.tangent, "a tangent index outside its array");
-            indices.push_back(welder.indexOf(vertex));
+            tangent.read(v, corner, vertex.tangent);
+            std::uint32_t& last = lastVertexOfPoint[v];
+            if (last == kNone || !sameVertex(vertices[last], vertex))
+                last = welder.indexOf(vertex);
+            indices->push_back(last);
         }
     }
     if (vertices.size() > kMaxVertices)

@@ -3,7 +3,6 @@
 #include "render/MeshVertexLayout.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // Gives equal vertices one index: a vertex equal in every float to one met before takes that
@@ -17,15 +16,24 @@ public:
     std::uint32_t indexOf(const MeshVertex& vertex);
 
 private:
-    struct Hash
-    {
-        std::size_t operator()(const MeshVertex& vertex) const;
-    };
-    struct Equal
-    {
-        bool operator()(const MeshVertex& a, const MeshVertex& b) const;
-    };
+    void grow();
 
     std::vector<MeshVertex>& m_vertices;
-    std::unordered_map<MeshVertex, std::uint32_t, Hash, Equal> m_indices;
+    // Open addressing with linear probing: vertex index + 1 (0: empty) and the hash's high
+    // half, which spares most comparisons of unequal vertices.
+    struct Slot
+    {
+        std::uint32_t index = 0;
+        std::uint32_t tag = 0;
+    };
+    std::vector<Slot> m_slots;
 };
+
+// Equal in every float (so -0 equals +0).
+inline bool sameVertex(const MeshVertex& a, const MeshVertex& b)
+{
+    return a.position[0] == b.position[0] && a.position[1] == b.position[1] && a.position[2] == b.position[2] &&
+           a.normal[0] == b.normal[0] && a.normal[1] == b.normal[1] && a.normal[2] == b.normal[2] &&
+           a.uv[0] == b.uv[0] && a.uv[1] == b.uv[1] && a.tangent[0] == b.tangent[0] &&
+           a.tangent[1] == b.tangent[1] && a.tangent[2] == b.tangent[2];
+}

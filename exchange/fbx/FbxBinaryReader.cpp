@@ -192,8 +192,8 @@ private:
         return value;
     }
 
-    template <typename Raw, typename Stored>
-    void readArray(std::vector<Stored>& out, std::size_t end)
+    template <typename Raw, typename Array>
+    void readArray(Array& out, std::size_t end)
     {
         need(12, end, "array header");
         const std::uint64_t count = readLe<std::uint32_t>(m_data + m_pos);
@@ -206,55 +206,61 @@ private:
         if (encoding == 0) {
             if (storedBytes != bytes)
                 throw FormatError("raw array at byte " + std::to_string(m_pos) + " has a wrong length");
-            convert<Raw>(stored, static_cast<std::size_t>(count), out);
+            out.resize(static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = static_cast<typename Array::value_type>(readLe<Raw>(stored + i * sizeof(Raw)));
         } else if (encoding == 1) {
             if (bytes > storedBytes * kMaxInflateRatio)
                 throw FormatError("compressed array at byte " + std::to_string(m_pos) + " claims an impossible size");
             if (bytes > m_limits.inflatedBytes - m_inflated)
                 throw FormatError("compressed arrays inflate past the limit of the import");
             m_inflated += bytes;
-            if (std::is_same<Raw, Stored>::value) {
-                inflateInto(stored, static_cast<std::size_t>(storedBytes), static_cast<std::size_t>(bytes), out);
-            } else {
-                std::vector<Raw> raw;
-                inflateInto(stored, static_cast<std::size_t>(storedBytes), static_cast<std::size_t>(bytes), raw);
-                convert<Raw>(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(), out);
-            }
+            inflateInto<Raw>(stored, static_cast<std::size_t>(storedBytes), static_cast<std::size_t>(bytes), out);
+            widenInPlace<Raw>(out, static_cast<std::size_t>(count));
         } else {
             throw FormatError("array at byte " + std::to_string(m_pos) + " has an unknown encoding");
         }
         m_pos += static_cast<std::size_t>(storedBytes);
-        if constexpr (std::is_floating_point<Stored>::value)
+        if constexpr (std::is_floating_point<typename Array::value_type>::value)
             for (double value : out)
                 finite(value);
     }
 
-    template <typename Raw, typename Stored>
-    static void convert(const unsigned char* at, std::size_t count, std::vector<Stored>& out)
+    // The array's storage holds `count` packed Raw values; each becomes one stored value. From
+    // the last to the first, so that no value is overwritten before it was read.
+    template <typename Raw, typename Array>
+    static void widenInPlace(Array& out, std::size_t count)
     {
+        using Stored = typename Array::value_type;
+        static_assert(sizeof(Raw) <= sizeof(Stored), "arrays only widen");
         out.resize(count);
-        if (std::is_same<Raw, Stored>::value) {
-            std::memcpy(out.data(), at, count * sizeof(Raw));
+        if (std::is_same<Raw, Stored>::value)
             return;
+        unsigned char* base = reinterpret_cast<unsigned char*>(out.data());
+        for (std::size_t i = count; i-- > 0;) {
+            Raw value;
+            std::memcpy(&value, base + i * sizeof(Raw), sizeof(Raw));
+            const Stored widened = static_cast<Stored>(value);
+            std::memcpy(base + i * sizeof(Stored), &widened, sizeof(Stored));
         }
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = static_cast<Stored>(readLe<Raw>(at + i * sizeof(Raw)));
     }
 
-    // Inflates into a buffer that grows as output arrives and never beyond the declared size,
-    // so a lying header costs no more memory than the data really holds.
-    template <typename T>
-    void inflateInto(const unsigned char* in, std::size_t inSize, std::size_t declared, std::vector<T>& out)
+    // Inflates `declared` bytes into the array's storage, which grows as output arrives and
+    // never beyond the declared size, so a lying header costs no more memory than the data
+    // really holds.
+    template <typename Raw, typename Array>
+    void inflateInto(const unsigned char* in, std::size_t inSize, std::size_t declared, Array& out)
     {
+        // One element per Raw value, so that widening needs no room beyond it.
+        auto fit = [&out](std::size_t bytes) { out.resize((bytes + sizeof(Raw) - 1) / sizeof(Raw)); };
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK)
             throw FormatError("zlib cannot start");
         stream.next_in = const_cast<unsigned char*>(in);
         stream.avail_in = static_cast<uInt>(inSize);
-        const std::size_t start = std::max<std::size_t>(inSize * 4, 1 << 16) / sizeof(T) * sizeof(T);
-        std::size_t capacity = std::min(declared, start);
+        std::size_t capacity = std::min(declared, std::max<std::size_t>(inSize * 8, 1 << 16) / sizeof(Raw) * sizeof(Raw));
         std::size_t produced = 0;
-        out.resize(capacity / sizeof(T));
+        fit(capacity);
         int status = Z_OK;
         for (;;) {
             if (produced == capacity) {
@@ -269,7 +275,7 @@ private:
                     break;
                 }
                 capacity = std::min(declared, capacity * 2);
-                out.resize(capacity / sizeof(T));
+                fit(capacity);
             }
             const uInt chunk = static_cast<uInt>(std::min<std::size_t>(capacity - produced, 1u << 30));
             stream.next_out = reinterpret_cast<unsigned char*>(out.data()) + produced;
@@ -286,7 +292,6 @@ private:
         inflateEnd(&stream);
         if (status != Z_STREAM_END || produced != declared)
             throw FormatError("compressed array does not inflate to its declared size");
-        out.resize(declared / sizeof(T));
     }
 
     const unsigned char* m_data;

@@ -5,9 +5,39 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fbx {
+
+// Arrays are filled straight from the file or from zlib; zeroing them first would only cost.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using RealArray = std::vector<double, UninitialisedAllocator<double>>;
+using IntegerArray = std::vector<std::int64_t, UninitialisedAllocator<std::int64_t>>;
 
 // A file that cannot be read as FBX 7.x; what() says why, for the log.
 class FormatError : public std::runtime_error
@@ -25,8 +55,8 @@ struct Property
     std::int64_t integer = 0;
     double number = 0;
     std::string text;
-    std::vector<double> reals;
-    std::vector<std::int64_t> integers;
+    RealArray reals;
+    IntegerArray integers;
 
     bool isInteger() const { return type == 'Y' || type == 'C' || type == 'I' || type == 'L'; }
     bool isReal() const { return type == 'F' || type == 'D'; }

@@ -49,7 +49,7 @@ ReferenceMode referenceOf(const Element& layer)
 
 // The array of a child element as reals; integer arrays (as text files may hold) are
 // converted in place.
-const std::vector<double>* realsOf(Element* element)
+const RealArray* realsOf(Element* element)
 {
     Property* array = element ? element->array() : nullptr;
     if (!array)
@@ -62,7 +62,7 @@ const std::vector<double>* realsOf(Element* element)
     return &array->reals;
 }
 
-const std::vector<std::int64_t>* integersOf(Element* element)
+const IntegerArray* integersOf(Element* element)
 {
     Property* array = element ? element->array() : nullptr;
     if (!array)
@@ -234,10 +234,10 @@ private:
             return known->second;
         auto mesh = std::make_unique<Mesh>();
         mesh->id = id;
-        static const std::vector<double> noReals;
-        static const std::vector<std::int64_t> noIntegers;
-        const std::vector<double>* points = realsOf(mutableChild(geometry, "Vertices"));
-        const std::vector<std::int64_t>* corners = integersOf(mutableChild(geometry, "PolygonVertexIndex"));
+        static const RealArray noReals;
+        static const IntegerArray noIntegers;
+        const RealArray* points = realsOf(mutableChild(geometry, "Vertices"));
+        const IntegerArray* corners = integersOf(mutableChild(geometry, "PolygonVertexIndex"));
         mesh->controlPoints = points ? points : &noReals;
         mesh->polygonVertices = corners ? corners : &noIntegers;
         for (std::size_t i = 0; i < mesh->polygonVertices->size(); ++i) {

@@ -21,8 +21,8 @@ struct LayerElement
 {
     MappingMode mapping = MappingNone;
     ReferenceMode reference = ReferenceUnknown;
-    const std::vector<double>* direct = nullptr;
-    const std::vector<std::int64_t>* index = nullptr;
+    const RealArray* direct = nullptr;
+    const IntegerArray* index = nullptr;
 };
 
 // A "Geometry" object of class "Mesh". Its arrays live in the scene's document.
@@ -31,9 +31,9 @@ class Mesh
 public:
     std::int64_t id = 0;
     // x, y, z per control point.
-    const std::vector<double>* controlPoints = nullptr;
+    const RealArray* controlPoints = nullptr;
     // Control-point indices corner by corner; the last corner of a polygon is stored as -1 - index.
-    const std::vector<std::int64_t>* polygonVertices = nullptr;
+    const IntegerArray* polygonVertices = nullptr;
     // Start of each polygon in polygonVertices, plus the end.
     std::vector<std::size_t> polygonStarts;
 

@@ -52,7 +52,7 @@ std::vector<MeshSummary> ourSummaries(const QString& path)
         for (std::size_t k = 0; k < mesh.polygonCount(); ++k)
             for (std::size_t j = 0; j < mesh.polygonSize(k); ++j) {
                 const std::size_t v = static_cast<std::size_t>(mesh.polygonVertex(k, j));
-                const std::vector<double>& points = *mesh.controlPoints;
+                const fbx::RealArray& points = *mesh.controlPoints;
                 summary.merge(static_cast<float>(points[3 * v]), static_cast<float>(points[3 * v + 1]),
                               static_cast<float>(points[3 * v + 2]));
             }
