@@ -50,14 +50,6 @@ std::size_t checkedIndex(std::int64_t index, std::size_t count, const char* what
     return static_cast<std::size_t>(index);
 }
 
-float toFloat(double value)
-{
-    const float result = static_cast<float>(value);
-    if (!std::isfinite(result))
-        throw Damaged("a number beyond the range of a float");
-    return result;
-}
-
 std::int64_t indexEntry(const fbx::LayerElement& layer, std::size_t position, const char* what)
 {
     if (!layer.index)
@@ -69,8 +61,15 @@ std::int64_t indexEntry(const fbx::LayerElement& layer, std::size_t position, co
 std::vector<float> floatsOf(const fbx::RealArray& values)
 {
     std::vector<float> floats(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        floats[i] = toFloat(values[i]);
+    std::uint32_t overflow = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        floats[i] = static_cast<float>(values[i]);
+        std::uint32_t bits;
+        std::memcpy(&bits, &floats[i], sizeof bits);
+        overflow |= (bits & 0x7f800000u) == 0x7f800000u; // infinite (the values read were finite)
+    }
+    if (overflow)
+        throw Damaged("a number beyond the range of a float");
     return floats;
 }
 
@@ -234,7 +233,7 @@ QString FbxModelConverter::convertVertices(const fbx::Mesh& mesh, std::vector<Me
     const LayerReader uv(mesh.uv(), 2, true, "a texture coordinate index outside its array");
     const LayerReader normal(mesh.normal(), 3, false, "a normal index outside its array");
     const LayerReader tangent(mesh.tangent(), 3, false, "a tangent index outside its array");
-    VertexWelder welder(vertices);
+    VertexWelder welder(vertices, pointCount);
     // Most corners of a control point repeat its vertex: comparing with the last one made
     // there spares the hash lookup. Equal vertices have one index either way.
     constexpr std::uint32_t kNone = ~0u;
@@ -280,9 +279,18 @@ Ogre::MeshPtr FbxModelConverter::buildEngineMesh(const fbx::Mesh&, const std::ve
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, kGroup);
     EngineMeshRemoval removal(name);
 
-    std::vector<MeshVertex> scaled(vertices);
+    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+    mesh->sharedVertexData = OGRE_NEW Ogre::VertexData();
+    mesh->sharedVertexData->vertexCount = vertices.size();
+    declareMeshVertex(*mesh->sharedVertexData->vertexDeclaration);
+    Ogre::HardwareVertexBufferSharedPtr vertexBuffer =
+        buffers.createVertexBuffer(kMeshVertexSize, vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    mesh->sharedVertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+
     Ogre::AxisAlignedBox bounds;
-    for (MeshVertex& vertex : scaled) {
+    Ogre::HardwareBufferLockGuard lock(vertexBuffer, Ogre::HardwareBuffer::HBL_DISCARD);
+    MeshVertex* written = static_cast<MeshVertex*>(lock.pData);
+    for (MeshVertex vertex : vertices) {
         Ogre::Vector3 position(vertex.position);
         position *= 0.001f; // millimetres to metres
         Ogre::Vector3 normal(vertex.normal);
@@ -293,16 +301,9 @@ Ogre::MeshPtr FbxModelConverter::buildEngineMesh(const fbx::Mesh&, const std::ve
         std::copy(normal.ptr(), normal.ptr() + 3, vertex.normal);
         std::copy(tangent.ptr(), tangent.ptr() + 3, vertex.tangent);
         bounds.merge(position);
+        *written++ = vertex;
     }
-
-    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
-    mesh->sharedVertexData = OGRE_NEW Ogre::VertexData();
-    mesh->sharedVertexData->vertexCount = scaled.size();
-    declareMeshVertex(*mesh->sharedVertexData->vertexDeclaration);
-    Ogre::HardwareVertexBufferSharedPtr vertexBuffer =
-        buffers.createVertexBuffer(kMeshVertexSize, scaled.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    vertexBuffer->writeData(0, vertexBuffer->getSizeInBytes(), scaled.data(), true);
-    mesh->sharedVertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+    lock.unlock();
 
     for (const auto& list : indexLists) {
         if (list.second.empty())
@@ -325,7 +326,13 @@ Ogre::MeshPtr FbxModelConverter::buildEngineMesh(const fbx::Mesh&, const std::ve
 
 FbxModelConverter::MeshFile FbxModelConverter::serializeMesh(const Ogre::MeshPtr& mesh)
 {
-    auto stream = std::make_shared<GrowingDataStream>();
+    // Room for the vertices and indices, so the stream need not grow while they are written.
+    std::size_t size = 4096;
+    if (mesh->sharedVertexData)
+        size += mesh->sharedVertexData->vertexCount * kMeshVertexSize;
+    for (const Ogre::SubMesh* subMesh : mesh->getSubMeshes())
+        size += subMesh->indexData->indexCount * sizeof(std::uint16_t) + 256;
+    auto stream = std::make_shared<GrowingDataStream>(size);
     Ogre::MeshSerializer().exportMesh(mesh.get(), stream, Ogre::Serializer::ENDIAN_NATIVE);
     return MeshFile(meshFileName(stream->bytes()), stream->bytes());
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-GrowingDataStream::GrowingDataStream() : Ogre::DataStream(READ | WRITE) {}
+GrowingDataStream::GrowingDataStream(size_t expectedSize) : Ogre::DataStream(READ | WRITE)
+{
+    m_bytes.reserve(static_cast<int>(expectedSize));
+}
 
 size_t GrowingDataStream::read(void* buf, size_t count)
 {

@@ -8,7 +8,8 @@
 class GrowingDataStream : public Ogre::DataStream
 {
 public:
-    GrowingDataStream();
+    // `expectedSize`: bytes to make room for at once.
+    explicit GrowingDataStream(size_t expectedSize = 0);
 
     const QByteArray& bytes() const { return m_bytes; }
 

@@ -34,6 +34,14 @@ inline std::uint64_t hashOf(const MeshVertex& v)
 
 } // namespace
 
+VertexWelder::VertexWelder(std::vector<MeshVertex>& vertices, std::size_t expected) : m_vertices(vertices)
+{
+    std::size_t slots = 1024;
+    while (slots < 2 * expected && slots < (std::size_t(1) << 20))
+        slots *= 2;
+    m_slots.resize(slots);
+}
+
 std::uint32_t VertexWelder::indexOf(const MeshVertex& vertex)
 {
     if ((m_vertices.size() + 1) * 2 > m_slots.size())

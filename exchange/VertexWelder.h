@@ -11,7 +11,8 @@
 class VertexWelder
 {
 public:
-    explicit VertexWelder(std::vector<MeshVertex>& vertices) : m_vertices(vertices) {}
+    // `expected`: about how many distinct vertices will come (the table is sized for them).
+    VertexWelder(std::vector<MeshVertex>& vertices, std::size_t expected);
 
     std::uint32_t indexOf(const MeshVertex& vertex);
 

@@ -4,6 +4,8 @@
 // all-zero record. Every length is checked against the bytes that hold it before use.
 #include "exchange/fbx/FbxElement.h"
 
+#include "exchange/fbx/Adler32.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -256,6 +258,8 @@ private:
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK)
             throw FormatError("zlib cannot start");
+        // The checksum is checked below, faster than zlib's own loop does it.
+        inflateValidate(&stream, 0);
         stream.next_in = const_cast<unsigned char*>(in);
         stream.avail_in = static_cast<uInt>(inSize);
         std::size_t capacity = std::min(declared, std::max<std::size_t>(inSize * 8, 1 << 16) / sizeof(Raw) * sizeof(Raw));
@@ -289,9 +293,15 @@ private:
                 break;
             }
         }
+        const unsigned char* end = stream.next_in;
         inflateEnd(&stream);
         if (status != Z_STREAM_END || produced != declared)
             throw FormatError("compressed array does not inflate to its declared size");
+        // A finished zlib stream ends with the big-endian Adler-32 of its content.
+        const std::uint32_t stored = std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 |
+                                     std::uint32_t(end[-2]) << 8 | std::uint32_t(end[-1]);
+        if (stored != adler32(1, reinterpret_cast<const unsigned char*>(out.data()), produced))
+            throw FormatError("compressed array fails its checksum");
     }
 
     const unsigned char* m_data;

@@ -108,6 +108,13 @@ std::vector<HostileCase> hostileCases()
                  bytes[zlibVertices + 13 + 4 + i] = static_cast<char>(bytes[zlibVertices + 13 + 4 + i] ^ 0x5a);
              return bytes;
          }},
+        {"compressed array with a wrong checksum", [=] {
+             QByteArray bytes = zlib;
+             const quint32 stored = qFromLittleEndian<quint32>(bytes.constData() + zlibVertices + 9);
+             const int checksum = zlibVertices + 13 + static_cast<int>(stored) - 1;
+             bytes[checksum] = static_cast<char>(bytes[checksum] ^ 1);
+             return bytes;
+         }},
         {"binary nesting 10,000 deep", [] { return nestedBinary(10000); }},
         {"text nesting 10,000 deep", [] { return nestedAscii(10000); }},
         {"text array with another count than values", [] {
