@@ -14,6 +14,7 @@
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>
 #include <OgreSubMesh.h>
+#include <QHash>
 
 #include <cmath>
 #include <cstdio>
@@ -162,7 +163,7 @@ QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFi
 
     std::vector<MeshFile> files;
     std::vector<FbxObjectEntity*> parts;
-    std::unordered_map<const fbx::Mesh*, QString> meshNames;
+    QHash<const fbx::Mesh*, QString> meshNames;
     std::unordered_map<const fbx::Mesh*, QString> refusals;
     try {
         for (const fbx::Node& node : scene.rootChildren()) {
@@ -170,24 +171,25 @@ QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFi
             if (!node.mesh || node.mesh->polygonCount() == 0)
                 continue;
             const std::string name = sanitizeFbxNodeName(node.name);
+            const QString warningName = QString::fromStdString(name);
+            // A refused mesh is refused again, with a warning per node, without converting it twice.
             const auto refused = refusals.find(node.mesh);
             if (refused != refusals.end()) {
-                warnings << QString::fromStdString(name) + refused->second;
+                warnings << warningName + refused->second;
                 continue;
             }
-            QString& meshName = meshNames[node.mesh];
+            QString meshName = meshNames.value(node.mesh);
             if (meshName.isEmpty()) {
                 std::printf("%s\n", name.c_str());
-                const int warningsBefore = warnings.size();
                 const Ogre::MeshPtr mesh = convertMesh(*node.mesh, name);
                 if (!mesh) {
-                    refusals.emplace(node.mesh, warnings.at(warningsBefore).mid(static_cast<int>(QString::fromStdString(name).size())));
-                    meshNames.erase(node.mesh);
+                    refusals.emplace(node.mesh, warnings.last().mid(warningName.size()));
                     continue;
                 }
                 EngineMeshRemoval removal(mesh->getName());
                 files.push_back(serializeMesh(mesh));
                 meshName = files.back().first;
+                meshNames.insert(node.mesh, meshName);
             }
             auto* part = new FbxObjectEntity;
             parts.push_back(part);

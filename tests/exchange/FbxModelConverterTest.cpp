@@ -240,12 +240,15 @@ TEST_F(FbxModelConverterTest, RefusedMeshesWarnInOrderWhileTheOthersConvert)
     scene.addModel("Quad:Box 1", scene.addMesh(quads));
     scene.addModel("Good", scene.addMesh(triangleMesh()));
     scene.addModel("Flat", scene.addMesh(noUv));
-    scene.addModel("Plain", scene.addMesh(noTangent));
+    const std::int64_t plain = scene.addMesh(noTangent);
+    scene.addModel("Plain", plain);
+    scene.addModel("Plain again", plain); // a refused mesh warns once per node that shows it
     const Result result = importBytes(scene.file(Format::Binary7400));
     EXPECT_EQ(result.warnings,
               QStringList({QString::fromUtf8("Quad_Box_1 节点的模型数据不是可编辑网格，请转化成可编辑网格再导入。"),
                            QString::fromUtf8("Flat 节点的模型数据缺少纹理坐标(UV)。"),
-                           QString::fromUtf8("Plain 节点的模型数据缺少切线。")}));
+                           QString::fromUtf8("Plain 节点的模型数据缺少切线。"),
+                           QString::fromUtf8("Plain_again 节点的模型数据缺少切线。")}));
     ASSERT_EQ(result.meshFiles.size(), 1u);
     EXPECT_EQ(QString::fromUtf8(result.partList).count("<FbxObjectEntity"), 1);
 }
