@@ -33,7 +33,8 @@ int arrayAt(const QByteArray& file, const char* recordName)
 
 QByteArray patched(QByteArray bytes, int at, quint32 value)
 {
-    qToLittleEndian(value, bytes.data() + at);
+    const QByteArray little(reinterpret_cast<const char*>(&value), 4); // x86 is little-endian, as FBX
+    bytes.replace(at, 4, little);
     return bytes;
 }
 
@@ -55,15 +56,21 @@ QByteArray withMesh(const std::function<void(MeshData&)>& damage)
     return scene.file(Format::Binary7400);
 }
 
+// Written by hand: the test writer recurses as deep as the tree, which would not do here.
 QByteArray nestedBinary(int depth)
 {
-    Node chain = node("Leaf", {I(1)});
+    QByteArray out("Kaydara FBX Binary  \0\x1a\0\xe8\x1c\0\0", 27); // version 7400
+    std::vector<int> starts;
     for (int i = 0; i < depth; ++i) {
-        Node level = node("Level");
-        level.children.push_back(std::move(chain));
-        chain = std::move(level);
+        starts.push_back(out.size());
+        out += QByteArray(12, '\0') + char(5) + "Level";
     }
-    return write({chain}, Format::Binary7400);
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        out += QByteArray(13, '\0'); // the end of the record's children
+        const auto end = static_cast<quint32>(out.size());
+        out.replace(*start, 4, QByteArray(reinterpret_cast<const char*>(&end), 4));
+    }
+    return out + QByteArray(13, '\0');
 }
 
 QByteArray nestedAscii(int depth)

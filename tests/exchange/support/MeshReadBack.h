@@ -26,6 +26,7 @@ struct MeshReadBack
         auto stream = std::make_shared<Ogre::MemoryDataStream>(const_cast<char*>(bytes.constData()),
                                                                static_cast<size_t>(bytes.size()), false, true);
         Ogre::MeshSerializer().importMesh(stream, mesh.get());
+        mesh->load(); // marks it loaded, so that its removal frees its sub-meshes
         if (mesh->sharedVertexData) {
             vertices.resize(mesh->sharedVertexData->vertexCount);
             mesh->sharedVertexData->vertexBufferBinding->getBuffer(0)->readData(0, vertices.size() * sizeof(MeshVertex),
