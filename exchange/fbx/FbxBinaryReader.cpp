@@ -224,8 +224,21 @@ private:
         }
         m_pos += static_cast<std::size_t>(storedBytes);
         if constexpr (std::is_floating_point<typename Array::value_type>::value)
-            for (double value : out)
-                finite(value);
+            requireFinite(out);
+    }
+
+    // One pass without branches over the whole array, which the compiler can vectorise.
+    template <typename Array>
+    void requireFinite(const Array& values) const
+    {
+        std::uint64_t nonFinite = 0;
+        for (double value : values) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            nonFinite |= (bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull;
+        }
+        if (nonFinite)
+            throw FormatError("an array holds a number that is not finite before byte " + std::to_string(m_pos));
     }
 
     // The array's storage holds `count` packed Raw values; each becomes one stored value. From
