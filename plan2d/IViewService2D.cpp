@@ -57,9 +57,10 @@ void IViewService2D::forgetHandler(IView2DEventHandler* handler)
 void IViewService2D::endActiveTool()
 {
     auto* tool = dynamic_cast<WithButtonViewHandler*>(m_handlers[1]);
-    WithButtonViewHandler* next = tool ? tool->nextHandler() : nullptr;
+    // A tool with nowhere to hand over to (the select tool) starts afresh.
+    WithButtonViewHandler* next = tool && tool->nextHandler() ? tool->nextHandler() : tool;
     clearHandlers();
-    if (next && next != tool) {
+    if (next) {
         setHandler(next, 1);
         next->setButtonChecked(true);
     }

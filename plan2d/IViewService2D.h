@@ -46,8 +46,9 @@ public:
     // Empties every slot that holds the handler, without deactivating it (it is ending).
     void forgetHandler(IView2DEventHandler* handler);
     // Ends the tools in slots 1 to 3 as Escape would, at once: each is deactivated (a drag
-    // under way is dropped) and the tool in slot 1 hands over to its next handler. What the
-    // event boundary does for the plan when an entry fails.
+    // under way is dropped) and the tool in slot 1 hands over to its next handler, or, having
+    // none (the select tool), is activated afresh. What the event boundary does for the plan
+    // when an entry fails.
     void endActiveTool();
 
     void dispatchMousePress(QMouseEvent* event);
