@@ -57,7 +57,7 @@ EventBoundary::Entry::Entry() noexcept : m_undoCount(undoCountNow())
 
 void EventBoundary::Entry::fail(const char* where, const char* what) const noexcept
 {
-    writeLog("%s: %s", where, what);
+    recoveryStep("log", [where, what] { writeLog("%s: %s", where, what); });
     // Each rollback empties its holder first, so a failing one is not met again.
     while (PendingEdit* held = PendingEdit::newestHeld())
         recoveryStep("edit under way", [held] { held->rollBack(); });
