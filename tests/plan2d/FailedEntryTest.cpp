@@ -6,7 +6,11 @@
 #include "plan2d/WithButtonViewHandler.h"
 #include "plan2d/tools/MoveObjectHandler.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
+#include <functional>
 #include <stdexcept>
 
 // What must never happen when code under a plan event throws: the exception reaching Qt (the
@@ -128,4 +132,59 @@ TEST_F(FailedEntryTest, DragCutShortByAFailingListenerIsTakenBack)
     dragPixels({2, 2}, {{30, 30}, {70, 0}});
     expectNear(object->position(), Vector2(3, 2));
     EXPECT_EQ(commands.undoCount(), 1);
+}
+
+namespace {
+
+class ThrowingHandler : public IView2DEventHandler {
+public:
+    bool mousePressed(QMouseEvent*, IView2D*) override { throw std::runtime_error("press"); }
+    bool mouseReleased(QMouseEvent*, IView2D*) override { throw std::runtime_error("release"); }
+    bool mouseMoved(QMouseEvent*, IView2D*) override { throw std::runtime_error("move"); }
+    bool wheelTurned(QWheelEvent*, IView2D*) override { throw std::runtime_error("wheel"); }
+    bool keyPressed(QKeyEvent*, IView2D*) override { throw std::runtime_error("key press"); }
+    bool keyReleased(QKeyEvent*, IView2D*) override { throw std::runtime_error("key release"); }
+};
+
+} // namespace
+
+// Every way in from the event loop stops what the code behind it throws and says where.
+TEST_F(FailedEntryTest, EveryEntryOfThePlanStopsWhatItsCodeThrows)
+{
+    struct Case {
+        const char* logged;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"plan mouse press: press", [&] { driver->press({1, 1}); }},
+        {"plan mouse move: move", [&] { driver->move({1, 2}); }},
+        {"plan mouse release: release", [&] { driver->release({1, 2}); }},
+        {"plan wheel: wheel", [&] { driver->wheel({1, 1}, 120, Qt::ControlModifier); }},
+        {"plan key press: key press", [&] { driver->keyPress(Qt::Key_A); }},
+        {"plan key release: key release", [&] { driver->keyRelease(Qt::Key_A); }},
+        {"plan drop: design could not be opened",
+         [&] {
+             view()->setDropHandler([](const QString&) { throw std::runtime_error("design could not be opened"); });
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.homx"))});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(driver->viewport(), &enter);
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(driver->viewport(), &drop);
+         }},
+        {"deferred call: tick",
+         [&] {
+             DeferredCallQueue::post([] { throw std::runtime_error("tick"); });
+             driver->tick();
+         }},
+    };
+    ThrowingHandler throwing;
+    for (const Case& c : cases) {
+        viewService.setHandler(&throwing, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(c.send()) << c.logged;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(viewService.handler(1), nullptr) << c.logged << ": the failed handler is ended";
+    }
 }
