@@ -2,18 +2,24 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
-// The newest holder; each one links to the one made before it.
-PendingEdit* g_newest = nullptr;
+
+// Every holder of the process, oldest first. Few: the drag tools' members and the odd local.
+std::vector<PendingEdit*>& holders()
+{
+    static std::vector<PendingEdit*> list;
+    return list;
+}
+
 } // namespace
 
-PendingEdit::PendingEdit() : m_uncaughtAtStart(std::uncaught_exceptions()), m_previous(g_newest)
+PendingEdit::PendingEdit() : m_uncaughtAtStart(std::uncaught_exceptions())
 {
-    if (g_newest)
-        g_newest->m_next = this;
-    g_newest = this;
+    holders().push_back(this);
 }
 
 PendingEdit::~PendingEdit()
@@ -25,12 +31,8 @@ PendingEdit::~PendingEdit()
             writeLog("an edit cut short could not be taken back");
         }
     }
-    if (m_next)
-        m_next->m_previous = m_previous;
-    else
-        g_newest = m_previous;
-    if (m_previous)
-        m_previous->m_next = m_next;
+    std::vector<PendingEdit*>& list = holders();
+    list.erase(std::find(list.begin(), list.end(), this));
 }
 
 void PendingEdit::rollBack()
@@ -42,8 +44,7 @@ void PendingEdit::rollBack()
 
 PendingEdit* PendingEdit::newestHeld()
 {
-    PendingEdit* held = g_newest;
-    while (held && !held->m_command)
-        held = held->m_previous;
-    return held;
+    const std::vector<PendingEdit*>& list = holders();
+    const auto held = std::find_if(list.rbegin(), list.rend(), [](const PendingEdit* h) { return h->m_command != nullptr; });
+    return held == list.rend() ? nullptr : *held;
 }

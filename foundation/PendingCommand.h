@@ -29,8 +29,6 @@ protected:
 
 private:
     int m_uncaughtAtStart;
-    PendingEdit* m_previous;
-    PendingEdit* m_next = nullptr;
 };
 
 template <class Command>
