@@ -51,8 +51,10 @@ QByteArray urlBytes(const QString& url)
 EasyHandle newHandle(QByteArray* body)
 {
     EasyHandle handle(curl_easy_init());
-    if (!handle)
+    if (!handle) {
+        std::fprintf(stderr, "curl_easy_init() failed\n");
         return handle;
+    }
     curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, httpWriteCallback);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, body);
     curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
@@ -78,6 +80,30 @@ long responseCode(CURL* handle)
     if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
         return 0;
     return status;
+}
+
+// The GET exchange, following one redirect by hand; returns whether it failed. A second
+// redirect arrives as a failure with its own body.
+bool getWithOneRedirect(CURL* handle, QByteArray& body, QByteArray& location)
+{
+    if (!performed(handle))
+        return true;
+    if (responseCode(handle) / 100 != 3) {
+        std::fprintf(stderr, "Not a redirect.\n");
+        std::printf("%lu bytes retrieved\n", static_cast<unsigned long>(body.size()));
+        return false;
+    }
+    const char* target = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target) {
+        // A redirect that leads nowhere still answers, so that a caller waiting for a reply
+        // is not left waiting for good.
+        std::fprintf(stderr, "Redirect without a location.\n");
+        return true;
+    }
+    location = target;
+    curl_easy_setopt(handle, CURLOPT_URL, location.constData());
+    body.clear();
+    return !performed(handle) || responseCode(handle) != 200;
 }
 
 } // namespace
@@ -112,38 +138,15 @@ QString encodeQueryValue(const QString& value)
 void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl)
 {
     QByteArray body;
-    bool isError = true;
     QByteArray location;
+    bool isError = true;
     {
         WaitCursor waitCursor;
-        EasyHandle handle = newHandle(&body);
-        if (!handle) {
-            std::fprintf(stderr, "curl_easy_init() failed\n");
-        } else {
+        if (EasyHandle handle = newHandle(&body)) {
             const QByteArray url = urlBytes(absoluteUrl ? path : webServiceUrl(path));
             curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
             curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, kUserAgent);
-            if (performed(handle.get())) {
-                const long status = responseCode(handle.get());
-                if (status / 100 != 3) {
-                    std::fprintf(stderr, "Not a redirect.\n");
-                    std::printf("%lu bytes retrieved\n", static_cast<unsigned long>(body.size()));
-                    isError = false;
-                } else {
-                    const char* target = nullptr;
-                    if (curl_easy_getinfo(handle.get(), CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target) {
-                        // One redirect by hand; a second one arrives as a failure with its body.
-                        location = target;
-                        curl_easy_setopt(handle.get(), CURLOPT_URL, location.constData());
-                        body.clear();
-                        isError = !performed(handle.get()) || responseCode(handle.get()) != 200;
-                    } else {
-                        // A redirect that leads nowhere still answers, so that a caller
-                        // waiting for a reply is not left waiting for good.
-                        std::fprintf(stderr, "Redirect without a location.\n");
-                    }
-                }
-            }
+            isError = getWithOneRedirect(handle.get(), body, location);
         }
     }
     onReply(body, isError);
@@ -176,10 +179,8 @@ QByteArray HttpPostForm::perform()
     QByteArray body;
     WaitCursor waitCursor;
     EasyHandle handle = newHandle(&body);
-    if (!handle) {
-        std::fprintf(stderr, "curl_easy_init() failed\n");
+    if (!handle)
         return body;
-    }
     std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(handle.get()));
     for (const auto& [name, value] : fields) {
         curl_mimepart* part = curl_mime_addpart(mime.get());

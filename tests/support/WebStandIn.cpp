@@ -10,34 +10,51 @@ namespace {
 
 const int kStartMs = 10000;
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*)
+std::size_t appendTo(char* data, std::size_t size, std::size_t count, void* target)
 {
+    static_cast<QByteArray*>(target)->append(data, static_cast<int>(size * count));
     return size * count;
-}
-
-// A control request straight through libcurl, apart from the transport under test.
-bool postControl(const QString& url, const QByteArray& body)
-{
-    CURL* handle = curl_easy_init();
-    if (!handle)
-        return false;
-    const QByteArray address = url.toUtf8();
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 10L);
-    long status = 0;
-    const bool sent = curl_easy_perform(handle) == CURLE_OK
-        && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK;
-    curl_easy_cleanup(handle);
-    return sent && status == 200;
 }
 
 } // namespace
 
-WebStandIn::WebStandIn()
+QByteArray RawReply::header(const QByteArray& name) const
+{
+    const QByteArray prefix = name.toLower() + ':';
+    for (const QByteArray& line : headers.split('\n')) {
+        if (line.toLower().startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    }
+    return QByteArray();
+}
+
+RawReply rawExchange(const QString& url, const QByteArray* postBody)
+{
+    RawReply reply;
+    CURL* handle = curl_easy_init();
+    if (!handle) {
+        reply.code = CURLE_FAILED_INIT;
+        return reply;
+    }
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
+    if (postBody) {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->constData());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    }
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendTo);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reply.headers);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 10L);
+    reply.code = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(handle);
+    return reply;
+}
+
+WebStandIn::WebStandIn(const QString& dataFolder) : data(dataFolder.isEmpty() ? folder.filePath("data") : dataFolder)
 {
     QDir().mkpath(programFolder());
 }
@@ -77,7 +94,8 @@ bool WebStandIn::start(const QByteArray& scenarioJson)
 
 bool WebStandIn::setScenario(const QByteArray& scenarioJson)
 {
-    return postControl(url("/__ctl/scenario"), scenarioJson);
+    const RawReply reply = rawExchange(url("/__ctl/scenario"), &scenarioJson);
+    return reply.code == CURLE_OK && reply.status == 200;
 }
 
 QString WebStandIn::host() const
@@ -92,7 +110,7 @@ QString WebStandIn::url(const QString& path) const
 
 QString WebStandIn::dataFolder() const
 {
-    return folder.filePath("data");
+    return data;
 }
 
 QString WebStandIn::programFolder() const

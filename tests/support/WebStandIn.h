@@ -6,13 +6,29 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <curl/curl.h>
+
+// One exchange as the wire has it, straight through libcurl and apart from the program's
+// transport: the result code, the final status, every header line (interim "100 Continue"
+// ones included) and the body. A POST when postBody is given.
+struct RawReply {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    QByteArray headers;
+    QByteArray body;
+
+    // The value of the named header of the reply, empty when it has none.
+    QByteArray header(const QByteArray& name) const;
+};
+RawReply rawExchange(const QString& url, const QByteArray* postBody = nullptr);
 
 // The stand-in web service (DomivoWebStub beside the test program) started for one test on
 // a free loopback port, with its own data folder, request log and program folder; stopped
 // when this object ends.
 class WebStandIn {
 public:
-    WebStandIn();
+    // dataFolder: where it keeps its shared models and log; a folder of its own when empty.
+    explicit WebStandIn(const QString& dataFolder = QString());
     ~WebStandIn();
     WebStandIn(const WebStandIn&) = delete;
     WebStandIn& operator=(const WebStandIn&) = delete;
@@ -37,6 +53,7 @@ public:
 
 private:
     QTemporaryDir folder;
+    QString data;
     QProcess process;
     int port = 0;
     QString errorText;

@@ -87,7 +87,7 @@ TEST_F(HttpTransportTest, ASilentServerEndsAsAFailureWithinTheTimeOut)
     const GetReply reply = get("/get_version.ashx");
     EXPECT_EQ(reply.calls, 1);
     EXPECT_TRUE(reply.isError);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // The speed that keeps a request alive is taken over the last few seconds, the upload

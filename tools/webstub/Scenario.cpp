@@ -1,6 +1,8 @@
 #include "Scenario.h"
 
 #include <QJsonDocument>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -31,9 +33,23 @@ bool Scenario::fromJson(const QByteArray& json, Scenario& scenario, QString& err
         return false;
     }
     const QJsonObject object = document.object();
+    // A misspelt switch must not pass silently as the default.
+    for (const QString& key : object.keys()) {
+        if (!QStringList{"qr", "waitingPolls", "ad", "version", "paths"}.contains(key)) {
+            error = QStringLiteral("unknown scenario key ") + key;
+            return false;
+        }
+    }
+    const QString qr = object.value("qr").toString("auto");
+    const int waitingPolls = object.value("waitingPolls").toInt(-1);
+    if ((qr != "auto" && qr != "png") || (object.contains("waitingPolls") && waitingPolls < 0)
+        || (object.contains("ad") && !object.value("ad").isBool())) {
+        error = QStringLiteral("qr must be \"auto\" or \"png\", waitingPolls a count, ad true or false");
+        return false;
+    }
     Scenario result;
-    result.qrPng = object.value("qr").toString("auto") == QLatin1String("png");
-    result.waitingPolls = object.value("waitingPolls").toInt(0);
+    result.qrPng = qr == "png";
+    result.waitingPolls = std::max(waitingPolls, 0);
     result.ad = object.value("ad").toBool(false);
     result.version = object.value("version").toString();
     const QJsonObject paths = object.value("paths").toObject();
