@@ -1,8 +1,12 @@
 #include "support/TestMain.h"
 
+#include "document/home/DocumentRegistration.h"
 #include "widgets/ShellResources.h"
 
 int main(int argc, char** argv)
 {
-    return runTests(argc, argv, [] { initShellResources(); });
+    return runTests(argc, argv, [] {
+        initShellResources();
+        registerDocumentClasses();
+    });
 }
