@@ -1,7 +1,5 @@
 #include "ImageCodecFixture.h"
 
-#include "document/storage/EmbedFile.h"
-#include "render/DocEmbedMirror.h"
 #include "render/TextureImage.h"
 
 #include <OgreResourceGroupManager.h>
@@ -69,10 +67,7 @@ protected:
 
 TEST_F(TextureImageTest, EmbeddedPngComesAtTheRequestedSize)
 {
-    DocEmbedMirror mirror;
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation("DocEmbed", "Memory", "DocEmbed");
-    groups.initialiseResourceGroup("DocEmbed");
+    mirrorEmbeddedFiles();
     QImage picture = filled(8, 4, QColor(255, 0, 0));
     picture.setPixel(7, 3, qRgb(0, 0, 255));
     const QString name = EmbedFileManager::instance().addFile(encoded(picture, "png"), "png");
@@ -81,7 +76,6 @@ TEST_F(TextureImageTest, EmbeddedPngComesAtTheRequestedSize)
     ASSERT_EQ(image.size(), QSize(16, 8));
     EXPECT_TRUE(near(image.pixel(0, 0), QColor(255, 0, 0)));
     EXPECT_TRUE(near(image.pixel(15, 7), QColor(0, 0, 255)));
-    EmbedFileManager::instance().clear();
 }
 
 TEST_F(TextureImageTest, InnerReferenceReadsFromTheGeneralGroup)

@@ -3,12 +3,9 @@
 #include "PropertyEditorFixture.h"
 #include "document/contents/HomePointLight.h"
 #include "document/materials/RenderMaterial.h"
-#include "document/storage/EmbedFile.h"
-#include "render/DocEmbedMirror.h"
 #include "ui/properties/QTexturePropertyRow.h"
 #include "widgets/QDragToolButton.h"
 
-#include <OgreResourceGroupManager.h>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -41,21 +38,12 @@ bool hasInk(const QImage& picture, const QRect& region)
 class PropertyEditorPictureTest : public ImageCodecFixture
 {
 protected:
-    void TearDown() override
-    {
-        EmbedFileManager::instance().clear();
-        ImageCodecFixture::TearDown();
-    }
-
     PropertyManager manager;
 };
 
 TEST_F(PropertyEditorPictureTest, MaterialEditorShowsTheTextureAsItsThumbnail)
 {
-    DocEmbedMirror mirror;
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation("DocEmbed", "Memory", "DocEmbed");
-    groups.initialiseResourceGroup("DocEmbed");
+    mirrorEmbeddedFiles();
     QImage texture(32, 16, QImage::Format_RGB32);
     texture.fill(QColor(220, 30, 30));
     for (int y = 0; y < 16; ++y)

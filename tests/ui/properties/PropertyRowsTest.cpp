@@ -5,6 +5,7 @@
 #include "document/contents/HomeText.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/walls/HomeWall.h"
+#include "scene3d/ObjectBase3d.h"
 #include "ui/properties/PropertyRowKinds.h"
 #include "ui/properties/QBoolPropertyRow.h"
 #include "ui/properties/QColorPropertyRow.h"
@@ -14,11 +15,15 @@
 #include "ui/properties/QTexturePropertyRow.h"
 #include "ui/properties/QVectorPropertyRows.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
+#include <optional>
 #include <typeinfo>
 
 using PropertyRowsTest = PropertyEditorFixture;
@@ -266,4 +271,58 @@ TEST_F(PropertyRowsTest, TitleWidthMovesEveryEditorAndRowsCanBeDisabledByField)
     editor->setRowEnabled("isHeavy", false);
     EXPECT_FALSE(rowOf<QBoolPropertyRow>(editor, "isHeavy")->isEnabled());
     EXPECT_TRUE(rowOf<QFloatPropertyRow>(editor, "thickness")->isEnabled());
+}
+
+namespace {
+
+// Answers the colour dialog that the next click opens: with a colour it is accepted with that
+// colour, without one it is cancelled.
+void answerColorDialog(std::optional<QColor> colour)
+{
+    QTimer::singleShot(0, [colour] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QColorDialog::ShowAlphaChannel));
+        if (colour) {
+            dialog->setCurrentColor(*colour);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+
+} // namespace
+
+TEST_F(PropertyRowsTest, ColourDialogWritesTheChosenColourWithAlphaAndACancelChangesNothing)
+{
+    auto light = makeEntity<HomePointLight>();
+    auto* row = rowFor<QColorPropertyRow>(light.get(), "color");
+    const QColor before = light->color();
+
+    answerColorDialog(std::nullopt);
+    row->colorButton()->click();
+    EXPECT_EQ(light->color(), before);
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    answerColorDialog(QColor(10, 20, 30, 128));
+    row->colorButton()->click();
+    EXPECT_EQ(light->color(), QColor(10, 20, 30, 128));
+    EXPECT_EQ(row->lineEdit()->text(), "0A141E");
+    EXPECT_TRUE(row->colorButton()->styleSheet().contains("#0A141E"));
+    EXPECT_EQ(commands.undoCount(), 1);
+}
+
+TEST_F(PropertyRowsTest, TheSelectedObjectsEntityIsBound)
+{
+    auto wall = makeEntity<HomeWall>();
+    wall->setScalarField("thickness", 0.3, true);
+    QCommonPropertyWidget* editor = editorFor(makeEntity<HomeWall>().get());
+    ObjectBase3d object(wall.get());
+    Q3dControlWidget* panel = editor;
+    panel->setCurrentEntity(&object, nullptr);
+    panel->setSelectionDetail(nullptr);
+    auto* thickness = rowOf<QFloatPropertyRow>(editor, "thickness");
+    EXPECT_EQ(thickness->entity(), wall.get());
+    EXPECT_DOUBLE_EQ(thickness->spinBox()->value(), 300.0);
 }
