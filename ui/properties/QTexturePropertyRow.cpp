@@ -24,15 +24,16 @@ bool isTextureSuffix(const QString& suffix)
 }
 
 // "inner:" and the file's path below the folder, lower-cased as every shipped name is; empty
-// when the file is not below the folder, or when the lower-cased name would find no file
-// there (a file of the user's with capitals in its name).
+// when the file is not below the folder, or when the lower-cased name would not find this
+// very file there (a file of the user's with capitals in its name).
 QString innerReference(const QString& folder, const QString& file)
 {
     if (!isPathInsideDir(folder, file))
         return {};
     const QDir root(QFileInfo(folder).canonicalFilePath());
-    const QString relative = root.relativeFilePath(QFileInfo(file).canonicalFilePath()).toLower();
-    if (!QFileInfo::exists(root.filePath(relative)))
+    const QString canonicalFile = QFileInfo(file).canonicalFilePath();
+    const QString relative = root.relativeFilePath(canonicalFile).toLower();
+    if (QFileInfo(root.filePath(relative)).canonicalFilePath() != canonicalFile)
         return {};
     return QStringLiteral("inner:") + relative;
 }

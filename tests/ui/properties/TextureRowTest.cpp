@@ -89,11 +89,14 @@ TEST_F(TextureRowTest, ShippedFilesBecomeInnerReferencesRelativeToTheirFolder)
 
 TEST_F(TextureRowTest, UsersFileWithCapitalsInsideOurFoldersIsEmbedded)
 {
-    const QString file = writeFile(textures + "/mine/Marble.PNG", "marble");
-    row->setTextureFile(file);
-    ASSERT_TRUE(material->diffuse().startsWith("embed:"));
-    EXPECT_TRUE(material->diffuse().endsWith(".png"));
-    EXPECT_EQ(EmbedFileManager::instance().findFile(material->diffuse().mid(6))->data, "marble");
+    writeFile(textures + "/mine/stone.png", "another picture under the lower-case name");
+    for (const QString name : {"/mine/Marble.PNG", "/mine/Stone.png"}) {
+        const QString file = writeFile(textures + name, name.toUtf8());
+        row->setTextureFile(file);
+        ASSERT_TRUE(material->diffuse().startsWith("embed:")) << name.toStdString();
+        EXPECT_TRUE(material->diffuse().endsWith(".png"));
+        EXPECT_EQ(EmbedFileManager::instance().findFile(material->diffuse().mid(6))->data, name.toUtf8());
+    }
 }
 
 TEST_F(TextureRowTest, EmptyOrUnreadableFileIsRefusedWithAMessage)
