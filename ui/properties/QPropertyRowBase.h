@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/EntityBase.h"
+#include "foundation/EventBoundary.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
 
@@ -64,14 +65,18 @@ protected:
     // The first two steps of an edit: records it for undo when enabled and returns where the
     // new value goes; null, with nothing recorded, when the entity has ended.
     void* beginWrite();
-    // An edit of a value of type T, all three steps.
+    // An edit of a value of type T, all three steps. Edits come from the controls' Qt
+    // signals, and the entity's listeners rebuild views, so a failing listener is stopped
+    // here and the edit taken back.
     template<class T>
     void writeValue(const T& value)
     {
-        if (void* address = beginWrite()) {
-            *static_cast<T*>(address) = value;
-            notifyFieldChanged();
-        }
+        EventBoundary::run("property edit", [&] {
+            if (void* address = beginWrite()) {
+                *static_cast<T*>(address) = value;
+                notifyFieldChanged();
+            }
+        });
     }
 
 private:

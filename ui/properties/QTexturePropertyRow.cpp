@@ -97,6 +97,11 @@ void QTexturePropertyRow::onTextureDropped(const QString& path)
 
 void QTexturePropertyRow::setTextureFile(const QString& path)
 {
+    EventBoundary::run("texture file", [&] { takeTextureFile(path); });
+}
+
+void QTexturePropertyRow::takeTextureFile(const QString& path)
+{
     if (!entity())
         return;
     const QByteArray bytes = readFileBytes(path);

@@ -30,6 +30,7 @@ protected:
     void setValue(void* valueAddress) override;
 
 private:
+    void takeTextureFile(const QString& path);
     QString reference() const;
 
     QDragToolButton* m_button = nullptr;

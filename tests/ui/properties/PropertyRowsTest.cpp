@@ -6,6 +6,7 @@
 #include "document/materials/RenderMaterial.h"
 #include "document/walls/HomeWall.h"
 #include "scene3d/ObjectBase3d.h"
+#include "foundation/ServiceRegistry.h"
 #include "ui/properties/PropertyRowKinds.h"
 #include "ui/properties/QBoolPropertyRow.h"
 #include "ui/properties/QColorPropertyRow.h"
@@ -24,6 +25,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <optional>
+#include <stdexcept>
 #include <typeinfo>
 
 using PropertyRowsTest = PropertyEditorFixture;
@@ -325,4 +327,22 @@ TEST_F(PropertyRowsTest, TheSelectedObjectsEntityIsBound)
     auto* thickness = rowOf<QFloatPropertyRow>(editor, "thickness");
     EXPECT_EQ(thickness->entity(), wall.get());
     EXPECT_DOUBLE_EQ(thickness->spinBox()->value(), 300.0);
+}
+
+TEST_F(PropertyRowsTest, AListenerThatThrowsTakesTheEditBack)
+{
+    ICommandManager registered;
+    ServiceRegistry::instance()->registerService(&registered, ICommandManager::serviceId);
+    PropertyEditRecorder recorderOfTheProgram(&registered, [this] { return now; });
+    auto wall = makeEntity<HomeWall>();
+    wall->setScalarField("thickness", 0.12, true);
+    QCommonPropertyWidget* editor = editorFor(wall.get());
+    editor->setRecorder(&recorderOfTheProgram);
+    wall->fieldChanged.connect([](ClassDefinitionBase::Field*, EntityBase*) { throw std::runtime_error("view"); });
+
+    rowOf<QFloatPropertyRow>(editor, "thickness")->spinBox()->setValue(240);
+    EXPECT_FLOAT_EQ(wall->thickness(), 0.12f);
+    EXPECT_EQ(registered.undoCount(), 0);
+    editor->setRecorder(&recorder);
+    ServiceRegistry::instance()->reset();
 }
