@@ -52,11 +52,18 @@ int runDomivo(int argc, char** argv)
     writeLog("app is start");
 
     QDomivoApp app(argc, argv);
+    return runShell(app);
+}
+
+int runShell(QDomivoApp& app)
+{
     initShellResources();
     QTranslator translator;
     translator.load(QStringLiteral(":/qm/qt_zh_CN.qm"), QString(), QString(), QString());
     QDomivoApp::installTranslator(&translator);
     app.setStyleSheet(styleSheet());
+
+    // The launcher is updating the program; the program must be gone for that.
 
     if (!checkForUpdate())
         return 0;

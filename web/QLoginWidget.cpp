@@ -113,8 +113,8 @@ void QLoginWidget::showAdWidget(QString imageUrl, QString targetUrl)
     runActionOncePerDay(
         [imageUrl, targetUrl] {
             auto* ad = new QAdWidget;
-            ad->loadAd(imageUrl, targetUrl, [](const QString& url, std::function<void(QByteArray)> reply) {
-                httpGetUrl(url, [reply](const QByteArray& body) { reply(body); });
+            ad->loadAd(imageUrl, targetUrl, [](const QString& url, const QAdWidget::ImageReply& reply) {
+                httpGet(url, reply, true);
             });
         },
         "showAd", 1);

@@ -30,7 +30,12 @@ void QAdWidget::loadAd(const QString& imageUrl, const QString& targetUrl, const 
     adUrl = targetUrl;
     if (!adUrl.isEmpty())
         m_button->setCursor(Qt::PointingHandCursor);
-    fetch(imageUrl, [this](const QByteArray& bytes) { onImageReply(bytes); });
+    fetch(imageUrl, [this](const QByteArray& bytes, bool failed) {
+        if (failed)
+            deleteLater();
+        else
+            onImageReply(bytes);
+    });
 }
 
 void QAdWidget::onImageReply(const QByteArray& bytes)

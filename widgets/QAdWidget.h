@@ -11,14 +11,16 @@ class QToolButton;
 class QAdWidget : public QWidget {
     Q_OBJECT
 public:
-    // Fetches an absolute URL and hands the body to the callable, only when the transfer
-    // worked. The web layer passes its GET here, so this widget needs no network of its own.
-    using ImageFetch = std::function<void(const QString& url, std::function<void(QByteArray)>)>;
+    // Fetches an absolute URL and hands the body and whether the transfer failed to the
+    // callable. The web layer passes its GET here, so this widget needs no network of its own.
+    using ImageReply = std::function<void(QByteArray body, bool failed)>;
+    using ImageFetch = std::function<void(const QString& url, ImageReply)>;
 
     explicit QAdWidget(QWidget* parent = nullptr);
 
     // Keeps the target URL (a non-empty one gets the pointing-hand cursor), then fetches
-    // the picture; the popup shows itself once the picture has arrived.
+    // the picture; the popup shows itself once the picture has arrived. A popup whose
+    // picture cannot be fetched is never shown and deletes itself.
     void loadAd(const QString& imageUrl, const QString& targetUrl, const ImageFetch& fetch);
     // Shows the PNG bytes as the picture at their own size and shows the popup. Bytes that
     // are no PNG give an empty popup, shown all the same.

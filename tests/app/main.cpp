@@ -2,8 +2,17 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "widgets/ShellResources.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The shared test entry holds the leak suppressions for Qt's offscreen platform; this program
+// has its own entry, so it names them to have them linked in.
+extern "C" const char* __lsan_default_suppressions();
+__attribute__((used)) static const char* (*const kLeakSuppressions)() = &__lsan_default_suppressions;
+#endif
 
 // The shell's tests run inside the program's own application object, tick and all.
 int main(int argc, char** argv)
@@ -15,5 +24,7 @@ int main(int argc, char** argv)
     initAppDir();
     registerFoundationClasses();
     registerDocumentClasses();
+    registerPlanItems();
+    initShellResources();
     return RUN_ALL_TESTS();
 }

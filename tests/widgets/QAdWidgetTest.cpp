@@ -46,9 +46,9 @@ TEST(QAdWidget, ShowsThePictureAtItsSizeAboveOtherWindows)
     QPointer<QAdWidget> alive = ad;
     QString fetched;
     ad->loadAd(QStringLiteral("http://ads/pic.png"), QString(),
-               [&](const QString& url, std::function<void(QByteArray)> reply) {
+               [&](const QString& url, const QAdWidget::ImageReply& reply) {
                    fetched = url;
-                   reply(pngOfSize(120, 80));
+                   reply(pngOfSize(120, 80), false);
                });
     EXPECT_EQ(fetched, QStringLiteral("http://ads/pic.png"));
     EXPECT_TRUE(ad->isVisible());
@@ -64,10 +64,12 @@ TEST(QAdWidget, ShowsThePictureAtItsSizeAboveOtherWindows)
 
 TEST(QAdWidget, FailedFetchShowsNothingAndBrokenPictureShowsEmptyPopup)
 {
-    QAdWidget failed;
-    failed.loadAd(QStringLiteral("http://ads/x.png"), QString(),
-                  [](const QString&, std::function<void(QByteArray)>) {});
-    EXPECT_FALSE(failed.isVisible());
+    QPointer<QAdWidget> failed = new QAdWidget;
+    failed->loadAd(QStringLiteral("http://ads/x.png"), QString(),
+                   [](const QString&, const QAdWidget::ImageReply& reply) { reply("partial", true); });
+    EXPECT_FALSE(failed->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(failed.isNull()) << "the popup that never came does not linger";
 
     QAdWidget broken;
     broken.onImageReply("<html>not found</html>");
@@ -78,7 +80,7 @@ TEST(QAdWidget, FailedFetchShowsNothingAndBrokenPictureShowsEmptyPopup)
 TEST(QAdWidget, ClickOpensTheTargetOnlyWhenThereIsOne)
 {
     FakeXdgOpen opener;
-    const auto noFetch = [](const QString&, std::function<void(QByteArray)>) {};
+    const auto noFetch = [](const QString&, const QAdWidget::ImageReply&) {};
     QAdWidget empty;
     empty.loadAd(QStringLiteral("http://ads/x.png"), QString(), noFetch);
     empty.button()->click();
