@@ -397,8 +397,10 @@ void Domivo::closeEvent(QCloseEvent* event)
     // the entities (with their plan items) end while the scene still stands.
     if (IViewService2D* view2d = IViewService2D::service())
         view2d->clearHandlers();
+    // The 3D view service empties its slots here too, once it exists.
     if (HomeDocument* document = HomeDocument::current())
         document->clear();
+    // The engine's render window ends here, before the 3D frame whose native window holds it.
     delete m_frame3d;
     m_frame3d = nullptr;
     delete m_frame2d;
