@@ -25,7 +25,9 @@ struct ProgramFolder {
     QTemporaryDir dir;
     QProcess process;
 
-    ProgramFolder()
+    // The folder's name ends in "name" (Chinese folder names are common among users).
+    explicit ProgramFolder(const QString& name = QStringLiteral("XXXXXX"))
+        : dir(QDir::tempPath() + "/domivo-" + name)
     {
         QFile::copy(bin() + "/Domivo", dir.filePath("Domivo"));
         QFile::copy(bin() + "/fversion.dat", dir.filePath("fversion.dat"));
@@ -39,10 +41,14 @@ struct ProgramFolder {
     }
     QString path(const QString& relative) const { return dir.path() + relative; }
 
-    void start(const QString& platform)
+    void start(const QString& platform, const QString& locale = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
+        if (!locale.isEmpty()) {
+            environment.insert("LC_ALL", locale);
+            environment.insert("LANG", locale);
+        }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir.path());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -84,9 +90,11 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 
 TEST(ProgramRun, FreshFolderGetsItsStateFolderBeforeTheFirstLogLine)
 {
-    ProgramFolder program;
+    // A Chinese folder name under the plain "C" locale: the program still finds its folder.
+    ProgramFolder program(QStringLiteral("家居设计-XXXXXX"));
+    ASSERT_TRUE(fileExists(program.path("/Domivo")));
     QFile::remove(program.path("/fversion.dat"));
-    program.start("offscreen");
+    program.start("offscreen", "C");
     const QString log = program.path("/appState/log.txt");
     EXPECT_TRUE(waitFor([&] { return readFileBytes(log).startsWith("app is start\r\n"); }, 15000))
         << readFileBytes(log).toStdString();
