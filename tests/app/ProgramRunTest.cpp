@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -79,6 +81,30 @@ QString viewableWindow(const QString& title)
     return {};
 }
 
+// Where the top-level window with this title sits, from the window tree.
+QPoint windowPosition(const QString& title)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-root", "-children"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line("\"" + QRegularExpression::escape(title)
+                                  + R"(": \(.*\)\s+\d+x\d+\+(-?\d+)\+(-?\d+))");
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(tree.readAllStandardOutput()));
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+QSize screenSize()
+{
+    QProcess root;
+    root.start("xwininfo", {"-root"});
+    root.waitForFinished(5000);
+    const QString text = QString::fromUtf8(root.readAllStandardOutput());
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1: (\d+))").arg(name)).match(text).captured(1).toInt();
+    };
+    return QSize(number("Width"), number("Height"));
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -133,4 +159,9 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
         polled = polled || request.value("path").toString().startsWith("/v2/get_auth_data.ashx");
     EXPECT_TRUE(polled) << "the window came after the login";
     EXPECT_TRUE(readFileBytes(program.path("/appState/log.txt")).startsWith("app is start\r\n"));
+
+    // The login window (252 x 332) was centred on the primary display.
+    const QSize screen = screenSize();
+    EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
+              QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
 }
