@@ -306,8 +306,7 @@ void Domivo::updateTitle()
 void Domivo::onUndo()
 {
     EventBoundary::run("undo", [&] {
-        static ICommandManager* commands = ICommandManager::service();
-        if (commands)
+        if (ICommandManager* commands = ICommandManager::service())
             commands->undo();
     });
 }
@@ -315,8 +314,7 @@ void Domivo::onUndo()
 void Domivo::onRedo()
 {
     EventBoundary::run("redo", [&] {
-        static ICommandManager* commands = ICommandManager::service();
-        if (commands)
+        if (ICommandManager* commands = ICommandManager::service())
             commands->redo();
     });
 }

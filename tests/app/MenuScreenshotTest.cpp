@@ -1,6 +1,8 @@
+#include "ServiceCleanup.h"
 #include "app/Domivo.h"
 #include "app/Services.h"
 #include "foundation/DeferredCallQueue.h"
+#include "document/home/HomeDocument.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
 #include "plan2d/IViewService2D.h"
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -72,25 +75,28 @@ TEST(MenuScreenshotChild, TakesThePicture)
     qApp->setStyleSheet(QString::fromUtf8(readFileBytes(shipped + "/data/style.css")
                                           + readFileBytes(shipped + "/data/propertycontrol.css")));
 
-    Domivo window;
-    window.setGeometry(0, 0, 900, 600);
-    window.show();
+    auto window = std::make_unique<Domivo>();
+    window->setGeometry(0, 0, 900, 600);
+    window->show();
     DeferredCallQueue::run();
     runEventsFor(300);
 
-    QMenu* menu = window.mainMenu();
-    menu->popup(window.form()->appButton->mapToGlobal(QPoint(0, window.form()->appButton->height())));
+    QMenu* menu = window->mainMenu();
+    menu->popup(window->form()->appButton->mapToGlobal(QPoint(0, window->form()->appButton->height())));
     runEventsFor(300);
     // The file menu opens as the keyboard would open it.
-    menu->setActiveAction(window.fileMenu()->menuAction());
+    menu->setActiveAction(window->fileMenu()->menuAction());
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(menu, &right);
     runEventsFor(500);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_TRUE(window.fileMenu()->isVisible());
+    EXPECT_TRUE(window->fileMenu()->isVisible());
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 900, 600);
     ASSERT_TRUE(shot.save(shotPath()));
     menu->hide();
+    window.reset();
+    HomeDocument::current()->clear();
+    endRegisteredServices();
 }
