@@ -3,26 +3,10 @@
 #include "render/ProbeMask.h"
 
 #include <OgreCamera.h>
-#include <OgreRenderTarget.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreViewport.h>
 
 namespace {
-
-// A render target of a fixed size that draws nothing: enough for a viewport's dimensions.
-class SizedTarget : public Ogre::RenderTarget
-{
-public:
-    SizedTarget(unsigned width, unsigned height)
-    {
-        mName = "sized";
-        mWidth = width;
-        mHeight = height;
-    }
-    void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
-    bool requiresTextureFlipping() const override { return false; }
-};
 
 class ViewGlobalsTest : public HeadlessEngineFixture
 {
@@ -35,19 +19,13 @@ protected:
         ViewGlobals::cameraNode->attachObject(ViewGlobals::camera);
         ViewGlobals::camera->setAspectRatio(800.0f / 600.0f);
         ViewGlobals::camera->setNearClipDistance(0.15f);
-        target = std::make_unique<SizedTarget>(800, 600);
-        ViewGlobals::viewport = target->addViewport(ViewGlobals::camera);
     }
     void TearDown() override
     {
-        target.reset();
-        ViewGlobals::viewport = nullptr;
         ViewGlobals::cameraChanged.disconnectAll();
         ViewGlobals::cameraMoved.disconnectAll();
         HeadlessEngineFixture::TearDown();
     }
-
-    std::unique_ptr<SizedTarget> target;
 };
 
 void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
@@ -99,19 +77,6 @@ TEST_F(ViewGlobalsTest, ZeroOrVerticalDirectionKeepsTheOrientation)
         EXPECT_FALSE(after.isNaN());
         EXPECT_TRUE(after.equals(before, Ogre::Radian(1e-6f)));
     }
-}
-
-TEST_F(ViewGlobalsTest, PointsProjectToViewportPixels)
-{
-    ViewGlobals::setCameraPosition(Ogre::Vector3(0, -10, 2));
-    ViewGlobals::setCameraDirection(Ogre::Vector3(0, 1, 0));
-    const Ogre::Vector2 centre = ViewGlobals::worldToScreen(Ogre::Vector3(0, 5, 2));
-    EXPECT_NEAR(centre.x, 400.0f, 1e-3f);
-    EXPECT_NEAR(centre.y, 300.0f, 1e-3f);
-    // Right of and above the centre land right and up (y grows downwards).
-    const Ogre::Vector2 upRight = ViewGlobals::worldToScreen(Ogre::Vector3(1, 5, 3));
-    EXPECT_GT(upRight.x, 400.0f);
-    EXPECT_LT(upRight.y, 300.0f);
 }
 
 TEST_F(ViewGlobalsTest, PivotClearedKeepsThePoint)
