@@ -87,6 +87,9 @@ LineObject::LineObject(const std::vector<Ogre::Vector3>& points, const std::vect
     setProbeMask(m_node, 0);
     m_entity->setRenderQueueGroup(LineRenderQueue);
     m_entity->setCastShadows(false);
+    // The colour is a per-renderable parameter: one never set would show whatever the line
+    // drawn before it had.
+    setColour(Ogre::ColourValue::White);
 }
 
 LineObject::~LineObject()
