@@ -12,6 +12,7 @@
 #include <OgreArchiveManager.h>
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
+#include <OgrePlugin.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneManagerEnumerator.h>
@@ -72,12 +73,33 @@ RenderEngine::RenderEngine()
     }
 }
 
+namespace {
+
+bool hasSceneManagerType(Ogre::Root* root, const char* type)
+{
+    for (const Ogre::SceneManagerMetaData* metaData : root->getSceneManagerMetaData()) {
+        if (metaData->typeName == type)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 const char* RenderEngine::sceneManagerType() const
 {
-    for (const Ogre::SceneManagerMetaData* type : m_root->getSceneManagerMetaData()) {
-        if (type->typeName == "OctreeSceneManager")
-            return "OctreeSceneManager";
+    const char* const octree = "OctreeSceneManager";
+    // The engine starts its plug-ins only with the first window, but the scene manager must
+    // exist from the start: the octree plug-in is started now (starting it again with the
+    // window only registers its factory twice).
+    if (!hasSceneManagerType(m_root, octree) && m_root->isInitialised()) {
+        for (Ogre::Plugin* plugin : m_root->getInstalledPlugins()) {
+            if (plugin->getName() == "Octree Scene Manager")
+                plugin->initialise();
+        }
     }
+    if (hasSceneManagerType(m_root, octree))
+        return octree;
     // Without a render system there is no octree; the plain scene manager holds the same
     // scene, only its queries visit every object.
     writeLog("engine: no octree scene manager, using the default one");
