@@ -11,14 +11,13 @@
 #include "render/RenderEngine.h"
 #include "render/SceneProber.h"
 #include "render/ViewGlobals.h"
+#include "tests/render/TestMeshes.h"
 
 #include <OgreEntity.h>
-#include <OgreHardwareBufferManager.h>
 #include <OgreRoot.h>
 #include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreSubMesh.h>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -31,34 +30,7 @@ namespace {
 Ogre::MeshPtr boxMesh()
 {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName("benchBox");
-    if (mesh)
-        return mesh;
-    mesh = Ogre::MeshManager::getSingleton().createManual("benchBox", Ogre::RGN_DEFAULT);
-    mesh->sharedVertexData = new Ogre::VertexData;
-    Ogre::VertexData* data = mesh->sharedVertexData;
-    data->vertexDeclaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
-    std::vector<float> corners;
-    for (int i = 0; i < 8; ++i) {
-        corners.push_back(i & 1 ? 0.5f : -0.5f);
-        corners.push_back(i & 2 ? 0.5f : -0.5f);
-        corners.push_back(i & 4 ? 0.5f : -0.5f);
-    }
-    data->vertexCount = 8;
-    auto& buffers = Ogre::HardwareBufferManager::getSingleton();
-    auto vertices = buffers.createVertexBuffer(12, 8, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
-    vertices->writeData(0, corners.size() * sizeof(float), corners.data(), true);
-    data->vertexBufferBinding->setBinding(0, vertices);
-    const uint16_t indices[] = {4, 5, 7, 4, 7, 6, 0, 2, 3, 0, 3, 1, 0, 1, 5, 0, 5, 4,
-                                2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
-    Ogre::SubMesh* sub = mesh->createSubMesh();
-    sub->useSharedVertices = true;
-    sub->indexData->indexBuffer =
-        buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_16BIT, 36, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
-    sub->indexData->indexBuffer->writeData(0, sizeof(indices), indices, true);
-    sub->indexData->indexCount = 36;
-    mesh->_setBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
-    mesh->load();
-    return mesh;
+    return mesh ? mesh : makeTwoPartCube("benchBox");
 }
 
 // count boxes: ten stacked at the origin, the others on a ground grid with the origin's cell left free.

@@ -63,26 +63,26 @@ QRenderWindowWidget::~QRenderWindowWidget()
 
 void QRenderWindowWidget::mousePressEvent(QMouseEvent* event)
 {
-    const int32_t button = buttonCode(event->button());
-    if (button == 0)
-        return;
-    View3DMouseEvent record = mouseRecord(event);
-    record.button = button;
-    if (IView3DService* service = IView3DService::instance())
-        service->mousePressed(&record);
     // Qt's implicit grab keeps the moves and the release with this widget during a drag.
-    setFocus(Qt::MouseFocusReason);
+    if (sendButton(event, &IView3DService::mousePressed))
+        setFocus(Qt::MouseFocusReason);
 }
 
 void QRenderWindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    sendButton(event, &IView3DService::mouseReleased);
+}
+
+bool QRenderWindowWidget::sendButton(QMouseEvent* event, void (IView3DService::*deliver)(View3DMouseEvent*))
+{
     const int32_t button = buttonCode(event->button());
     if (button == 0)
-        return;
+        return false;
     View3DMouseEvent record = mouseRecord(event);
     record.button = button;
     if (IView3DService* service = IView3DService::instance())
-        service->mouseReleased(&record);
+        (service->*deliver)(&record);
+    return true;
 }
 
 void QRenderWindowWidget::mouseMoveEvent(QMouseEvent* event)

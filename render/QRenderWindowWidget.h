@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class IView3DService;
+struct View3DMouseEvent;
+
 // The native window the engine renders into. Qt keeps receiving its X events, which become
 // the 3D view's input records for IView3DService; held keys are recorded on the way.
 class QRenderWindowWidget : public QWidget {
@@ -27,5 +30,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Sends a press or release of a left, right or middle button; false for other buttons.
+    bool sendButton(QMouseEvent* event, void (IView3DService::*deliver)(View3DMouseEvent*));
+
     bool m_hostsEngine = false;
 };
