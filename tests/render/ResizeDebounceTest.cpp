@@ -44,8 +44,9 @@ TEST(ResizeDebounceTest, AStreamOfResizesWaitsUntilItStops)
     for (int i = 0; i < 40; ++i) {
         // An event every 50 ms: a step every other event.
         debounce.resized(QSize(900 + i, 700));
-        if (i % 2)
+        if (i % 2) {
             ASSERT_FALSE(debounce.step(QSize(800, 600)));
+        }
     }
     // The last event came just before a step: the eleventh step after it is the tenth here.
     const auto [step, size] = stepsUntilResize(debounce, QSize(800, 600));
