@@ -11,10 +11,14 @@ PACKAGES=(
   libogre-1.12-dev
   # XML, zip, compression, digests, DXF, HTTP
   librapidxml-dev libminizip-dev zlib1g-dev libssl-dev libdxflib-dev libcurl4-openssl-dev
+  # the stand-in web service: HTTP server and QR codes
+  libcpp-httplib-dev libqrencode-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless display with Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # the start-up test finds the program's window and takes its picture
+  x11-utils imagemagick
   # a CJK font for the Chinese user texts
   fonts-wqy-microhei
   # makes the DXF test drawings

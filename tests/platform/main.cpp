@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return runTests(argc, argv, nullptr);
+    return runTests(argc, argv);
 }
