@@ -6,6 +6,7 @@
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
+#include "render/IView3DService.h"
 #include "widgets/IEditorApp.h"
 
 namespace {
@@ -20,7 +21,7 @@ const std::vector<ServiceRow>& serviceTable()
 {
     static const std::vector<ServiceRow> table = {
         {"IViewService2D", IViewService2D::kServiceId, make<IViewService2D>()},
-        {"IView3DService", "x1J8n/J6SLQ=", {}},
+        {"IView3DService", IView3DService::Identifier, make<IView3DService>()},
         {"IPropertyManager", "bg2f0xMbfb1=", {}},
         {"ISymbolManager", ISymbolManager::kServiceId, make<ISymbolManager>()},
         {"ICommandManager", ICommandManager::serviceId, make<ICommandManager>()},

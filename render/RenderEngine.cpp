@@ -36,6 +36,11 @@ RenderEngine* RenderEngine::instance()
     return s_instance;
 }
 
+RenderEngine* RenderEngine::existing()
+{
+    return s_instance;
+}
+
 void RenderEngine::resetInstance()
 {
     if (!s_instance)

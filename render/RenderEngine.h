@@ -38,6 +38,8 @@ struct RenderWindowSize
 class RenderEngine {
 public:
     static RenderEngine* instance();
+    // The engine if it was made already, else null; never makes one.
+    static RenderEngine* existing();
     // Shuts the engine down and forgets it, so the next instance() makes a new one; tests only.
     static void resetInstance();
 
