@@ -68,12 +68,13 @@ void Q3DView::checkSize()
 
 Ogre::Ray Q3DView::cameraRayAt(int x, int y)
 {
-    const RenderWindowSize size = RenderEngine::instance()->windowSize();
-    return ViewGlobals::camera->getCameraToViewportRay(float(x) / size.width, float(y) / size.height);
+    const Ogre::Vector2 point = viewportPointAt(x, y);
+    return ViewGlobals::camera->getCameraToViewportRay(point.x, point.y);
 }
 
 Ogre::Vector2 Q3DView::viewportPointAt(int x, int y)
 {
+    // Before the engine has its window the size is 0: no division by it.
     const RenderWindowSize size = RenderEngine::instance()->windowSize();
-    return Ogre::Vector2(float(x) / size.width, float(y) / size.height);
+    return Ogre::Vector2(float(x) / std::max(size.width, 1), float(y) / std::max(size.height, 1));
 }

@@ -2,8 +2,18 @@
 
 #include "foundation/Files.h"
 #include "render/DeviceCheck.h"
+#include "render/MetaSceneLoader.h"
+#include "render/TestMeshes.h"
 
+#include <OgreEntity.h>
+#include <OgreGpuProgramParams.h>
+#include <OgreMaterial.h>
+#include <OgreMeshSerializer.h>
+#include <OgrePass.h>
 #include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -85,4 +95,46 @@ TEST_F(EngineStartGlTest, ANewViewSizeReachesTheRenderWindowOnceTheResizesStop)
 TEST(DeviceCheckGlTest, TheSoftwareRendererCanDrawTheView)
 {
     EXPECT_FALSE(isDeviceInvalid());
+}
+
+TEST_F(EngineStartGlTest, ATintGoesToItsOwnEntityOnly)
+{
+    EngineFolderCopy program;
+    QDir(program.path("")).mkpath("facility3d/tinted");
+    for (const char* file : {"smoke_tint.material", "smoke_tint.program", "smoke_tint_v.glsl"})
+        QFile::copy(QString(HOMEDESIGN_TEST_DATA "/smoke/") + file, program.path(QString("engine/materials/") + file));
+    writeFileBytes(R"(<MetaScene>
+        <a refMesh="box" position="0 0 0" scale="1 1 1" rotation="0 0 0" objectName="tinted" material="smoke_tint" color="255 128 0 0.5"/>
+        <a refMesh="box" position="0 0 0" scale="1 1 1" rotation="0 0 0" objectName="plain" material="smoke_tint"/>
+    </MetaScene>)", program.path("facility3d/tinted/metaScene.xml"));
+    program.use();
+    ASSERT_TRUE(view->startEngine());
+    // The mesh file is written with the running engine, then found beside its description.
+    {
+        Ogre::MeshPtr box = makeTwoPartCube("boxMade");
+        Ogre::MeshSerializer().exportMesh(box.get(), program.path("facility3d/tinted/box.mesh").toStdString());
+        Ogre::MeshManager::getSingleton().remove(box);
+    }
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.removeResourceLocation(program.path("facility3d").toStdString(), Ogre::RGN_DEFAULT);
+    groups.addResourceLocation(program.path("facility3d").toStdString(), "FileSystem", Ogre::RGN_DEFAULT, true);
+
+    std::vector<Ogre::Entity*> entities;
+    RenderEngine::instance()->loadMetaScene("/facility3d/tinted/metaScene.xml", entities);
+    ASSERT_EQ(entities.size(), 2u);
+    const auto colourOf = [](const Ogre::MaterialPtr& material) {
+        const Ogre::GpuProgramParametersSharedPtr params =
+            material->getTechnique(0)->getPass(0)->getVertexProgramParameters();
+        const float* value = params->getFloatPointer(params->getConstantDefinition("materialColour").physicalIndex);
+        return Ogre::ColourValue(value[0], value[1], value[2], value[3]);
+    };
+    const Ogre::ColourValue tint = colourOf(entities[0]->getSubEntity(0)->getMaterial());
+    EXPECT_FLOAT_EQ(tint.r, 1.0f);
+    EXPECT_FLOAT_EQ(tint.g, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(tint.b, 0.0f);
+    EXPECT_FLOAT_EQ(tint.a, 0.5f);
+    EXPECT_EQ(modelMaterialName(entities[0]->getSubEntity(0)), "smoke_tint");
+    // The material itself, which the other entity draws with, keeps its own colour.
+    EXPECT_EQ(entities[1]->getSubEntity(0)->getMaterialName(), "smoke_tint");
+    EXPECT_EQ(colourOf(entities[1]->getSubEntity(0)->getMaterial()), Ogre::ColourValue::White);
 }

@@ -1,10 +1,14 @@
 #include "ViewFixture.h"
 
 #include "platform/HeldKeys.h"
+#include "render/ProbeMask.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
+#include <OgreLight.h>
 #include <OgreRenderWindow.h>
+#include <OgreSceneManager.h>
+#include <Overlay/OgreOverlay.h>
 #include <QElapsedTimer>
 #include <QWheelEvent>
 
@@ -71,6 +75,15 @@ TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
     EXPECT_EQ(view->renderWidget()->geometry(), QRect(1, 1, 800, 600));
     EXPECT_FLOAT_EQ(ViewGlobals::camera->getAspectRatio(), 4.0f / 3.0f);
     EXPECT_EQ(announced, 1);
+    // The scene the start leaves: a free camera node never picked, the sun on a node under
+    // the root shining down and away, the overlay layer of the tools' labels shown.
+    EXPECT_EQ(ViewGlobals::cameraNode->getParent(), nullptr);
+    EXPECT_EQ(probeMask(ViewGlobals::cameraNode), 0u);
+    EXPECT_EQ(ViewGlobals::sun->getParentSceneNode()->getParent(), ViewGlobals::sceneManager()->getRootSceneNode());
+    EXPECT_LT(ViewGlobals::sun->getDerivedDirection().distance(Ogre::Vector3(-0.1f, -1, 1).normalisedCopy()), 1e-5f);
+    ASSERT_NE(ViewGlobals::widgetsOverlay, nullptr);
+    EXPECT_TRUE(ViewGlobals::widgetsOverlay->isVisible());
+    EXPECT_NE(ViewGlobals::prober, nullptr);
     // A second start is refused and announces nothing.
     EXPECT_FALSE(view->startEngine());
     EXPECT_EQ(announced, 1);
