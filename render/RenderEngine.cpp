@@ -4,7 +4,7 @@
 #include "foundation/Log.h"
 #include "render/DocEmbedMirror.h"
 #include "render/EngineCapabilities.h"
-#include "render/IView3DEventHandler.h"
+#include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
 #include "render/SceneProber.h"
 #include "render/ViewGlobals.h"
@@ -159,7 +159,12 @@ void RenderEngine::releaseOverlays()
 
 void RenderEngine::shutdown()
 {
-    m_cameraHandler.reset();
+    if (m_cameraHandler) {
+        // The service must not keep offering events to a handler that is gone.
+        if (IView3DService* service = IView3DService::instance())
+            service->removeHandler(m_cameraHandler.get(), 0);
+        m_cameraHandler.reset();
+    }
     delete ViewGlobals::prober;
     ViewGlobals::prober = nullptr;
     // A start that failed part way may have made the overlays already.
