@@ -64,8 +64,8 @@ RenderEngine::RenderEngine()
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
-        // The octree plug-in offers its scene manager only once the root is initialised,
-        // which needs the render system; the window comes later, with the 3D view.
+        // The octree scene manager can be made only on an initialised root, which needs the
+        // render system; the window comes later, with the 3D view.
         if (chooseRenderSystem())
             m_root->initialise(false, "OGRE Render Window", "");
         ViewGlobals::setSceneManager(m_root->createSceneManager(sceneManagerType(), ""));
