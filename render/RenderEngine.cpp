@@ -5,7 +5,7 @@
 #include "render/DeferringPostEffect.h"
 #include "render/DocEmbedMirror.h"
 #include "render/EngineCapabilities.h"
-#include "render/IView3DEventHandler.h"
+#include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
 #include "render/RenderSettingApply.h"
 #include "render/SceneProber.h"
@@ -66,8 +66,8 @@ RenderEngine::RenderEngine()
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
-        // The octree plug-in offers its scene manager only once the root is initialised,
-        // which needs the render system; the window comes later, with the 3D view.
+        // The octree scene manager can be made only on an initialised root, which needs the
+        // render system; the window comes later, with the 3D view.
         if (chooseRenderSystem())
             m_root->initialise(false, "OGRE Render Window", "");
         ViewGlobals::setSceneManager(m_root->createSceneManager(sceneManagerType(), ""));
@@ -166,7 +166,12 @@ void RenderEngine::releaseOverlays()
 
 void RenderEngine::shutdown()
 {
-    m_cameraHandler.reset();
+    if (m_cameraHandler) {
+        // The service must not keep offering events to a handler that is gone.
+        if (IView3DService* service = IView3DService::instance())
+            service->removeHandler(m_cameraHandler.get(), 0);
+        m_cameraHandler.reset();
+    }
     delete ViewGlobals::prober;
     ViewGlobals::prober = nullptr;
     // A start that failed part way may have made the overlays already.

@@ -105,6 +105,27 @@ TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
     EXPECT_LE(frames, 17);
 }
 
+TEST_F(Q3DViewGlTest, TheCameraHandlerTheSceneRegistersTakesSlotZeroUntilShutDown)
+{
+    struct Camera : IView3DEventHandler
+    {
+        explicit Camera(std::vector<std::string>& log) : log(log) {}
+        ~Camera() { log.push_back("deleted"); }
+        void activate() override { log.push_back("activated"); }
+        std::vector<std::string>& log;
+    };
+    std::vector<std::string> log;
+    IView3DService::setCameraHandlerCreator([&log] { return std::make_shared<Camera>(log); });
+    const bool started = view->startEngine();
+    IView3DService::setCameraHandlerCreator({});
+    ASSERT_TRUE(started);
+    ASSERT_NE(service.handler(0), nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"activated"});
+    RenderEngine::instance()->shutdown();
+    EXPECT_EQ(log, (std::vector<std::string>{"activated", "deleted"}));
+    EXPECT_EQ(service.handler(0), nullptr);
+}
+
 TEST_F(Q3DViewGlTest, ARefusedCapabilityLeavesTheEngineDark)
 {
     RenderEngine* engine = RenderEngine::instance();
