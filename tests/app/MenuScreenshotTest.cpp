@@ -79,6 +79,8 @@ TEST(MenuScreenshotChild, TakesThePicture)
                                           + readFileBytes(shipped + "/data/propertycontrol.css")));
 
     auto window = std::make_unique<Domivo>();
+    // Another test looks for the running program's window by its title on the same X server.
+    window->setWindowTitle(QStringLiteral("Domivo menu picture"));
     window->setGeometry(0, 0, 900, 600);
     window->show();
     DeferredCallQueue::run();
