@@ -10,6 +10,7 @@
 #include "platform/PrimaryDisplay.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
+#include "widgets/ShellResources.h"
 
 #include <QDir>
 #include <QTranslator>
@@ -56,6 +57,7 @@ int runDomivo(int argc, char** argv)
 
 int runShell(QDomivoApp& app)
 {
+    initShellResources();
     QTranslator translator;
     translator.load(QStringLiteral(":/qm/qt_zh_CN.qm"), QString(), QString(), QString());
     QDomivoApp::installTranslator(&translator);
