@@ -15,6 +15,8 @@ PACKAGES=(
   libcpp-httplib-dev libqrencode-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # FBX import: a second reader for the tests and the benchmark's baseline, and real models
+  libassimp-dev assimp-testmodels
   # headless display with Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # the start-up test finds the program's window and takes its picture
