@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The shared test entry holds the leak suppressions for Qt's offscreen platform; this program
+// has its own entry, so it names them to have them linked in.
+extern "C" const char* __lsan_default_suppressions();
+__attribute__((used)) static const char* (*const kLeakSuppressions)() = &__lsan_default_suppressions;
+#endif
+
 // The shell's tests run inside the program's own application object, tick and all.
 int main(int argc, char** argv)
 {
