@@ -2,6 +2,8 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "widgets/ShellResources.h"
 
 #include <gtest/gtest.h>
 
@@ -22,5 +24,7 @@ int main(int argc, char** argv)
     initAppDir();
     registerFoundationClasses();
     registerDocumentClasses();
+    registerPlanItems();
+    initShellResources();
     return RUN_ALL_TESTS();
 }
