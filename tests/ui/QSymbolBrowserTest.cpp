@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QToolBox>
+#include <QToolButton>
 
 using namespace PlanSamples;
 
@@ -216,7 +217,7 @@ TEST_F(SymbolBrowserTest, ASymbolInUseIsKept)
     selectEmbed(chair);
 
     MessageBoxAnswer answer;
-    browser->onRemoveClick();
+    browser->form()->_btnRemoveDxf->click();
     EXPECT_TRUE(answer.seen().shown);
     EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
     EXPECT_EQ(answer.seen().title, QStringLiteral("移除失败"));
@@ -313,7 +314,7 @@ TEST_F(SymbolBrowserTest, SearchStepsThroughTheObjectsUsingTheSymbol)
     deleted->setAlive(false);
     selectEmbed(chair);
 
-    browser->onFindRef();
+    browser->form()->_btnFindRef->click();
     EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{first});
     EXPECT_NEAR(viewCentre().x(), 1, 0.05);
     EXPECT_NEAR(viewCentre().y(), 1, 0.05);
