@@ -322,7 +322,7 @@ TEST_F(LayerManagerTest, NewSubLayerIsEditableAndItsRenameIsStored)
 
     ASSERT_EQ(top->children().size(), 1u);
     HomeDesignLayer* sub = top->children().front();
-    EXPECT_GE(sub->id(), HomeDesignLayer::kFirstChildId);
+    EXPECT_EQ(sub->id(), HomeDesignLayer::kFirstChildId);
     EXPECT_EQ(sub->title(), QStringLiteral("新图层"));
     EXPECT_TRUE(sub->isVisible(false));
     EXPECT_TRUE(sub->isVisible(true));
