@@ -22,6 +22,11 @@ struct ViewModeFixture : MainWindowFixture {
         connections.connectFunction(IViewService2D::service()->viewModeChanged,
                                     [this](bool show3d, bool show2d) { emitted.emplace_back(show3d, show2d); });
     }
+    void TearDown() override
+    {
+        connections.clear(); // before the service it listens to ends
+        MainWindowFixture::TearDown();
+    }
     bool enabled2d() const { return form()._btn2d->isEnabled(); }
     bool enabled3d() const { return form()._btn3d->isEnabled(); }
     bool enabled2d3d() const { return form()._btn2d3d->isEnabled(); }
