@@ -19,6 +19,8 @@ PACKAGES=(
   libassimp-dev assimp-testmodels
   # headless display with Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # the start-up test finds the program's window and takes its picture
+  x11-utils imagemagick
   # a CJK font for the Chinese user texts
   fonts-wqy-microhei
   # makes the DXF test drawings

@@ -22,9 +22,12 @@ public:
         QWidget* parent = nullptr;
     };
 
-    explicit MessageBoxAnswer(int timeoutMs = 5000) : state(std::make_shared<State>())
+    // With a button, that button of the box is pressed instead of its default one.
+    explicit MessageBoxAnswer(int timeoutMs = 5000, QMessageBox::StandardButton answer = QMessageBox::NoButton)
+        : state(std::make_shared<State>())
     {
         state->timeoutMs = timeoutMs;
+        state->answer = answer;
         state->clock.start();
         poll(state);
     }
@@ -35,6 +38,7 @@ private:
     struct State {
         Seen seen;
         int timeoutMs = 0;
+        QMessageBox::StandardButton answer = QMessageBox::NoButton;
         QElapsedTimer clock;
     };
 
@@ -44,7 +48,8 @@ private:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box) {
                 state->seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget()};
-                QAbstractButton* button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
+                QAbstractButton* button = state->answer != QMessageBox::NoButton ? box->button(state->answer)
+                                          : box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
                                                                : box->button(QMessageBox::Ok);
                 if (button)
                     button->click();
