@@ -24,7 +24,7 @@ inline const std::vector<Layer> kLayers = {
     {"scene3d", {"render"}},
     {"exchange", {"render"}}, // FBX import builds engine meshes
     {"widgets", {"plan2d"}},
-    {"web", {"widgets", "exchange"}},
+    {"web", {"widgets", "scene3d", "exchange"}}, // the furniture panel is a 3D side panel
     {"ui", {"web", "plan2d", "scene3d", "exchange"}},
     {"app", {"ui"}},
 };
