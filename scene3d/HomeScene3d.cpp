@@ -29,7 +29,7 @@ void HomeScene3d::onDocumentChanged(HomeDocument* document)
 
 bool HomeScene3d::isReady() const
 {
-    return m_show3d && RenderEngine::instance()->isInitialised();
+    return m_show3d && (m_engineReady || RenderEngine::instance()->isInitialised());
 }
 
 void HomeScene3d::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
@@ -54,6 +54,7 @@ void HomeScene3d::onViewModeChanged(bool show3d, bool)
 
 void HomeScene3d::initialisePending()
 {
+    m_engineReady = true;
     // Taken out first: building an object may add entities, whose objects are then built
     // at once or wait for the next round.
     std::vector<WeakRef<ObjectBase3d>> pending;

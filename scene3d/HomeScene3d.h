@@ -47,6 +47,8 @@ private:
     bool isReady() const;
 
     bool m_show3d = false;
+    // The engine announced its render window (it does so once, when its own flag is set).
+    bool m_engineReady = false;
     std::vector<WeakRef<ObjectBase3d>> m_pending;
     std::vector<ObjectBase3d*> m_objects;
     SignalSaferGroup m_connections;
