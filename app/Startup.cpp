@@ -16,6 +16,7 @@
 #include "widgets/ShellResources.h"
 
 #include <QDir>
+#include <QTextCodec>
 #include <QTranslator>
 
 namespace {
@@ -47,6 +48,9 @@ void onLoginSucceeded(QDomivoApp& app, QLoginWidget& login)
 int runDomivo(int argc, char** argv)
 {
     initHttp();
+    // File names and the web layer's 8-bit texts are UTF-8 whatever locale the session has
+    // (a "C" locale would turn every Chinese folder name into question marks).
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // The log lives in the state folder, so the folder comes before the first message; the
     // crash filter works out its paths from the program directory.
     initAppDir();

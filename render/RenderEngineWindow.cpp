@@ -85,6 +85,11 @@ bool RenderEngine::initRenderWindow(unsigned long windowHandle, int width, int h
 {
     if (!m_root || m_renderWindow || m_initialised)
         return false;
+    if (windowHandle == 0) {
+        // The engine would open a stray window of its own instead.
+        writeLog("render window start failed: no native window to render into");
+        return false;
+    }
     try {
         if (startRenderWindow(windowHandle, width, height))
             return true;

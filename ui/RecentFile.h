@@ -32,6 +32,8 @@ public:
     // ten newest entries, newest first, or a disabled "(Empty)".
     void fillMenu(QMenu* menu);
 
+    // Forgets the list without touching the file (tests start each case empty).
+    void clear() { m_list.clear(); }
     const QStringList& list() const { return m_list; }
     static QString filePath();
 

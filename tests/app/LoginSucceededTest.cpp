@@ -1,3 +1,4 @@
+#include "ServiceCleanup.h"
 #include "app/Domivo.h"
 #include "app/QDomivoApp.h"
 #include "app/Startup.h"
@@ -44,7 +45,7 @@ TEST(OnLoginSucceeded, CreatesServicesShowsTheMainWindowAndClosesTheLogin)
     EXPECT_FALSE(application.tickTimer()->isActive());
     application.startTickTimer();
     delete window;
-    ServiceRegistry::instance()->reset();
+    endRegisteredServices();
     EXPECT_FALSE(fileExists(app.path("/appState/showAd_actionTime.dat"))) << "no ad named, no ad shown";
 }
 
@@ -59,5 +60,5 @@ TEST(OnLoginSucceeded, AdOfTheLoginReplyGoesToTheOncePerDayPopup)
     onLoginSucceeded(*QDomivoApp::single(), login);
     EXPECT_EQ(readFileBytes(app.path("/appState/showAd_actionTime.dat")).size(), 3);
     delete shownMainWindow();
-    ServiceRegistry::instance()->reset();
+    endRegisteredServices();
 }

@@ -1,8 +1,10 @@
+#include "ServiceCleanup.h"
 #include "app/Services.h"
 #include "foundation/ServiceRegistry.h"
 #include "widgets/IEditorApp.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(ServiceTable, ElevenIdentifiersInCreationOrder)
 {
@@ -25,10 +27,12 @@ TEST(CreateServices, EachServiceIsRegisteredBeforeTheNextIsMade)
     ServiceRegistry::instance()->reset();
     struct Probe : IService {};
     std::vector<std::string> seenAtCreation;
+    std::vector<std::unique_ptr<Probe>> made;
     const auto probe = [&](const char* earlier) {
-        return [&seenAtCreation, earlier]() -> IService* {
+        return [&seenAtCreation, &made, earlier]() -> IService* {
             seenAtCreation.push_back(ServiceRegistry::instance()->getService(earlier) ? "yes" : "no");
-            return new Probe;
+            made.push_back(std::make_unique<Probe>());
+            return made.back().get();
         };
     };
     const std::vector<ServiceRow> table = {
@@ -50,5 +54,5 @@ TEST(CreateServices, BuiltServicesAreFoundUnderTheirIdentifiers)
     for (const ServiceRow& row : serviceTable())
         EXPECT_EQ(ServiceRegistry::instance()->getService(row.identifier) != nullptr, bool(row.create)) << row.name;
     EXPECT_NE(IEditorApp::service(), nullptr);
-    ServiceRegistry::instance()->reset();
+    endRegisteredServices();
 }

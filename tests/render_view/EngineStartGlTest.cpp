@@ -138,3 +138,13 @@ TEST_F(EngineStartGlTest, ATintGoesToItsOwnEntityOnly)
     EXPECT_EQ(entities[1]->getSubEntity(0)->getMaterialName(), "smoke_tint");
     EXPECT_EQ(colourOf(entities[1]->getSubEntity(0)->getMaterial()), Ogre::ColourValue::White);
 }
+
+TEST_F(EngineStartGlTest, WithoutANativeWindowTheEngineDoesNotStart)
+{
+    RenderEngine* engine = RenderEngine::instance();
+    EXPECT_FALSE(engine->initRenderWindow(0, 100, 100));
+    EXPECT_FALSE(engine->isInitialised());
+    EXPECT_EQ(engine->renderWindow(), nullptr);
+    // The refusal is not final: the view's own window still starts it.
+    EXPECT_TRUE(view->startEngine());
+}

@@ -32,6 +32,12 @@ public:
         poll(state);
     }
 
+    // An answer that has gone out of scope answers nothing more: its timers may still be
+    // queued and would otherwise take a later test's box.
+    ~MessageBoxAnswer() { state->active = false; }
+    MessageBoxAnswer(const MessageBoxAnswer&) = delete;
+    MessageBoxAnswer& operator=(const MessageBoxAnswer&) = delete;
+
     const Seen& seen() const { return state->seen; }
 
 private:
@@ -39,12 +45,15 @@ private:
         Seen seen;
         int timeoutMs = 0;
         QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        bool active = true;
         QElapsedTimer clock;
     };
 
     static void poll(const std::shared_ptr<State>& state)
     {
         QTimer::singleShot(10, [state] {
+            if (!state->active)
+                return;
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box) {
                 state->seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget()};

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <sys/mman.h>
 
 int main(int argc, char** argv)
 {
@@ -13,8 +14,9 @@ int main(int argc, char** argv)
     setAppDir(QString::fromLocal8Bit(argv[1]));
     installCrashFilter();
     if (std::strcmp(argv[2], "segv") == 0) {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A page that may not be touched: a real fault, which no sanitizer reports first.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
     }
     if (std::strcmp(argv[2], "throw") == 0)
         throw std::runtime_error("probe failure");
