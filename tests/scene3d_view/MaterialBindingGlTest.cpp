@@ -182,4 +182,22 @@ TEST_F(MaterialBindingGlTest, ALiveCubeGivesItsMapAndBoxToTheReflection)
     EXPECT_EQ(fragmentFloats(cloneMaterial, "aabbCenter", 3), (std::vector<float>{1, 2, 3}));
 }
 
+TEST_F(MaterialBindingGlTest, ReadingAModelMaterialWithoutTextureOrConstantsKeepsTheDefaults)
+{
+    Ogre::MaterialPtr bare = Ogre::MaterialManager::getSingleton().create("bare_model_material", "General");
+    firstPass(bare)->createTextureUnitState()->setName("diffuse");
+    RenderMaterial* m = newMaterial();
+    const QColor colour = m->color();
+    ObjectBase3d::readRenderMaterial(m, bare);
+    EXPECT_TRUE(m->diffuse().isEmpty());
+    EXPECT_EQ(m->color(), colour);
+    EXPECT_FALSE(m->isSelfLuminous());
+
+    Ogre::MaterialPtr glow = Ogre::MaterialManager::getSingleton().getByName("lamp_glow");
+    ObjectBase3d::readRenderMaterial(m, glow);
+    EXPECT_TRUE(m->isSelfLuminous());
+    EXPECT_EQ(m->diffuse(), "inner:white.png");
+    EXPECT_EQ(m->color(), QColor(255, 242, 204, 255));
+}
+
 } // namespace
