@@ -30,6 +30,7 @@ protected:
         doomed.insert(doomed.begin(), pillar);
         auto* object = new MaterialObject(pillar);
         auto* box = new HouseBox(object, nullptr, 0);
+        object->children.push_back(box);
         object->bindMaterial(box->entity()->getSubEntity(0), material);
         object->applyAllMaterials();
         return {object, box};
@@ -133,6 +134,7 @@ TEST_F(MaterialBindingGlTest, EachEntityOfAReflectiveMaterialGetsOneCloneAndRemo
     doomed.insert(doomed.begin(), pillar);
     auto* object = new MaterialObject(pillar);
     auto* box = new HouseBox(object, nullptr, 0);
+    object->children.push_back(box);
     // A second part on the same entity: the box's mesh again, as a two-part model.
     Ogre::Entity* twoParts = scene->createEntity(box->mesh());
     object->sceneNode()->attachObject(twoParts);
