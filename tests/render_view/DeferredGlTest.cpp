@@ -242,4 +242,12 @@ TEST_F(DeferredGlTest, SettingsReachTheCompositor)
     EXPECT_TRUE(effect->ssaoEnabled());
     render();
     EXPECT_EQ(batches(), 1u + 4u);
+
+    const auto filtering = [this] {
+        return effect->gbufferPass()->getTextureUnitState("normal_map")->getTextureFiltering(Ogre::FT_MIN);
+    };
+    setting->setScalarField("textureAnisotropic", 1);
+    EXPECT_EQ(filtering(), Ogre::FO_ANISOTROPIC);
+    setting->setScalarField("textureAnisotropic", 0);
+    EXPECT_EQ(filtering(), Ogre::FO_LINEAR);
 }

@@ -77,8 +77,11 @@ void main()
     vec4 centreClip = viewProjMatrix * vec4(position.xyz, 1.0);
     mat3x4 offsetToClip = mat3x4(viewProjMatrix[0], viewProjMatrix[1], viewProjMatrix[2]) * tbn * Radius;
     vec4 depthRow = vec4(viewProjMatrix[0][3], viewProjMatrix[1][3], viewProjMatrix[2][3], viewProjMatrix[3][3]);
+    // Each pixel of a 2 x 2 block takes every fourth point of the kernel; the 4 x 4 blur that
+    // follows averages all of them.
+    int phase = (int(gl_FragCoord.x) & 1) + 2 * (int(gl_FragCoord.y) & 1);
     float occlusion = 0.0;
-    for (int i = 0; i < SampleCount; ++i) {
+    for (int i = phase; i < SampleCount; i += 4) {
         vec4 clip = centreClip + offsetToClip * Kernel[i];
         if (clip.w <= 0.0)
             continue;
@@ -92,5 +95,5 @@ void main()
         float inRange = smoothstep(0.0, 1.0, 2.0 * Radius / max(abs(clip.w - sceneDepth), 1e-4));
         occlusion += (sceneDepth < clip.w - Bias ? 1.0 : 0.0) * inRange;
     }
-    fragColour = vec4(vec3(1.0 - occlusion / float(SampleCount)), 1.0);
+    fragColour = vec4(vec3(1.0 - occlusion / float(SampleCount / 4)), 1.0);
 }
