@@ -78,7 +78,7 @@ protected:
 
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
 {
-    EXPECT_LT(actual.distance(expected), tolerance) << actual << " vs " << expected;
+    EXPECT_LE(actual.distance(expected), tolerance) << actual << " vs " << expected;
 }
 
 Ogre::ColourValue entityColour(Ogre::Entity* entity)
@@ -266,7 +266,9 @@ TEST_F(CameraHandlerTest, PitchStopsShortOfVerticalWhileYawGoesOn)
     EXPECT_GE(Ogre::Vector2(steep.x, steep.y).length(), 0.2f - 1e-4f);
     EXPECT_GT(steep.z, 0.9f);
     EXPECT_GT(steep.y, 0);
-    move(90, -410); // 45 degrees of yaw still apply; the pitch step is refused
+    move(0, -410); // one more pitch step is refused
+    EXPECT_LT(ViewGlobals::cameraDirection().distance(steep), 1e-5f);
+    move(90, -410); // while 45 degrees of yaw still apply
     const Vector3 turned = ViewGlobals::cameraDirection();
     EXPECT_NEAR(turned.z, steep.z, 1e-4f);
     const Ogre::Vector2 a = Ogre::Vector2(steep.x, steep.y).normalisedCopy();

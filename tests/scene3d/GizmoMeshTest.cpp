@@ -73,7 +73,9 @@ TEST(TubeMeshGeneratorTest, FacesAreClockwiseSeenFromOutside)
             TubeMeshGenerator(axis, 2.0f, 0.4f, top, 12, vertices, indices, true, false, offset);
             const Vector3 middle = offset + axis * 0.8f;
             for (size_t t = 0; t < indices.size() / 3; ++t)
-                EXPECT_LT(ccwNormal(vertices, indices, t).dotProduct(centroid(vertices, indices, t) - middle), 0)
+                // A cone's side pairs each hold one triangle of zero area at the apex.
+                if (ccwNormal(vertices, indices, t).length() > 1e-6f)
+                    EXPECT_LT(ccwNormal(vertices, indices, t).dotProduct(centroid(vertices, indices, t) - middle), 0)
                     << "axis " << axis << " top " << top << " triangle " << t;
         }
     }
