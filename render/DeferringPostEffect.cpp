@@ -57,9 +57,10 @@ DeferringPostEffect::DeferringPostEffect(Ogre::RenderTarget* output, Ogre::Camer
     m_outlineQuad = engine->createScreenQuadEntity("common/extend_edge_post");
     m_gammaQuad = engine->createScreenQuadEntity("common/gamma_post");
 
-    // Empty queue groups fire no events unless they exist.
+    // Queue groups fire events only once they exist; the highlights follow queue 70 even
+    // when nothing is drawn in it.
     Ogre::RenderQueue* queue = ViewGlobals::sceneManager()->getRenderQueue();
-    for (Ogre::uint8 id : {40, 50, 80})
+    for (Ogre::uint8 id : {40, 50, 70, 80})
         queue->getQueueGroup(id);
 
     createTargets(camera, width, height);
@@ -89,6 +90,8 @@ DeferringPostEffect::~DeferringPostEffect()
     highlightList.clear();
     outlineList.clear();
     m_gbufferMaterial.reset();
+    m_highlightMaterial.reset();
+    m_edgeMaterial.reset();
 }
 
 void DeferringPostEffect::resize(Ogre::Camera* camera, int width, int height)

@@ -142,6 +142,9 @@ private:
     Ogre::MultiRenderTarget* m_gbuffer = nullptr;
     std::string m_gbufferName;
     Ogre::MaterialPtr m_gbufferMaterial;
+    // The shared highlight and silhouette materials (not copies), held from their first use.
+    Ogre::MaterialPtr m_highlightMaterial;
+    Ogre::MaterialPtr m_edgeMaterial;
     Ogre::Pass* m_gbufferPass = nullptr;
     std::vector<GBufferConstant> m_gbufferConstantTable;
     std::unordered_map<const Ogre::Pass*, PassConstants> m_passConstants;

@@ -29,14 +29,16 @@ Ogre::RenderSystem* renderSystem()
     return Ogre::Root::getSingleton().getRenderSystem();
 }
 
-// Pass 0 of a shared material, loaded on first use and kept for the run.
-Ogre::Pass* sharedPass(const char* name)
+// Pass 0 of a shared material, loaded on first use and then held.
+Ogre::Pass* sharedPass(Ogre::MaterialPtr& held, const char* name)
 {
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name);
-    if (!material)
-        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, std::string("no material ") + name, "sharedPass");
-    material->load();
-    return material->getTechnique(0)->getPass(0);
+    if (!held) {
+        held = Ogre::MaterialManager::getSingleton().getByName(name);
+        if (!held)
+            OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, std::string("no material ") + name, "sharedPass");
+        held->load();
+    }
+    return held->getTechnique(0)->getPass(0);
 }
 
 // The texture of a named unit of the pass, or null.
@@ -199,7 +201,7 @@ void DeferringPostEffect::renderHighlights()
 {
     if (highlightList.empty() && !hoverSubEntity)
         return;
-    static Ogre::Pass* const highlight = sharedPass("common/highlight");
+    Ogre::Pass* const highlight = sharedPass(m_highlightMaterial, "common/highlight");
     const Ogre::GpuProgramParametersSharedPtr params = highlight->getFragmentProgramParameters();
     params->setNamedConstant("highlightColor", Ogre::ColourValue(0, 0, 1, 0.1f));
     for (Ogre::Entity* entity : highlightList) {
@@ -227,7 +229,7 @@ void DeferringPostEffect::renderOutline()
     Ogre::RenderTarget* target = system->_getViewport()->getTarget();
     RenderEngine::bindTextureViewport(m_stencilTexture);
     system->clearFrameBuffer(Ogre::FBT_COLOUR, Ogre::ColourValue::Black);
-    static Ogre::Pass* const edge = sharedPass("common/extend_edge");
+    Ogre::Pass* const edge = sharedPass(m_edgeMaterial, "common/extend_edge");
     system->setStencilCheckEnabled(true);
     system->setStencilBufferParams(Ogre::CMPF_ALWAYS_PASS, 2, 2, 2, Ogre::SOP_KEEP, Ogre::SOP_KEEP,
                                    Ogre::SOP_REPLACE, false, false);

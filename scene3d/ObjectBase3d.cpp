@@ -61,7 +61,7 @@ bool ObjectBase3d::containsNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bou
     if (!isChildNode(sceneNode(), node))
         return false;
     sceneNode()->_update(true, false);
-    bounds = sceneNode()->_getWorldAABB();
+    bounds = subtreeWorldBounds(sceneNode());
     return true;
 }
 
@@ -74,7 +74,7 @@ void ObjectBase3d::alignModelToOrigin()
 {
     if (!m_modelNode)
         return;
-    const Ogre::AxisAlignedBox& box = m_modelNode->_getWorldAABB();
+    const Ogre::AxisAlignedBox box = subtreeWorldBounds(m_modelNode);
     if (box.isNull() || box.isInfinite())
         return;
     const Ogre::Vector3 centre = box.getCenter();

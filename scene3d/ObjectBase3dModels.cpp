@@ -103,7 +103,7 @@ void ObjectBase3d::placeModel()
     m_modelNode->_update(true, false);
     alignModelToOrigin();
     m_modelNode->_update(true, false);
-    fitToBounds(m_modelNode->_getWorldAABB());
+    fitToBounds(subtreeWorldBounds(m_modelNode));
 }
 
 void ObjectBase3d::finishModel()

@@ -3,6 +3,7 @@
 #include "foundation/DestroySender.h"
 #include "render/MeshVertexLayout.h"
 
+#include <OgreAxisAlignedBox.h>
 #include <OgreMesh.h>
 #include <OgreVector.h>
 
@@ -45,6 +46,10 @@ public:
 private:
     Ogre::SceneNode* m_sceneNode = nullptr;
 };
+
+// The world bounds of the node and everything below it. The octree scene manager's nodes keep
+// only their own objects' box, so the subtree is merged here.
+Ogre::AxisAlignedBox subtreeWorldBounds(const Ogre::SceneNode* node);
 
 // True when node is ancestor itself or lies anywhere below it.
 bool isChildNode(const Ogre::SceneNode* ancestor, const Ogre::SceneNode* node);

@@ -4,6 +4,7 @@
 
 #include "render/DeferringPostEffect.h"
 #include "render/EntityColour.h"
+#include "render/TestMeshes.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
@@ -41,7 +42,7 @@ protected:
         effect->activate();
         ViewGlobals::setCameraPosition(Ogre::Vector3(0, 0, 20));
         ViewGlobals::setCameraDirection(Ogre::Vector3(0, 0.001f, -1));
-        box = boxMesh();
+        box = makeLitCube(scene, "deferredBox", "deferred_object", "Deferred");
         texture = Ogre::TextureManager::getSingleton().createManual(
             "deferredTarget", "Deferred", Ogre::TEX_TYPE_2D, 800, 600, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
         target = texture->getBuffer()->getRenderTarget();
@@ -57,35 +58,6 @@ protected:
         box.reset();
         texture.reset();
         ViewFixture::TearDown();
-    }
-
-    // A unit box centred on the origin with normals and texture coordinates.
-    Ogre::MeshPtr boxMesh()
-    {
-        Ogre::ManualObject* manual = scene->createManualObject();
-        manual->begin("deferred_object", Ogre::RenderOperation::OT_TRIANGLE_LIST, "Deferred");
-        const Ogre::Vector3 axes[3] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z};
-        Ogre::uint32 base = 0;
-        for (int a = 0; a < 3; ++a) {
-            for (float sign : {-1.0f, 1.0f}) {
-                const Ogre::Vector3 n = axes[a] * sign;
-                const Ogre::Vector3 u = axes[(a + 1) % 3] * sign;
-                const Ogre::Vector3 v = n.crossProduct(u);
-                const Ogre::Vector3 corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
-                for (int i = 0; i < 4; ++i) {
-                    manual->position(corners[i] * 0.5f);
-                    manual->normal(n);
-                    manual->textureCoord(i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
-                }
-                manual->triangle(base, base + 1, base + 2);
-                manual->triangle(base, base + 2, base + 3);
-                base += 4;
-            }
-        }
-        manual->end();
-        Ogre::MeshPtr mesh = manual->convertToMesh("deferredBox", "Deferred");
-        scene->destroyManualObject(manual);
-        return mesh;
     }
 
     // A copy of the object material with its own colour, metalness and roughness.

@@ -230,10 +230,24 @@ TEST_F(DeferredGlTest, DestroyedCompositorIsDetached)
 
 TEST_F(DeferredGlTest, SettingsReachTheCompositor)
 {
+    floor();
     RenderSetting* setting = RenderSetting::instance();
     setting->setScalarField("enableSsao", 0);
     EXPECT_FALSE(effect->ssaoEnabled());
     EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p_nao_nshadow");
+    // The next frame leaves out both SSAO draws.
+    render();
+    EXPECT_EQ(batches(), 1u + 2u);
     setting->setScalarField("enableSsao", 1);
     EXPECT_TRUE(effect->ssaoEnabled());
+    render();
+    EXPECT_EQ(batches(), 1u + 4u);
+
+    const auto filtering = [this] {
+        return effect->gbufferPass()->getTextureUnitState("normal_map")->getTextureFiltering(Ogre::FT_MIN);
+    };
+    setting->setScalarField("textureAnisotropic", 1);
+    EXPECT_EQ(filtering(), Ogre::FO_ANISOTROPIC);
+    setting->setScalarField("textureAnisotropic", 0);
+    EXPECT_EQ(filtering(), Ogre::FO_LINEAR);
 }

@@ -30,6 +30,7 @@ protected:
         doomed.insert(doomed.begin(), pillar);
         auto* object = new MaterialObject(pillar);
         auto* box = new HouseBox(object, nullptr, 0);
+        object->children.push_back(box);
         object->bindMaterial(box->entity()->getSubEntity(0), material);
         object->applyAllMaterials();
         return {object, box};
@@ -133,6 +134,7 @@ TEST_F(MaterialBindingGlTest, EachEntityOfAReflectiveMaterialGetsOneCloneAndRemo
     doomed.insert(doomed.begin(), pillar);
     auto* object = new MaterialObject(pillar);
     auto* box = new HouseBox(object, nullptr, 0);
+    object->children.push_back(box);
     // A second part on the same entity: the box's mesh again, as a two-part model.
     Ogre::Entity* twoParts = scene->createEntity(box->mesh());
     object->sceneNode()->attachObject(twoParts);
@@ -180,6 +182,24 @@ TEST_F(MaterialBindingGlTest, ALiveCubeGivesItsMapAndBoxToTheReflection)
     EXPECT_EQ(textureUnit(firstPass(cloneMaterial), "env_map")->_getTexturePtr(), map);
     EXPECT_EQ(fragmentFloats(cloneMaterial, "boxMin", 3), (std::vector<float>{-1, 0, 2}));
     EXPECT_EQ(fragmentFloats(cloneMaterial, "aabbCenter", 3), (std::vector<float>{1, 2, 3}));
+}
+
+TEST_F(MaterialBindingGlTest, ReadingAModelMaterialWithoutTextureOrConstantsKeepsTheDefaults)
+{
+    Ogre::MaterialPtr bare = Ogre::MaterialManager::getSingleton().create("bare_model_material", "General");
+    firstPass(bare)->createTextureUnitState()->setName("diffuse");
+    RenderMaterial* m = newMaterial();
+    const QColor colour = m->color();
+    ObjectBase3d::readRenderMaterial(m, bare);
+    EXPECT_TRUE(m->diffuse().isEmpty());
+    EXPECT_EQ(m->color(), colour);
+    EXPECT_FALSE(m->isSelfLuminous());
+
+    Ogre::MaterialPtr glow = Ogre::MaterialManager::getSingleton().getByName("lamp_glow");
+    ObjectBase3d::readRenderMaterial(m, glow);
+    EXPECT_TRUE(m->isSelfLuminous());
+    EXPECT_EQ(m->diffuse(), "inner:white.png");
+    EXPECT_EQ(m->color(), QColor(255, 242, 204, 255));
 }
 
 } // namespace

@@ -15,7 +15,10 @@ public:
     explicit MaterialObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
     ~MaterialObject() override
     {
+        // Reflection clones hang below the children's nodes: they go first.
         clearContent();
+        for (SceneContainerNode* child : children)
+            child->destroy();
         for (RenderMaterial* m : owned)
             m->destroy();
     }
@@ -28,6 +31,8 @@ public:
     void onModelLoaded() override { ++modelsLoaded; }
     void fitToBounds(Ogre::AxisAlignedBox box) override { fitted = box; }
 
+    // Boxes and planes built under this object; they end before it, as a wall's faces do.
+    std::vector<SceneContainerNode*> children;
     std::vector<RenderMaterial*> owned;
     int modelsLoaded = 0;
     Ogre::AxisAlignedBox fitted;
