@@ -1,7 +1,7 @@
 #include "render/IView3DService.h"
 
 #include "foundation/Log.h"
-#include "render/View3DKeyTargets.h"
+#include "foundation/View3DKeyTargets.h"
 
 namespace {
 // Slots beyond the four would be written past the table: refuse them loudly instead.

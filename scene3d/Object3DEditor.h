@@ -2,7 +2,7 @@
 
 #include "foundation/ServiceRegistry.h"
 #include "foundation/Signal.h"
-#include "render/View3DKeyTargets.h"
+#include "foundation/View3DKeyTargets.h"
 #include "scene3d/ObjectBase3d.h"
 #include "scene3d/TargetBinding.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/ServiceRegistry.h"
-#include "render/View3DKeyTargets.h"
+#include "foundation/View3DKeyTargets.h"
 
 #include <functional>
 

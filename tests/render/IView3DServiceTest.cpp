@@ -1,5 +1,5 @@
 #include "render/IView3DService.h"
-#include "render/View3DKeyTargets.h"
+#include "foundation/View3DKeyTargets.h"
 
 #include <gtest/gtest.h>
 #include <string>

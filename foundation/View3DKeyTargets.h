@@ -2,9 +2,9 @@
 
 struct View3DKeyEvent;
 
-// Where IView3DService sends key presses that no 3D handler consumed. The services above the
-// engine implement these and register under the identifiers below, so the engine reaches
-// them without knowing their classes.
+// Where the 3D view service sends key presses that no 3D handler consumed. The 3D selection
+// and the editor application implement these and register under the identifiers below, so
+// the engine reaches them without knowing their classes, and neither needs the engine.
 
 // The 3D selection service: an unconsumed Delete without modifiers deletes the selection.
 class I3DSelectionDeleter {
