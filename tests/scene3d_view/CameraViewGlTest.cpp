@@ -5,6 +5,8 @@
 #include "scene3d/HouseBox.h"
 
 #include <OgreImage.h>
+#include <QApplication>
+#include <QWheelEvent>
 #include <OgreRenderWindow.h>
 
 namespace {
@@ -79,4 +81,27 @@ TEST_F(CameraViewGlTest, StartShowsGridAxisMarkerAndTheSelectedBox)
         EXPECT_TRUE(channelNear(close, tip, a)) << "axis " << a << " at " << tip;
     }
     box->destroy();
+}
+
+TEST_F(CameraViewGlTest, QtEventsInTheViewDriveTheCamera)
+{
+    QWidget* target = view->renderWidget();
+    const Ogre::Vector3 start = ViewGlobals::cameraPosition();
+    const Ogre::Vector3 direction = ViewGlobals::cameraDirection();
+
+    // One notch away from the user: 0.6 m along the view.
+    QWheelEvent away(QPointF(5, 5), QPointF(target->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &away);
+    EXPECT_LT(ViewGlobals::cameraPosition().distance(start + direction * 0.6f), 1e-4f);
+
+    // A middle drag pans: the scene follows the pointer.
+    const Ogre::Vector3 beforePan = ViewGlobals::cameraPosition();
+    const Ogre::Vector3 right = ViewGlobals::cameraRight();
+    QTest::mousePress(target, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(150, 100), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drag);
+    QTest::mouseRelease(target, Qt::MiddleButton, Qt::NoModifier, QPoint(150, 100));
+    EXPECT_LT(ViewGlobals::cameraPosition().distance(beforePan - right * 1.0f), 1e-4f);
+    EXPECT_LT(ViewGlobals::cameraDirection().distance(direction), 1e-5f);
 }
