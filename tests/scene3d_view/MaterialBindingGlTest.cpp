@@ -182,6 +182,31 @@ TEST_F(MaterialBindingGlTest, ALiveCubeGivesItsMapAndBoxToTheReflection)
     EXPECT_EQ(textureUnit(firstPass(cloneMaterial), "env_map")->_getTexturePtr(), map);
     EXPECT_EQ(fragmentFloats(cloneMaterial, "boxMin", 3), (std::vector<float>{-1, 0, 2}));
     EXPECT_EQ(fragmentFloats(cloneMaterial, "aabbCenter", 3), (std::vector<float>{1, 2, 3}));
+
+    // A new capture reaches the clone through the cube's announcement.
+    Ogre::TexturePtr again = Ogre::TextureManager::getSingleton().createManual(
+        "test_cube_again", "General", Ogre::TEX_TYPE_CUBE_MAP, 8, 8, 0, Ogre::PF_BYTE_RGBA);
+    cubeObject->setCubeTexture(again);
+    cube->notifyCubeMapUpdated();
+    EXPECT_EQ(textureUnit(firstPass(cloneMaterial), "env_map")->_getTexturePtr(), again);
+}
+
+TEST_F(MaterialBindingGlTest, APartBoundAfterTheReflectionWasBuiltHasNoCloneAndIsSkipped)
+{
+    RenderMaterial* m = newMaterial();
+    auto [object, box] = boundBox(m);
+    auto* reflect = new EnvReflectMaterial;
+    m->setEnvReflectMaterial(reflect);
+    ASSERT_EQ(object->reflections().size(), 1u);
+    auto* late = new HouseBox(object, nullptr, 0);
+    object->children.push_back(late);
+    object->bindMaterial(late->entity()->getSubEntity(0), m);
+
+    editField(m, "roughness", 0.4f);
+    reflect->setRefCube("elsewhere");
+    EXPECT_EQ(fragmentFloats(late->entity()->getSubEntity(0)->getMaterial(), "roughness", 1), std::vector<float>{0.4f});
+    m->setEnvReflectMaterial(nullptr);
+    EXPECT_TRUE(object->reflections().empty());
 }
 
 TEST_F(MaterialBindingGlTest, ReadingAModelMaterialWithoutTextureOrConstantsKeepsTheDefaults)
