@@ -15,6 +15,7 @@
 #include "plan2d/IViewService2D.h"
 #include "render/IView3DService.h"
 #include "render/View3DEvents.h"
+#include "scene3d/Object3DEditor.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "ui/PathCase.h"
 #include "ui/QAbout.h"
@@ -327,7 +328,10 @@ void Domivo::onDel()
             if (IObjectEditor* editor = IObjectEditor::service())
                 editor->deleteSelection();
         }
-        // The 3D selection's delete comes with the 3D selection service.
+        if (m_frame3d && m_frame3d->isVisible()) {
+            if (Object3DEditor* editor = Object3DEditor::instance())
+                editor->deleteSelected();
+        }
     });
 }
 

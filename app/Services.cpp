@@ -8,6 +8,7 @@
 #include "plan2d/IViewService2D.h"
 #include "render/IView3DService.h"
 #include "scene3d/HomeScene3d.h"
+#include "scene3d/Object3DEditor.h"
 #include "ui/properties/PropertyManager.h"
 #include "widgets/IEditorApp.h"
 
@@ -36,7 +37,7 @@ const std::vector<ServiceRow>& serviceTable()
                  ServiceRegistry::instance()->getService(IViewService2D::kServiceId));
              return new HomeScene3d(view2d ? &view2d->viewModeChanged : nullptr);
          }},
-        {"Object3DEditor", "WVVV9d6GlZb=", {}},
+        {"Object3DEditor", Object3DEditor::Identifier, make<Object3DEditor>()},
         {"IEditorApp", IEditorApp::kServiceId, make<IEditorApp>()},
     };
     return table;

@@ -9,7 +9,9 @@
 #include "platform/CrashFilter.h"
 #include "platform/PrimaryDisplay.h"
 #include "render/DeviceCheck.h"
+#include "render/IView3DService.h"
 #include "render/RenderEngine.h"
+#include "scene3d/CameraHandler.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
@@ -77,6 +79,7 @@ int runShell(QDomivoApp& app)
     // The engine root and scene manager; the render window comes with the first 3D view.
     RenderEngine::instance();
     setDeviceInvalidCheck(isDeviceInvalid);
+    IView3DService::setCameraHandlerCreator(createCameraHandler);
 
     auto* login = new QLoginWidget;
     login->show();
