@@ -8,6 +8,9 @@
 #include "foundation/Log.h"
 #include "platform/CrashFilter.h"
 #include "platform/PrimaryDisplay.h"
+#include "render/DeviceCheck.h"
+#include "render/RenderEngine.h"
+#include "ui/GraphicsDeviceCheck.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
 #include "widgets/ShellResources.h"
@@ -68,14 +71,19 @@ int runShell(QDomivoApp& app)
     app.setStyleSheet(styleSheet());
 
     // The launcher is updating the program; the program must be gone for that.
-
     if (!checkForUpdate())
         return 0;
+
+    // The engine root and scene manager; the render window comes with the first 3D view.
+    RenderEngine::instance();
+    setDeviceInvalidCheck(isDeviceInvalid);
 
     auto* login = new QLoginWidget;
     login->show();
     centreOnPrimaryDisplay(*login);
     login->successCallback = [&app, login] { onLoginSucceeded(app, *login); };
     login->requestLoginQr();
-    return QDomivoApp::exec();
+    const int result = QDomivoApp::exec();
+    RenderEngine::instance()->shutdown();
+    return result;
 }
