@@ -362,7 +362,9 @@ TEST_F(DxfExportTest, PathThatCannotBeOpenedFailsAndWritesNothing)
 {
     std::unique_ptr<DxfExporter> exporter(IExportManager::service()->createDxfExporter());
     const QString missing = dir.filePath("no/such/folder/plan.dxf");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(exporter->exportFile(missing));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open file for writing."), std::string::npos);
     EXPECT_FALSE(QFile::exists(missing));
 }
 
