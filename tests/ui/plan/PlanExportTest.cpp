@@ -6,6 +6,10 @@
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/Home2DView.h"
 #include "plan2d/IViewService2D.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeWindow.h"
+#include "foundation/FoundationClasses.h"
 #include "ui/plan/PlanExport.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -205,4 +210,39 @@ TEST_F(PlanExportTest, ImageDialogReplacesAnExistingFile)
     answerFileDialog(path);
     PlanExport::exportImage();
     EXPECT_FALSE(QImage(path).isNull());
+}
+
+// A real plan through the plan items: the walls are drawn inside the target and the picture
+// is kept for a look.
+TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
+{
+    registerFoundationClasses();
+    registerPlanItems();
+    view = std::make_unique<Home2DView>(); // a scene that draws the items
+    const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+    for (int i = 0; i < 4; ++i)
+        addWall(corners[i], corners[(i + 1) % 4]);
+    auto* wall = static_cast<HomeWall*>(HomeDocument::current()->entities().back());
+    auto* door = new HomeDoor;
+    wall->addAttachment(door);
+    door->setPosition(1.0f);
+    door->setWidth(0.9f);
+
+    QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
+    const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export.png");
+    QFile::remove(path);
+    PlanExport::saveImage(path);
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    const QRect target(20, 20, image.width() - 40, image.height() - 40);
+    int inside = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y).alpha() == 0)
+                continue;
+            ASSERT_TRUE(target.contains(x, y)) << x << "," << y;
+            ++inside;
+        }
+    }
+    EXPECT_EQ(inside, target.width() * target.height());
 }
