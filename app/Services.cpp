@@ -2,6 +2,7 @@
 
 #include "document/home/I2DSceneManager.h"
 #include "document/symbols/ISymbolManager.h"
+#include "exchange/IExportManager.h"
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/IObjectEditor.h"
@@ -30,7 +31,7 @@ const std::vector<ServiceRow>& serviceTable()
         {"ICommandManager", ICommandManager::serviceId, make<ICommandManager>()},
         {"I2DSceneManager", I2DSceneManager::kServiceId, make<I2DSceneManager>()},
         {"IObjectEditor", IObjectEditor::kServiceId, make<IObjectEditor>()},
-        {"IExportManager", "r5KIF1ZKUi2=", {}},
+        {"IExportManager", IExportManager::kServiceId, make<IExportManager>()},
         {"HomeScene3d", HomeScene3d::Identifier,
          [] {
              auto* view2d = static_cast<IViewService2D*>(
