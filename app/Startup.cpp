@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "platform/CrashFilter.h"
 #include "platform/PrimaryDisplay.h"
+#include "ui/InterfaceRegistration.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
 #include "widgets/ShellResources.h"
@@ -50,6 +51,7 @@ int runDomivo(int argc, char** argv)
     QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
     installCrashFilter();
     writeLog("app is start");
+    registerInterfacePanels();
 
     QDomivoApp app(argc, argv);
     return runShell(app);

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "document/home/DocumentRegistration.h"
+#include "ui/InterfaceRegistration.h"
 #include "widgets/ShellResources.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     return runTests(argc, argv, [] {
         initShellResources();
         registerDocumentClasses();
+        registerInterfacePanels();
     });
 }
