@@ -1,6 +1,7 @@
 #include "app/QDomivoApp.h"
 
 #include "foundation/DeferredCallQueue.h"
+#include "render/RenderEngine.h"
 
 #include <QTimer>
 
@@ -24,6 +25,8 @@ QDomivoApp::~QDomivoApp()
 void QDomivoApp::doTimerOp()
 {
     DeferredCallQueue::run();
+    if (RenderEngine* engine = RenderEngine::existing())
+        engine->frameStep();
 }
 
 void QDomivoApp::stopTickTimer()

@@ -6,6 +6,7 @@
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
+#include "render/IView3DService.h"
 #include "ui/properties/PropertyManager.h"
 #include "widgets/IEditorApp.h"
 
@@ -21,7 +22,7 @@ const std::vector<ServiceRow>& serviceTable()
 {
     static const std::vector<ServiceRow> table = {
         {"IViewService2D", IViewService2D::kServiceId, make<IViewService2D>()},
-        {"IView3DService", "x1J8n/J6SLQ=", {}},
+        {"IView3DService", IView3DService::Identifier, make<IView3DService>()},
         {"IPropertyManager", IPropertyManager::serviceId, make<PropertyManager>()},
         {"ISymbolManager", ISymbolManager::kServiceId, make<ISymbolManager>()},
         {"ICommandManager", ICommandManager::serviceId, make<ICommandManager>()},

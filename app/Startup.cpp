@@ -8,12 +8,16 @@
 #include "foundation/Log.h"
 #include "platform/CrashFilter.h"
 #include "platform/PrimaryDisplay.h"
+#include "render/DeviceCheck.h"
+#include "render/RenderEngine.h"
+#include "ui/GraphicsDeviceCheck.h"
 #include "ui/InterfaceRegistration.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
 #include "widgets/ShellResources.h"
 
 #include <QDir>
+#include <QTextCodec>
 #include <QTranslator>
 
 namespace {
@@ -45,6 +49,9 @@ void onLoginSucceeded(QDomivoApp& app, QLoginWidget& login)
 int runDomivo(int argc, char** argv)
 {
     initHttp();
+    // File names and the web layer's 8-bit texts are UTF-8 whatever locale the session has
+    // (a "C" locale would turn every Chinese folder name into question marks).
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // The log lives in the state folder, so the folder comes before the first message; the
     // crash filter works out its paths from the program directory.
     initAppDir();
@@ -66,14 +73,19 @@ int runShell(QDomivoApp& app)
     app.setStyleSheet(styleSheet());
 
     // The launcher is updating the program; the program must be gone for that.
-
     if (!checkForUpdate())
         return 0;
+
+    // The engine root and scene manager; the render window comes with the first 3D view.
+    RenderEngine::instance();
+    setDeviceInvalidCheck(isDeviceInvalid);
 
     auto* login = new QLoginWidget;
     login->show();
     centreOnPrimaryDisplay(*login);
     login->successCallback = [&app, login] { onLoginSucceeded(app, *login); };
     login->requestLoginQr();
-    return QDomivoApp::exec();
+    const int result = QDomivoApp::exec();
+    RenderEngine::instance()->shutdown();
+    return result;
 }

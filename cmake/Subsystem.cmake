@@ -28,9 +28,14 @@ function(homedesign_tests subsystem)
   add_dependencies(${_target} runtime_data)
   target_compile_definitions(${_target} PRIVATE
       HOMEDESIGN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # GL view tests set HOMEDESIGN_TEST_QPA to xcb: they need real native windows.
+  set(_qpa offscreen)
+  if(HOMEDESIGN_TEST_QPA)
+    set(_qpa ${HOMEDESIGN_TEST_QPA})
+  endif()
   gtest_discover_tests(${_target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
       PROPERTIES TIMEOUT 120 LABELS ${subsystem}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}")
 endfunction()

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,7 +27,9 @@ struct ProgramFolder {
     QTemporaryDir dir;
     QProcess process;
 
-    ProgramFolder()
+    // The folder's name ends in "name" (Chinese folder names are common among users).
+    explicit ProgramFolder(const QString& name = QStringLiteral("XXXXXX"))
+        : dir(QDir::tempPath() + "/domivo-" + name)
     {
         QFile::copy(bin() + "/Domivo", dir.filePath("Domivo"));
         QFile::copy(bin() + "/fversion.dat", dir.filePath("fversion.dat"));
@@ -39,10 +43,14 @@ struct ProgramFolder {
     }
     QString path(const QString& relative) const { return dir.path() + relative; }
 
-    void start(const QString& platform)
+    void start(const QString& platform, const QString& locale = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
+        if (!locale.isEmpty()) {
+            environment.insert("LC_ALL", locale);
+            environment.insert("LANG", locale);
+        }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir.path());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -73,6 +81,30 @@ QString viewableWindow(const QString& title)
     return {};
 }
 
+// Where the top-level window with this title sits, from the window tree.
+QPoint windowPosition(const QString& title)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-root", "-children"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line("\"" + QRegularExpression::escape(title)
+                                  + R"(": \(.*\)\s+\d+x\d+\+(-?\d+)\+(-?\d+))");
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(tree.readAllStandardOutput()));
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+QSize screenSize()
+{
+    QProcess root;
+    root.start("xwininfo", {"-root"});
+    root.waitForFinished(5000);
+    const QString text = QString::fromUtf8(root.readAllStandardOutput());
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1: (\d+))").arg(name)).match(text).captured(1).toInt();
+    };
+    return QSize(number("Width"), number("Height"));
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -84,9 +116,11 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 
 TEST(ProgramRun, FreshFolderGetsItsStateFolderBeforeTheFirstLogLine)
 {
-    ProgramFolder program;
+    // A Chinese folder name under the plain "C" locale: the program still finds its folder.
+    ProgramFolder program(QStringLiteral("家居设计-XXXXXX"));
+    ASSERT_TRUE(fileExists(program.path("/Domivo")));
     QFile::remove(program.path("/fversion.dat"));
-    program.start("offscreen");
+    program.start("offscreen", "C");
     const QString log = program.path("/appState/log.txt");
     EXPECT_TRUE(waitFor([&] { return readFileBytes(log).startsWith("app is start\r\n"); }, 15000))
         << readFileBytes(log).toStdString();
@@ -125,4 +159,9 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
         polled = polled || request.value("path").toString().startsWith("/v2/get_auth_data.ashx");
     EXPECT_TRUE(polled) << "the window came after the login";
     EXPECT_TRUE(readFileBytes(program.path("/appState/log.txt")).startsWith("app is start\r\n"));
+
+    // The login window (252 x 332) was centred on the primary display.
+    const QSize screen = screenSize();
+    EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
+              QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
 }

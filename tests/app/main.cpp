@@ -6,6 +6,7 @@
 #include "ui/InterfaceRegistration.h"
 #include "widgets/ShellResources.h"
 
+#include <QTextCodec>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // As the program does: file names are UTF-8 under any locale.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     QDomivoApp app(argc, argv);
     initAppDir();
     registerFoundationClasses();
