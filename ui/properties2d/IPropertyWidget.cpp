@@ -22,3 +22,9 @@ void IPropertyWidget::record(HomeEntityBase* entity, const char* fieldName)
 {
     recorder().recordWrite(entity, fieldName);
 }
+
+Vector2 IPropertyWidget::withComponent(Vector2 vector, bool first, double millimetres)
+{
+    (first ? vector.x : vector.y) = static_cast<float>(millimetres * 0.001);
+    return vector;
+}

@@ -51,6 +51,10 @@ protected:
     // Opens (or continues) the undo step of the field, capturing its value before the write.
     void record(HomeEntityBase* entity, const char* fieldName);
 
+    // A pair of boxes edits one plan vector: the box that changed sets its component (the
+    // first for x or width, else the second) from millimetres, the other is kept as it is.
+    static Vector2 withComponent(Vector2 vector, bool first, double millimetres);
+
 private:
     WeakRef<HomeEntityBase> m_entity;
     PropertyEditRecorder* m_recorder = nullptr;

@@ -2,7 +2,6 @@
 
 #include "document/contents/HomeDoor.h"
 #include "plan2d/SignalBlocker.h"
-#include "ui/properties2d/OpeningEdits.h"
 #include "ui_QDoorProperties.h"
 
 #include <array>
@@ -32,8 +31,7 @@ void QDoorProperties::updateFromEntity(HomeEntityBase* entity)
     const SignalBlocker blocker(m_form->_spWidth, m_form->_spPosition, buttons[0], buttons[1], buttons[2], buttons[3]);
     auto* door = static_cast<HomeDoor*>(entity);
     setCurrentEntity(door);
-    m_form->_spWidth->setValue(door->getWidth() * 1000.0f);
-    m_form->_spPosition->setValue(door->getPosition() * 1000.0f);
+    showWidthAndPosition(*door, m_form->_spWidth, m_form->_spPosition);
     // A kind without a button leaves none checked, which the exclusive group alone would
     // not allow.
     for (QRadioButton* button : buttons) {
@@ -48,20 +46,12 @@ void QDoorProperties::updateFromEntity(HomeEntityBase* entity)
 
 void QDoorProperties::onDoorWidthChange()
 {
-    edit<HomeDoor>("door width edit", [this](HomeDoor* door) {
-        const float width = static_cast<float>(m_form->_spWidth->value() * 0.001);
-        record(door, "width");
-        door->setWidth(width);
-    });
+    editWidth("door width edit", m_form->_spWidth->value());
 }
 
 void QDoorProperties::onDoorPositionChange()
 {
-    edit<HomeDoor>("door position edit", [this](HomeDoor* door) {
-        const float position = openingPositionOnWall(*door, m_form->_spPosition->value() * 0.001);
-        record(door, "position");
-        door->setPosition(position);
-    });
+    editPosition("door position edit", m_form->_spPosition->value());
 }
 
 void QDoorProperties::onDoorTypeClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/properties2d/IPropertyWidget.h"
+#include "ui/properties2d/OpeningPropertiesBase.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class QDoorProperties;
 
 // The property widget of a door: its kind, opening direction, width and position along the
 // wall, lengths in millimetres.
-class QDoorProperties : public IPropertyWidget
+class QDoorProperties : public OpeningPropertiesBase
 {
     Q_OBJECT
 public:

@@ -36,12 +36,9 @@ void QObjectProperties::updateFromEntity(HomeEntityBase* entity)
 void QObjectProperties::onPositionChange()
 {
     const bool xBox = sender() == m_form->_spPositionX;
-    edit<HomeObject>("object position edit", [this, xBox](HomeObject* object) {
-        Vector2 position = object->getPosition2d();
-        if (xBox)
-            position.x = static_cast<float>(m_form->_spPositionX->value() * 0.001);
-        else
-            position.y = static_cast<float>(m_form->_spPositionY->value() * 0.001);
+    const double value = (xBox ? m_form->_spPositionX : m_form->_spPositionY)->value();
+    edit<HomeObject>("object position edit", [this, xBox, value](HomeObject* object) {
+        const Vector2 position = withComponent(object->getPosition2d(), xBox, value);
         record(object, "position");
         object->setPosition2d(position);
     });

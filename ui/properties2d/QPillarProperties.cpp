@@ -31,12 +31,9 @@ void QPillarProperties::updateFromEntity(HomeEntityBase* entity)
 void QPillarProperties::onPositionChange()
 {
     const bool xBox = sender() == m_form->_spPositionX;
-    edit<HomePillar>("pillar position edit", [this, xBox](HomePillar* pillar) {
-        Vector2 position = pillar->position();
-        if (xBox)
-            position.x = static_cast<float>(m_form->_spPositionX->value() * 0.001);
-        else
-            position.y = static_cast<float>(m_form->_spPositionY->value() * 0.001);
+    const double value = (xBox ? m_form->_spPositionX : m_form->_spPositionY)->value();
+    edit<HomePillar>("pillar position edit", [this, xBox, value](HomePillar* pillar) {
+        const Vector2 position = withComponent(pillar->position(), xBox, value);
         record(pillar, "position");
         pillar->setPosition(position);
     });
@@ -45,12 +42,9 @@ void QPillarProperties::onPositionChange()
 void QPillarProperties::onSizeChange()
 {
     const bool widthBox = sender() == m_form->_spWidth;
-    edit<HomePillar>("pillar size edit", [this, widthBox](HomePillar* pillar) {
-        Vector2 size = pillar->size();
-        if (widthBox)
-            size.x = static_cast<float>(m_form->_spWidth->value() * 0.001);
-        else
-            size.y = static_cast<float>(m_form->_spHeight->value() * 0.001);
+    const double value = (widthBox ? m_form->_spWidth : m_form->_spHeight)->value();
+    edit<HomePillar>("pillar size edit", [this, widthBox, value](HomePillar* pillar) {
+        const Vector2 size = withComponent(pillar->size(), widthBox, value);
         record(pillar, "size");
         pillar->setSize(size);
     });

@@ -2,7 +2,6 @@
 
 #include "document/contents/HomeWindow.h"
 #include "plan2d/SignalBlocker.h"
-#include "ui/properties2d/OpeningEdits.h"
 #include "ui_QWindowProperties.h"
 
 QWindowProperties::QWindowProperties() : m_form(std::make_unique<Ui::QWindowProperties>())
@@ -20,27 +19,18 @@ void QWindowProperties::updateFromEntity(HomeEntityBase* entity)
     const SignalBlocker blocker(m_form->_spWidth, m_form->_spPosition, m_form->_spOffset);
     auto* window = static_cast<HomeWindow*>(entity);
     setCurrentEntity(window);
-    m_form->_spWidth->setValue(window->getWidth() * 1000.0f);
-    m_form->_spPosition->setValue(window->getPosition() * 1000.0f);
+    showWidthAndPosition(*window, m_form->_spWidth, m_form->_spPosition);
     m_form->_spOffset->setValue(window->getOffset() * 1000.0f);
 }
 
 void QWindowProperties::onWidthChange()
 {
-    edit<HomeWindow>("window width edit", [this](HomeWindow* window) {
-        const float width = static_cast<float>(m_form->_spWidth->value() * 0.001);
-        record(window, "width");
-        window->setWidth(width);
-    });
+    editWidth("window width edit", m_form->_spWidth->value());
 }
 
 void QWindowProperties::onPositionChange()
 {
-    edit<HomeWindow>("window position edit", [this](HomeWindow* window) {
-        const float position = openingPositionOnWall(*window, m_form->_spPosition->value() * 0.001);
-        record(window, "position");
-        window->setPosition(position);
-    });
+    editPosition("window position edit", m_form->_spPosition->value());
 }
 
 void QWindowProperties::onOffsetChange()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/properties2d/IPropertyWidget.h"
+#include "ui/properties2d/OpeningPropertiesBase.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class QWindowProperties;
 
 // The property widget of a window: its width, position along the wall and the depth of a
 // bay window (0 for an ordinary one), in millimetres.
-class QWindowProperties : public IPropertyWidget
+class QWindowProperties : public OpeningPropertiesBase
 {
     Q_OBJECT
 public:

@@ -1,7 +1,5 @@
 #include "PropertyWidgetFixture.h"
 
-#include "document/contents/HomeArea.h"
-#include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomePillar.h"
 #include "ui/properties2d/QAreaProperties.h"
@@ -126,12 +124,7 @@ TEST_F(ObjectPillarAreaPropertiesTest, PillarSizeIsStoredAsGivenEvenZero)
 
 TEST_F(ObjectPillarAreaPropertiesTest, AreaShowsSquareMetresToOneDecimal)
 {
-    auto* area = entities.add(new HomeArea);
-    for (const Vector2& corner : {Vector2(0, 0), Vector2(4, 0), Vector2(4, 3.115f), Vector2(0, 3.115f)}) {
-        auto* point = new HomeAreaPoint;
-        point->setPositionSilently(corner);
-        area->addPoint(point);
-    }
+    HomeArea* area = entities.area({Vector2(0, 0), Vector2(4, 0), Vector2(4, 3.115f), Vector2(0, 3.115f)});
     ASSERT_NEAR(area->getArea(), 12.46f, 1e-4f);
     auto* widget = show<QAreaProperties>(area);
     EXPECT_EQ(widget->form()->_lbArea->text(), QStringLiteral("12.5"));

@@ -1,12 +1,11 @@
 #include "PropertyWidgetFixture.h"
 
-#include "document/contents/HomeArea.h"
-#include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
+#include "support/PictureInk.h"
 #include "ui_QPropertiesPanel.h"
 
 #include <QDir>
@@ -18,17 +17,6 @@
 namespace {
 
 using PropertiesPanelPictureTest = PropertyWidgetFixture;
-
-// Some pixel of the region differs from the region's first one: something was drawn there.
-bool hasInk(const QImage& picture, const QRect& region)
-{
-    const QRgb background = picture.pixel(region.topLeft());
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (picture.pixel(x, y) != background)
-                return true;
-    return false;
-}
 
 TEST_F(PropertiesPanelPictureTest, EachWidgetInThePanelDrawsItsChineseLabels)
 {
@@ -52,12 +40,7 @@ TEST_F(PropertiesPanelPictureTest, EachWidgetInThePanelDrawsItsChineseLabels)
     auto* text = entities.add(new HomeText);
     text->setText(QStringLiteral("主卧室"));
     text->setPosition({1.5f, 2.25f});
-    auto* area = entities.add(new HomeArea);
-    for (const Vector2& corner : {Vector2(0, 0), Vector2(4, 0), Vector2(4, 3.115f), Vector2(0, 3.115f)}) {
-        auto* point = new HomeAreaPoint;
-        point->setPositionSilently(corner);
-        area->addPoint(point);
-    }
+    HomeArea* area = entities.area({Vector2(0, 0), Vector2(4, 0), Vector2(4, 3.115f), Vector2(0, 3.115f)});
 
     const struct {
         HomeEntityBase* entity;

@@ -1,7 +1,5 @@
 #include "PropertyWidgetFixture.h"
 
-#include "document/contents/HomeArea.h"
-#include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeLampLight.h"
@@ -264,12 +262,7 @@ TEST_F(PropertiesPanelTest, LoadingAnyWidgetChangesNoFieldAndRecordsNothing)
     auto* text = entities.add(new HomeText);
     text->setText(QStringLiteral("客厅"));
     text->setPosition({-2, 1});
-    auto* area = entities.add(new HomeArea);
-    for (const Vector2& corner : {Vector2(0, 0), Vector2(3, 0), Vector2(3, 2)}) {
-        auto* point = new HomeAreaPoint;
-        point->setPositionSilently(corner);
-        area->addPoint(point);
-    }
+    HomeArea* area = entities.area({Vector2(0, 0), Vector2(3, 0), Vector2(3, 2)});
 
     for (HomeEntityBase* entity : std::initializer_list<HomeEntityBase*>{wall, door, window, object, pillar, text, area}) {
         const std::string before = savedFields(entity);

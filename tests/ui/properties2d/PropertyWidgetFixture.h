@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/CommandManager.h"
 #include "foundation/PropertyEditRecorder.h"
@@ -47,6 +49,18 @@ public:
         wall->setPosition1(p1, true);
         wall->setPosition2(p2);
         return wall;
+    }
+
+    // A room area with one corner per position, in order.
+    HomeArea* area(std::initializer_list<Vector2> corners)
+    {
+        auto* area = add(new HomeArea);
+        for (const Vector2& corner : corners) {
+            auto* point = new HomeAreaPoint;
+            point->setPositionSilently(corner);
+            area->addPoint(point);
+        }
+        return area;
     }
 
 private:
