@@ -7,6 +7,7 @@
 #include "foundation/PropertyEditRecorder.h"
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/IPropertyManager.h"
+#include "support/ManualClock.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties2d/IPropertyWidget.h"
 #include "ui/properties2d/QPropertiesPanel.h"
@@ -91,7 +92,7 @@ inline QStringList tabOrder(QWidget* form)
 
 // The panel as the program makes it, with the registered property manager it reports to,
 // and an undo history whose recorder runs on a clock the test moves.
-class PropertyWidgetFixture : public ::testing::Test
+class PropertyWidgetFixture : public ::testing::Test, protected ManualClock
 {
 protected:
     PropertyWidgetFixture()
@@ -119,14 +120,8 @@ protected:
         return widget;
     }
 
-    void advanceClock(double seconds)
-    {
-        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-    }
-
     PropertyManager manager;
     ICommandManager commands;
-    std::chrono::steady_clock::time_point now{};
     PropertyEditRecorder recorder{&commands, [this] { return now; }};
     TestEntities entities;
     std::unique_ptr<QPropertiesPanel> panel;
