@@ -41,6 +41,20 @@ TEST_F(ObjectPillarAreaPropertiesTest, ObjectSizeIsItsSymbolTimesItsScale)
     EXPECT_FLOAT_EQ(sofa->getScale2d().y, 0.5f);
 }
 
+// A custom model stretches the symbol's footprint by its own scale; the box shows that size,
+// and entering it again leaves the object as it was.
+TEST_F(ObjectPillarAreaPropertiesTest, EnteringTheShownSizeOfACustomModelChangesNothing)
+{
+    HomeObject* cabinet = object({2000, 1000});
+    cabinet->setVector3Field("customModelScale", Ogre::Vector3(2, 1, 1), true);
+    auto* widget = show<QObjectProperties>(cabinet);
+    EXPECT_EQ(widget->form()->_spWidth->text(), QStringLiteral("4000.0"));
+    widget->form()->_spWidth->setValue(4001);
+    widget->form()->_spWidth->setValue(4000);
+    EXPECT_FLOAT_EQ(cabinet->getScale2d().x, 1);
+    EXPECT_FLOAT_EQ(cabinet->size().x, 4);
+}
+
 TEST_F(ObjectPillarAreaPropertiesTest, SizeEditsWithinTwoSecondsUndoAsOneStep)
 {
     HomeObject* sofa = object({2000, 1000});
