@@ -13,6 +13,7 @@
 #include "plan2d/Home2DView.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
+#include "render/IView3DService.h"
 #include "render/View3DEvents.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "ui/PathCase.h"
@@ -411,7 +412,8 @@ void Domivo::closeEvent(QCloseEvent* event)
         // and the entities (with their plan items) end while the scene still stands.
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
-        // The 3D view service empties its slots here too, once it exists.
+        if (IView3DService* view3d = IView3DService::instance())
+            view3d->clearToolHandlers();
         if (HomeDocument* document = HomeDocument::current())
             document->clear();
         // The engine's render window ends here, before the 3D frame whose native window holds it.
@@ -561,7 +563,8 @@ void Domivo::onNewFile()
             return;
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
-        // The 3D tools leave their slots here once the 3D view service exists.
+        if (IView3DService* view3d = IView3DService::instance())
+            view3d->clearToolHandlers();
         if (HomeDocument* document = HomeDocument::current()) {
             document->clear();
             document->createDefaults();
