@@ -13,6 +13,7 @@
 #include "render/RenderEngine.h"
 #include "scene3d/CameraHandler.h"
 #include "ui/GraphicsDeviceCheck.h"
+#include "ui/InterfaceRegistration.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
 #include "widgets/ShellResources.h"
@@ -59,6 +60,7 @@ int runDomivo(int argc, char** argv)
     QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
     installCrashFilter();
     writeLog("app is start");
+    registerInterfacePanels();
 
     QDomivoApp app(argc, argv);
     return runShell(app);

@@ -3,6 +3,7 @@
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
+#include "ui/InterfaceRegistration.h"
 #include "widgets/ShellResources.h"
 
 #include <QTextCodec>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     registerFoundationClasses();
     registerDocumentClasses();
     registerPlanItems();
+    registerInterfacePanels();
     initShellResources();
     return RUN_ALL_TESTS();
 }
