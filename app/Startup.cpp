@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Domivo.h"
+#include "app/ProgramRegistration.h"
 #include "app/QDomivoApp.h"
 #include "app/Services.h"
 #include "app/UpdateCheck.h"
@@ -13,7 +14,6 @@
 #include "render/RenderEngine.h"
 #include "scene3d/CameraHandler.h"
 #include "ui/GraphicsDeviceCheck.h"
-#include "ui/InterfaceRegistration.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
 #include "widgets/ShellResources.h"
@@ -60,7 +60,7 @@ int runDomivo(int argc, char** argv)
     QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
     installCrashFilter();
     writeLog("app is start");
-    registerInterfacePanels();
+    registerProgramClasses();
 
     QDomivoApp app(argc, argv);
     return runShell(app);
