@@ -20,6 +20,7 @@
 #include "ui/PathCase.h"
 #include "ui/QAbout.h"
 #include "ui/RecentFile.h"
+#include "ui/Q2DMainFrame.h"
 #include "ui/ViewFramePlaceholders.h"
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
@@ -96,7 +97,7 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
             app->startTickTimer();
     });
 
-    auto* frame2d = new PlanFramePlaceholder(this);
+    auto* frame2d = new Q2DMainFrame(this);
     m_frame2d = frame2d;
     m_frame3d = new View3DFramePlaceholder(this);
     m_frame3d->hide();

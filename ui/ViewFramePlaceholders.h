@@ -2,19 +2,8 @@
 
 #include <QFrame>
 
-class Home2DView;
-
-// Stand-ins for the two work areas until their own frames exist: the 2D one is the bare
-// plan view, the 3D one an empty frame that names itself. Both follow the view modes.
-class PlanFramePlaceholder : public QFrame {
-public:
-    explicit PlanFramePlaceholder(QWidget* parent = nullptr);
-    Home2DView* view() const { return m_view; }
-
-private:
-    Home2DView* m_view;
-};
-
+// Stand-in for the 3D work area until its own frame exists: an empty frame that names
+// itself and follows the view modes.
 class View3DFramePlaceholder : public QFrame {
 public:
     explicit View3DFramePlaceholder(QWidget* parent = nullptr);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class Home2DView;
+class QOperationPanel;
+class QSplitter;
+class QWallOpWidget;
+
+// The 2D work area: the tool strip across the top, below it the side container and the plan
+// view side by side. It also makes the floating property panel and the symbol browser, the
+// first panel the user sees beside the plan.
+class Q2DMainFrame : public QWidget {
+public:
+    explicit Q2DMainFrame(QWidget* parent = nullptr);
+
+    Home2DView* view() const { return m_view; }
+    QSplitter* splitter() const { return m_splitter; }
+    QOperationPanel* operationContainer() const { return m_opContainer; }
+    QWallOpWidget* toolPanel() const { return m_toolPanel; }
+
+protected:
+    // The strip keeps its height and the splitter its top edge; both follow the width.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSplitter* m_splitter;
+    QOperationPanel* m_opContainer;
+    Home2DView* m_view;
+    QWallOpWidget* m_toolPanel;
+};
