@@ -1,0 +1,99 @@
+#include "PanelFixture.h"
+#include "plan2d/PlanSamples.h"
+
+#include "plan2d/Home2DView.h"
+#include "plan2d/IViewService2D.h"
+#include "ui/Q2DMainFrame.h"
+#include "ui/QSymbolBrowser.h"
+#include "ui/QWallOpWidget.h"
+#include "ui/properties2d/QPropertiesPanel.h"
+#include "widgets/IEditorApp.h"
+#include "widgets/QOperationPanel.h"
+
+#include <QPointer>
+#include <QSplitter>
+#include <gtest/gtest.h>
+
+// The work area as the main window makes it, with the editor application registered.
+class WorkAreaTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        ServiceRegistry::instance()->registerService(&app, IEditorApp::kServiceId);
+        frame = std::make_unique<Q2DMainFrame>();
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        PanelFixture::TearDown();
+    }
+
+    QWallOpWidget* tools() const { return frame->findChild<QWallOpWidget*>(); }
+
+    IEditorApp app;
+    std::unique_ptr<Q2DMainFrame> frame;
+};
+
+TEST_F(WorkAreaTest, ShowsTheSymbolBrowserInTheRegisteredContainer)
+{
+    auto* container = frame->findChild<QOperationPanel*>(QStringLiteral("_opContainer"));
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(QSymbolBrowser::instance(), nullptr);
+    EXPECT_EQ(container->panel(), QSymbolBrowser::instance());
+    // What the app shows next lands in the frame's container.
+    QWidget other;
+    app.show2DOperationPanel(&other);
+    EXPECT_EQ(container->panel(), &other);
+    EXPECT_EQ(frame->findChild<Home2DView*>(QStringLiteral("_view")), frame->view());
+    EXPECT_EQ(viewService.view(), frame->view());
+}
+
+TEST_F(WorkAreaTest, ResizingKeepsTheStripHeightAndTheSplitterBelowIt)
+{
+    frame->show();
+    frame->resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(tools()->geometry(), QRect(0, 0, 1200, 90));
+    auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("splitter"));
+    EXPECT_EQ(splitter->geometry(), QRect(0, 90, 1200, 710));
+}
+
+TEST_F(WorkAreaTest, ContainerCannotCollapseNorShrinkBelowItsMinimum)
+{
+    frame->show();
+    frame->resize(1200, 800);
+    QApplication::processEvents();
+    auto* splitter = frame->splitter();
+    EXPECT_FALSE(splitter->isCollapsible(0));
+    splitter->setSizes({0, 1200});
+    QApplication::processEvents();
+    EXPECT_GE(frame->operationContainer()->width(), 240);
+    splitter->setSizes({1200, 0});
+    QApplication::processEvents();
+    EXPECT_EQ(frame->view()->width(), 0);
+}
+
+TEST_F(WorkAreaTest, PropertyPanelIsAToolWindowEndingWithTheFrame)
+{
+    QPointer<QPropertiesPanel> panel = frame->findChild<QPropertiesPanel*>();
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_EQ(panel->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(panel->parentWidget(), frame.get());
+    frame.reset();
+    EXPECT_TRUE(panel.isNull());
+}
+
+TEST_F(WorkAreaTest, ScreenshotOfTheWorkArea)
+{
+    PlanSamples::addWall(Vector2(0, 0), Vector2(4, 0));
+    PlanSamples::addWall(Vector2(4, 0), Vector2(4, 3));
+    frame->resize(1280, 700);
+    frame->show();
+    QApplication::processEvents();
+    const QImage shot = frame->grab().toImage();
+    EXPECT_TRUE(hasPixelsOtherThan(shot, shot.pixelColor(0, 0)));
+    EXPECT_TRUE(keepArtefact(shot, QStringLiteral("work_area_2d.png")));
+}

@@ -1,0 +1,180 @@
+#include "PanelFixture.h"
+
+#include "document/contents/HomeText.h"
+#include "document/symbols/DxfSymbol.h"
+#include "plan2d/Home2DView.h"
+#include "plan2d/IViewService2D.h"
+#include "plan2d/WithButtonViewHandler.h"
+#include "ui/QSymbolBrowser.h"
+#include "ui/QWallOpWidget.h"
+#include "widgets/IEditorApp.h"
+#include "widgets/QOperationPanel.h"
+
+#include <gtest/gtest.h>
+
+// The tool strip over the fixture's plan view, with a container for the side panels.
+class ToolPanelTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        ServiceRegistry::instance()->registerService(&app, IEditorApp::kServiceId);
+        container = std::make_unique<QOperationPanel>();
+        app.set2DOperationPanel(container.get());
+        browser = std::make_unique<QSymbolBrowser>();
+        panel = std::make_unique<QWallOpWidget>();
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        browser.reset();
+        container.reset();
+        PanelFixture::TearDown();
+    }
+
+    const Ui_QWallOpWidget& f() const { return panel->form(); }
+    IView2DEventHandler* active() const { return viewService.handler(1); }
+    std::vector<QToolButton*> toolButtons() const
+    {
+        return {f()._btnAddWall, f()._btnAddPillar, f()._btnAddArea, f()._btnAddDoor, f()._btnAddWnd,
+                f()._btnAddObj,  f()._btnSkyGround, f()._btnSelObj,  f()._btnRule};
+    }
+
+    IEditorApp app;
+    std::unique_ptr<QOperationPanel> container;
+    std::unique_ptr<QSymbolBrowser> browser;
+    std::unique_ptr<QWallOpWidget> panel;
+};
+
+TEST_F(ToolPanelTest, EachToolButtonInstallsItsOwnTool)
+{
+    const struct {
+        QToolButton* Ui_QWallOpWidget::*button;
+        WithButtonViewHandler* (QWallOpWidget::*tool)() const;
+    } cases[] = {
+        {&Ui_QWallOpWidget::_btnAddWall, &QWallOpWidget::wallTool},
+        {&Ui_QWallOpWidget::_btnAddDoor, &QWallOpWidget::doorTool},
+        {&Ui_QWallOpWidget::_btnAddWnd, &QWallOpWidget::windowTool},
+        {&Ui_QWallOpWidget::_btnAddObj, &QWallOpWidget::objectTool},
+        {&Ui_QWallOpWidget::_btnAddPillar, &QWallOpWidget::pillarTool},
+        {&Ui_QWallOpWidget::_btnAddArea, &QWallOpWidget::areaTool},
+        {&Ui_QWallOpWidget::_btnRule, &QWallOpWidget::ruleTool},
+        {&Ui_QWallOpWidget::_btnSelObj, &QWallOpWidget::selectTool},
+    };
+    for (const auto& c : cases) {
+        QToolButton* button = f().*c.button;
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->click();
+        EXPECT_EQ(active(), ((*panel).*c.tool)());
+        EXPECT_TRUE(button->isChecked());
+        for (QToolButton* other : toolButtons())
+            if (other != button)
+                EXPECT_FALSE(other->isChecked()) << other->objectName().toStdString();
+        EXPECT_EQ(f()._btnDeleteObject->isEnabled(), button == f()._btnSelObj);
+    }
+}
+
+TEST_F(ToolPanelTest, PressingTheActiveToolAgainLeavesNoTool)
+{
+    f()._btnSelObj->click();
+    EXPECT_TRUE(f()._btnToTop->isEnabled());
+    f()._btnAddWall->click();
+    EXPECT_EQ(active(), panel->wallTool());
+    EXPECT_FALSE(f()._btnDeleteObject->isEnabled());
+    EXPECT_FALSE(f()._btnToTop->isEnabled());
+    EXPECT_FALSE(f()._btnToBottom->isEnabled());
+    f()._btnAddWall->click();
+    EXPECT_EQ(active(), nullptr);
+    for (QToolButton* button : toolButtons())
+        EXPECT_FALSE(button->isChecked()) << button->objectName().toStdString();
+}
+
+TEST_F(ToolPanelTest, ChoosingASymbolArmsTheObjectTool)
+{
+    symbols->currentSymbolChanged.emit(nullptr);
+    EXPECT_EQ(active(), panel->objectTool());
+    EXPECT_TRUE(f()._btnAddObj->isChecked());
+    symbols->currentSymbolChanged.emit(nullptr); // already on: stays on
+    EXPECT_EQ(active(), panel->objectTool());
+}
+
+TEST_F(ToolPanelTest, ObjectButtonAlwaysShowsTheBrowser)
+{
+    QWidget other;
+    for (bool checkedAfter : {true, false}) {
+        app.show2DOperationPanel(&other);
+        f()._btnAddObj->click();
+        EXPECT_EQ(f()._btnAddObj->isChecked(), checkedAfter);
+        EXPECT_EQ(container->panel(), browser.get());
+    }
+}
+
+TEST_F(ToolPanelTest, ZoomBoxAndButtons)
+{
+    f()._cmbZoom->setCurrentText(QStringLiteral("150%"));
+    EXPECT_FLOAT_EQ(view()->zoom(), 1.5f);
+    f()._btnZoomIn->click();
+    EXPECT_FLOAT_EQ(view()->zoom(), 1.75f);
+    f()._btnZoomOut->click();
+    f()._btnZoomOut->click();
+    EXPECT_FLOAT_EQ(view()->zoom(), 1.25f);
+    EXPECT_EQ(f()._cmbZoom->currentText(), QStringLiteral("150%"));
+    f()._cmbZoom->setCurrentText(QStringLiteral("150%")); // already current: nothing
+    EXPECT_FLOAT_EQ(view()->zoom(), 1.25f);
+}
+
+TEST_F(ToolPanelTest, FilterMaskFollowsTheBoxes)
+{
+    EXPECT_EQ(editor->filterMask(), -1);
+    f()._chDoor->click();
+    const int all = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 256 | 1024 | 2048 | 65536;
+    EXPECT_EQ(editor->filterMask(), all & ~2);
+    f()._chDoor->click();
+    EXPECT_EQ(editor->filterMask(), all);
+}
+
+TEST_F(ToolPanelTest, TextLabelCentredInTheVisiblePlanAndUndoable)
+{
+    const size_t before = doc()->entities().size();
+    f()._btnText->click();
+    ASSERT_EQ(doc()->entities().size(), before + 1);
+    auto* text = dynamic_cast<HomeText*>(doc()->entities().back());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("文本，文本，文本"));
+    const Vector2 centre =
+        (view()->mapToWorld(0, 0) + view()->mapToWorld(view()->width(), view()->height())) * 0.5f;
+    const OrientedRect2d box = text->bounds();
+    const Vector2 boxCentre = text->position() + box.size() * 0.5f;
+    EXPECT_NEAR(boxCentre.x, centre.x, 1e-3);
+    EXPECT_NEAR(boxCentre.y, centre.y, 1e-3);
+    commands.undo();
+    EXPECT_FALSE(text->isAlive());
+}
+
+TEST_F(ToolPanelTest, NewOrOpenReturnsToTheSelectTool)
+{
+    f()._btnAddWall->click();
+    viewService.clearHandlers();
+    documentReset.emit();
+    EXPECT_TRUE(f()._btnSelObj->isChecked());
+    EXPECT_EQ(active(), panel->selectTool());
+    EXPECT_TRUE(f()._btnDeleteObject->isEnabled());
+}
+
+TEST_F(ToolPanelTest, SkyGroundButtonTogglesTheCeilingTool)
+{
+    f()._btnSkyGround->click();
+    EXPECT_EQ(active(), panel->ceilingTool());
+    f()._btnSkyGround->click();
+    EXPECT_EQ(active(), nullptr);
+    EXPECT_FALSE(f()._btnSkyGround->isChecked());
+}
+
+TEST_F(ToolPanelTest, DeletingThePanelEmptiesTheSlots)
+{
+    f()._btnAddDoor->click();
+    ASSERT_EQ(active(), panel->doorTool());
+    panel.reset();
+    EXPECT_EQ(active(), nullptr);
+}
