@@ -88,10 +88,15 @@ TEST_F(WorkAreaTest, PropertyPanelIsAToolWindowEndingWithTheFrame)
 
 TEST_F(WorkAreaTest, ScreenshotOfTheWorkArea)
 {
-    PlanSamples::addWall(Vector2(0, 0), Vector2(4, 0));
-    PlanSamples::addWall(Vector2(4, 0), Vector2(4, 3));
     frame->resize(1280, 700);
     frame->show();
+    QApplication::processEvents();
+    // A small room where the view is looking.
+    Home2DView* view = frame->view();
+    const Vector2 c = (view->mapToWorld(0, 0) + view->mapToWorld(view->width(), view->height())) * 0.5f;
+    const Vector2 corners[] = {c + Vector2(-3, -2), c + Vector2(3, -2), c + Vector2(3, 2), c + Vector2(-3, 2)};
+    for (int i = 0; i < 4; ++i)
+        PlanSamples::addWall(corners[i], corners[(i + 1) % 4]);
     QApplication::processEvents();
     const QImage shot = frame->grab().toImage();
     EXPECT_TRUE(hasPixelsOtherThan(shot, shot.pixelColor(0, 0)));
