@@ -3,6 +3,7 @@
 #include "foundation/EntityBase.h"
 #include "foundation/EntityRef.h"
 #include "foundation/HomeEntityBase.h"
+#include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlFile.h"
 #include "foundation/geometry/Vector2.h"
@@ -206,6 +207,23 @@ Ogre::Quaternion parseQuaternion(const char* text, std::size_t size)
     return Ogre::Quaternion(components[0], components[1], components[2], components[3]);
 }
 
+// Whether a number field's text (any component of a vector's) names a number that is not
+// finite: a design saved with one would spread it into bounds and every later save.
+bool holdsNonFiniteNumber(const Field& field, const char* text, std::size_t size)
+{
+    if (field.type != FieldFloat && field.type != FieldDouble && field.type != FieldVector2
+        && field.type != FieldVector3)
+        return false;
+    const char* const end = text + size;
+    for (const char* part = text; part <= end;) {
+        const char* comma = std::find(part, end, ',');
+        if (isNonFiniteNumberText(part, static_cast<std::size_t>(comma - part)))
+            return true;
+        part = comma + 1;
+    }
+    return false;
+}
+
 int savedReferenceId(const EntityRef& ref)
 {
     const HomeEntityBase* target = ref.get();
@@ -301,8 +319,22 @@ std::string fieldToText(const Field& field, const void* base)
 
 void fieldFromText(const Field& field, void* base, const char* text, std::size_t size)
 {
+    if (holdsNonFiniteNumber(field, text, size)) {
+        writeLog("field %s: \"%.*s\" is not a finite number; the value is kept", field.name.c_str(),
+                 static_cast<int>(std::min<std::size_t>(size, 64)), text);
+        return;
+    }
     switch (field.type) {
-    case FieldInt: valueOf<int>(field, base) = parseInt(text, size); break;
+    case FieldInt: {
+        const int value = parseInt(text, size);
+        if (value < field.minValue || value > field.maxValue) {
+            writeLog("field %s: %d is outside %d to %d; the value is kept", field.name.c_str(), value,
+                     field.minValue, field.maxValue);
+            break;
+        }
+        valueOf<int>(field, base) = value;
+        break;
+    }
     case FieldUInt: valueOf<unsigned>(field, base) = parseUInt(text, size); break;
     case FieldFloat: valueOf<float>(field, base) = parseFloat(text, size); break;
     case FieldDouble: valueOf<double>(field, base) = parseDouble(text, size); break;

@@ -12,9 +12,11 @@
 
 namespace {
 
-// rapidxml descends one call per element level; text nested deeper than this is refused
-// before parsing instead of running the stack out.
-constexpr int kMaxElementDepth = 1000;
+struct XmlShape {
+    int depth = 0;
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
+};
 
 // The first '>' in [p, end) when the quotes before it are of one kind and pair up, so
 // that it lies outside every quoted value; null otherwise (or when there is none). Most
@@ -77,10 +79,12 @@ const char* startTagClose(const char* p, const char* end)
     return p;
 }
 
-// Whether elements nest deeper than limit. Start tags add a level, end tags take one off;
-// comments, CDATA sections, declarations and processing instructions are passed over.
-// Exact for well-formed text; for other text the parser decides.
-bool nestsDeeperThan(const char* text, std::size_t size, int limit)
+// What parsing the text would build: how deep its elements nest (start tags add a level, end
+// tags take one off; comments, CDATA sections, declarations and processing instructions are
+// passed over), and at most how many elements and attributes it makes (every "=" inside a
+// start tag counts). Exact for well-formed text; for other text the parser decides. The scan
+// stops as soon as one limit is passed.
+XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits)
 {
     const char* p = text;
     const char* const end = p + size;
@@ -92,6 +96,7 @@ bool nestsDeeperThan(const char* text, std::size_t size, int limit)
         const char* found = std::search(p, end, terminator, terminator + std::strlen(terminator));
         p = found == end ? end : found + std::strlen(terminator);
     };
+    XmlShape shape;
     int depth = 0;
     while (p < end) {
         // Text between tags is passed over in one step.
@@ -108,14 +113,32 @@ bool nestsDeeperThan(const char* text, std::size_t size, int limit)
             --depth;
             skipPast(">");
         } else {
+            const char* const tag = p;
             p = startTagClose(p + 1, end);
+            ++shape.elements;
+            shape.attributes += static_cast<std::size_t>(std::count(tag, p, '='));
             const bool empty = p < end && p[-1] == '/';
-            if (!empty && ++depth > limit)
-                return true;
+            if (!empty && ++depth > shape.depth)
+                shape.depth = depth;
+            if (shape.depth > limits.maxDepth || shape.elements > limits.maxElements
+                || shape.attributes > limits.maxAttributes)
+                break;
             ++p;
         }
     }
-    return false;
+    return shape;
+}
+
+// Why the text may not be parsed, or null.
+const char* refusal(const XmlShape& shape, const XmlLimits& limits)
+{
+    if (shape.depth > limits.maxDepth)
+        return "elements nest too deep";
+    if (shape.elements > limits.maxElements)
+        return "too many elements";
+    if (shape.attributes > limits.maxAttributes)
+        return "too many attributes";
+    return nullptr;
 }
 
 } // namespace
@@ -126,14 +149,16 @@ void XmlDocument::clear()
     text.clear();
 }
 
-bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source)
+bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source, const XmlLimits& limits)
 {
     document.clear();
     document.text = std::move(bytes);
     // Detaches, copying only bytes that someone else still shares.
     char* text = document.text.data();
-    if (nestsDeeperThan(text, static_cast<std::size_t>(document.text.size()), kMaxElementDepth)) {
-        writeLog("XML text in %s refused: elements nest deeper than %d levels", source, kMaxElementDepth);
+    const XmlShape shape = scanShape(text, static_cast<std::size_t>(document.text.size()), limits);
+    if (const char* why = refusal(shape, limits)) {
+        writeLog("XML text in %s refused: %s (at most %d levels, %zu elements, %zu attributes)", source, why,
+                 limits.maxDepth, limits.maxElements, limits.maxAttributes);
         document.clear();
         return false;
     }
