@@ -1,11 +1,11 @@
 // Design files made to break the reader: each opens to a sound document or is refused with a
 // log line, and the reader's memory stays bounded by what the file really holds.
 #include "document/DocumentFixture.h"
+#include "document/SymbolTestSupport.h"
 #include "document/ZipTestSupport.h"
 
 #include "document/contents/HomeText.h"
 #include "document/storage/EmbedFile.h"
-#include "document/symbols/DxfSymbol.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallLink.h"
 #include "foundation/Files.h"
@@ -152,16 +152,11 @@ TEST_F(HostileDesignFileTest, SymbolArcAnglesBeyondTheIntRangeDraw)
     ASSERT_TRUE(loadMainXml("load_symbol_arc_angle_huge.xml"));
     const DxfSymbol* symbol = symbols->getSymbol(QStringLiteral("embed:s.dxf"));
     ASSERT_NE(symbol, nullptr);
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
+    QImage icon = blankCanvas(64);
     QPainter painter(&icon);
     symbol->paintIcon(&painter, 64, 4, 1);
     painter.end();
-    int lit = 0;
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            lit += qAlpha(icon.pixel(x, y)) != 0;
-    EXPECT_GT(lit, 0);
+    EXPECT_GT(litCount(icon), 0);
 }
 
 // An embedded entry is only taken under a name that is the digest of its bytes; otherwise a
