@@ -13,6 +13,8 @@ PACKAGES=(
   librapidxml-dev libminizip-dev zlib1g-dev libssl-dev libdxflib-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # headless display with Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # a CJK font for the Chinese user texts
