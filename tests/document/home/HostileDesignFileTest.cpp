@@ -19,11 +19,6 @@
 
 namespace {
 
-QByteArray hostileFile(const char* name)
-{
-    return readFileBytes(QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/") + QString::fromLatin1(name));
-}
-
 bool isFinite(const Vector2& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);

@@ -170,11 +170,6 @@ TEST(ZipHostileArchive, ZipBombsStopAtTheLimits)
 
 namespace {
 
-QByteArray hostileFile(const char* name)
-{
-    return readFileBytes(QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/") + QString::fromLatin1(name));
-}
-
 // The two central entries of goodZip in the other order.
 QByteArray withEntriesSwapped()
 {
