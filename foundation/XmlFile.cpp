@@ -20,8 +20,8 @@ struct XmlShape {
 
 // The first '>' in [p, end) when the quotes before it are of one kind and pair up, so
 // that it lies outside every quoted value; null otherwise (or when there is none). Most
-// start tags are like that.
-const char* firstCloseOutsideQuotes(const char* p, const char* end)
+// start tags are like that. quotes counts the quotes passed.
+const char* firstCloseOutsideQuotes(const char* p, const char* end, std::size_t& quotes)
 {
     // Quote counts only matter by whether they are zero and whether they are even.
     unsigned doubleQuotes = 0;
@@ -43,6 +43,7 @@ const char* firstCloseOutsideQuotes(const char* p, const char* end)
         singleQuotes |= s;
         doubleParity ^= static_cast<unsigned>(__builtin_parity(d));
         singleParity ^= static_cast<unsigned>(__builtin_parity(s));
+        quotes += static_cast<std::size_t>(__builtin_popcount(d | s));
         if (closes) {
             p += __builtin_ctz(closes);
             break;
@@ -54,6 +55,7 @@ const char* firstCloseOutsideQuotes(const char* p, const char* end)
         singleQuotes |= *p == '\'';
         doubleParity ^= *p == '"';
         singleParity ^= *p == '\'';
+        quotes += *p == '"' || *p == '\'';
     }
     if (p == end)
         return nullptr;
@@ -62,16 +64,21 @@ const char* firstCloseOutsideQuotes(const char* p, const char* end)
 }
 
 // The '>' that ends the start tag whose name begins at p, or end: the first one outside a
-// quoted value.
-const char* startTagClose(const char* p, const char* end)
+// quoted value. Every attribute value is quoted, so attributes grows by at least the number
+// of attributes in the tag.
+const char* startTagClose(const char* p, const char* end, std::size_t& attributes)
 {
-    if (const char* close = firstCloseOutsideQuotes(p, end))
+    std::size_t quotes = 0;
+    if (const char* close = firstCloseOutsideQuotes(p, end, quotes)) {
+        attributes += quotes / 2;
         return close;
+    }
     // Quoted values are passed over whole, so a '>' inside one does not end the tag.
     while (p < end && *p != '>') {
         if (*p == '"' || *p == '\'') {
             const void* quote = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
             p = quote ? static_cast<const char*>(quote) + 1 : end;
+            ++attributes;
         } else {
             ++p;
         }
@@ -81,8 +88,8 @@ const char* startTagClose(const char* p, const char* end)
 
 // What parsing the text would build: how deep its elements nest (start tags add a level, end
 // tags take one off; comments, CDATA sections, declarations and processing instructions are
-// passed over), and at most how many elements and attributes it makes (every "=" inside a
-// start tag counts). Exact for well-formed text; for other text the parser decides. The scan
+// passed over), and at most how many elements and attributes it makes (every quoted value
+// inside a start tag counts). Exact for well-formed text; for other text the parser decides. The scan
 // stops as soon as one limit is passed.
 XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits)
 {
@@ -113,10 +120,8 @@ XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits)
             --depth;
             skipPast(">");
         } else {
-            const char* const tag = p;
-            p = startTagClose(p + 1, end);
+            p = startTagClose(p + 1, end, shape.attributes);
             ++shape.elements;
-            shape.attributes += static_cast<std::size_t>(std::count(tag, p, '='));
             const bool empty = p < end && p[-1] == '/';
             if (!empty && ++depth > shape.depth)
                 shape.depth = depth;
