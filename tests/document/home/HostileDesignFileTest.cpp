@@ -208,11 +208,13 @@ TEST_F(HostileDesignFileTest, AFlatMillionElementDesignIsRefusedWithinBoundedMem
     ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("million.homx")));
     EXPECT_FALSE(doc()->load(path("million.homx")));
 
+    // Parsing the million elements took over 100 MB; their text alone is 4 MB, inflated into a
+    // growing buffer (whose freed steps the address sanitizer holds on to).
     for (const char* name : {"flat.homx", "million.homx"}) {
         const ChildOutcome child = loadInChild(path(name));
         ASSERT_TRUE(child.finished) << name;
         EXPECT_EQ(child.result, 0) << name;
-        EXPECT_LT(child.peakGrowthKb, 16 * 1024) << name;
+        EXPECT_LT(child.peakGrowthKb, 32 * 1024) << name;
         std::printf("peak memory growth loading %s: %ld KiB\n", name, child.peakGrowthKb);
     }
 }
