@@ -3,8 +3,10 @@
 // inflated with minizip and parsed by rapidxml (Floor_Load), in the same run. The design:
 // 2,500 rooms of four joined walls, each with a door and a window (10,000 walls, 5,000
 // openings), two objects per room (5,000) and a floor area in 1,000 of them.
+// Clearing the same design (the New command) is measured against destroying its entities one
+// by one in the same order without a document (Floor_Clear).
 // Run with --benchmark_repetitions=5 on a busy machine and compare the medians:
-// Design_Save / Floor_Save and Design_Load / Floor_Load.
+// Design_Save / Floor_Save, Design_Load / Floor_Load and Design_Clear / Floor_Clear.
 
 #include "document/home/DocumentRegistration.h"
 #include "document/contents/HomeArea.h"
@@ -20,6 +22,7 @@
 #include "foundation/CommandManager.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
+#include "foundation/WeakRef.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,9 +69,16 @@ HomeWall* addWall(const Vector2& p1, const Vector2& p2)
     return wall;
 }
 
-void addRoom(int index)
+// Into the document, or, given a list, only into that list.
+void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
 {
     HomeDocument* doc = HomeDocument::current();
+    const auto add = [&](HomeEntityBase* entity) {
+        if (loose)
+            loose->push_back(entity);
+        else
+            doc->addEntity(entity);
+    };
     const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
                          static_cast<float>(index / kRoomsPerRow) * kPitch);
     const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
@@ -87,14 +97,14 @@ void addRoom(int index)
     window->setWidth(1.2f);
     walls[2]->addAttachment(window);
     for (HomeWall* wall : walls)
-        doc->addEntity(wall);
+        add(wall);
 
     for (int i = 0; i < 2; ++i) {
         auto* object = new HomeObject;
         object->setSymbolUrl(QString::fromLatin1(kSymbolUrls[i]));
         object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
         object->setRotation(static_cast<float>(index % 4) * 90);
-        doc->addEntity(object);
+        add(object);
     }
 
     if (index < kAreas) {
@@ -105,7 +115,7 @@ void addRoom(int index)
             area->addPoint(point);
             point->linkToWall(walls[i], 0);
         }
-        doc->addEntity(area);
+        add(area);
     }
 }
 
@@ -210,12 +220,47 @@ void Floor_Load(benchmark::State& state)
     setBytes(state);
 }
 
+void Design_Clear(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildDesign();
+        state.ResumeTiming();
+        HomeDocument::current()->clear();
+        state.PauseTiming();
+        HomeDocument::current()->createDefaults();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kRooms * 6 + kAreas));
+}
+
+void Floor_Clear(benchmark::State& state)
+{
+    newDesign();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<HomeEntityBase*> entities;
+        for (int i = 0; i < kRooms; ++i)
+            addRoom(i, &entities);
+        // Destroying one may end another, as in the document.
+        const std::vector<WeakRef<HomeEntityBase>> held(entities.begin(), entities.end());
+        state.ResumeTiming();
+        for (const WeakRef<HomeEntityBase>& entity : held) {
+            if (entity)
+                entity->destroy();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (kRooms * 6 + kAreas));
+}
+
 } // namespace
 
 BENCHMARK(Floor_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_Clear)->Unit(benchmark::kMillisecond);
+BENCHMARK(Design_Clear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -18,6 +18,19 @@ void ICommandManager::deleteInOrder(CommandList& list)
     list.clear();
 }
 
+void ICommandManager::runOrPutBack(std::unique_ptr<ICommand>& command, void (ICommand::*step)(), CommandList& from)
+{
+    // Out of the lists while it runs, so that what it sets off may push or undo; a command
+    // that throws goes back where it was rather than being lost (deleting it could end the
+    // entity it holds).
+    try {
+        (command.get()->*step)();
+    } catch (...) {
+        from.push_back(std::move(command));
+        throw;
+    }
+}
+
 void ICommandManager::push(ICommand* command)
 {
     m_undo.emplace_back(command);
@@ -35,7 +48,7 @@ void ICommandManager::undo()
     if (!m_undo.empty()) {
         std::unique_ptr<ICommand> command = std::move(m_undo.back());
         m_undo.pop_back();
-        command->undo();
+        runOrPutBack(command, &ICommand::undo, m_undo);
         m_redo.push_back(std::move(command));
     }
     // One notice for the step taken (or not) and one for every command thrown away.
@@ -48,8 +61,21 @@ void ICommandManager::redo()
     if (!m_redo.empty()) {
         std::unique_ptr<ICommand> command = std::move(m_redo.back());
         m_redo.pop_back();
-        command->redo();
+        runOrPutBack(command, &ICommand::redo, m_redo);
         m_undo.push_back(std::move(command));
+    }
+    changed.emit();
+}
+
+void ICommandManager::rollBackTo(int undoCount)
+{
+    if (undoCount < 0 || undoCount >= static_cast<int>(m_undo.size()))
+        return;
+    while (static_cast<int>(m_undo.size()) > undoCount) {
+        // Out of the list before it runs: a command that fails to undo is dropped all the same.
+        const std::unique_ptr<ICommand> command = std::move(m_undo.back());
+        m_undo.pop_back();
+        command->undo();
     }
     changed.emit();
 }

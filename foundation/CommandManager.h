@@ -24,9 +24,14 @@ public:
     // Takes ownership; drops every command that could have been redone.
     void push(ICommand* command);
     // Discards the commands at the end of the undo list that can no longer be undone,
-    // then undoes the first one that can.
+    // then undoes the first one that can. A command whose undo or redo throws stays where
+    // it was and the exception goes on to the caller.
     void undo();
     void redo();
+    // Takes back what was pushed since the undo list held undoCount commands: undoes and
+    // deletes the newest ones, newest first, and emits changed once if there were any.
+    // The redo list is left as it is. For the event boundary (EventBoundary).
+    void rollBackTo(int undoCount);
     // Deletes every command, the redo list first; emits nothing.
     void clear();
 
@@ -39,6 +44,7 @@ public:
 private:
     using CommandList = std::vector<std::unique_ptr<ICommand>>;
     static void deleteInOrder(CommandList& list);
+    static void runOrPutBack(std::unique_ptr<ICommand>& command, void (ICommand::*step)(), CommandList& from);
 
     CommandList m_undo;
     CommandList m_redo;

@@ -1,5 +1,7 @@
 #include "foundation/DeferredCallQueue.h"
 
+#include "foundation/EventBoundary.h"
+
 DeferredCallQueue& DeferredCallQueue::queue()
 {
     static DeferredCallQueue instance;
@@ -13,8 +15,20 @@ void DeferredCallQueue::post(std::function<void()> callable)
 
 void DeferredCallQueue::postSlot(const Slot& slot)
 {
+    if (slot.isEmpty())
+        return;
+    // Each call is an entry from the event loop of its own: one that throws is stopped at the
+    // boundary, and the queue and the calls behind it go on.
+    Slot guarded([slot] {
+        EventBoundary::run("deferred call", [&slot] {
+            if (slot.callable)
+                slot.callable();
+            else
+                slot.delegate();
+        });
+    });
     DeferredCallQueue& q = queue();
-    (q.m_running ? q.m_pending : q.m_main).connect(slot, Signal<void()>::defaultPriority);
+    (q.m_running ? q.m_pending : q.m_main).connect(guarded, Signal<void()>::defaultPriority);
 }
 
 void DeferredCallQueue::run()

@@ -6,7 +6,9 @@
 
 // Work that must not run inside the current call chain is posted here and runs on the GUI
 // thread at the next application tick, once, in posting order. Work posted by a callable
-// while the queue runs waits for the tick after. GUI thread only; no locks.
+// while the queue runs waits for the tick after. Each call runs through the event boundary
+// (EventBoundary): one that throws is logged and the calls behind it still run.
+// GUI thread only; no locks.
 class DeferredCallQueue {
 public:
     using Slot = SignalSlotRecord<void()>;

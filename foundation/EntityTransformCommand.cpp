@@ -9,6 +9,13 @@ EntityTransformCommand::EntityTransformCommand(IMovableEntity* movable, IResizab
     , m_resizable(resizable)
     , m_rotatable(rotatable)
 {
+    // The entity the interfaces belong to: every one of them is a base of it.
+    if (movable)
+        m_entity = dynamic_cast<WeakRefBase*>(movable);
+    else if (rotatable)
+        m_entity = dynamic_cast<WeakRefBase*>(rotatable);
+    else if (resizable)
+        m_entity = dynamic_cast<WeakRefBase*>(resizable);
     if (m_movable)
         m_position = m_movable->position();
     if (m_resizable)
@@ -19,6 +26,8 @@ EntityTransformCommand::EntityTransformCommand(IMovableEntity* movable, IResizab
 
 void EntityTransformCommand::exchange()
 {
+    if (!m_entity)
+        return;
     if (m_movable) {
         const Vector2 current = m_movable->position();
         m_movable->setPosition(m_position);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SwapCommand.h"
+#include "foundation/WeakRef.h"
 #include "foundation/geometry/Vector2.h"
 
 class IMovableEntity;
@@ -9,7 +10,8 @@ class IRotatableEntity;
 
 // Records a plan move, resize or rotation. Each interface given (null for the others) has
 // its value captured now and swapped back on undo and redo, position before size before
-// rotation, so a resized entity gets its old position and then its old size.
+// rotation, so a resized entity gets its old position and then its old size. The interfaces
+// are sub-objects of one entity, held weakly: once it is destroyed, undo and redo do nothing.
 class EntityTransformCommand : public SwapCommand
 {
 public:
@@ -24,4 +26,5 @@ private:
     IMovableEntity* m_movable;
     IResizableEntity* m_resizable;
     IRotatableEntity* m_rotatable;
+    WeakRef<WeakRefBase> m_entity;
 };

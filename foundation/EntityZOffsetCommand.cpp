@@ -10,7 +10,10 @@ EntityZOffsetCommand::EntityZOffsetCommand(HomeEntityBase* entity)
 
 void EntityZOffsetCommand::exchange()
 {
-    const float current = m_entity->zOffset();
-    m_entity->setZOffset(m_zOffset);
+    HomeEntityBase* entity = m_entity.get();
+    if (!entity)
+        return;
+    const float current = entity->zOffset();
+    entity->setZOffset(m_zOffset);
     m_zOffset = current;
 }

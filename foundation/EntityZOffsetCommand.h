@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/SwapCommand.h"
+#include "foundation/WeakRef.h"
 
 class HomeEntityBase;
 
-// Records a change of an entity's stacking offset in the plan.
+// Records a change of an entity's stacking offset in the plan. Once the entity is destroyed,
+// undo and redo do nothing.
 class EntityZOffsetCommand : public SwapCommand
 {
 public:
@@ -13,6 +15,6 @@ public:
 private:
     void exchange() override;
 
-    HomeEntityBase* m_entity;
+    WeakRef<HomeEntityBase> m_entity;
     float m_zOffset;
 };

@@ -14,12 +14,25 @@ void MultipleCommand::add(ICommand* command)
 
 void MultipleCommand::undo()
 {
-    for (auto& child : m_children)
-        child->undo();
+    runAll(&ICommand::undo, &ICommand::redo);
 }
 
 void MultipleCommand::redo()
 {
-    for (auto& child : m_children)
-        child->redo();
+    runAll(&ICommand::redo, &ICommand::undo);
+}
+
+void MultipleCommand::runAll(void (ICommand::*step)(), void (ICommand::*back)())
+{
+    std::size_t done = 0;
+    try {
+        for (; done < m_children.size(); ++done)
+            (m_children[done].get()->*step)();
+    } catch (...) {
+        // All or nothing: the children that ran are taken back, newest first, so the step
+        // is either whole or not taken at all when the failure goes on to the caller.
+        while (done > 0)
+            (m_children[--done].get()->*back)();
+        throw;
+    }
 }

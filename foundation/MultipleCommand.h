@@ -6,7 +6,7 @@
 #include <vector>
 
 // Several commands recorded as one undo step. Undo and redo both run the children in the
-// order they were added.
+// order they were added. A child that throws has the children before it taken back first.
 class MultipleCommand : public ICommand
 {
 public:
@@ -21,5 +21,7 @@ public:
     void redo() override;
 
 private:
+    void runAll(void (ICommand::*step)(), void (ICommand::*back)());
+
     std::vector<std::unique_ptr<ICommand>> m_children;
 };

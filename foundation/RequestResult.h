@@ -18,8 +18,8 @@ class RequestResult : public EntityBase {
     }
 
     // A new record read from the attributes of the body's first element, whatever its name.
-    // A body that holds no element gives a failed record that says the reply was not
-    // understood. The caller ends the record with destroy().
+    // A body that holds no element, is not well-formed, or is an HTML page gives a failed
+    // record that says the reply was not understood. The caller ends the record with destroy().
     static RequestResult* parse(const QByteArray& body);
     static RequestResult* fromReply(QByteArray body) { return parse(body); }
 

@@ -1,6 +1,7 @@
 #include "plan2d/Home2DView.h"
 
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/EventBoundary.h"
 #include "plan2d/IViewService2D.h"
 #include "plan2d/QHomeScene2D.h"
 #include "plan2d/QOpTip.h"
@@ -147,70 +148,82 @@ void Home2DView::applyScale()
 
 void Home2DView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton) {
-        m_panning = true;
-        m_panStart = event->pos();
-        m_scrollStart = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-        QWidget::setCursor(Qt::OpenHandCursor);
-        return;
-    }
-    m_service->dispatchMousePress(event);
+    EventBoundary::run("plan mouse press", [&] {
+        if (event->button() == Qt::MiddleButton) {
+            m_panning = true;
+            m_panStart = event->pos();
+            m_scrollStart = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+            QWidget::setCursor(Qt::OpenHandCursor);
+            return;
+        }
+        m_service->dispatchMousePress(event);
+    });
 }
 
 void Home2DView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton) {
-        m_panning = false;
-        unsetCursor();
-        return;
-    }
-    m_service->dispatchMouseRelease(event);
+    EventBoundary::run("plan mouse release", [&] {
+        if (event->button() == Qt::MiddleButton) {
+            m_panning = false;
+            unsetCursor();
+            return;
+        }
+        m_service->dispatchMouseRelease(event);
+    });
 }
 
 void Home2DView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_tip->isVisible()) {
-        Vector2 p = mapToScene(event->x(), event->y());
-        p.y = p.y - static_cast<float>(m_tip->rect().height()) - 6 - 0.5f;
-        p.x = p.x - 0.5f;
-        m_tip->setPos(p.x, p.y);
-    }
-    if (m_panning) {
-        const QPoint d = event->pos() - m_panStart;
-        verticalScrollBar()->setValue(m_scrollStart.y() - d.y());
-        horizontalScrollBar()->setValue(m_scrollStart.x() - d.x());
-        return;
-    }
-    m_service->dispatchMouseMove(event);
+    EventBoundary::run("plan mouse move", [&] {
+        if (m_tip->isVisible()) {
+            Vector2 p = mapToScene(event->x(), event->y());
+            p.y = p.y - static_cast<float>(m_tip->rect().height()) - 6 - 0.5f;
+            p.x = p.x - 0.5f;
+            m_tip->setPos(p.x, p.y);
+        }
+        if (m_panning) {
+            const QPoint d = event->pos() - m_panStart;
+            verticalScrollBar()->setValue(m_scrollStart.y() - d.y());
+            horizontalScrollBar()->setValue(m_scrollStart.x() - d.x());
+            return;
+        }
+        m_service->dispatchMouseMove(event);
+    });
 }
 
 void Home2DView::wheelEvent(QWheelEvent* event)
 {
-    if (!m_panning)
-        m_service->dispatchWheel(event);
+    EventBoundary::run("plan wheel", [&] {
+        if (!m_panning)
+            m_service->dispatchWheel(event);
+    });
 }
 
 void Home2DView::keyPressEvent(QKeyEvent* event)
 {
-    m_service->dispatchKeyPress(event);
+    EventBoundary::run("plan key press", [&] { m_service->dispatchKeyPress(event); });
 }
 
 void Home2DView::keyReleaseEvent(QKeyEvent* event)
 {
-    m_service->dispatchKeyRelease(event);
+    EventBoundary::run("plan key release", [&] { m_service->dispatchKeyRelease(event); });
 }
 
 void Home2DView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (designFilePath(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    EventBoundary::run("plan drag enter", [&] {
+        if (designFilePath(event->mimeData()).isEmpty())
+            event->ignore();
+        else
+            event->acceptProposedAction();
+    });
 }
 
 void Home2DView::dropEvent(QDropEvent* event)
 {
-    const QString path = designFilePath(event->mimeData());
-    if (!path.isEmpty() && m_dropHandler)
-        m_dropHandler(path);
+    EventBoundary::run("plan drop", [&] {
+        const QString path = designFilePath(event->mimeData());
+        if (!path.isEmpty() && m_dropHandler)
+            m_dropHandler(path);
+    });
 }

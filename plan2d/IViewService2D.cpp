@@ -3,6 +3,7 @@
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IView2DEventHandler.h"
+#include "plan2d/WithButtonViewHandler.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -50,6 +51,18 @@ void IViewService2D::forgetHandler(IView2DEventHandler* handler)
     for (IView2DEventHandler*& slot : m_handlers) {
         if (slot == handler)
             slot = nullptr;
+    }
+}
+
+void IViewService2D::endActiveTool()
+{
+    auto* tool = dynamic_cast<WithButtonViewHandler*>(m_handlers[1]);
+    // A tool with nowhere to hand over to (the select tool) starts afresh.
+    WithButtonViewHandler* next = tool && tool->nextHandler() ? tool->nextHandler() : tool;
+    clearHandlers();
+    if (next) {
+        setHandler(next, 1);
+        next->setButtonChecked(true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/EventBoundary.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/Signal.h"
 
@@ -44,6 +45,11 @@ public:
     IView2DEventHandler* handler(int slot) const { return m_handlers[slot]; }
     // Empties every slot that holds the handler, without deactivating it (it is ending).
     void forgetHandler(IView2DEventHandler* handler);
+    // Ends the tools in slots 1 to 3 as Escape would, at once: each is deactivated (a drag
+    // under way is dropped) and the tool in slot 1 hands over to its next handler, or, having
+    // none (the select tool), is activated afresh. What the event boundary does for the plan
+    // when an entry fails.
+    void endActiveTool();
 
     void dispatchMousePress(QMouseEvent* event);
     void dispatchMouseRelease(QMouseEvent* event);
@@ -62,4 +68,5 @@ private:
 
     std::array<IView2DEventHandler*, kSlotCount> m_handlers{};
     IView2D* m_view = nullptr;
+    EventBoundary::Recovery m_recovery{[this] { endActiveTool(); }};
 };

@@ -1,5 +1,6 @@
 #include "plan2d/QUnMoveNotice.h"
 
+#include "foundation/EventBoundary.h"
 #include "foundation/geometry/OrientedRect2d.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/OverlayItems.h"
@@ -19,7 +20,7 @@ QUnMoveNotice::QUnMoveNotice(QGraphicsScene* scene, const OrientedRect2d& bounds
     IObjectEditor::placeFrame(m_frame, bounds);
 
     m_timer.setInterval(kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &QUnMoveNotice::onTimeout);
+    connect(&m_timer, &QTimer::timeout, this, [this] { EventBoundary::run("not-movable notice", [this] { onTimeout(); }); });
     m_timer.start();
 
     const Box2d box = bounds.boundingBox();

@@ -29,6 +29,7 @@ public:
     void returnToNextHandler();
 
     QAbstractButton* button() const { return m_button; }
+    void setButtonChecked(bool checked) { setChecked(m_button, checked); }
     void setButton(QAbstractButton* button) { m_button = button; }
     WithButtonViewHandler* nextHandler() const { return m_nextHandler; }
     void setNextHandler(WithButtonViewHandler* next) { m_nextHandler = next; }

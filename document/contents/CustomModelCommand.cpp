@@ -5,26 +5,44 @@
 
 #include <algorithm>
 
+namespace {
+
+std::vector<WeakRef<RenderMaterial>> held(const std::vector<RenderMaterial*>& materials)
+{
+    return std::vector<WeakRef<RenderMaterial>>(materials.begin(), materials.end());
+}
+
+} // namespace
+
 CustomModelCommand::CustomModelCommand(HomeObject* object)
-    : m_customModel(object->customModel()), m_materials(object->getMaterials()), m_object(object)
+    : m_customModel(object->customModel()), m_materials(held(object->getMaterials())), m_object(object)
 {
 }
 
 CustomModelCommand::~CustomModelCommand()
 {
-    // The object outlives its commands: the document clears them before ending entities.
-    const std::vector<RenderMaterial*> held = m_object->getMaterials();
-    for (RenderMaterial* material : m_materials) {
-        if (std::find(held.begin(), held.end(), material) == held.end())
+    // Those the object still holds are its own; those that ended with it are gone.
+    const HomeObject* object = m_object.get();
+    const std::vector<RenderMaterial*> own = object ? object->getMaterials() : std::vector<RenderMaterial*>();
+    for (const WeakRef<RenderMaterial>& material : m_materials) {
+        if (material && std::find(own.begin(), own.end(), material.get()) == own.end())
             material->destroy();
     }
 }
 
 void CustomModelCommand::exchange()
 {
-    const QString name = m_object->customModel();
-    std::vector<RenderMaterial*> materials = m_object->getMaterials();
-    m_object->setCustomModel(m_customModel, &m_materials);
+    HomeObject* object = m_object.get();
+    if (!object)
+        return;
+    const QString name = object->customModel();
+    std::vector<RenderMaterial*> materials = object->getMaterials();
+    std::vector<RenderMaterial*> stored;
+    for (const WeakRef<RenderMaterial>& material : m_materials) {
+        if (material)
+            stored.push_back(material.get());
+    }
+    object->setCustomModel(m_customModel, &stored);
     m_customModel = name;
-    m_materials = std::move(materials);
+    m_materials = held(materials);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SwapCommand.h"
+#include "foundation/WeakRef.h"
 
 #include <QString>
 #include <vector>
@@ -14,7 +15,9 @@ class RenderMaterial;
 //
 // The materials the command holds are those the object has let go of, so the command owns
 // them and destroys them when it ends. Until the edit is made the command's list is still
-// the object's own; those materials stay with the object.
+// the object's own; those materials stay with the object. The object and the materials are
+// held weakly: once the object is destroyed, undo and redo do nothing, and the materials
+// that ended with it are not touched again.
 class CustomModelCommand : public SwapCommand
 {
 public:
@@ -27,6 +30,6 @@ private:
     void exchange() override;
 
     QString m_customModel;
-    std::vector<RenderMaterial*> m_materials;
-    HomeObject* m_object;
+    std::vector<WeakRef<RenderMaterial>> m_materials;
+    WeakRef<HomeObject> m_object;
 };

@@ -82,7 +82,10 @@ void HomeDocument::onEntityDestroyed(DestroySender* sender)
     auto* entity = static_cast<HomeEntityBase*>(sender);
     if (m_entitySet.erase(entity) == 0)
         return;
-    m_entities.erase(std::find(m_entities.begin(), m_entities.end(), entity));
+    // Not found while the document clears: the list was handed over to clear() then.
+    const auto it = std::find(m_entities.begin(), m_entities.end(), entity);
+    if (it != m_entities.end())
+        m_entities.erase(it);
 }
 
 void HomeDocument::clear()
@@ -91,8 +94,13 @@ void HomeDocument::clear()
     if (ICommandManager* commands = ICommandManager::service())
         commands->clear();
 
-    // Destroying one entity may end another of the list, so each is checked before its turn.
-    const std::vector<WeakRef<HomeEntityBase>> entities(m_entities.begin(), m_entities.end());
+    // Ended in list order. The list is handed over first: erasing each entity from the front
+    // of the list as it ends would make clearing a large design quadratic. Listeners meanwhile
+    // see a list without the entities still to go. Destroying one entity may end another of
+    // the list, so each is checked before its turn.
+    std::vector<HomeEntityBase*> listed;
+    listed.swap(m_entities);
+    const std::vector<WeakRef<HomeEntityBase>> entities(listed.begin(), listed.end());
     for (const WeakRef<HomeEntityBase>& entity : entities) {
         if (entity)
             entity->destroy();

@@ -143,7 +143,11 @@ public:
     void getFaceSegment(int face, Vector2& start, Vector2& end);
 
     // Propagation (HomeWallFollow.cpp).
-    // This wall follows `mover` across the joint that mover's `record` describes.
+    // The length rule of a propagation (does a follower keep its length?) is read from the
+    // joint-length setting once, where the propagation starts, and handed down; nothing
+    // changes the setting on the way.
+    // This wall follows `mover` across the joint that mover's `record` describes; force
+    // switches the length rule off for the propagation that goes on from here.
     void followJoint(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool force);
     // The walls joined at one component follow; visited must already hold this wall.
     void updateLinkedWallsAt(int component, WallVisitSet& visited, bool skipTJoints);
@@ -197,8 +201,11 @@ private:
     void setAttachmentsVisible(bool visible);
     void loadLinks(rapidxml::xml_node<>* element);
     void loadAttachments(rapidxml::xml_node<>* element);
+    // The propagation with its length rule handed down (HomeWallFollow.cpp).
+    void follow(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
+    void propagateAt(int component, WallVisitSet& visited, bool skipTJoints, bool keepLength);
     // Follow rules by the follower's and the mover's axes.
-    void followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLink& record);
+    void followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
     void followCollinear(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
     void followAcross(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
     // Limits of the sideways drag, along the axis (0 x, 1 y).

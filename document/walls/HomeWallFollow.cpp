@@ -28,20 +28,29 @@ float meetCentreLine(const HomeWall& wall, const Vector2& point, int axis)
     return coord(wall.position1(), axis) + t * coord(d, axis);
 }
 
+bool keepLengthSetting()
+{
+    return RenderSetting::instance()->fixedWallLengthInProcessLink();
+}
+
 } // namespace
 
 void HomeWall::followJoint(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool force)
 {
-    const bool keepLength = !force && RenderSetting::instance()->fixedWallLengthInProcessLink();
+    follow(visited, mover, record, !force && keepLengthSetting());
+}
+
+void HomeWall::follow(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength)
+{
     if (m_direction == Free)
-        followAsFree(visited, mover, record);
+        followAsFree(visited, mover, record, keepLength);
     else if (mover->getDirection() == m_direction)
         followCollinear(visited, mover, record, keepLength);
     else
         followAcross(visited, mover, record, keepLength);
 }
 
-void HomeWall::followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLink& record)
+void HomeWall::followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength)
 {
     const int end = record.targetComponent();
     Vector2 joint = mover->getPosition(record.selfComponent());
@@ -54,7 +63,7 @@ void HomeWall::followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLi
         setPosition1(joint);
     else if (end == End)
         setPosition2(joint);
-    updateLinkedWallsAt(end, visited, false);
+    propagateAt(end, visited, false, keepLength);
 }
 
 void HomeWall::followCollinear(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength)
@@ -77,9 +86,9 @@ void HomeWall::followCollinear(WallVisitSet& visited, HomeWall* mover, const Wal
     }
     m_position1 = ends[0];
     setPosition2(ends[1]);
-    updateLinkedWallsAt(Start, visited, false);
-    updateLinkedWallsAt(End, visited, false);
-    updateLinkedWallsAt(Body, visited, false);
+    propagateAt(Start, visited, false, keepLength);
+    propagateAt(End, visited, false, keepLength);
+    propagateAt(Body, visited, false, keepLength);
 }
 
 void HomeWall::followAcross(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength)
@@ -117,14 +126,19 @@ void HomeWall::followAcross(WallVisitSet& visited, HomeWall* mover, const WallLi
 
     const bool moved = coord(m_position1, across) != coord(old1, across);
     if (moved)
-        updateLinkedWallsAt(Body, visited, false);
+        propagateAt(Body, visited, false, keepLength);
     if (end == Start || moved || keepLength)
-        updateLinkedWallsAt(Start, visited, far0Same);
+        propagateAt(Start, visited, far0Same, keepLength);
     if (end == End || moved || keepLength)
-        updateLinkedWallsAt(End, visited, far1Same);
+        propagateAt(End, visited, far1Same, keepLength);
 }
 
 void HomeWall::updateLinkedWallsAt(int component, WallVisitSet& visited, bool skipTJoints)
+{
+    propagateAt(component, visited, skipTJoints, keepLengthSetting());
+}
+
+void HomeWall::propagateAt(int component, WallVisitSet& visited, bool skipTJoints, bool keepLength)
 {
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         WallLink* link = m_links[i];
@@ -137,34 +151,30 @@ void HomeWall::updateLinkedWallsAt(int component, WallVisitSet& visited, bool sk
         if (skipTJoints && link->targetComponent() == Body)
             continue;
         visited.insert(target);
-        target->followJoint(visited, this, *link, false);
+        target->follow(visited, this, *link, keepLength);
     }
 }
 
 void HomeWall::updateLinkedWalls()
 {
+    const bool keepLength = keepLengthSetting();
     WallVisitSet visited{this};
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         WallLink* link = m_links[i];
         HomeWall* target = link->target();
         if (!target || !visited.insert(target))
             continue;
-        target->followJoint(visited, this, *link, false);
+        target->follow(visited, this, *link, keepLength);
     }
 }
 
 void HomeWall::snapLinkedWall(HomeWall* other)
 {
-    RenderSetting* setting = RenderSetting::instance();
-    const bool keepLength = setting->fixedWallLengthInProcessLink();
-    // Changed silently: this is a moment's override, not a user's choice to save.
-    setting->setScalarField("fixedWallLengthInProcessLink", 0, true);
     for (std::size_t i = 0; i < m_links.size(); ++i) {
         WallLink* link = m_links[i];
         if (link->target() != other)
             continue;
         WallVisitSet visited{this, other};
-        other->followJoint(visited, this, *link, true);
+        other->follow(visited, this, *link, false);
     }
-    setting->setScalarField("fixedWallLengthInProcessLink", keepLength ? 1 : 0, true);
 }

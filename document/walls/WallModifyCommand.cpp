@@ -12,16 +12,19 @@ WallModifyCommand::WallModifyCommand(HomeWall* wall, int kind)
 
 void WallModifyCommand::exchange()
 {
-    const Vector2 current1 = m_wall->position1();
-    const Vector2 current2 = m_wall->position2();
-    m_wall->setPosition1(m_position1, true);
-    m_wall->setPosition2(m_position2);
+    HomeWall* wall = m_wall.get();
+    if (!wall)
+        return;
+    const Vector2 current1 = wall->position1();
+    const Vector2 current2 = wall->position2();
+    wall->setPosition1(m_position1, true);
+    wall->setPosition2(m_position2);
     m_position1 = current1;
     m_position2 = current2;
     if (m_kind == WholeWall) {
-        m_wall->updateLinkedWalls();
+        wall->updateLinkedWalls();
     } else {
-        WallVisitSet visited{m_wall};
-        m_wall->updateLinkedWallsAt(m_kind, visited, false);
+        WallVisitSet visited{wall};
+        wall->updateLinkedWallsAt(m_kind, visited, false);
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "foundation/SwapCommand.h"
+#include "foundation/WeakRef.h"
 #include "foundation/geometry/Vector2.h"
 
 class HomeWall;
 
 // Records a change of a wall's ends: kind 0 its first end, 1 its second end, 2 the whole
 // wall. Made before the edit, so it captures the ends as they were; each undo or redo puts
-// the kept ends back and lets the joined walls follow. The wall stays in memory while
-// commands may name it (the document clears the commands before it destroys entities).
+// the kept ends back and lets the joined walls follow. The wall is held weakly: once it is
+// destroyed, undo and redo do nothing.
 class WallModifyCommand : public SwapCommand
 {
 public:
@@ -21,6 +22,6 @@ private:
 
     Vector2 m_position1;
     Vector2 m_position2;
-    HomeWall* m_wall;
+    WeakRef<HomeWall> m_wall;
     int m_kind;
 };

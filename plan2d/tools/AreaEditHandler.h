@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PendingCommand.h"
 #include "foundation/SignalSafer.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
@@ -64,7 +65,7 @@ private:
     QGraphicsPolygonItem* m_polygonOutline = nullptr;
     std::vector<QGraphicsRectItem*> m_cornerMarkers;
     WeakRef<HomeArea> m_editedArea;
-    std::unique_ptr<AreaPointModifyCommand> m_pendingCommand;
+    PendingCommand<AreaPointModifyCommand> m_pendingCommand;
     int m_dragIndex = -1;
     Vector2 m_pressScenePos;
     Vector2 m_dragStartPos;

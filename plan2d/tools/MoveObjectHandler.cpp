@@ -10,6 +10,7 @@
 #include "foundation/PropertyWidgetRefresh.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
 
@@ -51,6 +52,13 @@ void MoveObjectHandler::activate()
     m_guideLine->setZValue(PlanStyle::kToolOverlayZ);
     m_guideLine->setPen(PlanStyle::pen(PlanStyle::overlayColor()));
     m_guideLine->hide();
+}
+
+void MoveObjectHandler::deactivate()
+{
+    m_pendingUnmovable = nullptr;
+    if (!m_dragged.empty())
+        finishDrag(false, IViewService2D::registeredView());
 }
 
 void MoveObjectHandler::onEntityPressed(HomeEntityBase* entity, QMouseEvent* event, IView2D* view)
@@ -206,7 +214,8 @@ void MoveObjectHandler::finishDrag(bool record, IView2D* view)
     m_copies.clear();
     m_dragged.clear();
     m_editor->transforming.emit(false);
-    view->setTipText(QString());
+    if (view)
+        view->setTipText(QString());
     if (m_guideLine)
         m_guideLine->hide();
 }
@@ -235,14 +244,16 @@ bool MoveObjectHandler::keyPressed(QKeyEvent* event, IView2D* view)
     // 7 screen pixels, or one with Ctrl, at any zoom.
     const float metres = (event->modifiers() & Qt::ControlModifier) ? 1.0f / PlanStyle::kSceneScale : 0.1f;
     step = step * metres / view->zoom();
-    auto* command = new MultipleCommand;
-    commands->push(command);
+    // Pushed once every entity has moved; a nudge cut short is taken back whole.
+    PendingCommand<MultipleCommand> nudge;
+    nudge = std::make_unique<MultipleCommand>();
     for (HomeEntityBase* entity : selection) {
         IMovableEntity* movable = movableOf(entity);
         const Vector2 target = movable->position() + step;
-        command->add(new EntityTransformCommand(movable, nullptr, nullptr));
+        nudge->add(new EntityTransformCommand(movable, nullptr, nullptr));
         movable->setPosition(target);
     }
+    commands->push(nudge.release());
     m_editor->transforming.emit(false);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/HomeEntityBase.h"
+#include "foundation/PendingCommand.h"
 #include "foundation/SignalSafer.h"
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Vector2.h"
@@ -34,6 +35,8 @@ public:
     bool keyPressed(QKeyEvent* event, IView2D* view) override;
     // Makes the guide line in the plan scene the first time.
     void activate() override;
+    // A drag under way ends without being recorded, and its copies go.
+    void deactivate() override;
 
     bool isDragging() const { return !m_dragged.empty(); }
     bool isCopyMode() const { return m_copyMode; }
@@ -52,7 +55,8 @@ private:
     void startDrag(const std::vector<HomeEntityBase*>& selection, bool copy, IView2D* view, QMouseEvent* event);
     void dragTo(const Vector2& sceneDelta, bool ctrl, IView2D* view);
     bool dragIntact() const;
-    // Ends the drag: records it when it moved something, else takes back its copies.
+    // Ends the drag: records it when it moved something, else takes back its copies. The
+    // view may be null.
     void finishDrag(bool record, IView2D* view);
 
     IObjectEditor* m_editor;
@@ -60,7 +64,7 @@ private:
     WeakRef<HomeEntityBase> m_pendingUnmovable;
     std::vector<Dragged> m_dragged;
     std::vector<WeakRef<HomeEntityBase>> m_copies;
-    std::unique_ptr<MultipleCommand> m_command;
+    PendingCommand<MultipleCommand> m_command;
     QGraphicsLineItem* m_guideLine = nullptr;
     bool m_copyMode = false;
     SignalSafer<void(HomeEntityBase*, QMouseEvent*, IView2D*)> m_pressConnection;

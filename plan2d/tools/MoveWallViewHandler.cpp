@@ -98,6 +98,11 @@ void MoveWallViewHandler::activate()
     ensureGuides();
 }
 
+void MoveWallViewHandler::deactivate()
+{
+    dropDrag();
+}
+
 int MoveWallViewHandler::pickDragTarget(QMouseEvent* event, IView2D* view, HomeWall*& wall,
                                         const std::vector<HomeWall*>& walls)
 {

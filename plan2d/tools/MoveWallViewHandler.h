@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PendingCommand.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Box2d.h"
@@ -36,6 +37,8 @@ public:
     bool mouseReleased(QMouseEvent* event, IView2D* view) override;
     bool mouseMoved(QMouseEvent* event, IView2D* view) override;
     void activate() override;
+    // A drag under way ends without being recorded.
+    void deactivate() override;
 
     // The walls among the selected entities, in selection order.
     void setSelection(const std::vector<HomeEntityBase*>& entities);
@@ -72,7 +75,7 @@ private:
     Vector2 m_anchor;
     int m_dragMode = NoDrag;
     int m_dragComp = 0;
-    std::unique_ptr<WallModifyCommand> m_pendingCommand;
+    PendingCommand<WallModifyCommand> m_pendingCommand;
     Vector2 m_pressScenePos;
     QGraphicsDistanceIndicator* m_guide1 = nullptr;
     QGraphicsDistanceIndicator* m_guide2 = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/HomeEntityBase.h"
+#include "foundation/PendingCommand.h"
 #include "foundation/SignalSafer.h"
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/OrientedRect2d.h"
@@ -62,7 +63,7 @@ private:
     OrientedRect2d m_pressBounds;
     Vector2 m_pressPosition;
     Vector2 m_pressSize;
-    std::unique_ptr<EntityTransformCommand> m_pendingCommand;
+    PendingCommand<EntityTransformCommand> m_pendingCommand;
     SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)> m_selectionConnection;
     SignalSafer<void(bool)> m_transformingConnection;
 };

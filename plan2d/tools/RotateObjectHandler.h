@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PendingCommand.h"
 #include "foundation/SignalSafer.h"
 #include "foundation/WeakRef.h"
 #include "plan2d/IObjectEditor.h"
@@ -54,7 +55,7 @@ private:
     IRotatableEntity* m_rotatable = nullptr;
     float m_startRotation = 0;
     QPoint m_pressPixel;
-    std::unique_ptr<EntityTransformCommand> m_pendingCommand;
+    PendingCommand<EntityTransformCommand> m_pendingCommand;
     bool m_dragging = false;
     SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)> m_selectionConnection;
     SignalSafer<void(bool)> m_transformingConnection;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,4 +81,28 @@ TEST_F(DeferredCallQueueTest, RunFromInsideARunningCallDoesNothing)
     calls.clear();
     DeferredCallQueue::run();
     EXPECT_TRUE(calls.empty());
+}
+
+// A call that throws must neither take the calls behind it down with it nor leave the queue
+// believing it still runs, which would park every later call for good.
+TEST_F(DeferredCallQueueTest, CallThatThrowsIsStoppedAndTheOthersStillRun)
+{
+    DeferredCallQueue::post([] { record("A"); });
+    DeferredCallQueue::post([] {
+        record("throws");
+        DeferredCallQueue::post([] { record("posted by the failing call"); });
+        throw std::runtime_error("decoding failed");
+    });
+    DeferredCallQueue::post([] { record("B"); });
+
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(DeferredCallQueue::run());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "throws", "B"}));
+    EXPECT_NE(log.find("deferred call: decoding failed"), std::string::npos) << log;
+
+    calls.clear();
+    DeferredCallQueue::post([] { record("next tick"); });
+    DeferredCallQueue::run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"posted by the failing call", "next tick"}));
 }

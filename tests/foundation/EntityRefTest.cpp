@@ -52,14 +52,33 @@ TEST(EntityRef, SetCallsBackOnlyForANewNonNullTargetAndDropsOldConnections)
     EXPECT_EQ(owner.targetGeometryChanges, 2);
 }
 
+// An entity whose storage outlives it, so that a new one can be built where it stood, as the
+// allocator may do with freed memory: what is left of the old entity then shows.
+struct ReusedEntity : SampleEntity {
+    static void* operator new(std::size_t, void* where) { return where; }
+    static void operator delete(void*) {}
+};
+
 TEST(EntityRef, ConnectionsToADestroyedTargetAreLeftAlone)
 {
-    auto* target = new SampleEntity;
+    alignas(ReusedEntity) unsigned char storage[sizeof(ReusedEntity)];
+    auto* target = new (storage) ReusedEntity;
     auto* owner = new SampleEntity;
     owner->target.set(target);
     target->destroy();
+    EXPECT_EQ(owner->target.get(), nullptr);
+
+    // A new entity where the target was, with a connection equal to the owner's old one.
+    auto* occupant = new (storage) ReusedEntity;
+    const auto slot = SignalDelegate<void(HomeEntityBase*)>::member(owner, &SampleEntity::onTargetGeometryChanged);
+    occupant->geometryChanged.connect(owner, &SampleEntity::onTargetGeometryChanged);
     owner->target.set(nullptr); // the target is gone already: nothing to do
-    owner->destroy();           // its guard must not touch the freed signal
+    owner->destroy();           // its guard must not touch the old target's signal
+    EXPECT_FALSE(occupant->geometryChanged.isEmpty()) << "the owner's guard disconnected a signal it no longer watches";
+
+    occupant->geometryChanged.disconnect(slot);
+    EXPECT_TRUE(occupant->geometryChanged.isEmpty());
+    occupant->destroy();
 }
 
 // Saved with ids in list order, loaded in two passes: every reference finds its target,

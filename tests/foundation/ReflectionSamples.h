@@ -39,7 +39,7 @@ class SampleEntity : public HomeEntityBase {
     int targetChanges = 0;
     int targetGeometryChanges = 0;
 
-private:
+    // The slot the reference connects to its target.
     void onTargetGeometryChanged(HomeEntityBase*) { ++targetGeometryChanges; }
 };
 

@@ -39,7 +39,10 @@ TEST(RequestResultTest, MissingAttributesLeaveTheDefaults)
 // The callers always show a record: a reply they cannot read gives a failed one that says so.
 TEST(RequestResultTest, AnUnreadableReplyGivesAFailedRecordWithAMessage)
 {
-    for (const char* body : {"", "<html><body>Server Error", "plain text, no element"}) {
+    for (const char* body : {"", "   \r\n", "<html><body>Server Error", "plain text, no element",
+                             "<?xml version=\"1.0\"?><!-- no element -->", "<r isSuccess=\"1\" notice=\"",
+                             "<!DOCTYPE html><html><head><title>404</title></head><body>Not Found</body></html>",
+                             "<HTML isSuccess=\"1\"></HTML>"}) {
         RequestResult* result = RequestResult::parse(body);
         ASSERT_NE(result, nullptr) << body;
         EXPECT_FALSE(result->isSuccess) << body;

@@ -9,7 +9,9 @@
 #include <QGraphicsSimpleTextItem>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -270,3 +272,34 @@ TEST_F(MoveWallToolTest, FixedLengthSettingShowsNoNeighbourGuides)
 }
 
 } // namespace
+
+// A listener of the wall fails in the middle of the drag (as a 3D object that cannot rebuild
+// would): the wall is back where the drag began, nothing is recorded, and the drag is over.
+TEST_F(MoveWallToolTest, DragCutShortByAFailingListenerIsTakenBack)
+{
+    HomeWall* wall = addWall({2, 0}, {2, 3}, HomeWall::AlongY);
+    select(wall);
+    bool failNext = false;
+    wall->geometryChanged.connect([&](HomeEntityBase*) {
+        if (std::exchange(failNext, false))
+            throw std::runtime_error("3D object rebuild failed");
+    });
+    driver->move({2, 1.5f});
+    driver->press({2, 1.5f});
+    driver->move({4, 1.5f});
+    failNext = true;
+    testing::internal::CaptureStderr();
+    driver->move({6, 1.5f});
+    testing::internal::GetCapturedStderr();
+    driver->release({6, 1.5f});
+
+    EXPECT_PLAN_NEAR(wall->position1(), Vector2(2, 0));
+    EXPECT_PLAN_NEAR(wall->position2(), Vector2(2, 3));
+    EXPECT_EQ(moveWall->dragMode(), MoveWallViewHandler::NoDrag);
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    select(wall);
+    drag({2, 1.5f}, {5, 1.5f});
+    EXPECT_PLAN_NEAR(wall->position1(), Vector2(5, 0));
+    EXPECT_EQ(commands.undoCount(), 1);
+}

@@ -108,9 +108,16 @@ TEST_F(PlanItemLifecycleTest, ClearingTheDocumentRemovesEveryItem)
 TEST_F(PlanItemLifecycleTest, SceneGoneBeforeTheDocumentLeavesNoListener)
 {
     HomeWall* wall = addWall({0, 0}, {3, 0});
+    ASSERT_FALSE(doc()->entityAdded.isEmpty());
+    ASSERT_FALSE(wall->geometryChanged.isEmpty());
     driver.reset(); // the view and its scene
+    // Neither the scene nor the wall's item may still be called by the document.
+    EXPECT_TRUE(doc()->entityAdded.isEmpty());
+    EXPECT_TRUE(wall->geometryChanged.isEmpty());
+    EXPECT_TRUE(wall->aliveChanged.isEmpty());
+    EXPECT_TRUE(wall->visible2dChanged.isEmpty());
+    EXPECT_TRUE(wall->zChanged.isEmpty());
     wall->setPosition2({4, 0});
     addWall({0, 0}, {0, 2});
     wall->destroy();
-    SUCCEED();
 }

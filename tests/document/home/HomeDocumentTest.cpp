@@ -6,6 +6,7 @@
 
 #include "foundation/CreateEntityCommand.h"
 
+#include <algorithm>
 #include <list>
 
 namespace {
@@ -196,6 +197,34 @@ TEST_F(HomeDocumentTest, ClearEmptiesHistoryEntitiesEnvironmentLayersAndEmbedded
     doc()->createDefaults();
     EXPECT_EQ(layerIds(doc()->layers()), kSixLayers);
     EXPECT_EQ(doc()->layers()[3]->createChild()->id(), 101);
+}
+
+// Listeners see the entities end in list order, each once (also one that another ends on its
+// way out), and never find an entity that has ended still listed.
+TEST_F(HomeDocumentTest, ClearEndsTheEntitiesInListOrderEachOnce)
+{
+    std::vector<HomeEntityBase*> listed;
+    for (int i = 0; i < 5; ++i)
+        listed.push_back(add<TestItem>());
+    std::vector<HomeEntityBase*> ended;
+    for (HomeEntityBase* entity : listed) {
+        entity->destroyed.connect([&](DestroySender* sender) {
+            for (HomeEntityBase* still : doc()->entities())
+                EXPECT_EQ(std::count(ended.begin(), ended.end(), still), 0);
+            ended.push_back(static_cast<HomeEntityBase*>(sender));
+        });
+    }
+    WeakRef<HomeEntityBase> fourth(listed[3]);
+    listed[1]->destroyed.connect([&](DestroySender*) {
+        if (fourth)
+            fourth->destroy();
+    });
+
+    doc()->clear();
+
+    EXPECT_EQ(ended, (std::vector<HomeEntityBase*>{listed[0], listed[1], listed[3], listed[2], listed[4]}));
+    EXPECT_TRUE(doc()->entities().empty());
+    EXPECT_EQ(HomeEntityBase::liveCount(), 0);
 }
 
 TEST_F(HomeDocumentTest, FindLayerSearchesTopLevelLayersBeforeTheirSubtrees)

@@ -1,6 +1,7 @@
 #include "document/WallTestSupport.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -294,6 +295,32 @@ TEST(WallJoints, SnapIgnoresTheFixedLengthSetting)
     corner.a->snapLinkedWall(corner.b);
     expectNear(corner.b->position1(), {4, 1});
     expectNear(corner.b->position2(), {4, 3});
+    EXPECT_TRUE(RenderSetting::instance()->fixedWallLengthInProcessLink());
+}
+
+// The snap switches the length rule off for its own propagation only: the user's setting reads
+// the same to everyone while it runs, and stays the same when the snap is cut short.
+TEST(WallJoints, SnapNeverChangesTheFixedLengthSetting)
+{
+    FixedLengthSetting setting(true);
+    std::vector<bool> seen; // outlive the walls, whose ends redraw their partners
+    bool fail = false;
+    Corner corner;
+    corner.b->geometryChanged.connect([&](HomeEntityBase*) {
+        seen.push_back(RenderSetting::instance()->fixedWallLengthInProcessLink());
+        if (fail)
+            throw std::runtime_error("listener failed");
+    });
+    corner.a->setPosition1({0, 1}, true);
+    corner.a->setPosition2({4, 1});
+    corner.a->snapLinkedWall(corner.b);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen, std::vector<bool>(seen.size(), true));
+
+    fail = true;
+    corner.a->setPosition2({4, 2});
+    EXPECT_THROW(corner.a->snapLinkedWall(corner.b), std::runtime_error);
+    fail = false;
     EXPECT_TRUE(RenderSetting::instance()->fixedWallLengthInProcessLink());
 }
 

@@ -1,0 +1,71 @@
+#include "foundation/EventBoundary.h"
+
+#include "foundation/CommandManager.h"
+#include "foundation/Log.h"
+#include "foundation/PendingCommand.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<EventBoundary::Recovery*>& recoverySteps()
+{
+    static std::vector<EventBoundary::Recovery*> steps;
+    return steps;
+}
+
+int undoCountNow()
+{
+    const ICommandManager* commands = ICommandManager::service();
+    return commands ? commands->undoCount() : -1;
+}
+
+// A step of the recovery that fails is reported and the recovery goes on.
+template <class Step>
+void recoveryStep(const char* what, Step&& step) noexcept
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        writeLog("recovery (%s) failed: %s", what, e.what());
+    } catch (...) {
+        writeLog("recovery (%s) failed: unknown exception", what);
+    }
+}
+
+} // namespace
+
+EventBoundary::Recovery::Recovery(std::function<void()> step) : m_step(std::move(step))
+{
+    recoverySteps().push_back(this);
+}
+
+EventBoundary::Recovery::~Recovery()
+{
+    std::vector<Recovery*>& steps = recoverySteps();
+    for (auto it = steps.begin(); it != steps.end(); ++it) {
+        if (*it == this) {
+            steps.erase(it);
+            break;
+        }
+    }
+}
+
+EventBoundary::Entry::Entry() noexcept : m_undoCount(undoCountNow())
+{
+}
+
+void EventBoundary::Entry::fail(const char* where, const char* what) const noexcept
+{
+    recoveryStep("log", [where, what] { writeLog("%s: %s", where, what); });
+    // Each rollback empties its holder first, so a failing one is not met again.
+    while (PendingEdit* held = PendingEdit::newestHeld())
+        recoveryStep("edit under way", [held] { held->rollBack(); });
+    // By index and re-read each time: a step may register or drop others.
+    for (std::size_t i = 0; i < recoverySteps().size(); ++i)
+        recoveryStep("service", [i] { recoverySteps()[i]->m_step(); });
+    recoveryStep("pushed commands", [this] {
+        if (ICommandManager* commands = ICommandManager::service())
+            commands->rollBackTo(m_undoCount);
+    });
+}

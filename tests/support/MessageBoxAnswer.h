@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+// Answers the next message box a test makes appear: from a timer of the event loop that the
+// box itself runs, it notes what the box showed and presses its default button (Ok for the
+// boxes of the program). A box that never comes is noted as not seen after timeoutMs.
+class MessageBoxAnswer {
+public:
+    struct Seen {
+        bool shown = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QWidget* parent = nullptr;
+    };
+
+    explicit MessageBoxAnswer(int timeoutMs = 5000) : state(std::make_shared<State>())
+    {
+        state->timeoutMs = timeoutMs;
+        state->clock.start();
+        poll(state);
+    }
+
+    const Seen& seen() const { return state->seen; }
+
+private:
+    struct State {
+        Seen seen;
+        int timeoutMs = 0;
+        QElapsedTimer clock;
+    };
+
+    static void poll(const std::shared_ptr<State>& state)
+    {
+        QTimer::singleShot(10, [state] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) {
+                state->seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget()};
+                QAbstractButton* button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
+                                                               : box->button(QMessageBox::Ok);
+                if (button)
+                    button->click();
+                else
+                    box->reject();
+                return;
+            }
+            if (state->clock.elapsed() < state->timeoutMs)
+                poll(state);
+        });
+    }
+
+    std::shared_ptr<State> state;
+};

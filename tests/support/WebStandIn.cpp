@@ -1,0 +1,132 @@
+#include "support/WebStandIn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <curl/curl.h>
+
+namespace {
+
+const int kStartMs = 10000;
+
+std::size_t appendTo(char* data, std::size_t size, std::size_t count, void* target)
+{
+    static_cast<QByteArray*>(target)->append(data, static_cast<int>(size * count));
+    return size * count;
+}
+
+} // namespace
+
+QByteArray RawReply::header(const QByteArray& name) const
+{
+    const QByteArray prefix = name.toLower() + ':';
+    for (const QByteArray& line : headers.split('\n')) {
+        if (line.toLower().startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    }
+    return QByteArray();
+}
+
+RawReply rawExchange(const QString& url, const QByteArray* postBody)
+{
+    RawReply reply;
+    CURL* handle = curl_easy_init();
+    if (!handle) {
+        reply.code = CURLE_FAILED_INIT;
+        return reply;
+    }
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
+    if (postBody) {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->constData());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    }
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendTo);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reply.headers);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 10L);
+    reply.code = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(handle);
+    return reply;
+}
+
+WebStandIn::WebStandIn(const QString& dataFolder) : data(dataFolder.isEmpty() ? folder.filePath("data") : dataFolder)
+{
+    QDir().mkpath(programFolder());
+}
+
+WebStandIn::~WebStandIn()
+{
+    // Nothing of it needs to outlive the test: its log is written line by line.
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+bool WebStandIn::start(const QByteArray& scenarioJson)
+{
+    QStringList arguments{"--port", "0", "--data", dataFolder(), "--program-dir", programFolder()};
+    if (!scenarioJson.isEmpty()) {
+        const QString scenarioPath = folder.filePath("scenario.json");
+        QFile file(scenarioPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(scenarioJson) != scenarioJson.size())
+            return false;
+        arguments << "--scenario" << scenarioPath;
+    }
+    process.start(QCoreApplication::applicationDirPath() + "/DomivoWebStub", arguments);
+    // The first line names the address; a stand-in that ends instead says why.
+    QByteArray line;
+    while (!line.endsWith('\n') && process.waitForReadyRead(kStartMs))
+        line += process.readLine();
+    port = line.trimmed().split(':').last().toInt();
+    if (port <= 0) {
+        process.waitForFinished(kStartMs);
+        errorText = QString::fromLocal8Bit(process.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+bool WebStandIn::setScenario(const QByteArray& scenarioJson)
+{
+    const RawReply reply = rawExchange(url("/__ctl/scenario"), &scenarioJson);
+    return reply.code == CURLE_OK && reply.status == 200;
+}
+
+QString WebStandIn::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+QString WebStandIn::url(const QString& path) const
+{
+    return QStringLiteral("http://") + host() + path;
+}
+
+QString WebStandIn::dataFolder() const
+{
+    return data;
+}
+
+QString WebStandIn::programFolder() const
+{
+    return folder.filePath("program");
+}
+
+QList<QJsonObject> WebStandIn::requests() const
+{
+    QList<QJsonObject> lines;
+    QFile file(dataFolder() + "/requests.log");
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(QJsonDocument::fromJson(line).object());
+    }
+    return lines;
+}

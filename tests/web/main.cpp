@@ -1,0 +1,10 @@
+#include "support/TestMain.h"
+
+#include "foundation/FoundationClasses.h"
+#include "web/HttpTransport.h"
+
+int main(int argc, char** argv)
+{
+    initHttp();
+    return runTests(argc, argv, [] { registerFoundationClasses(); });
+}

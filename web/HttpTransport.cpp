@@ -1,0 +1,203 @@
+#include "web/HttpTransport.h"
+
+#include "web/WaitCursor.h"
+#include "web/WebHost.h"
+
+#include <QUrl>
+#include <atomic>
+#include <cstring>
+#include <cstdio>
+#include <curl/curl.h>
+#include <memory>
+
+namespace {
+
+const char* const kUserAgent = "domivo/2.0";
+
+std::atomic<long> connectSeconds{HttpTimeouts().connectSeconds};
+std::atomic<long> lowSpeedSeconds{HttpTimeouts().lowSpeedSeconds};
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct MimeDeleter {
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+
+// The URL in the local 8-bit encoding, with the bytes that libcurl refuses in a URL (blanks,
+// controls, non-ASCII) percent-encoded; everything else, "%" included, stays as it is.
+QByteArray urlBytes(const QString& url)
+{
+    const QByteArray local = url.toLocal8Bit();
+    QByteArray out;
+    out.reserve(local.size());
+    for (char c : local) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f || std::strchr("\"<>\\^`{|}", c)) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A handle with what every request shares: the body target, no signals (requests run on
+// two threads and the time-outs would otherwise use alarms) and the time-outs.
+EasyHandle newHandle(QByteArray* body)
+{
+    EasyHandle handle(curl_easy_init());
+    if (!handle) {
+        std::fprintf(stderr, "curl_easy_init() failed\n");
+        return handle;
+    }
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, httpWriteCallback);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, body);
+    curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, connectSeconds.load());
+    curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds.load());
+    return handle;
+}
+
+bool performed(CURL* handle)
+{
+    const CURLcode code = curl_easy_perform(handle);
+    if (code != CURLE_OK) {
+        std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(code));
+        return false;
+    }
+    return true;
+}
+
+long responseCode(CURL* handle)
+{
+    long status = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
+        return 0;
+    return status;
+}
+
+// The GET exchange, following one redirect by hand; returns whether it failed. A second
+// redirect arrives as a failure with its own body.
+bool getWithOneRedirect(CURL* handle, QByteArray& body, QByteArray& location)
+{
+    if (!performed(handle))
+        return true;
+    if (responseCode(handle) / 100 != 3) {
+        std::fprintf(stderr, "Not a redirect.\n");
+        std::printf("%lu bytes retrieved\n", static_cast<unsigned long>(body.size()));
+        return false;
+    }
+    const char* target = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target) {
+        // A redirect that leads nowhere still answers, so that a caller waiting for a reply
+        // is not left waiting for good.
+        std::fprintf(stderr, "Redirect without a location.\n");
+        return true;
+    }
+    location = target;
+    curl_easy_setopt(handle, CURLOPT_URL, location.constData());
+    body.clear();
+    return !performed(handle) || responseCode(handle) != 200;
+}
+
+} // namespace
+
+void initHttp()
+{
+    curl_global_init(CURL_GLOBAL_ALL);
+}
+
+std::size_t httpWriteCallback(char* data, std::size_t size, std::size_t count, void* target)
+{
+    static_cast<QByteArray*>(target)->append(data, static_cast<int>(size * count));
+    return size * count;
+}
+
+HttpTimeouts httpTimeouts()
+{
+    return {connectSeconds.load(), lowSpeedSeconds.load()};
+}
+
+void setHttpTimeouts(const HttpTimeouts& timeouts)
+{
+    connectSeconds = timeouts.connectSeconds;
+    lowSpeedSeconds = timeouts.lowSpeedSeconds;
+}
+
+QString encodeQueryValue(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl)
+{
+    QByteArray body;
+    QByteArray location;
+    bool isError = true;
+    {
+        WaitCursor waitCursor;
+        if (EasyHandle handle = newHandle(&body)) {
+            const QByteArray url = urlBytes(absoluteUrl ? path : webServiceUrl(path));
+            curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
+            curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, kUserAgent);
+            isError = getWithOneRedirect(handle.get(), body, location);
+        }
+    }
+    onReply(body, isError);
+    if (!location.isEmpty())
+        std::printf("Redirected to: %s\n", location.constData());
+}
+
+void httpGetUrl(const QString& url, const BodyHandler& onReply)
+{
+    httpGet(url, [&onReply](QByteArray body, bool isError) {
+        if (!isError)
+            onReply(body);
+    }, true);
+}
+
+HttpPostForm::HttpPostForm(const QString& path) : path(path) {}
+
+void HttpPostForm::addField(const QString& name, const QString& value)
+{
+    fields[name.toUtf8().toStdString()] = value.toUtf8().toStdString();
+}
+
+void HttpPostForm::addFile(const QString& name, const QByteArray& bytes)
+{
+    files[name.toUtf8().toStdString()] = bytes;
+}
+
+QByteArray HttpPostForm::perform()
+{
+    QByteArray body;
+    WaitCursor waitCursor;
+    EasyHandle handle = newHandle(&body);
+    if (!handle)
+        return body;
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(handle.get()));
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.data(), value.size());
+    }
+    for (const auto& [name, bytes] : files) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        curl_mime_filename(part, "unnamed.bin");
+        curl_mime_type(part, "application/octet-stream");
+    }
+    const QByteArray url = urlBytes(webServiceUrl(path));
+    curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, mime.get());
+    if (performed(handle.get()))
+        std::printf("upload success: response %s\n", body.constData());
+    return body;
+}

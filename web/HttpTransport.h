@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+
+// The program's only way to the network: blocking requests to the web service over plain
+// HTTP. The calling thread waits until the exchange ends; handlers run inside the call.
+
+// The reply body and whether the exchange failed (transport failure, or a redirect that did
+// not end in a 200 reply). The HTTP status of a reply that is not a redirect is not looked at.
+using ReplyHandler = std::function<void(QByteArray body, bool isError)>;
+// The body of a reply that arrived.
+using BodyHandler = std::function<void(QByteArray body)>;
+
+// Global set-up of the HTTP library; the first statement of main, before any thread exists.
+void initHttp();
+
+// Blocking GET of the service URL of path (webServiceUrl), or of path itself as a whole URL
+// when absoluteUrl is set, with the user agent "domivo/2.0". One redirect is followed by
+// hand. Calls onReply exactly once before it returns.
+void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl = false);
+// httpGet of an absolute URL whose handler sees only replies that did not fail.
+void httpGetUrl(const QString& url, const BodyHandler& onReply);
+
+// A value to append to a query ("?name=" + encodeQueryValue(value)): UTF-8, percent-encoded
+// so that blanks, "&", "#", braces and non-ASCII text reach the service unchanged.
+QString encodeQueryValue(const QString& value);
+
+// The write callback of every transfer: appends the bytes to target and takes all of them.
+std::size_t httpWriteCallback(char* data, std::size_t size, std::size_t count, void* target);
+
+// A silent server must not hold the program for good: a connection that is not made within
+// connectSeconds, or a transfer during which fewer than one byte a second arrives over
+// lowSpeedSeconds, ends as a transport failure.
+struct HttpTimeouts {
+    long connectSeconds = 10;
+    long lowSpeedSeconds = 30;
+};
+HttpTimeouts httpTimeouts();
+// Tests shorten the time-outs; applies to requests that start afterwards.
+void setHttpTimeouts(const HttpTimeouts& timeouts);
+
+// One multipart POST to the web service, owned by its caller.
+class HttpPostForm {
+public:
+    explicit HttpPostForm(const QString& path);
+
+    // Stores the value under the name (both as UTF-8), replacing an earlier value.
+    void addField(const QString& name, const QString& value);
+    // Stores the bytes as the file part of that name, replacing earlier bytes.
+    void addFile(const QString& name, const QByteArray& bytes);
+
+    // Sends the fields in ascending name order, then the files in ascending name order (each
+    // named "unnamed.bin", type "application/octet-stream"), and returns the reply body:
+    // what arrived, empty when the connection failed. Each call sends the current maps anew.
+    QByteArray perform();
+
+    QString path;
+    std::map<std::string, std::string> fields;
+    std::map<std::string, QByteArray> files;
+};
