@@ -16,6 +16,8 @@ namespace {
 
 // Entries are inflated straight into their buffer, which grows by this much per call.
 constexpr int ReadChunk = 1024 * 1024;
+// Deflated textures and models unpack to a few times their size, design text to about ten.
+constexpr qint64 OrdinaryRatio = 4;
 // The largest QByteArray Qt 5 can hold, with room for its header.
 constexpr qint64 MaxByteArraySize = std::numeric_limits<int>::max() - 4096;
 // The zip format stores name lengths in 16 bits.
@@ -175,7 +177,9 @@ bool ZipArchive::readEntry(void* zip, const DirectoryEntry& declared, qint64& da
     dataEnd = dataStart + declared.compressedSize;
 
     // The buffer grows with what is inflated; the declared size is only a bound and a check.
+    // It starts at what the compressed bytes really present would fill at an ordinary ratio.
     ZipEntry entry{declared.name, {}};
+    entry.data.reserve(static_cast<int>(qMin(declared.size, declared.compressedSize * OrdinaryRatio + ReadChunk)));
     int n = 1;
     while (n > 0 && entry.data.size() < declared.size) {
         const int got = entry.data.size();
