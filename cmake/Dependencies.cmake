@@ -13,6 +13,7 @@ find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
 add_library(rapidxml INTERFACE)
 target_include_directories(rapidxml SYSTEM INTERFACE ${RAPIDXML_INCLUDE_DIR})
 pkg_check_modules(OGRE REQUIRED IMPORTED_TARGET OGRE)
+# The overlay component is for the 3D view (render/ and above); lower layers use only the math.
 pkg_check_modules(OGRE_OVERLAY REQUIRED IMPORTED_TARGET OGRE-Overlay)
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 pkg_get_variable(OGRE_PLUGIN_DIR OGRE plugindir)

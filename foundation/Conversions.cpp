@@ -5,11 +5,6 @@ std::string toLocal8String(const QString& text)
     return text.toLocal8Bit().toStdString();
 }
 
-Ogre::UTFString toUTFString(const wchar_t* text)
-{
-    return Ogre::UTFString(QString::fromWCharArray(text).toUtf8().toStdString());
-}
-
 QColor toQColor(const Ogre::ColourValue& colour)
 {
     return QColor(int(colour.r * 255), int(colour.g * 255), int(colour.b * 255), int(colour.a * 255));

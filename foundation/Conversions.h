@@ -1,15 +1,14 @@
 #pragma once
 
 #include <OgreColourValue.h>
-#include <OgreUTFString.h>
 #include <QColor>
 #include <QString>
 #include <string>
 
-// Conversions between Qt's and the 3D engine's strings and colours.
+// Conversions between Qt's and the 3D engine's strings and colours. The engine's own
+// string type belongs to its overlay component: render/OverlayText.h converts to it.
 
 std::string toLocal8String(const QString& text);
-Ogre::UTFString toUTFString(const wchar_t* text);
 // Each channel x 255, truncated toward zero.
 QColor toQColor(const Ogre::ColourValue& colour);
 // Each channel (0-255) / 255.

@@ -8,6 +8,7 @@
 #include <OgrePlane.h>
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
+#include <optional>
 
 class HomeEntityBase;
 
@@ -85,6 +86,22 @@ public:
 class IResizableInPlaneEntity : public IMovableInPlaneEntity {
 public:
     virtual void setSizeInPlane(float width, float height) = 0;
+};
+
+// The plane queries of an in-plane interface answered from the frame of the box face the
+// entity sits on; while it sits on none, the ground plane at the origin.
+template <class InPlaneInterface>
+class FacePlaneEntity : public InPlaneInterface {
+public:
+    Ogre::Plane plane() override { return frameOrGround().plane(); }
+    Ogre::Vector3 planeXAxis() override { return frameOrGround().xAxis(); }
+    Ogre::Vector3 planeOrigin() override { return frameOrGround().origin; }
+
+protected:
+    virtual std::optional<FaceFrame> faceFrame() const = 0;
+
+private:
+    FaceFrame frameOrGround() const { return faceFrame().value_or(FaceFrame()); }
 };
 
 class IRotatable3DEntity : public IMovable3DEntity {

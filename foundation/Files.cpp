@@ -32,6 +32,11 @@ QString appFilePath(const char* relativePath)
 
 QString appFilePath(const QString& relativePath)
 {
+    // Callers name the state folder both "/appState/" and "/appstate/"; on a file system that
+    // tells case apart both must land in the one folder that start-up creates.
+    static const QString lowerState = QStringLiteral("/appstate/");
+    if (relativePath.startsWith(lowerState))
+        return programDir().absolutePath() + QStringLiteral("/appState/") + relativePath.mid(lowerState.size());
     return programDir().absolutePath() + relativePath;
 }
 

@@ -10,8 +10,8 @@ void initAppDir();
 // Points the program directory elsewhere (tests use fixture folders).
 void setAppDir(const QString& path);
 
-// The program directory (no trailing separator) followed by relativePath unchanged;
-// callers pass paths that begin with "/".
+// The program directory (no trailing separator) followed by relativePath; callers pass
+// paths that begin with "/". A leading "/appstate/" names the state folder "/appState/".
 QString appFilePath(const char* relativePath);
 QString appFilePath(const QString& relativePath);
 // appFilePath in the local 8-bit encoding, for libraries that take narrow paths.

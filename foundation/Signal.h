@@ -131,7 +131,12 @@ public:
         freeConnections(detachAll());
     }
 
-    void emit(Args... args)
+    // Every delegate has an object, so none is skipped.
+    void emit(Args... args) { emitExcept(nullptr, args...); }
+
+    // As emit, but skips every connection whose delegate object is `object`: a listener that
+    // made the change itself need not hear of it again.
+    void emitExcept(const void* object, Args... args)
     {
         SignalLink* link = m_head.next;
         if (link == &m_head)
@@ -141,7 +146,9 @@ public:
         EmissionScope scope{this, &cursor};
         do {
             cursor.next = link->next;
-            static_cast<Connection*>(link)->delegate(args...);
+            const Delegate& delegate = static_cast<Connection*>(link)->delegate;
+            if (delegate.object() != object)
+                delegate(args...);
             link = cursor.next;
         } while (link != &m_head);
     }

@@ -4,7 +4,10 @@
 
 #include <QPoint>
 
+class EntityBase;
 class HomeEntityBase;
+class QPropertiesPanel;
+class QWidget;
 
 // The property manager service as the plan editor uses it: the property widget beside a
 // selected entity and the property panel. The shell implements it with its panels and
@@ -20,4 +23,14 @@ public:
     // Whether the property panel opens by itself.
     virtual bool isAutoShowProperties() = 0;
     virtual void showPropertiesPanel() = 0;
+
+    // The one generic property editor of the entity's class, bound to the entity (which must
+    // not be null); the field metadata is written on the first request. As a tool window it
+    // belongs to the property panel's parent and is shown; otherwise the caller places it.
+    virtual QWidget* getPropertyWidget(EntityBase* entity, bool asToolWindow) = 0;
+    // Writes the field attributes (titles, hidden fields, limits, units, row kinds) that the
+    // generic editor reads.
+    virtual void buildPropertyMetadata() = 0;
+    // The 2D property panel registers itself when it is made.
+    virtual void setPropertiesPanel(QPropertiesPanel* panel) = 0;
 };

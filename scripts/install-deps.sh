@@ -17,8 +17,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # FBX import: a second reader for the tests and the benchmark's baseline, and real models
+  libassimp-dev assimp-testmodels
   # headless display with Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # the start-up test finds the program's window and takes its picture
+  x11-utils imagemagick
   # a CJK font for the Chinese user texts
   fonts-wqy-microhei
   # makes the DXF test drawings

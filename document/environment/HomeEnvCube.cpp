@@ -71,10 +71,9 @@ void HomeEnvCube::setPositionAndScale(const Ogre::Vector3& position, const Ogre:
     setVector3Field("viewOffset", offset, false);
 }
 
-void HomeEnvCube::notifyCubeMapUpdated(Ogre::TexturePtr texture)
+void HomeEnvCube::notifyCubeMapUpdated()
 {
     envCubeUpdated().emit(m_guid);
-    texture.reset();
 }
 
 void HomeEnvCube::ViewPositionMove::setPosition3d(const Ogre::Vector3& point)

@@ -4,7 +4,6 @@
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Signal.h"
 
-#include <OgreTexture.h>
 #include <OgreVector.h>
 #include <QString>
 
@@ -51,8 +50,10 @@ public:
     QString guid() const { return m_guid; }
     QString name() const { return m_name; }
     Ogre::Vector3 viewOffset() const { return m_viewOffset; }
-    // Announces a fresh capture of this cube's map, then lets the texture go.
-    void notifyCubeMapUpdated(Ogre::TexturePtr texture);
+    // Announces a fresh capture of this cube's map (envCubeUpdated with the guid). The
+    // capture side calls it through render/HomeEnvCubeEngine.h, which also lets its
+    // texture go.
+    void notifyCubeMapUpdated();
 
     // A 3D drag of the cube, its capture point or its size has ended.
     Signal<void()> editFinished;

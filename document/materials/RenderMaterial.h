@@ -4,7 +4,6 @@
 #include "foundation/geometry/Vector2.h"
 #include "foundation/Signal.h"
 
-#include <OgrePrerequisites.h>
 #include <QColor>
 #include <QString>
 #include <memory>
@@ -29,8 +28,9 @@ struct EngineMaterialValues {
 // How one surface of the design looks in 3D: colour, diffuse texture, normal map,
 // roughness, metalness, texture scale, self-luminous and transparent flags, and an
 // optional reflection part. Texture names are "inner:<path>" or "embed:<name>"
-// (see TextureName.h); a material keeps the embedded images it names in use. The members
-// that talk to the engine (textures, material presets) need a running engine.
+// (see TextureName.h); a material keeps the embedded images it names in use. It holds
+// data only: render/RenderMaterialEngine.h turns it into engine textures and reads engine
+// material presets into it.
 class RenderMaterial : public EntityBase {
 public:
     RenderMaterial();
@@ -63,13 +63,6 @@ public:
     void setDefaultTextures();
     // Writes the given values straight into the fields, without notification.
     void applyEngineValues(const EngineMaterialValues& values);
-    // Takes colour, texture scale, roughness, metalness and texture names from an engine
-    // material preset (see engineMaterialValues), without notification.
-    void readFromEngineMaterial(const Ogre::MaterialPtr& engineMaterial);
-
-    // The engine textures "diffuse" and "normalMap" name, or null (see loadEngineTexture).
-    Ogre::TexturePtr loadDiffuseTexture() const;
-    Ogre::TexturePtr loadNormalTexture() const;
     // A copy with its own reflection part and its own references to the same embedded files.
     RenderMaterial* clone() const;
 

@@ -109,9 +109,7 @@ void HomeDecorateLine::loadXml(rapidxml::xml_node<>* element)
 void HomeDecorateLine::resolveReferences(const SaveIdMap& saveIds)
 {
     resolveRefFields(saveIds);
-    Ogre::Quaternion orientation;
-    Ogre::Vector3 origin;
-    if (!faceFrame(orientation, origin)) {
+    if (!faceFrame()) {
         // Something without a box (another moulding, the moulding itself) is no carrier; it
         // is not followed either, so that no two mouldings can echo each other's changes.
         writeLog("moulding: its carrier is gone, hidden");
@@ -137,41 +135,13 @@ void HomeDecorateLine::setMaterial(RenderMaterial* material)
     m_material = material;
 }
 
-bool HomeDecorateLine::faceFrame(Ogre::Quaternion& orientation, Ogre::Vector3& origin)
+std::optional<FaceFrame> HomeDecorateLine::faceFrame() const
 {
     HomeEntityBase* carrier = m_attachEntity.get();
     auto* box = carrier ? static_cast<IBox3dEntity*>(carrier->queryInterface(Box3dEntityId)) : nullptr;
     if (!box)
-        return false;
-    orientation = box->box3d().faceFrame(m_attachFace, origin);
-    return true;
-}
-
-Ogre::Plane HomeDecorateLine::plane()
-{
-    Ogre::Quaternion orientation;
-    Ogre::Vector3 origin;
-    if (!faceFrame(orientation, origin))
-        return Ogre::Plane(Ogre::Vector3::UNIT_Z, Ogre::Vector3::ZERO);
-    return Ogre::Plane(orientation * Ogre::Vector3::UNIT_Z, origin);
-}
-
-Ogre::Vector3 HomeDecorateLine::planeXAxis()
-{
-    Ogre::Quaternion orientation;
-    Ogre::Vector3 origin;
-    if (!faceFrame(orientation, origin))
-        return Ogre::Vector3::UNIT_X;
-    return orientation * Ogre::Vector3::UNIT_X;
-}
-
-Ogre::Vector3 HomeDecorateLine::planeOrigin()
-{
-    Ogre::Quaternion orientation;
-    Ogre::Vector3 origin;
-    if (!faceFrame(orientation, origin))
-        return Ogre::Vector3::ZERO;
-    return origin;
+        return std::nullopt;
+    return box->box3d().faceFrame(m_attachFace);
 }
 
 void HomeDecorateLine::setPositionInPlane(const Vector2& position)

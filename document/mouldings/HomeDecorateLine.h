@@ -17,7 +17,7 @@ class RenderMaterial;
 //
 // Once its carrier is gone (destroyed, or deleted when the design was saved) the moulding
 // hides itself in 3D and its face-frame queries answer the ground plane at the origin.
-class HomeDecorateLine : public HomeEntityBase, public IResizableInPlaneEntity {
+class HomeDecorateLine : public HomeEntityBase, public FacePlaneEntity<IResizableInPlaneEntity> {
 public:
     // Takes ownership of the profile, if any.
     explicit HomeDecorateLine(BezierCurveLine2d* profile = nullptr);
@@ -37,9 +37,6 @@ public:
     // hides the moulding.
     void resolveReferences(const SaveIdMap& saveIds) override;
 
-    Ogre::Plane plane() override;
-    Ogre::Vector3 planeXAxis() override;
-    Ogre::Vector3 planeOrigin() override;
     Vector2 positionInPlane() override { return {m_localPos.x, m_localPos.y}; }
     // Keeps the distance from the face; through the field setter.
     void setPositionInPlane(const Vector2& position) override;
@@ -74,9 +71,8 @@ public:
     void setMaterial(RenderMaterial* material);
 
 private:
-    // The carrier's box face as an orientation and an origin; false when there is no
-    // carrier with a box.
-    bool faceFrame(Ogre::Quaternion& orientation, Ogre::Vector3& origin);
+    // The frame of the carrier's box face; none when there is no carrier with a box.
+    std::optional<FaceFrame> faceFrame() const override;
     void setProfile(BezierCurveLine2d* profile);
     void onProfileChanged() { m_profileDirty = true; }
     void onCarrierMoved(HomeEntityBase*) { geometryChanged.emit(this); }

@@ -89,37 +89,13 @@ Ogre::Quaternion HomeAtWallObject::getWorldRotation() const
     return m_worldRotate;
 }
 
-bool HomeAtWallObject::faceFrame(Ogre::Quaternion& frame, Ogre::Vector3& origin) const
+std::optional<FaceFrame> HomeAtWallObject::faceFrame() const
 {
     HomeWall* wall = getAttachWall();
     if (!wall)
-        return false;
+        return std::nullopt;
     // Box face 3 (-Y) is wall face 0, box face 2 (+Y) wall face 1.
-    frame = wall->box3d().faceFrame(m_attachWallFace == 0 ? 3 : 2, origin);
-    return true;
-}
-
-Ogre::Plane HomeAtWallObject::plane()
-{
-    Ogre::Quaternion frame;
-    Ogre::Vector3 origin;
-    if (!faceFrame(frame, origin))
-        return Ogre::Plane(Ogre::Vector3::UNIT_Z, Ogre::Vector3::ZERO);
-    return Ogre::Plane(frame * Ogre::Vector3::UNIT_Z, origin);
-}
-
-Ogre::Vector3 HomeAtWallObject::planeXAxis()
-{
-    Ogre::Quaternion frame;
-    Ogre::Vector3 origin;
-    return faceFrame(frame, origin) ? frame * Ogre::Vector3::UNIT_X : Ogre::Vector3::UNIT_X;
-}
-
-Ogre::Vector3 HomeAtWallObject::planeOrigin()
-{
-    Ogre::Quaternion frame;
-    Ogre::Vector3 origin;
-    return faceFrame(frame, origin) ? origin : Ogre::Vector3::ZERO;
+    return wall->box3d().faceFrame(m_attachWallFace == 0 ? 3 : 2);
 }
 
 void HomeAtWallObject::setPositionInPlane(const Vector2& position)

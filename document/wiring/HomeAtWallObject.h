@@ -13,7 +13,7 @@ class HomeWall;
 // the face from its start end, metres above the floor). Its world position and orientation
 // follow from the wall's face geometry; an item on no wall keeps its own. Items take no
 // part in plan picking.
-class HomeAtWallObject : public HomeEntityBase, public IMovableInPlaneEntity {
+class HomeAtWallObject : public HomeEntityBase, public FacePlaneEntity<IMovableInPlaneEntity> {
 public:
     HomeAtWallObject();
 
@@ -40,10 +40,7 @@ public:
     const Ogre::Vector3& storedWorldPosition() const { return m_worldPosition; }
     const Ogre::Quaternion& storedWorldRotate() const { return m_worldRotate; }
 
-    // The face plane of the wall's 3D box, or the ground plane for an item on no wall.
-    Ogre::Plane plane() override;
-    Ogre::Vector3 planeXAxis() override;
-    Ogre::Vector3 planeOrigin() override;
+    // The in-plane frame is the face of the wall's 3D box (the ground plane on no wall).
     Vector2 positionInPlane() override { return m_positionAtWall; }
     // Changes only positionAtWall; the stored world values wait for the next attaching.
     void setPositionInPlane(const Vector2& position) override;
@@ -56,8 +53,8 @@ protected:
 
 private:
     void onAttachedWallGeometry(HomeEntityBase*) { onWallChanged(); }
-    // The frame of the wall box face the item hangs on; false when on no wall.
-    bool faceFrame(Ogre::Quaternion& frame, Ogre::Vector3& origin) const;
+    // The frame of the wall box face the item hangs on; none when on no wall.
+    std::optional<FaceFrame> faceFrame() const override;
 
     EntityRef m_attachWall;
     int m_attachWallFace = 0;

@@ -65,6 +65,13 @@ Ogre::Quaternion Box3d::faceFrame(int face, Ogre::Vector3& origin) const
     return orientation * local;
 }
 
+FaceFrame Box3d::faceFrame(int face) const
+{
+    FaceFrame frame;
+    frame.orientation = faceFrame(face, frame.origin);
+    return frame;
+}
+
 Ogre::Vector2 Box3d::faceSize(int face) const
 {
     const Ogre::Vector3 size = max - min;

@@ -5,6 +5,7 @@
 #include "foundation/EntityInterfaces.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
+#include "plan2d/tools/PreviewEntity.h"
 
 #include <QMouseEvent>
 
@@ -45,9 +46,7 @@ void CreateObjectAbstractViewHandler::createPreview()
 
 void CreateObjectAbstractViewHandler::destroyPreview()
 {
-    if (HomeEntityBase* entity = m_previewEntity.get())
-        entity->destroy();
-    m_previewEntity = nullptr;
+    discardPreview(m_previewEntity);
 }
 
 void CreateObjectAbstractViewHandler::restartPreview()

@@ -10,6 +10,7 @@
 #include "foundation/geometry/Angles.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
+#include "plan2d/tools/PreviewEntity.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -68,8 +69,7 @@ HomeObject* CreateObjectViewHandler::createPreviewObject()
 
 void CreateObjectViewHandler::replacePreview(HomeObject* object)
 {
-    if (HomeObject* old = m_previewObject.get())
-        old->destroy();
+    discardPreview(m_previewObject);
     m_previewObject = object;
     m_previewMoved = false;
 }

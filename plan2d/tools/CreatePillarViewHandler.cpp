@@ -5,6 +5,7 @@
 #include "document/materials/MaterialListFile.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
+#include "plan2d/tools/PreviewEntity.h"
 
 #include <QMouseEvent>
 
@@ -15,9 +16,7 @@ CreatePillarViewHandler::~CreatePillarViewHandler()
 
 void CreatePillarViewHandler::destroyPreview()
 {
-    if (HomePillar* pillar = m_previewPillar.get())
-        pillar->destroy();
-    m_previewPillar = nullptr;
+    discardPreview(m_previewPillar);
 }
 
 void CreatePillarViewHandler::activate()

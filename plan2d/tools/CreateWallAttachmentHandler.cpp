@@ -5,6 +5,7 @@
 #include "document/walls/WallAttachment.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/tools/EntityPlacement.h"
+#include "plan2d/tools/PreviewEntity.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -73,9 +74,7 @@ bool CreateWallAttachmentHandler::mousePressed(QMouseEvent* event, IView2D* view
 
 void CreateWallAttachmentHandler::destroyPreview()
 {
-    if (WallAttachment* opening = m_previewOpening.get())
-        opening->destroy();
-    m_previewOpening = nullptr;
+    discardPreview(m_previewOpening);
 }
 
 void CreateWallAttachmentHandler::deactivate()

@@ -13,6 +13,7 @@
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/tools/CurrentDocumentWalls.h"
 #include "plan2d/tools/EntityPlacement.h"
+#include "plan2d/tools/PreviewEntity.h"
 #include "plan2d/tools/ToolTexts.h"
 #include "plan2d/tools/WallPositionsCommand.h"
 
@@ -166,9 +167,7 @@ void CreateWallViewHandler::activate()
 
 void CreateWallViewHandler::deactivate()
 {
-    if (HomeWall* preview = m_previewWall.get())
-        preview->destroy();
-    m_previewWall = nullptr;
+    discardPreview(m_previewWall);
     if (m_overlayScene) {
         m_jointMarker->hide();
         hideGuides();
@@ -454,9 +453,7 @@ ICommand* CreateWallViewHandler::closeChain(HomeWall* w, CreateWallCommand* segm
 
 void CreateWallViewHandler::discardSegment(IView2D* view)
 {
-    if (HomeWall* preview = m_previewWall.get())
-        preview->destroy();
-    m_previewWall = nullptr;
+    discardPreview(m_previewWall);
     m_startJointWall = nullptr;
     m_endJointWall = nullptr;
     hideGuides();

@@ -172,7 +172,7 @@ bool MoveWallViewHandler::mousePressed(QMouseEvent* event, IView2D* view)
     m_pressPosition2 = w->position2();
     m_draggedWall = w;
     m_pressScenePos = view->mapToScene(event);
-    m_hasLeftLimit = m_hasRightLimit = m_hasLowerLimit = m_hasUpperLimit = false;
+    m_limitsX = m_limitsY = AxisLimits();
     if (mode == WholeWall)
         startWholeWallDrag(w, fixedLength);
     else
@@ -186,12 +186,12 @@ void MoveWallViewHandler::startWholeWallDrag(HomeWall* w, bool fixedLength)
     m_anchor = w->position1() * kScale;
     if (w->getDirection() == HomeWall::AlongY) {
         if (!fixedLength)
-            w->getDragRangeX(m_leftLimit, m_rightLimit, m_hasLeftLimit, m_hasRightLimit);
+            w->getDragRangeX(m_limitsX.low, m_limitsX.high, m_limitsX.hasLow, m_limitsX.hasHigh);
         m_guideY = std::max(w->position1().y, w->position2().y);
         showBodyGuidesX();
     } else if (w->getDirection() == HomeWall::AlongX) {
         if (!fixedLength)
-            w->getDragRangeY(m_lowerLimit, m_upperLimit, m_hasLowerLimit, m_hasUpperLimit);
+            w->getDragRangeY(m_limitsY.low, m_limitsY.high, m_limitsY.hasLow, m_limitsY.hasHigh);
         m_guideX = std::max(w->position1().x, w->position2().x);
         showBodyGuidesY();
     }
@@ -207,28 +207,27 @@ void MoveWallViewHandler::startEndDrag(HomeWall* w, bool fixedLength)
     m_awayDirection = m_dragMode == EndAlongY ? away.y : away.x;
     const float opposite = m_dragMode == EndAlongY ? w->getOppositeEnd(e).y : w->getOppositeEnd(e).x;
 
-    if (w->getDirection() == HomeWall::AlongX) {
-        bool hasContinuation = false;
-        float continuation = 0;
-        if (!fixedLength)
-            w->findCollinearEndX(e, hasContinuation, continuation);
-        const bool otherOnRight = m_awayDirection > 0;
-        (otherOnRight ? m_hasRightLimit : m_hasLeftLimit) = true;
-        (otherOnRight ? m_rightLimit : m_leftLimit) = opposite;
-        (otherOnRight ? m_hasLeftLimit : m_hasRightLimit) = hasContinuation;
-        (otherOnRight ? m_leftLimit : m_rightLimit) = continuation;
+    const bool alongX = w->getDirection() == HomeWall::AlongX;
+    if (!alongX && w->getDirection() != HomeWall::AlongY)
+        return;
+    // The guides measure to the wall's other end on its side and, on the far side, to the
+    // end of a collinear wall that continues this one.
+    bool hasContinuation = false;
+    float continuation = 0;
+    if (!fixedLength && alongX)
+        w->findCollinearEndX(e, hasContinuation, continuation);
+    else if (!fixedLength)
+        w->findCollinearEndY(e, hasContinuation, continuation);
+    AxisLimits& limits = alongX ? m_limitsX : m_limitsY;
+    const bool otherIsHigh = m_awayDirection > 0;
+    (otherIsHigh ? limits.hasHigh : limits.hasLow) = true;
+    (otherIsHigh ? limits.high : limits.low) = opposite;
+    (otherIsHigh ? limits.hasLow : limits.hasHigh) = hasContinuation;
+    (otherIsHigh ? limits.low : limits.high) = continuation;
+    if (alongX) {
         m_guideY = w->getPosition(e).y;
         showEndGuidesX();
-    } else if (w->getDirection() == HomeWall::AlongY) {
-        bool hasContinuation = false;
-        float continuation = 0;
-        if (!fixedLength)
-            w->findCollinearEndY(e, hasContinuation, continuation);
-        const bool otherAbove = m_awayDirection > 0;
-        (otherAbove ? m_hasUpperLimit : m_hasLowerLimit) = true;
-        (otherAbove ? m_upperLimit : m_lowerLimit) = opposite;
-        (otherAbove ? m_hasLowerLimit : m_hasUpperLimit) = hasContinuation;
-        (otherAbove ? m_lowerLimit : m_upperLimit) = continuation;
+    } else {
         m_guideX = w->getPosition(e).x;
         showEndGuidesY();
     }
@@ -353,27 +352,27 @@ void MoveWallViewHandler::showGuides(bool show1, const Vector2& from1, const Vec
 void MoveWallViewHandler::showBodyGuidesX()
 {
     const HomeWall* w = m_draggedWall.get();
-    showGuides(m_hasRightLimit, Vector2(w->getRightFaceX(), m_guideY), Vector2(m_rightLimit, m_guideY),
-               m_hasLeftLimit, Vector2(m_leftLimit, m_guideY), Vector2(w->getLeftFaceX(), m_guideY));
+    showGuides(m_limitsX.hasHigh, Vector2(w->getRightFaceX(), m_guideY), Vector2(m_limitsX.high, m_guideY),
+               m_limitsX.hasLow, Vector2(m_limitsX.low, m_guideY), Vector2(w->getLeftFaceX(), m_guideY));
 }
 
 void MoveWallViewHandler::showBodyGuidesY()
 {
     const HomeWall* w = m_draggedWall.get();
-    showGuides(m_hasLowerLimit, Vector2(m_guideX, w->getLowerFaceY()), Vector2(m_guideX, m_lowerLimit),
-               m_hasUpperLimit, Vector2(m_guideX, m_upperLimit), Vector2(m_guideX, w->getUpperFaceY()));
+    showGuides(m_limitsY.hasLow, Vector2(m_guideX, w->getLowerFaceY()), Vector2(m_guideX, m_limitsY.low),
+               m_limitsY.hasHigh, Vector2(m_guideX, m_limitsY.high), Vector2(m_guideX, w->getUpperFaceY()));
 }
 
 void MoveWallViewHandler::showEndGuidesX()
 {
     const float x = m_draggedWall->getPosition(m_dragComp).x;
-    showGuides(m_hasRightLimit, Vector2(x, m_guideY), Vector2(m_rightLimit, m_guideY),
-               m_hasLeftLimit, Vector2(m_leftLimit, m_guideY), Vector2(x, m_guideY));
+    showGuides(m_limitsX.hasHigh, Vector2(x, m_guideY), Vector2(m_limitsX.high, m_guideY),
+               m_limitsX.hasLow, Vector2(m_limitsX.low, m_guideY), Vector2(x, m_guideY));
 }
 
 void MoveWallViewHandler::showEndGuidesY()
 {
     const float y = m_draggedWall->getPosition(m_dragComp).y;
-    showGuides(m_hasLowerLimit, Vector2(m_guideX, y), Vector2(m_guideX, m_lowerLimit),
-               m_hasUpperLimit, Vector2(m_guideX, m_upperLimit), Vector2(m_guideX, y));
+    showGuides(m_limitsY.hasLow, Vector2(m_guideX, y), Vector2(m_guideX, m_limitsY.low),
+               m_limitsY.hasHigh, Vector2(m_guideX, m_limitsY.high), Vector2(m_guideX, y));
 }

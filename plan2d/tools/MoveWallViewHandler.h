@@ -79,15 +79,17 @@ private:
     Vector2 m_pressScenePos;
     QGraphicsDistanceIndicator* m_guide1 = nullptr;
     QGraphicsDistanceIndicator* m_guide2 = nullptr;
-    bool m_hasLeftLimit = false;
-    bool m_hasRightLimit = false;
-    float m_leftLimit = 0;
-    float m_rightLimit = 0;
+    // The neighbours' bounds of a drag along one axis, each only where a wall sets one;
+    // the guides measure to them.
+    struct AxisLimits {
+        bool hasLow = false;
+        bool hasHigh = false;
+        float low = 0;
+        float high = 0;
+    };
+    AxisLimits m_limitsX; // left and right
+    AxisLimits m_limitsY; // lower and upper
     float m_guideY = 0;
-    bool m_hasLowerLimit = false;
-    bool m_hasUpperLimit = false;
-    float m_lowerLimit = 0;
-    float m_upperLimit = 0;
     float m_guideX = 0;
     float m_awayDirection = 0;
 

@@ -31,9 +31,8 @@ TEST(ToColourValue, DividesEachChannelBy255)
     EXPECT_FLOAT_EQ(toColourValue(QColor(0, 0, 0, 128)).a, 128 / 255.0f);
 }
 
-TEST(Strings, WideAndLocalTextsKeepTheirCharacters)
+TEST(Strings, LocalTextsKeepTheirCharacters)
 {
-    EXPECT_EQ(toUTFString(L"环境反射 1").asUTF8(), std::string("环境反射 1"));
     EXPECT_EQ(toLocal8String(QStringLiteral("data/style.css")), "data/style.css");
 }
 

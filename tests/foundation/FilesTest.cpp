@@ -18,6 +18,15 @@ TEST(AppFilePath, IsProgramFolderWithForwardSlashesThenRelativePath)
     EXPECT_EQ(appFilePathStd("/data/style.css"), expected.toLocal8Bit().toStdString());
 }
 
+TEST(AppFilePath, LowerCaseStateFolderNamesTheOneStateFolder)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+    EXPECT_EQ(appFilePath("/appstate/usingid.txt"), folder + "/appState/usingid.txt");
+    EXPECT_EQ(appFilePath("/appState/log.txt"), folder + "/appState/log.txt");
+    // Only the leading folder is the state folder.
+    EXPECT_EQ(appFilePath("/data/appstate/x"), folder + "/data/appstate/x");
+}
+
 TEST(ReadFileBytes, MissingFileIsEmpty)
 {
     QTemporaryDir dir;

@@ -264,3 +264,24 @@ TEST(SignalCopy, CallableCopyIsIndependentOfItsSource)
     copy.emit(1);
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(SignalDuringEmission, EmitExceptSkipsEveryConnectionOfTheObjectOnly)
+{
+    RecordingSlot& a = add("a");
+    add("b", 0.0f);
+    signal.connect(&a, &RecordingSlot::call, 0.7f);
+    signal.connect([&](int round) { log.push_back("f" + std::to_string(round)); });
+    signal.emitExcept(&a, 1);
+    EXPECT_EQ(log, (Log{"b1", "f1"}));
+}
+
+TEST_F(SignalDuringEmission, EmitExceptLetsSlotsDisconnectTheNextOne)
+{
+    RecordingSlot& a = add("a");
+    RecordingSlot& b = add("b");
+    RecordingSlot& c = add("c");
+    add("d");
+    b.action = [&](int) { disconnect(c); };
+    signal.emitExcept(&a, 1);
+    EXPECT_EQ(log, (Log{"b1", "d1"}));
+}

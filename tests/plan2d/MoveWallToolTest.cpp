@@ -89,23 +89,55 @@ TEST_F(MoveWallToolTest, WallWithoutTJointsSlidesFreely)
     EXPECT_EQ(commands.undoCount(), 1);
 }
 
-TEST_F(MoveWallToolTest, EndDragKeepsTheMinimumLengthAndShowsTheRemainingLength)
+struct AxisEndCase {
+    const char* name;
+    int direction;
+    Vector2 along; // unit vector of the wall
+    int mode;
+    Qt::CursorShape cursor;
+    // The guides show the remaining length and the distance to the far end of the joined
+    // collinear wall; which guide shows which follows the axis.
+    bool remainingOnGuide1;
+};
+
+class AxisEndDragTest : public MoveWallToolTest, public ::testing::WithParamInterface<AxisEndCase> {};
+
+TEST_P(AxisEndDragTest, EndDragKeepsTheMinimumLengthAndShowsBothDistances)
 {
-    HomeWall* wall = addWall({0, 0}, {4, 0}, HomeWall::AlongX);
+    const AxisEndCase c = GetParam();
+    HomeWall* wall = addWall({0, 0}, c.along * 4, c.direction);
+    HomeWall* continuation = addWall(c.along * -3, {0, 0}, c.direction);
+    HomeWall::linkWalls(wall, HomeWall::Start, continuation, HomeWall::End);
     select(wall);
     driver->move({0, 0});
     driver->press({0, 0});
-    EXPECT_EQ(moveWall->dragMode(), MoveWallViewHandler::EndAlongX);
-    EXPECT_EQ(view()->cursor().shape(), Qt::SizeHorCursor);
-    driver->move({2, 0.5f});
-    EXPECT_PLAN_NEAR(wall->position1(), Vector2(2, 0));
-    EXPECT_TRUE(moveWall->guide1()->isVisible());
-    EXPECT_EQ(moveWall->guide1()->label()->text(), QStringLiteral("2000"));
-    driver->move({6, 0});
-    driver->release({6, 0});
-    EXPECT_PLAN_NEAR(wall->position1(), Vector2(3.8f, 0));
+    EXPECT_EQ(moveWall->dragMode(), c.mode);
+    EXPECT_EQ(view()->cursor().shape(), c.cursor);
+
+    const Vector2 across(c.along.y * 0.5f, c.along.x * 0.5f);
+    driver->move(c.along * 2 + across);
+    EXPECT_PLAN_NEAR(wall->position1(), c.along * 2);
+    EXPECT_PLAN_NEAR(continuation->position2(), c.along * 2);
+    QGraphicsDistanceIndicator* remaining = c.remainingOnGuide1 ? moveWall->guide1() : moveWall->guide2();
+    QGraphicsDistanceIndicator* beyond = c.remainingOnGuide1 ? moveWall->guide2() : moveWall->guide1();
+    EXPECT_TRUE(remaining->isVisible());
+    EXPECT_EQ(remaining->label()->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(beyond->isVisible());
+    EXPECT_EQ(beyond->label()->text(), QStringLiteral("5000"));
+
+    driver->move(c.along * 6);
+    driver->release(c.along * 6);
+    EXPECT_PLAN_NEAR(wall->position1(), c.along * 3.8f);
     EXPECT_FALSE(moveWall->guide1()->isVisible());
+    EXPECT_FALSE(moveWall->guide2()->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, AxisEndDragTest,
+    ::testing::Values(
+        AxisEndCase{"AlongX", HomeWall::AlongX, {1, 0}, MoveWallViewHandler::EndAlongX, Qt::SizeHorCursor, true},
+        AxisEndCase{"AlongY", HomeWall::AlongY, {0, 1}, MoveWallViewHandler::EndAlongY, Qt::SizeVerCursor, false}),
+    [](const ::testing::TestParamInfo<AxisEndCase>& info) { return std::string(info.param.name); });
 
 struct FreeEndCase {
     const char* name;

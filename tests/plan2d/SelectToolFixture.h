@@ -23,6 +23,9 @@ public:
     }
     bool isAutoShowProperties() override { return autoShow; }
     void showPropertiesPanel() override { ++panelShows; }
+    QWidget* getPropertyWidget(EntityBase*, bool) override { return nullptr; }
+    void buildPropertyMetadata() override {}
+    void setPropertiesPanel(QPropertiesPanel*) override {}
 
     HomeEntityBase* shown = nullptr;
     QPoint point;

@@ -2,9 +2,9 @@
 
 #include "document/storage/EmbedFile.h"
 #include "document/materials/RenderMaterial.h"
-#include "document/materials/RenderMaterialEngine.h"
 #include "foundation/Files.h"
 #include "render/DocEmbedMirror.h"
+#include "render/RenderMaterialEngine.h"
 
 #include <OgreGpuProgramManager.h>
 #include <OgreHighLevelGpuProgram.h>
@@ -65,8 +65,8 @@ TEST_F(RenderMaterialEngineGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
     setName(*material, "diffuse", "embed:" + embedded);
     setName(*material, "normalMap", "inner:unitz.png");
 
-    Ogre::TexturePtr diffuse = material->loadDiffuseTexture();
-    Ogre::TexturePtr normal = material->loadNormalTexture();
+    Ogre::TexturePtr diffuse = loadDiffuseTexture(*material);
+    Ogre::TexturePtr normal = loadNormalTexture(*material);
     ASSERT_TRUE(diffuse);
     ASSERT_TRUE(normal);
     EXPECT_EQ(diffuse->getGroup(), "DocEmbed");
@@ -76,7 +76,7 @@ TEST_F(RenderMaterialEngineGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
     EXPECT_EQ(diffuse->getWidth(), 64u);
     EXPECT_EQ(normal->getHeight(), 64u);
     // Asking again gives the same engine texture.
-    EXPECT_EQ(material->loadDiffuseTexture(), diffuse);
+    EXPECT_EQ(loadDiffuseTexture(*material), diffuse);
 
     for (const char* name : {"", "INNER:unitz.png", "inner:no_such.png",
                              "embed:0cc175b9c0f1b6a831c399e269772661.png", "unitz.png"})
@@ -127,7 +127,7 @@ TEST_F(RenderMaterialEngineGlTest, PresetGivesColourScaleSurfaceAndTextures)
     pass->createTextureUnitState("unitz.png")->setName("normal_map");
 
     RenderMaterial* material = make();
-    material->readFromEngineMaterial(preset);
+    readFromEngineMaterial(*material, preset);
     EXPECT_EQ(material->color(), QColor(255, 127, 0, 255));
     EXPECT_FLOAT_EQ(material->uvScale().x, 2.0f);
     EXPECT_FLOAT_EQ(material->uvScale().y, 4.0f);
@@ -153,7 +153,7 @@ void main() { gl_Position = worldViewProj * vertex; }
     for (const Ogre::MaterialPtr& preset : {plain, noConstants}) {
         RenderMaterial* material = make();
         material->setUvScale(3.0f, 3.0f);
-        material->readFromEngineMaterial(preset);
+        readFromEngineMaterial(*material, preset);
         EXPECT_EQ(material->color(), QColor(255, 255, 255, 255)) << preset->getName();
         EXPECT_FLOAT_EQ(material->uvScale().x, 3.0f) << preset->getName();
         EXPECT_FLOAT_EQ(material->roughness(), 0.25f) << preset->getName();

@@ -22,12 +22,21 @@ public:
         QWidget* parent = nullptr;
     };
 
-    explicit MessageBoxAnswer(int timeoutMs = 5000) : state(std::make_shared<State>())
+    // With a button, that button of the box is pressed instead of its default one.
+    explicit MessageBoxAnswer(int timeoutMs = 5000, QMessageBox::StandardButton answer = QMessageBox::NoButton)
+        : state(std::make_shared<State>())
     {
         state->timeoutMs = timeoutMs;
+        state->answer = answer;
         state->clock.start();
         poll(state);
     }
+
+    // An answer that has gone out of scope answers nothing more: its timers may still be
+    // queued and would otherwise take a later test's box.
+    ~MessageBoxAnswer() { state->active = false; }
+    MessageBoxAnswer(const MessageBoxAnswer&) = delete;
+    MessageBoxAnswer& operator=(const MessageBoxAnswer&) = delete;
 
     const Seen& seen() const { return state->seen; }
 
@@ -35,16 +44,21 @@ private:
     struct State {
         Seen seen;
         int timeoutMs = 0;
+        QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        bool active = true;
         QElapsedTimer clock;
     };
 
     static void poll(const std::shared_ptr<State>& state)
     {
         QTimer::singleShot(10, [state] {
+            if (!state->active)
+                return;
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box) {
                 state->seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget()};
-                QAbstractButton* button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
+                QAbstractButton* button = state->answer != QMessageBox::NoButton ? box->button(state->answer)
+                                          : box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
                                                                : box->button(QMessageBox::Ok);
                 if (button)
                     button->click();

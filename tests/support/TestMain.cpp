@@ -19,7 +19,9 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:QPlatformCursor::QPlatformCursor\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"
            "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-           "leak:QObject::QObject\n";
+           "leak:QObject::QObject\n"
+           // The X platform's accessibility bus, started by Qt for windows the GL tests show.
+           "leak:libdbus-1.so\n";
 }
 #endif
 

@@ -28,7 +28,7 @@ TEST(EnvReflectMaterial, FollowsOnlyTheCubeItNames)
     EnvReflectMaterial* onA = watch(cubeA->guid(), a);
     EnvReflectMaterial* onB = watch(cubeB->guid(), b);
 
-    cubeA->notifyCubeMapUpdated(Ogre::TexturePtr());
+    cubeA->notifyCubeMapUpdated();
     EXPECT_EQ(a.updated, 1);
     EXPECT_EQ(b.updated, 0);
 
@@ -38,7 +38,7 @@ TEST(EnvReflectMaterial, FollowsOnlyTheCubeItNames)
 
     // A material that is gone no longer listens.
     onA->destroy();
-    cubeA->notifyCubeMapUpdated(Ogre::TexturePtr());
+    cubeA->notifyCubeMapUpdated();
     EXPECT_EQ(a.updated, 1);
 
     onB->destroy();

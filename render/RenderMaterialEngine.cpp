@@ -1,4 +1,4 @@
-#include "document/materials/RenderMaterialEngine.h"
+#include "render/RenderMaterialEngine.h"
 
 #include "document/materials/RenderMaterial.h"
 #include "document/materials/TextureName.h"
@@ -24,14 +24,14 @@ Ogre::TexturePtr loadEngineTexture(const QString& textureName)
     return textures.getByName(source.name, source.group);
 }
 
-Ogre::TexturePtr RenderMaterial::loadDiffuseTexture() const
+Ogre::TexturePtr loadDiffuseTexture(const RenderMaterial& material)
 {
-    return loadEngineTexture(m_diffuse);
+    return loadEngineTexture(material.diffuse());
 }
 
-Ogre::TexturePtr RenderMaterial::loadNormalTexture() const
+Ogre::TexturePtr loadNormalTexture(const RenderMaterial& material)
 {
-    return loadEngineTexture(m_normalMap);
+    return loadEngineTexture(material.normalMap());
 }
 
 namespace {
@@ -84,7 +84,7 @@ EngineMaterialValues engineMaterialValues(const Ogre::MaterialPtr& material)
     return values;
 }
 
-void RenderMaterial::readFromEngineMaterial(const Ogre::MaterialPtr& engineMaterial)
+void readFromEngineMaterial(RenderMaterial& material, const Ogre::MaterialPtr& engineMaterial)
 {
-    applyEngineValues(engineMaterialValues(engineMaterial));
+    material.applyEngineValues(engineMaterialValues(engineMaterial));
 }

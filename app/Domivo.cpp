@@ -1,0 +1,639 @@
+#include "app/Domivo.h"
+
+#include "ui_Domivo.h"
+
+#include "app/QDomivoApp.h"
+#include "document/home/HomeDocument.h"
+#include "document/environment/RenderSetting.h"
+#include "document/symbols/ISymbolManager.h"
+#include "foundation/CommandManager.h"
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/Files.h"
+#include "plan2d/Home2DView.h"
+#include "plan2d/IObjectEditor.h"
+#include "plan2d/IViewService2D.h"
+#include "render/View3DEvents.h"
+#include "ui/GraphicsDeviceCheck.h"
+#include "ui/PathCase.h"
+#include "ui/QAbout.h"
+#include "ui/RecentFile.h"
+#include "ui/ViewFramePlaceholders.h"
+#include "web/HttpTransport.h"
+#include "web/UsingId.h"
+#include "widgets/FileDialogDirKeeper.h"
+#include "widgets/IEditorApp.h"
+#include "widgets/InterfaceTexts.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QStyleOption>
+#include <QWindow>
+
+namespace {
+
+const QColor kTopLineColour(0, 180, 255);
+// The border drag never makes the window smaller than this.
+const QSize kMinimumWindowSize(320, 240);
+
+std::vector<DisplayArea> desktopDisplays()
+{
+    std::vector<DisplayArea> displays;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        displays.push_back({g.x(), g.width(), g.height()});
+    }
+    return displays;
+}
+
+int desktopTaskBarStrip()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().height() - primary->availableGeometry().height() : 0;
+}
+
+void emitViewMode(bool show3d, bool show2d)
+{
+    if (IViewService2D* service = IViewService2D::service())
+        service->viewModeChanged.emit(show3d, show2d);
+}
+
+// The action takes the button's picture first, so the button keeps it and shows the
+// action's text as its tool tip.
+void giveDefaultAction(QToolButton* button, QAction* action)
+{
+    action->setIcon(button->icon());
+    button->setDefaultAction(action);
+}
+
+} // namespace
+
+Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , m_form(new Ui::DomivoClass)
+    , m_displays(desktopDisplays)
+    , m_taskBarStrip(desktopTaskBarStrip)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icon/Resources/business_icon32.png")));
+    m_form->setupUi(this);
+    m_form->_lbTitle->setTargetWindow(this);
+    // Frame steps would compete with the move while the title is dragged.
+    connect(m_form->_lbTitle, &QDragableWindowTitle::dragStarted, this, [] {
+        if (QDomivoApp* app = QDomivoApp::single())
+            app->stopTickTimer();
+    });
+    connect(m_form->_lbTitle, &QDragableWindowTitle::dragFinished, this, [] {
+        if (QDomivoApp* app = QDomivoApp::single())
+            app->startTickTimer();
+    });
+
+    auto* frame2d = new PlanFramePlaceholder(this);
+    m_frame2d = frame2d;
+    m_frame3d = new View3DFramePlaceholder(this);
+    m_frame3d->hide();
+    m_frame2d->move(0, 26);
+    frame2d->view()->setDropHandler([this](const QString& path) { onViewFileDropped(path); });
+
+    QByteArray geometry = readFileBytes(appFilePath("/appState/ui_geometry.dat"));
+    if (geometry.isEmpty())
+        geometry = readFileBytes(appFilePath("/ui_def_geometry.dat"));
+    restoreGeometry(geometry);
+
+    // The document comes on a later tick, once this window is complete.
+    DeferredCallQueue::post([] {
+        if (!HomeDocument::current())
+            HomeDocument::createCurrent();
+    });
+
+    setWindowFlags(Qt::FramelessWindowHint);
+    initMenu();
+
+    if (ICommandManager* commands = ICommandManager::service())
+        m_connections.connectFunction(commands->changed, [this] { onCommandStackChanged(); });
+    if (IEditorApp* editorApp = IEditorApp::service())
+        editorApp->setViewKeyHandler(this, &Domivo::on3DViewKey);
+
+    connect(m_form->_btn3d, SIGNAL(clicked()), this, SLOT(on3dClick()));
+    connect(m_form->_btn2d, SIGNAL(clicked()), this, SLOT(on2dClick()));
+    connect(m_form->_btn2d3d, SIGNAL(clicked()), this, SLOT(on2d3dClick()));
+
+    RenderSetting::instance()->load();
+
+    setMouseTracking(true);
+    watchForBorders(this);
+}
+
+Domivo::~Domivo()
+{
+    if (IEditorApp* editorApp = IEditorApp::service())
+        editorApp->setViewKeyHandler(nullptr);
+    // In 2D+3D mode the 3D frame is a window of its own.
+    delete m_frame3d;
+}
+
+void Domivo::initMenu()
+{
+    m_mainMenu = new QMenu(textMenu(), this);
+    m_form->appButton->setMenu(m_mainMenu);
+
+    m_fileMenu = new QMenu(textFile(), this);
+    m_mainMenu->addMenu(m_fileMenu);
+    connect(m_fileMenu->addAction(textNew()), SIGNAL(triggered()), this, SLOT(onNewFile()));
+    connect(m_fileMenu->addAction(textOpen()), SIGNAL(triggered()), this, SLOT(onOpen()));
+    QAction* save = m_fileMenu->addAction(textSave());
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, SIGNAL(triggered()), this, SLOT(onSave()));
+    giveDefaultAction(m_form->_btnSave, save);
+    QAction* saveAs = m_fileMenu->addAction(textSaveAs());
+    connect(saveAs, SIGNAL(triggered()), this, SLOT(onSaveAs()));
+    giveDefaultAction(m_form->_btnSaveAs, saveAs);
+
+    m_editMenu = new QMenu(textEdit(), this);
+    m_mainMenu->addMenu(m_editMenu);
+    QAction* undo = m_editMenu->addAction(textUndo());
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(undo, SIGNAL(triggered()), this, SLOT(onUndo()));
+    giveDefaultAction(m_form->_btnUndo, undo);
+    QAction* redo = m_editMenu->addAction(textRedo());
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(redo, SIGNAL(triggered()), this, SLOT(onRedo()));
+    giveDefaultAction(m_form->_btnRedo, redo);
+    connect(m_editMenu->addAction(textDelete()), SIGNAL(triggered()), this, SLOT(onDel()));
+
+    connect(m_mainMenu->addAction(QStringLiteral("关于")), SIGNAL(triggered()), this, SLOT(onAbout()));
+    connect(m_mainMenu->addAction(textExit()), SIGNAL(triggered()), this, SLOT(close()));
+    connect(m_mainMenu->addAction(QStringLiteral("注销并退出")), SIGNAL(triggered()), this, SLOT(onLogout()));
+
+    connect(m_form->appButton, SIGNAL(clicked()), m_form->appButton, SLOT(showMenu()));
+    connect(m_form->closeAppButton, SIGNAL(clicked()), this, SLOT(close()));
+    connect(m_form->minimizeButton, SIGNAL(clicked()), this, SLOT(onMinimizeClick()));
+    connect(m_form->maxRestoreButton, SIGNAL(clicked()), this, SLOT(onMaxRestoreClick()));
+
+    RecentFile* recent = RecentFile::instance();
+    recent->load();
+    recent->fillMenu(m_mainMenu);
+    QPointer<Domivo> self(this);
+    recent->openHandler = [self](const QString& path) {
+        if (self)
+            self->doOpen(path);
+    };
+}
+
+// View modes -------------------------------------------------------------------------------
+
+void Domivo::setViewButtons(bool enable2d, bool enable3d, bool enable2d3d)
+{
+    m_form->_btn2d->setEnabled(enable2d);
+    m_form->_btn3d->setEnabled(enable3d);
+    m_form->_btn2d3d->setEnabled(enable2d3d);
+}
+
+void Domivo::on2dClick()
+{
+    if (m_frame3d)
+        m_frame3d->hide();
+    if (m_frame2d)
+        m_frame2d->show();
+    setViewButtons(false, true, true);
+    emitViewMode(false, true);
+}
+
+void Domivo::on3dClick()
+{
+    if (refuses3DView()) {
+        QMessageBox::critical(this, QStringLiteral("错误"),
+                              QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+        return;
+    }
+    setViewButtons(true, false, true);
+    if (m_frame3d) {
+        m_frame3d->setParent(this, Qt::WindowFlags());
+        m_frame3d->show();
+        placeFrame(m_frame3d);
+    }
+    if (m_frame2d)
+        m_frame2d->hide();
+    // The 3D listeners hear of it on the next tick, after the frame has been shown and placed.
+    DeferredCallQueue::post([] { emitViewMode(true, false); });
+}
+
+void Domivo::on2d3dClick()
+{
+    if (refuses3DView()) {
+        QMessageBox::critical(this, QStringLiteral("错误"),
+                              QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+        return;
+    }
+    setViewButtons(true, true, false);
+    if (m_frame2d)
+        m_frame2d->show();
+    if (m_frame3d) {
+        m_frame3d->setParent(nullptr, Qt::Window);
+        placeFrame(m_frame3d);
+        m_frame3d->move(x() + width(), y());
+        m_frame3d->show();
+    }
+    DeferredCallQueue::post([] { emitViewMode(true, true); });
+}
+
+void Domivo::placeFrame(QWidget* frame)
+{
+    const int menuHeight = m_form->menuBg->height();
+    frame->resize(width() - 2 * kMargin, height() - menuHeight - m_form->_statusWidget->height() - 2 * kMargin);
+    frame->move(kMargin, kMargin + menuHeight);
+}
+
+// Layout and painting ------------------------------------------------------------------------
+
+void Domivo::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width(), h = height();
+    Ui::DomivoClass& f = *m_form;
+    f.menuBg->resize(w, f.menuBg->height());
+    f.closeAppButton->move(w - f.closeAppButton->width(), f.closeAppButton->y());
+    f.maxRestoreButton->move(f.closeAppButton->x() - f.maxRestoreButton->width() - 1, f.maxRestoreButton->y());
+    f.minimizeButton->move(f.maxRestoreButton->x() - f.minimizeButton->width() - 1, f.minimizeButton->y());
+    f._lbTitle->resize(f.minimizeButton->x() - f._lbTitle->x(), f.menuBg->height());
+    f._statusWidget->resize(w - 26, f._statusWidget->height());
+    f._statusWidget->move(0, h - kMargin - f._statusWidget->height());
+    if (m_frame2d)
+        placeFrame(m_frame2d);
+    if (m_frame3d && m_frame3d->parentWidget() == this && m_frame3d->isVisible())
+        placeFrame(m_frame3d);
+}
+
+void Domivo::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The style sheet's background, which a plain QWidget subclass does not draw by itself.
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.setPen(QPen(kTopLineColour, 0));
+    painter.drawLine(0, 0, width(), 0);
+}
+
+// Modified mark, history, delete -------------------------------------------------------------
+
+void Domivo::onCommandStackChanged()
+{
+    m_modified = true;
+    updateTitle();
+}
+
+void Domivo::updateTitle()
+{
+    QString title = m_path.isEmpty() ? QStringLiteral("unsaved") : m_path;
+    if (m_modified)
+        title += QStringLiteral(" **");
+    m_form->_lbTitle->setText(title);
+}
+
+void Domivo::onUndo()
+{
+    static ICommandManager* commands = ICommandManager::service();
+    if (commands)
+        commands->undo();
+}
+
+void Domivo::onRedo()
+{
+    static ICommandManager* commands = ICommandManager::service();
+    if (commands)
+        commands->redo();
+}
+
+void Domivo::onDel()
+{
+    if (m_frame2d && m_frame2d->isVisible()) {
+        if (IObjectEditor* editor = IObjectEditor::service())
+            editor->deleteSelection();
+    }
+    // The 3D selection's delete comes with the 3D selection service.
+}
+
+// Keys of the 3D view -----------------------------------------------------------------------
+
+void Domivo::on3DViewKey(View3DKeyEvent* event)
+{
+    const int key = event->virtualKey;
+    if (key >= 16 && key <= 18)
+        return;
+    int combined = key;
+    if (event->modifiers & View3DCtrl)
+        combined |= Qt::CTRL;
+    if (event->modifiers & View3DShift)
+        combined |= Qt::SHIFT;
+    if (event->modifiers & View3DAlt)
+        combined |= Qt::ALT;
+    triggerMenuShortcut(QKeySequence(combined), m_mainMenu);
+}
+
+void Domivo::triggerMenuShortcut(const QKeySequence& sequence, QWidget* menu)
+{
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (!action->shortcut().isEmpty() && action->shortcut().matches(sequence) == QKeySequence::ExactMatch) {
+            action->trigger();
+            return;
+        }
+        if (action->menu())
+            triggerMenuShortcut(sequence, action->menu());
+    }
+}
+
+// Save prompt and closing ------------------------------------------------------------------
+
+bool Domivo::maybeSave()
+{
+    m_mayProceed = false;
+    if (!m_modified) {
+        m_mayProceed = true;
+        return true;
+    }
+    QMessageBox box;
+    box.setText(textDocumentModified());
+    box.setInformativeText(textAskSaveDocument());
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        m_saveCancelled = false;
+        m_saveFailed = false;
+        onSave();
+        // A cancelled or failed save keeps the design: whatever asked must not go on.
+        m_mayProceed = !m_saveCancelled && !m_saveFailed;
+        return m_mayProceed;
+    case QMessageBox::Discard:
+        m_mayProceed = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Domivo::closeEvent(QCloseEvent* event)
+{
+    if (m_closed) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    if (m_modified && !maybeSave()) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    writeFileBytes(saveGeometry(), appFilePath("/appState/ui_geometry.dat"));
+    closing.emit();
+    // Nothing may point into the frames once they go: the tools leave the handler slots and
+    // the entities (with their plan items) end while the scene still stands.
+    if (IViewService2D* view2d = IViewService2D::service())
+        view2d->clearHandlers();
+    if (HomeDocument* document = HomeDocument::current())
+        document->clear();
+    delete m_frame3d;
+    m_frame3d = nullptr;
+    delete m_frame2d;
+    m_frame2d = nullptr;
+    QWidget::closeEvent(event);
+}
+
+void Domivo::onCloseButtonClick()
+{
+    close();
+}
+
+void Domivo::onMinimizeClick()
+{
+    showMinimized();
+}
+
+void Domivo::onLogout()
+{
+    httpGet(QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
+            [this](QByteArray, bool) { close(); });
+}
+
+void Domivo::onAbout()
+{
+    QAbout about;
+    about.exec();
+}
+
+// Own maximise -------------------------------------------------------------------------------
+
+void Domivo::setDisplaySource(std::function<std::vector<DisplayArea>()> displays, std::function<int()> taskBarStrip)
+{
+    m_displays = std::move(displays);
+    m_taskBarStrip = std::move(taskBarStrip);
+}
+
+void Domivo::onMaxRestoreClick()
+{
+    if (m_maximised) {
+        setGeometry(m_normalRect);
+        m_maximised = false;
+        m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/maxim_win.png")));
+        return;
+    }
+    const std::vector<DisplayArea> displays = m_displays();
+    const int strip = m_taskBarStrip();
+    m_normalRect = geometry();
+    const int target = displayForWindow(displays, frameGeometry());
+    if (target < 0)
+        return;
+    m_maximised = true;
+    setGeometry(maximisedRect(displays[size_t(target)], strip));
+    m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/normal_win.png")));
+}
+
+// Resize borders -----------------------------------------------------------------------------
+
+void Domivo::watchForBorders(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            watchForBorders(w);
+    }
+}
+
+bool Domivo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+        if (child && !child->isWindow())
+            watchForBorders(child);
+    } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
+        if (handleBorderEvent(widget, event))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Domivo::showBorderCursor(QWidget* widget, BorderHit hit)
+{
+    if (m_borderCursorWidget && (hit == kNoBorder || m_borderCursorWidget != widget)) {
+        m_borderCursorWidget->unsetCursor();
+        m_borderCursorWidget = nullptr;
+    }
+    // Widgets with a cursor of their own keep it.
+    if (hit == kNoBorder || (widget->testAttribute(Qt::WA_SetCursor) && widget != m_borderCursorWidget))
+        return;
+    widget->setCursor(cursorOfBorder(hit));
+    m_borderCursorWidget = widget;
+}
+
+bool Domivo::handleBorderEvent(QWidget* widget, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+
+    if (m_resizeEdges) {
+        if (type == QEvent::MouseMove) {
+            setGeometry(resizedByEdges(m_resizeStartRect, m_resizeEdges, mouse->globalPos() - m_resizeStartCursor,
+                                       kMinimumWindowSize));
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_resizeEdges = Qt::Edges();
+        }
+        return true;
+    }
+    if (m_maximised)
+        return false;
+
+    const BorderHit hit = borderHitTest(frameGeometry(), mouse->globalPos(), kMargin);
+    if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+        showBorderCursor(widget, hit);
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton || hit == kNoBorder)
+        return false;
+    const Qt::Edges edges = edgesOfBorder(hit);
+    QWindow* handle = windowHandle();
+    if (handle && handle->startSystemResize(edges))
+        return true;
+    // No window manager to do it: the drag resizes the window here.
+    m_resizeEdges = edges;
+    m_resizeStartRect = geometry();
+    m_resizeStartCursor = mouse->globalPos();
+    return true;
+}
+
+// File commands ------------------------------------------------------------------------------
+
+void Domivo::onNewFile()
+{
+    if (!maybeSave())
+        return;
+    if (IViewService2D* view2d = IViewService2D::service())
+        view2d->clearHandlers();
+    // The 3D tools leave their slots here once the 3D view service exists.
+    if (HomeDocument* document = HomeDocument::current()) {
+        document->clear();
+        document->createDefaults();
+    }
+    documentReset.emit();
+    if (ISymbolManager* symbols = ISymbolManager::service())
+        symbols->loadEmbedSymbols(nullptr);
+    m_modified = false;
+    m_path.clear();
+    updateTitle();
+}
+
+void Domivo::onOpen()
+{
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+    FileDialogDirKeeper keeper(&dialog, kDialogKey);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        doOpen(dialog.selectedFiles().first());
+}
+
+void Domivo::doOpen(QString path)
+{
+    // The recent list keeps paths lower-cased, which names no file where case matters.
+    const QString found = findPathIgnoringCase(path);
+    if (found.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
+        return;
+    }
+    onNewFile();
+    if (!m_mayProceed)
+        return;
+    if (IViewService2D* view2d = IViewService2D::service())
+        view2d->clearHandlers();
+    HomeDocument* document = HomeDocument::current();
+    if (!document || !document->load(found)) {
+        // The document refused the file before changing anything: the new design stays.
+        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+        return;
+    }
+    documentReset.emit();
+    m_path = found;
+    m_modified = false;
+    updateTitle();
+    RecentFile::instance()->add(found);
+    RecentFile::instance()->fillMenu(m_mainMenu);
+}
+
+bool Domivo::saveTo(const QString& file)
+{
+    HomeDocument* document = HomeDocument::current();
+    if (document && document->save(file))
+        return true;
+    m_saveFailed = true;
+    QMessageBox::critical(this, QStringLiteral("错误"),
+                          QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
+    return false;
+}
+
+void Domivo::onSave()
+{
+    if (m_path.isEmpty()) {
+        onSaveAs();
+        return;
+    }
+    if (!saveTo(m_path))
+        return;
+    m_modified = false;
+    updateTitle();
+}
+
+void Domivo::onSaveAs()
+{
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("homx"));
+    FileDialogDirKeeper keeper(&dialog, kDialogKey);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        m_saveCancelled = true;
+        return;
+    }
+    const QString file = dialog.selectedFiles().first();
+    if (!saveTo(file))
+        return;
+    m_path = file;
+    m_modified = false;
+    RecentFile::instance()->add(file);
+    RecentFile::instance()->fillMenu(m_mainMenu);
+    updateTitle();
+}
+
+void Domivo::onViewFileDropped(const QString& path)
+{
+    doOpen(path);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "foundation/Signal.h"
+#include "foundation/SignalSaferGroup.h"
+#include "ui/WindowFrame.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QKeySequence;
+class QMenu;
+struct View3DKeyEvent;
+namespace Ui {
+class DomivoClass;
+}
+
+// The main window: frameless, with its own title bar, application menu, file and history
+// buttons, the three view modes (2D, 3D, 2D+3D) over the two work-area frames, and a status
+// strip. It keeps the modified mark, asks before a modified design is lost, runs the design
+// file commands, resizes and maximises itself without a system frame, and turns keys the 3D
+// view left over into menu shortcuts.
+class Domivo : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMargin = 5;
+    static constexpr const char* kFileFilter = "Home Design files (*.homx)";
+    static constexpr const char* kDialogKey = "homedocselect";
+
+    explicit Domivo(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~Domivo() override;
+
+    // Emitted once, when closing has been accepted; the application tick stops on it.
+    Signal<void()> closing;
+
+    // Asks about a modified design: true when the caller may discard or replace it.
+    bool maybeSave();
+    void updateTitle();
+    // Fits a frame between the menu strip and the status strip, inside the margin.
+    void placeFrame(QWidget* frame);
+    void onCommandStackChanged();
+    // A key press of the 3D view that no 3D handler consumed.
+    void on3DViewKey(View3DKeyEvent* event);
+    // Triggers the first action of the menu (and, in place, of its sub-menus) whose shortcut
+    // is exactly the sequence.
+    static void triggerMenuShortcut(const QKeySequence& sequence, QWidget* menu);
+    // A design file dropped on the plan view.
+    void onViewFileDropped(const QString& path);
+
+    // The displays the window may maximise onto and the height of the task-bar strip; the
+    // desktop's by default.
+    void setDisplaySource(std::function<std::vector<DisplayArea>()> displays, std::function<int()> taskBarStrip);
+
+    Ui::DomivoClass* form() const { return m_form.get(); }
+    QMenu* mainMenu() const { return m_mainMenu; }
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* editMenu() const { return m_editMenu; }
+    QWidget* frame2D() const { return m_frame2d; }
+    QWidget* frame3D() const { return m_frame3d; }
+    const QString& path() const { return m_path; }
+    bool isModified() const { return m_modified; }
+    bool isMaximised() const { return m_maximised; }
+
+public Q_SLOTS:
+    void initMenu();
+    void onNewFile();
+    void onSave();
+    void onSaveAs();
+    void doOpen(QString path);
+    void onOpen();
+    void onUndo();
+    void onRedo();
+    void onDel();
+    void onCloseButtonClick();
+    void onMinimizeClick();
+    void onMaxRestoreClick();
+    void onLogout();
+    void on3dClick();
+    void on2dClick();
+    void on2d3dClick();
+    void onAbout();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
+    bool saveTo(const QString& file);
+    void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);
+    void watchForBorders(QWidget* widget);
+    bool handleBorderEvent(QWidget* widget, QEvent* event);
+    void showBorderCursor(QWidget* widget, BorderHit hit);
+
+    std::unique_ptr<Ui::DomivoClass> m_form;
+    QString m_path;
+    QMenu* m_mainMenu = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    bool m_modified = false;
+    bool m_saveCancelled = false;
+    bool m_saveFailed = false;
+    bool m_mayProceed = false;
+    QRect m_normalRect;
+    bool m_maximised = false;
+    QWidget* m_frame2d = nullptr;
+    QWidget* m_frame3d = nullptr;
+    bool m_closed = false;
+
+    // The border drag of the fallback resize (no window manager to do it).
+    Qt::Edges m_resizeEdges;
+    QRect m_resizeStartRect;
+    QPoint m_resizeStartCursor;
+    QWidget* m_borderCursorWidget = nullptr;
+
+    std::function<std::vector<DisplayArea>()> m_displays;
+    std::function<int()> m_taskBarStrip;
+    SignalSaferGroup m_connections;
+};

@@ -1,0 +1,50 @@
+#include "app/Services.h"
+
+#include "document/home/I2DSceneManager.h"
+#include "document/symbols/ISymbolManager.h"
+#include "foundation/CommandManager.h"
+#include "foundation/ServiceRegistry.h"
+#include "plan2d/IObjectEditor.h"
+#include "plan2d/IViewService2D.h"
+#include "render/IView3DService.h"
+#include "ui/properties/PropertyManager.h"
+#include "widgets/IEditorApp.h"
+
+namespace {
+template <class Service>
+std::function<IService*()> make()
+{
+    return [] { return new Service; };
+}
+} // namespace
+
+const std::vector<ServiceRow>& serviceTable()
+{
+    static const std::vector<ServiceRow> table = {
+        {"IViewService2D", IViewService2D::kServiceId, make<IViewService2D>()},
+        {"IView3DService", IView3DService::Identifier, make<IView3DService>()},
+        {"IPropertyManager", IPropertyManager::serviceId, make<PropertyManager>()},
+        {"ISymbolManager", ISymbolManager::kServiceId, make<ISymbolManager>()},
+        {"ICommandManager", ICommandManager::serviceId, make<ICommandManager>()},
+        {"I2DSceneManager", I2DSceneManager::kServiceId, make<I2DSceneManager>()},
+        {"IObjectEditor", IObjectEditor::kServiceId, make<IObjectEditor>()},
+        {"IExportManager", "r5KIF1ZKUi2=", {}},
+        {"HomeScene3d", "TeJnJyEaE/O=", {}},
+        {"Object3DEditor", "WVVV9d6GlZb=", {}},
+        {"IEditorApp", IEditorApp::kServiceId, make<IEditorApp>()},
+    };
+    return table;
+}
+
+void createServices()
+{
+    createServices(serviceTable());
+}
+
+void createServices(const std::vector<ServiceRow>& table)
+{
+    for (const ServiceRow& row : table) {
+        if (row.create)
+            ServiceRegistry::instance()->registerService(row.create(), row.identifier);
+    }
+}

@@ -1,0 +1,89 @@
+#include "app/Startup.h"
+
+#include "app/Domivo.h"
+#include "app/QDomivoApp.h"
+#include "app/Services.h"
+#include "app/UpdateCheck.h"
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "platform/CrashFilter.h"
+#include "platform/PrimaryDisplay.h"
+#include "render/DeviceCheck.h"
+#include "render/RenderEngine.h"
+#include "ui/GraphicsDeviceCheck.h"
+#include "web/HttpTransport.h"
+#include "web/QLoginWidget.h"
+#include "widgets/ShellResources.h"
+
+#include <QDir>
+#include <QTextCodec>
+#include <QTranslator>
+
+namespace {
+QString styleSheet()
+{
+    return QString::fromUtf8(readFileBytes(appFilePath("/data/style.css")))
+           + QString::fromUtf8(readFileBytes(appFilePath("/data/propertycontrol.css")));
+}
+
+void centreOnPrimaryDisplay(QWidget& window)
+{
+    const QRect display = primaryDisplayRect();
+    window.move(display.x() + (display.width() - window.width()) / 2,
+                display.y() + (display.height() - window.height()) / 2);
+}
+} // namespace
+
+void onLoginSucceeded(QDomivoApp& app, QLoginWidget& login)
+{
+    createServices();
+    auto* window = new Domivo;
+    window->show();
+    window->closing.connect([&app] { app.stopTickTimer(); }, 0.5f);
+    login.close();
+    if (!login.adImage.isEmpty())
+        login.showAdWidget(login.adImage, login.adUrl);
+}
+
+int runDomivo(int argc, char** argv)
+{
+    initHttp();
+    // File names and the web layer's 8-bit texts are UTF-8 whatever locale the session has
+    // (a "C" locale would turn every Chinese folder name into question marks).
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // The log lives in the state folder, so the folder comes before the first message; the
+    // crash filter works out its paths from the program directory.
+    initAppDir();
+    QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
+    installCrashFilter();
+    writeLog("app is start");
+
+    QDomivoApp app(argc, argv);
+    return runShell(app);
+}
+
+int runShell(QDomivoApp& app)
+{
+    initShellResources();
+    QTranslator translator;
+    translator.load(QStringLiteral(":/qm/qt_zh_CN.qm"), QString(), QString(), QString());
+    QDomivoApp::installTranslator(&translator);
+    app.setStyleSheet(styleSheet());
+
+    // The launcher is updating the program; the program must be gone for that.
+    if (!checkForUpdate())
+        return 0;
+
+    // The engine root and scene manager; the render window comes with the first 3D view.
+    RenderEngine::instance();
+    setDeviceInvalidCheck(isDeviceInvalid);
+
+    auto* login = new QLoginWidget;
+    login->show();
+    centreOnPrimaryDisplay(*login);
+    login->successCallback = [&app, login] { onLoginSucceeded(app, *login); };
+    login->requestLoginQr();
+    const int result = QDomivoApp::exec();
+    RenderEngine::instance()->shutdown();
+    return result;
+}

@@ -1,0 +1,73 @@
+#include "app/UpdateCheck.h"
+
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/XmlFile.h"
+#include "platform/Launcher.h"
+#include "web/HttpTransport.h"
+
+#include <QMessageBox>
+#include <QRegularExpression>
+
+bool readVersionNumber(const QString& text, qlonglong& number)
+{
+    static const QRegularExpression decimal(QStringLiteral("^\\s*\\d{1,18}\\s*$"));
+    if (!decimal.match(text).hasMatch())
+        return false;
+    number = text.trimmed().toLongLong();
+    return true;
+}
+
+QString localVersion(const QByteArray& versionFile)
+{
+    XmlDocument document;
+    if (!parseXmlBytes(versionFile, document, "/fversion.dat") || !document.root())
+        return {};
+    const rapidxml::xml_attribute<>* total = document.root()->first_attribute("TotalVersion");
+    return total ? QString::fromUtf8(total->value(), static_cast<int>(total->value_size())) : QString();
+}
+
+void VersionReply::operator()(const QByteArray& body, bool isError)
+{
+    if (isError)
+        return;
+    qlonglong remote = 0;
+    if (!readVersionNumber(QString::fromUtf8(body), remote)) {
+        writeLog("update check: the version reply is no number (%d bytes)", int(body.size()));
+        return;
+    }
+    if (remote == m_local)
+        return;
+    const auto answer = QMessageBox::question(nullptr, QStringLiteral("检查新版本"),
+                                              QStringLiteral("程序有新版本，是否要下载更新？"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    if (startLauncher()) {
+        m_goOn = false;
+        return;
+    }
+    QMessageBox::warning(nullptr, QStringLiteral("检查新版本"),
+                         QStringLiteral("无法启动更新程序，本次不更新。"), QMessageBox::Ok);
+}
+
+bool checkForUpdate()
+{
+    const QByteArray versionFile = readFileBytes(appFilePath("/fversion.dat"));
+    if (versionFile.isEmpty())
+        return true;
+    qlonglong local = 0;
+    if (!readVersionNumber(localVersion(versionFile), local)) {
+        // A broken version file is treated like none: nothing to compare with.
+        writeLog("update check: \"/fversion.dat\" holds no TotalVersion number");
+        return true;
+    }
+    VersionReply reply(local);
+    httpGet(QStringLiteral("/get_version.ashx"), [&reply](const QByteArray& body, bool isError) { reply(body, isError); });
+    return reply.goOn();
+}
+
+bool startLauncher()
+{
+    return startLauncherWith({});
+}

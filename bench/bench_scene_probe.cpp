@@ -1,0 +1,128 @@
+// Picking in the 3D view, which the select tool runs on every mouse move: the scene prober
+// through 1,000 and 10,000 boxes, a downward ray meeting 10 of them (a stack of ten at the
+// origin; the rest stand on the ground around it). The goal: ten times the boxes costs at
+// most three times as much, since the octree keeps the prober from visiting every box.
+// Compare Probe/10000 with Probe/1000; BoxTestAll/N, a plain loop testing the ray against
+// every box, shows what visiting every box would cost in the same run.
+// Run under xvfb-run: the octree scene manager comes with the GL render system.
+
+#include "foundation/Files.h"
+#include "render/ProbeMask.h"
+#include "render/RenderEngine.h"
+#include "render/SceneProber.h"
+#include "render/ViewGlobals.h"
+#include "tests/render/TestMeshes.h"
+
+#include <OgreEntity.h>
+#include <OgreRoot.h>
+#include <OgreMeshManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+Ogre::MeshPtr boxMesh()
+{
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName("benchBox");
+    return mesh ? mesh : makeTwoPartCube("benchBox");
+}
+
+// count boxes: ten stacked at the origin, the others on a ground grid with the origin's cell left free.
+class BoxScene
+{
+public:
+    explicit BoxScene(int count)
+    {
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        group = scene->getRootSceneNode()->createChildSceneNode();
+        setProbeMask(group, 1);
+        for (int i = 0; i < 10; ++i)
+            add(Ogre::Vector3(0, 0, 1.5f * i));
+        const int side = int(std::ceil(std::sqrt(double(count - 10 + 1))));
+        int placed = 10;
+        for (int row = 0; row < side && placed < count; ++row) {
+            for (int column = 0; column < side && placed < count; ++column) {
+                const Ogre::Vector3 at(3.0f * (column - side / 2), 3.0f * (row - side / 2), 0);
+                if (at.x == 0 && at.y == 0)
+                    continue;
+                add(at);
+                ++placed;
+            }
+        }
+        group->_update(true, false);
+    }
+    ~BoxScene()
+    {
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        for (Ogre::Entity* entity : entities)
+            scene->destroyEntity(entity);
+        group->removeAndDestroyAllChildren();
+        scene->destroySceneNode(group);
+    }
+
+    std::vector<Ogre::Entity*> entities;
+
+private:
+    void add(const Ogre::Vector3& at)
+    {
+        Ogre::Entity* entity = ViewGlobals::sceneManager()->createEntity(boxMesh());
+        group->createChildSceneNode(at)->attachObject(entity);
+        entities.push_back(entity);
+    }
+
+    Ogre::SceneNode* group;
+};
+
+const Ogre::Ray Down(Ogre::Vector3(0.1f, 0.1f, 100), Ogre::Vector3::NEGATIVE_UNIT_Z);
+
+void Probe(benchmark::State& state)
+{
+    BoxScene boxes(int(state.range(0)));
+    Ogre::SceneProber prober(ViewGlobals::sceneManager());
+    for (auto _ : state) {
+        Ogre::Vector3 point;
+        benchmark::DoNotOptimize(prober.probe(Down, 1, &point));
+    }
+}
+
+void BoxTestAll(benchmark::State& state)
+{
+    BoxScene boxes(int(state.range(0)));
+    for (auto _ : state) {
+        int met = 0;
+        for (const Ogre::Entity* entity : boxes.entities)
+            met += Ogre::Math::intersects(Down, entity->getWorldBoundingBox(true)).first;
+        benchmark::DoNotOptimize(met);
+    }
+}
+
+} // namespace
+
+BENCHMARK(Probe)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoxTestAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initAppDir();
+    RenderEngine::instance();
+    if (!ViewGlobals::sceneManager())
+        return 1;
+    // A hidden window completes the engine's start (buffers, default materials), as the 3D
+    // view's window does in the program; the boxes then read their triangles from shadow copies.
+    const Ogre::NameValuePairList hidden{{"hidden", "true"}};
+    Ogre::Root::getSingleton().createRenderWindow("bench", 64, 64, false, &hidden);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Ogre::MeshManager::getSingleton().removeAll();
+    RenderEngine::resetInstance();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "exchange/fbx/FbxElement.h"
+#include "render/MeshVertexLayout.h"
+
+#include <OgreMesh.h>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fbx {
+class Mesh;
+}
+
+// Turns the meshes directly below an FBX file's root into ".mesh" files and a part list that
+// places them (a custom model). Made for one import.
+class FbxModelConverter
+{
+public:
+    using MeshFile = std::pair<QString, QByteArray>;
+    // Triangle corners per material index, each material's list in polygon order.
+    using IndexLists = std::map<std::int64_t, std::vector<std::uint32_t>>;
+
+    FbxModelConverter();
+    ~FbxModelConverter();
+
+    // Returns the part list and appends one (name, bytes) per distinct mesh to meshFiles.
+    // Throws VellConvertException for a file it cannot load; meshFiles and the engine's mesh
+    // manager are then as before. Meshes it refuses leave a text in `warnings` each; a caller
+    // that finds any must use neither the part list nor the files.
+    QByteArray importFile(const QString& path, std::vector<MeshFile>& meshFiles);
+
+    // The engine mesh of an FBX mesh, or null after appending a warning. The caller removes
+    // the mesh from the mesh manager. Throws VellConvertException for indices outside their
+    // arrays.
+    Ogre::MeshPtr convertMesh(const fbx::Mesh& mesh, const std::string& nodeName);
+    Ogre::MeshPtr buildEngineMesh(const fbx::Mesh& mesh, const std::vector<MeshVertex>& vertices,
+                                  const IndexLists& indexLists, const std::string& nodeName);
+    // The mesh's ".mesh" bytes and the name they are stored under.
+    MeshFile serializeMesh(const Ogre::MeshPtr& mesh);
+
+    // Compressed arrays of one file may inflate to this many bytes in all.
+    void setInflatedByteLimit(std::uint64_t bytes) { m_limits.inflatedBytes = bytes; }
+
+    QStringList warnings;
+
+private:
+    // The reason a mesh is refused (a text starting with a blank), or empty.
+    QString convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices, IndexLists& indexLists);
+
+    fbx::ReadLimits m_limits;
+};

@@ -1,0 +1,10 @@
+#include "exchange/FbxNodeName.h"
+
+#include <algorithm>
+
+std::string sanitizeFbxNodeName(std::string name)
+{
+    std::replace(name.begin(), name.end(), ':', '_');
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// The fixed-step pacing of the 3D view: each application tick adds the time that passed and,
+// once more than one step has gathered, renders one frame and takes one step off. The clock,
+// the sleep and the frame itself are handed in, so the pacing can be run on a fake clock.
+class FramePacer {
+public:
+    static constexpr double Step = 0.033;
+
+    struct Callbacks
+    {
+        // Microseconds of a monotonic clock.
+        std::function<uint64_t()> now;
+        std::function<void(int milliseconds)> sleep;
+        // Renders one frame; handed the fixed step.
+        std::function<void(float step)> renderFrame;
+    };
+
+    explicit FramePacer(Callbacks callbacks);
+
+    // One tick. While inactive (the view hidden or the engine not started) nothing is timed,
+    // and the first tick after only records the clock.
+    void tick(bool active);
+
+    float accumulated() const { return m_accumulated; }
+
+private:
+    Callbacks m_callbacks;
+    uint64_t m_last = 0;
+    float m_accumulated = 0.0f;
+};

@@ -1,0 +1,249 @@
+#include "MainWindowFixture.h"
+
+#include "foundation/Files.h"
+#include "ui/RecentFile.h"
+#include "widgets/FileDialogDirKeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <unistd.h>
+
+using MainWindowFile = MainWindowFixture;
+
+TEST_F(MainWindowFile, SavePromptAsksWithItsTextsAndCancelKeepsEverything)
+{
+    addPillar();
+    SeenBox seen;
+    ModalScript script;
+    script.then(pressInBox(&seen, QMessageBox::Cancel));
+
+    EXPECT_FALSE(window->close());
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("您的设计文档已经修改，而且未保存"));
+    EXPECT_EQ(seen.informativeText, QStringLiteral("是否需要保存设计文档"));
+    EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Save);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->frame2D(), nullptr);
+    EXPECT_NE(window->frame3D(), nullptr);
+    EXPECT_EQ(aliveEntities(), 1);
+}
+
+TEST_F(MainWindowFile, SaveChosenInThePromptThenCancelledDialogKeepsTheWindow)
+{
+    addPillar();
+    SeenBox seen;
+    ModalScript script;
+    script.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
+
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModified());
+
+    // New and Open ask the same way and must not go on either.
+    ModalScript again;
+    again.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
+    again.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
+    EXPECT_FALSE(window->maybeSave());
+    window->onNewFile();
+    EXPECT_EQ(again.pending(), 0);
+    EXPECT_EQ(aliveEntities(), 1);
+}
+
+TEST_F(MainWindowFile, SaveAsWritesTheDesignTheRecentListAndTheDialogFolder)
+{
+    QDir(appDir.path("/")).mkdir(QStringLiteral("Designs"));
+    const QString file = appDir.path("/Designs/Flat One.homx");
+    addPillar();
+    ModalScript script;
+    script.then(chooseInDialog(file));
+    window->onSaveAs();
+
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(window->path(), file);
+    EXPECT_EQ(readFileBytes(RecentFile::filePath()), file.toLower().toUtf8());
+    EXPECT_EQ(readFileBytes(FileDialogDirKeeper::folderFile("homedocselect")), appDir.path("/Designs").toUtf8());
+    EXPECT_EQ(window->mainMenu()->actions().last()->text(), file.toLower());
+
+    // A design with a path saves in place, and the recent list stays as it is.
+    addPillar();
+    writeFileBytes(QByteArray("/elsewhere.homx"), RecentFile::filePath());
+    window->onSave();
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(readFileBytes(RecentFile::filePath()), QByteArray("/elsewhere.homx"));
+}
+
+TEST_F(MainWindowFile, FailedSaveSaysSoAndKeepsTheMarkThePathAndTheRecentList)
+{
+    // Folders the design cannot be written into. A read-only folder stops everyone but the
+    // superuser, so it is tried only without root rights.
+    QStringList targets{appDir.path("/missing-folder/a.homx")};
+    if (geteuid() != 0) {
+        QDir(appDir.path("/")).mkdir(QStringLiteral("readonly"));
+        QFile::setPermissions(appDir.path("/readonly"), QFile::ReadOwner | QFile::ExeOwner);
+        targets << appDir.path("/readonly/a.homx");
+    }
+
+    addPillar();
+    const QByteArray recentBefore = readFileBytes(RecentFile::filePath());
+    for (const QString& target : targets) {
+        SeenBox seen;
+        ModalScript script;
+        script.then(chooseInDialog(target)).then(pressInBox(&seen, QMessageBox::Ok));
+        window->onSaveAs();
+
+        EXPECT_EQ(script.pending(), 0) << target.toStdString();
+        EXPECT_EQ(seen.title, QStringLiteral("错误")) << target.toStdString();
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        EXPECT_TRUE(window->isModified());
+        EXPECT_TRUE(window->path().isEmpty());
+        EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("unsaved **"));
+        EXPECT_EQ(readFileBytes(RecentFile::filePath()), recentBefore);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
+TEST_F(MainWindowFile, FailedSaveInThePromptKeepsTheWindowOpen)
+{
+    // The design has a path whose file has turned into a folder: the save must fail.
+    const QString file = appDir.path("/flat.homx");
+    addPillar();
+    {
+        ModalScript script;
+        script.then(chooseInDialog(file));
+        window->onSave();
+        ASSERT_EQ(window->path(), file);
+    }
+    addPillar();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir(appDir.path("/")).mkdir(QStringLiteral("flat.homx")));
+
+    SeenBox prompt, error;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Save)).then(pressInBox(&error, QMessageBox::Ok));
+    EXPECT_FALSE(window->close());
+
+    EXPECT_EQ(error.title, QStringLiteral("错误"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModified());
+    EXPECT_EQ(window->path(), file);
+    EXPECT_EQ(aliveEntities(), 2);
+}
+
+TEST_F(MainWindowFile, OpenReadsTheDesignAndRecordsIt)
+{
+    const QString file = appDir.path("/two pillars.homx");
+    addPillar();
+    addPillar();
+    ASSERT_TRUE(document()->save(file));
+    SeenBox seen;
+    ModalScript script;
+    script.then(pressInBox(&seen, QMessageBox::Discard));
+    window->onNewFile();
+    EXPECT_EQ(aliveEntities(), 0);
+
+    window->doOpen(file);
+
+    EXPECT_EQ(aliveEntities(), 2);
+    EXPECT_EQ(window->path(), file);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(form()._lbTitle->text(), file);
+    EXPECT_EQ(RecentFile::instance()->list().last(), file.toLower());
+}
+
+TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesANewEmptyDesign)
+{
+    addPillar();
+    const QString bad = appDir.path("/notes.homx");
+    writeFileBytes(QByteArray("this is not a zip archive"), bad);
+    const QByteArray recentBefore = readFileBytes(RecentFile::filePath());
+
+    SeenBox prompt, error;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Discard)).then(pressInBox(&error, QMessageBox::Ok));
+    window->doOpen(bad);
+
+    EXPECT_EQ(error.title, QStringLiteral("Error"));
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(aliveEntities(), 0);
+    EXPECT_EQ(document()->layers().size(), 6u) << "a new design keeps its defaults";
+    EXPECT_TRUE(window->path().isEmpty());
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("unsaved"));
+    EXPECT_EQ(readFileBytes(RecentFile::filePath()), recentBefore);
+    EXPECT_FALSE(RecentFile::instance()->list().contains(bad.toLower()));
+}
+
+TEST_F(MainWindowFile, AMissingFileSaysSoAndChangesNothing)
+{
+    addPillar();
+    RecentFile::instance()->add(appDir.path("/gone.homx"));
+    SeenBox seen;
+    ModalScript script;
+    script.then(pressInBox(&seen, QMessageBox::Ok));
+    window->doOpen(appDir.path("/gone.homx"));
+
+    EXPECT_EQ(seen.title, QStringLiteral("Error"));
+    EXPECT_EQ(seen.text, QStringLiteral("文件不存在"));
+    EXPECT_EQ(aliveEntities(), 1);
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(RecentFile::instance()->list().contains(appDir.path("/gone.homx").toLower()));
+}
+
+TEST_F(MainWindowFile, ARecentEntryWithCapitalsOpensTheRealFile)
+{
+    QDir(appDir.path("/")).mkpath(QStringLiteral("My Designs/Flat B"));
+    const QString real = appDir.path("/My Designs/Flat B/Kitchen.homx");
+    addPillar();
+    ModalScript save;
+    save.then(chooseInDialog(real));
+    window->onSaveAs();
+    ASSERT_EQ(RecentFile::instance()->list().last(), real.toLower());
+
+    window->onNewFile();
+    // Chosen from the recent menu: the entry is the lower-cased path.
+    QAction* entry = window->mainMenu()->actions().last();
+    ASSERT_EQ(entry->text(), real.toLower());
+    entry->trigger();
+
+    EXPECT_EQ(window->path(), real);
+    EXPECT_EQ(form()._lbTitle->text(), real);
+    EXPECT_EQ(aliveEntities(), 1);
+    EXPECT_EQ(RecentFile::instance()->list().filter(real, Qt::CaseInsensitive).size(), 1);
+}
+
+TEST_F(MainWindowFile, OpenCancelledAtThePromptChangesNothing)
+{
+    const QString file = appDir.path("/other.homx");
+    ASSERT_TRUE(document()->save(file));
+    addPillar();
+    const QStringList recentBefore = RecentFile::instance()->list();
+
+    ModalScript script;
+    SeenBox seen;
+    script.then(pressInBox(&seen, QMessageBox::Cancel));
+    window->doOpen(file);
+
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(aliveEntities(), 1);
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(window->path().isEmpty());
+    EXPECT_EQ(RecentFile::instance()->list(), recentBefore);
+}
+
+TEST_F(MainWindowFile, ADroppedDesignFileOpens)
+{
+    const QString file = appDir.path("/dropped.homx");
+    addPillar();
+    ASSERT_TRUE(document()->save(file));
+    SeenBox seen;
+    ModalScript script;
+    script.then(pressInBox(&seen, QMessageBox::Discard));
+    window->onNewFile();
+    window->onViewFileDropped(file);
+    EXPECT_EQ(window->path(), file);
+    EXPECT_EQ(aliveEntities(), 1);
+}

@@ -1,0 +1,154 @@
+#include "MainWindowFixture.h"
+
+#include "app/QDomivoApp.h"
+#include "foundation/Files.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+using MainWindowFrame = MainWindowFixture;
+
+TEST_F(MainWindowFrame, ResizeLaysOutTheStripsButtonsAndFrame)
+{
+    window->resize(1000, 700);
+    const Ui::DomivoClass& f = form();
+    EXPECT_EQ(f.menuBg->geometry(), QRect(0, 5, 1000, 25));
+    EXPECT_EQ(f.closeAppButton->geometry(), QRect(969, 0, 31, 26));
+    EXPECT_EQ(f.maxRestoreButton->geometry(), QRect(937, 0, 31, 26));
+    EXPECT_EQ(f.minimizeButton->geometry(), QRect(905, 0, 31, 26));
+    EXPECT_EQ(f._lbTitle->geometry(), QRect(427, 0, 905 - 427, 25));
+    EXPECT_EQ(f._statusWidget->geometry(), QRect(0, 700 - 5 - 26, 974, 26));
+    EXPECT_EQ(window->frame2D()->geometry(), QRect(5, 30, 990, 700 - 25 - 26 - 10));
+    EXPECT_FALSE(window->frame3D()->isVisible());
+}
+
+TEST_F(MainWindowFrame, TopLineIsDrawnInTheAccentColour)
+{
+    window->resize(600, 400);
+    const QImage picture = window->grab().toImage();
+    for (int x : {0, 300, 599})
+        EXPECT_EQ(picture.pixelColor(x, 0), QColor(0, 180, 255)) << x;
+}
+
+TEST_F(MainWindowFrame, BorderDragResizesTheWindowWithoutAWindowManager)
+{
+    window->setGeometry(100, 100, 800, 600);
+    const QRect start = window->frameGeometry();
+    const QPoint grip = start.topLeft() + QPoint(start.width() - 2, start.height() / 2); // right border
+    sendMouse(window.get(), QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseMove, grip + QPoint(60, 40), Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseButtonRelease, grip + QPoint(60, 40), Qt::NoButton);
+    EXPECT_EQ(window->width(), 860);
+    EXPECT_EQ(window->height(), 600);
+
+    // Past the release, moves change nothing.
+    sendMouse(window.get(), QEvent::MouseMove, grip + QPoint(200, 0), Qt::NoButton);
+    EXPECT_EQ(window->width(), 860);
+}
+
+TEST_F(MainWindowFrame, BordersShowResizeCursorsExceptWhileMaximised)
+{
+    window->setGeometry(100, 100, 800, 600);
+    const QRect frame = window->frameGeometry();
+    sendMouse(window.get(), QEvent::MouseMove, frame.topLeft() + QPoint(2, 300), Qt::NoButton);
+    EXPECT_EQ(window->cursor().shape(), Qt::SizeHorCursor);
+    sendMouse(window.get(), QEvent::MouseMove, frame.topLeft() + QPoint(400, 300), Qt::NoButton);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+
+    window->setDisplaySource([] { return std::vector<DisplayArea>{{0, 1280, 1024}}; }, [] { return 0; });
+    window->onMaxRestoreClick();
+    const QRect maximised = window->geometry();
+    sendMouse(window.get(), QEvent::MouseButtonPress, window->frameGeometry().topLeft() + QPoint(2, 300), Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseMove, window->frameGeometry().topLeft() + QPoint(50, 300), Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseButtonRelease, window->frameGeometry().topLeft() + QPoint(50, 300), Qt::NoButton);
+    EXPECT_EQ(window->geometry(), maximised);
+}
+
+TEST_F(MainWindowFrame, MaximiseFillsTheMostOverlappedDisplayAndRestoreReturnsExactly)
+{
+    window->setDisplaySource(
+        [] { return std::vector<DisplayArea>{{0, 1280, 1024}, {1280, 1920, 1080}}; }, [] { return 40; });
+    window->setGeometry(1000, 100, 800, 600); // 280 on the first display, 520 on the second
+    const QRect normal = window->geometry();
+
+    for (int round = 0; round < 2; ++round) {
+        window->onMaxRestoreClick();
+        EXPECT_TRUE(window->isMaximised());
+        EXPECT_EQ(window->geometry(), QRect(1280, 0, 1920, 1040));
+        EXPECT_EQ(form().maxRestoreButton->icon().pixmap(16).toImage(),
+                  QIcon(":/icon/Resources/normal_win.png").pixmap(16).toImage());
+
+        window->onMaxRestoreClick();
+        EXPECT_FALSE(window->isMaximised());
+        EXPECT_EQ(window->geometry(), normal) << "round " << round;
+    }
+}
+
+TEST_F(MainWindowFrame, GeometryComesFromTheStateFileElseTheDefault)
+{
+    QWidget sample;
+    sample.setGeometry(60, 50, 700, 500);
+    writeFileBytes(sample.saveGeometry(), appDir.path("/ui_def_geometry.dat"));
+    {
+        Domivo fresh;
+        EXPECT_EQ(fresh.geometry(), QRect(60, 50, 700, 500)) << "the default beside the program";
+    }
+
+    sample.setGeometry(120, 90, 720, 520);
+    writeFileBytes(sample.saveGeometry(), appDir.path("/appState/ui_geometry.dat"));
+    {
+        Domivo restored;
+        EXPECT_EQ(restored.geometry(), QRect(120, 90, 720, 520));
+        restored.move(130, 95);
+        restored.show();
+        ModalScript none;
+        EXPECT_TRUE(restored.close());
+    }
+    Domivo reopened;
+    EXPECT_EQ(reopened.pos(), QPoint(130, 95)) << "closing wrote the geometry it had";
+
+    // An empty state file counts as none.
+    writeFileBytes(QByteArray(), appDir.path("/appState/ui_geometry.dat"));
+    Domivo again;
+    EXPECT_EQ(again.geometry(), QRect(60, 50, 700, 500));
+}
+
+TEST_F(MainWindowFrame, TheShippedDefaultRestoresOnAnyScreenWidth)
+{
+    const QByteArray shipped = readFileBytes(QCoreApplication::applicationDirPath() + "/ui_def_geometry.dat");
+    QWidget probe;
+    ASSERT_TRUE(probe.restoreGeometry(shipped));
+    EXPECT_EQ(probe.geometry(), QRect(40, 40, 1200, 760));
+}
+
+TEST_F(MainWindowFrame, TitleDragMovesTheWindowAndPausesTheTickUntilRelease)
+{
+    QDomivoApp* app = QDomivoApp::single();
+    ASSERT_NE(app, nullptr);
+    window->setGeometry(100, 100, 800, 600);
+    const QPoint before = window->pos();
+    QWidget* title = form()._lbTitle;
+    const QPoint grip = title->mapToGlobal(QPoint(20, 10));
+
+    sendMouse(title, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    EXPECT_FALSE(app->tickTimer()->isActive());
+    sendMouse(title, QEvent::MouseMove, grip + QPoint(30, 20), Qt::LeftButton);
+    EXPECT_EQ(window->pos(), before + QPoint(30, 20));
+    EXPECT_FALSE(app->tickTimer()->isActive());
+    sendMouse(title, QEvent::MouseButtonRelease, grip + QPoint(30, 20), Qt::NoButton);
+    EXPECT_TRUE(app->tickTimer()->isActive());
+}

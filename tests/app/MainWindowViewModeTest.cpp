@@ -1,0 +1,166 @@
+#include "MainWindowFixture.h"
+
+#include "app/QDomivoApp.h"
+#include "foundation/Files.h"
+#include "plan2d/IObjectEditor.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ViewModeFixture : MainWindowFixture {
+    std::vector<std::pair<bool, bool>> emitted;
+    SignalSaferGroup connections;
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        connections.connectFunction(IViewService2D::service()->viewModeChanged,
+                                    [this](bool show3d, bool show2d) { emitted.emplace_back(show3d, show2d); });
+    }
+    bool enabled2d() const { return form()._btn2d->isEnabled(); }
+    bool enabled3d() const { return form()._btn3d->isEnabled(); }
+    bool enabled2d3d() const { return form()._btn2d3d->isEnabled(); }
+};
+
+using Modes = std::vector<std::pair<bool, bool>>;
+
+} // namespace
+
+TEST_F(ViewModeFixture, StartsIn2D)
+{
+    EXPECT_TRUE(window->frame2D()->isVisible());
+    EXPECT_FALSE(window->frame3D()->isVisible());
+    EXPECT_FALSE(enabled2d());
+    EXPECT_TRUE(enabled3d());
+    EXPECT_TRUE(enabled2d3d());
+}
+
+TEST_F(ViewModeFixture, ThreeDModesReachTheListenersOnTheNextTickOnly)
+{
+    form()._btn3d->click();
+    EXPECT_TRUE(emitted.empty()) << "not during the click";
+    EXPECT_TRUE(window->frame3D()->isVisible());
+    EXPECT_EQ(window->frame3D()->parentWidget(), window.get());
+    EXPECT_FALSE(window->frame2D()->isVisible());
+    EXPECT_EQ(window->frame3D()->geometry(),
+              QRect(5, 5 + form().menuBg->height(), window->width() - 10,
+                    window->height() - form().menuBg->height() - form()._statusWidget->height() - 10));
+    EXPECT_TRUE(enabled2d());
+    EXPECT_FALSE(enabled3d());
+    EXPECT_TRUE(enabled2d3d());
+    DeferredCallQueue::run();
+    EXPECT_EQ(emitted, (Modes{{true, false}}));
+
+    form()._btn2d3d->click();
+    EXPECT_EQ(emitted.size(), 1u);
+    EXPECT_TRUE(window->frame2D()->isVisible());
+    EXPECT_TRUE(window->frame3D()->isWindow());
+    EXPECT_TRUE(window->frame3D()->isVisible());
+    EXPECT_EQ(window->frame3D()->pos(), QPoint(window->x() + window->width(), window->y()));
+    EXPECT_FALSE(enabled2d3d());
+    DeferredCallQueue::run();
+    EXPECT_EQ(emitted, (Modes{{true, false}, {true, true}}));
+
+    // The 2D button's emission comes during the click.
+    form()._btn2d->click();
+    EXPECT_EQ(emitted, (Modes{{true, false}, {true, true}, {false, true}}));
+    EXPECT_FALSE(window->frame3D()->isVisible());
+    EXPECT_TRUE(window->frame2D()->isVisible());
+    EXPECT_FALSE(enabled2d());
+}
+
+TEST_F(ViewModeFixture, AnUnfitDeviceRefusesBoth3DModes)
+{
+    setDeviceInvalidCheck([] { return true; });
+    for (QToolButton* button : {form()._btn3d, form()._btn2d3d}) {
+        SeenBox seen;
+        ModalScript script;
+        script.then(pressInBox(&seen, QMessageBox::Ok));
+        button->click();
+        EXPECT_EQ(seen.title, QStringLiteral("错误"));
+        EXPECT_EQ(seen.text, QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        EXPECT_TRUE(window->frame2D()->isVisible());
+        EXPECT_FALSE(window->frame3D()->isVisible());
+        EXPECT_FALSE(enabled2d());
+    }
+    DeferredCallQueue::run();
+    EXPECT_TRUE(emitted.empty());
+
+    setDeviceInvalidCheck([] { return false; });
+    form()._btn3d->click();
+    EXPECT_TRUE(window->frame3D()->isVisible());
+}
+
+TEST_F(ViewModeFixture, DeleteTakesThe2DSelectionWhereverThePlanIsShown)
+{
+    HomePillar* first = addPillar();
+    HomePillar* second = addPillar();
+    IObjectEditor* editor = IObjectEditor::service();
+
+    editor->selectEntity(first, false);
+    window->onDel();
+    EXPECT_FALSE(first->isAlive());
+
+    form()._btn2d3d->click();
+    editor->selectEntity(second, false);
+    window->onDel();
+    EXPECT_FALSE(second->isAlive());
+}
+
+TEST_F(ViewModeFixture, Delete3DModeLeavesThe2DSelectionAlone)
+{
+    HomePillar* pillar = addPillar();
+    IObjectEditor::service()->selectEntity(pillar, false);
+    form()._btn3d->click();
+    window->onDel();
+    EXPECT_TRUE(pillar->isAlive());
+}
+
+TEST_F(ViewModeFixture, ClosingWritesTheGeometryThenEndsThingsInOrder)
+{
+    addPillar();
+    form()._btn2d3d->click(); // the 3D frame is a window of its own
+    std::vector<std::string> order;
+    QPointer<QWidget> frame2d = window->frame2D();
+    QPointer<QWidget> frame3d = window->frame3D();
+    window->closing.connect([&] {
+        order.push_back("closing");
+        EXPECT_TRUE(QFileInfo::exists(appDir.path("/appState/ui_geometry.dat"))) << "geometry comes first";
+        EXPECT_FALSE(frame2d.isNull()) << "frames still stand when the tick stops";
+    });
+    bool entityEndedWithSceneStanding = false;
+    document()->entities().front()->destroyed.connect([&](DestroySender*) {
+        entityEndedWithSceneStanding = !frame2d.isNull();
+    });
+
+    SeenBox seen;
+    ModalScript script;
+    script.then(pressInBox(&seen, QMessageBox::Discard));
+    EXPECT_TRUE(window->close());
+
+    EXPECT_EQ(order, std::vector<std::string>{"closing"});
+    EXPECT_TRUE(entityEndedWithSceneStanding);
+    EXPECT_TRUE(frame2d.isNull());
+    EXPECT_TRUE(frame3d.isNull());
+    EXPECT_EQ(IViewService2D::service()->handler(1), nullptr);
+    QWidget probe;
+    EXPECT_TRUE(probe.restoreGeometry(readFileBytes(appDir.path("/appState/ui_geometry.dat"))));
+}
+
+TEST_F(ViewModeFixture, AfterCloseAPostedViewModeCallNeverRuns)
+{
+    // Wired as the start-up wires it: closing stops the application tick.
+    QDomivoApp* app = QDomivoApp::single();
+    ASSERT_NE(app, nullptr);
+    window->closing.connect([app] { app->stopTickTimer(); });
+    form()._btn3d->click();
+    EXPECT_TRUE(window->close());
+    runEventsFor(100);
+    EXPECT_TRUE(emitted.empty());
+    app->startTickTimer();
+}

@@ -1,0 +1,135 @@
+#include "app/QDomivoApp.h"
+#include "app/Startup.h"
+#include "app/UpdateCheck.h"
+#include "foundation/TempAppDir.h"
+#include "support/FakeProgram.h"
+#include "support/MessageBoxAnswer.h"
+#include "web/QLoginWidget.h"
+#include "web/WebTestSupport.h"
+
+#include <QApplication>
+
+namespace {
+const QByteArray kVersion209 = R"(<?xml version="1.0" encoding="utf-8"?><Version TotalVersion="209"/>)";
+
+// The check in a program folder of its own; the current directory holds a recording
+// launcher, which is found there first.
+class UpdateCheckTest : public StandInTest {
+protected:
+    TempAppDir app;
+    FakeProgram launcher{QStringLiteral("DomivoLuancher")};
+    QString oldCurrent = QDir::currentPath();
+
+    void SetUp() override
+    {
+        StandInTest::SetUp();
+        QDir::setCurrent(launcher.dir.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(oldCurrent);
+        StandInTest::TearDown();
+    }
+
+    void shipVersionFile(const QByteArray& bytes) { writeFileBytes(bytes, app.path("/fversion.dat")); }
+
+    int versionRequests() const
+    {
+        int count = 0;
+        for (const QJsonObject& request : standIn.requests())
+            count += request.value("path").toString() == QLatin1String("/v2/get_version.ashx");
+        return count;
+    }
+};
+} // namespace
+
+TEST_F(UpdateCheckTest, CasesThatAskNothingAndGoOn)
+{
+    const struct {
+        const char* why;
+        QByteArray versionFile;
+        const char* scenario;
+        bool refused;
+        int requests;
+    } cases[] = {
+        {"no version file: no request at all", {}, "{}", false, 0},
+        {"a version file that is not XML counts as none", "TotalVersion=209", "{}", false, 0},
+        {"the same version on both sides", kVersion209, R"({"version": "209"})", false, 1},
+        {"an HTML error page is a failed check", kVersion209,
+         R"({"paths": {"/v2/get_version.ashx": {"fault": "404"}}})", false, 1},
+        {"an empty reply is a failed check", kVersion209,
+         R"({"paths": {"/v2/get_version.ashx": {"fault": "empty-body"}}})", false, 1},
+        {"a refused connection is a failed check", kVersion209, "{}", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(app.path("/fversion.dat"));
+        if (!c.versionFile.isEmpty())
+            shipVersionFile(c.versionFile);
+        ASSERT_TRUE(standIn.setScenario(c.scenario));
+        setWebHost(c.refused ? QStringLiteral("127.0.0.1:%1").arg(refusedPort()) : standIn.host());
+        const int before = versionRequests();
+        MessageBoxAnswer answer(100);
+        EXPECT_TRUE(checkForUpdate());
+        EXPECT_FALSE(answer.seen().shown);
+        EXPECT_EQ(versionRequests() - before, c.requests);
+    }
+    EXPECT_TRUE(launcher.waitForCalls(1, 300).isEmpty());
+}
+
+TEST_F(UpdateCheckTest, EmptyVersionFileSendsNoRequest)
+{
+    shipVersionFile(QByteArray());
+    EXPECT_TRUE(checkForUpdate());
+    EXPECT_EQ(versionRequests(), 0);
+}
+
+TEST_F(UpdateCheckTest, OtherVersionAsksAndNoGoesOn)
+{
+    shipVersionFile(kVersion209);
+    ASSERT_TRUE(standIn.setScenario(R"({"version": "208"})")); // older on the server asks too
+    MessageBoxAnswer answer(5000, QMessageBox::No);
+    EXPECT_TRUE(checkForUpdate());
+    EXPECT_EQ(answer.seen().title, QStringLiteral("检查新版本"));
+    EXPECT_EQ(answer.seen().text, QStringLiteral("程序有新版本，是否要下载更新？"));
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Question);
+    EXPECT_TRUE(launcher.waitForCalls(1, 300).isEmpty());
+}
+
+TEST_F(UpdateCheckTest, YesStartsTheLauncherOnceAndTheRunEndsWithZero)
+{
+    shipVersionFile(kVersion209);
+    ASSERT_TRUE(standIn.setScenario(R"({"version": "210"})"));
+    MessageBoxAnswer answer(5000, QMessageBox::Yes);
+    EXPECT_EQ(runShell(*QDomivoApp::single()), 0);
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(launcher.waitForCalls(1), QStringList{""}) << "started once, without arguments";
+    EXPECT_EQ(launcher.waitForCalls(2, 300).size(), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QLoginWidget*>(widget), nullptr) << "no login window after the update";
+}
+
+TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
+{
+    shipVersionFile(kVersion209);
+    QFile::remove(launcher.path); // none here and none beside the program
+    ASSERT_TRUE(standIn.setScenario(R"({"version": "210"})"));
+    MessageBoxAnswer question(5000, QMessageBox::Yes);
+    MessageBoxAnswer warning(5000); // the second box, once the question is answered
+    EXPECT_TRUE(checkForUpdate());
+    EXPECT_TRUE(question.seen().shown);
+    EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
+    EXPECT_TRUE(warning.seen().text.contains(QStringLiteral("更新程序")));
+}
+
+TEST(LocalVersion, FirstElementsTotalVersion)
+{
+    EXPECT_EQ(localVersion(kVersion209), QStringLiteral("209"));
+    EXPECT_EQ(localVersion("<a x=\"1\"><b TotalVersion=\"3\"/></a>"), QString()) << "only the first element counts";
+    EXPECT_EQ(localVersion("<a TotalVersion=\"\"/>"), QString());
+    qlonglong number = 0;
+    EXPECT_TRUE(readVersionNumber(QStringLiteral(" 208\r\n"), number));
+    EXPECT_EQ(number, 208);
+    for (const char* notNumber : {"", "abc", "20 8", "-1", "2.0.9.1", "<html>"})
+        EXPECT_FALSE(readVersionNumber(QString::fromLatin1(notNumber), number)) << notNumber;
+}

@@ -1,0 +1,226 @@
+#include "ViewFixture.h"
+
+#include "platform/HeldKeys.h"
+#include "render/ProbeMask.h"
+#include "render/ViewGlobals.h"
+
+#include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneManager.h>
+#include <Overlay/OgreOverlay.h>
+#include <QElapsedTimer>
+#include <QWheelEvent>
+
+namespace {
+
+// Runs the application tick for up to ms milliseconds; returns the frames rendered.
+int tickFor(int ms)
+{
+    int frames = 0;
+    auto counter = [&frames](float) { ++frames; };
+    RenderEngine::frameSignal.connect(counter);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        RenderEngine::instance()->frameStep();
+        QTest::qWait(16);
+    }
+    RenderEngine::frameSignal.disconnectAll();
+    return frames;
+}
+
+struct RecordingTool : IView3DEventHandler
+{
+    bool mousePressed(View3DMouseEvent* e, IView3D*) override { return keep(e, "press"); }
+    bool mouseReleased(View3DMouseEvent* e, IView3D*) override { return keep(e, "release"); }
+    bool mouseMoved(View3DMouseEvent* e, IView3D*) override { return keep(e, "move"); }
+    bool wheelTurned(View3DMouseEvent* e, IView3D*) override { return keep(e, "wheel"); }
+    bool keyPressed(View3DKeyEvent* e, IView3D*) override
+    {
+        keys.push_back(*e);
+        return true;
+    }
+    bool keyReleased(View3DKeyEvent*, IView3D*) override
+    {
+        ++releases;
+        return true;
+    }
+    bool keep(View3DMouseEvent* e, const char* kind)
+    {
+        mice.push_back(*e);
+        kinds.push_back(kind);
+        return true;
+    }
+    std::vector<View3DMouseEvent> mice;
+    std::vector<std::string> kinds;
+    std::vector<View3DKeyEvent> keys;
+    int releases = 0;
+};
+
+using Q3DViewGlTest = ViewFixture;
+
+} // namespace
+
+TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
+{
+    RenderEngine* engine = RenderEngine::instance();
+    int announced = 0;
+    engine->initialised.connect([&] { ++announced; });
+    ASSERT_TRUE(view->startEngine());
+    EXPECT_EQ(engine->windowSize().width, 800);
+    EXPECT_EQ(engine->windowSize().height, 600);
+    EXPECT_EQ(engine->renderWindow()->getWidth(), 800u);
+    EXPECT_EQ(engine->renderWindow()->getHeight(), 600u);
+    EXPECT_EQ(view->renderWidget()->geometry(), QRect(1, 1, 800, 600));
+    EXPECT_FLOAT_EQ(ViewGlobals::camera->getAspectRatio(), 4.0f / 3.0f);
+    EXPECT_EQ(announced, 1);
+    // The scene the start leaves: a free camera node never picked, the sun on a node under
+    // the root shining down and away, the overlay layer of the tools' labels shown.
+    EXPECT_EQ(ViewGlobals::cameraNode->getParent(), nullptr);
+    EXPECT_EQ(probeMask(ViewGlobals::cameraNode), 0u);
+    EXPECT_EQ(ViewGlobals::sun->getParentSceneNode()->getParent(), ViewGlobals::sceneManager()->getRootSceneNode());
+    EXPECT_LT(ViewGlobals::sun->getDerivedDirection().distance(Ogre::Vector3(-0.1f, -1, 1).normalisedCopy()), 1e-5f);
+    ASSERT_NE(ViewGlobals::widgetsOverlay, nullptr);
+    EXPECT_TRUE(ViewGlobals::widgetsOverlay->isVisible());
+    EXPECT_NE(ViewGlobals::prober, nullptr);
+    // A second start is refused and announces nothing.
+    EXPECT_FALSE(view->startEngine());
+    EXPECT_EQ(announced, 1);
+
+    // The centre of the view is where the camera looks.
+    ViewGlobals::setCameraPosition(Ogre::Vector3(0, -10, 2));
+    ViewGlobals::setCameraDirection(Ogre::Vector3(0, 1, 0));
+    const Ogre::Vector2 centre = ViewGlobals::worldToScreen(Ogre::Vector3(0, 5, 2));
+    EXPECT_NEAR(centre.x, 400.0f, 1e-2f);
+    EXPECT_NEAR(centre.y, 300.0f, 1e-2f);
+    const Ogre::Ray ray = view->cameraRayAt(400, 300);
+    EXPECT_LT(ray.getDirection().distance(Ogre::Vector3(0, 1, 0)), 1e-4f);
+
+    // Hidden: no frames; shown: frames at the fixed pace.
+    EXPECT_EQ(tickFor(150), 0);
+    engine->setEnabled(true);
+    const int frames = tickFor(500);
+    EXPECT_GE(frames, 5);
+    EXPECT_LE(frames, 17);
+}
+
+TEST_F(Q3DViewGlTest, TheCameraHandlerTheSceneRegistersTakesSlotZeroUntilShutDown)
+{
+    struct Camera : IView3DEventHandler
+    {
+        explicit Camera(std::vector<std::string>& log) : log(log) {}
+        ~Camera() { log.push_back("deleted"); }
+        void activate() override { log.push_back("activated"); }
+        std::vector<std::string>& log;
+    };
+    std::vector<std::string> log;
+    IView3DService::setCameraHandlerCreator([&log] { return std::make_shared<Camera>(log); });
+    const bool started = view->startEngine();
+    IView3DService::setCameraHandlerCreator({});
+    ASSERT_TRUE(started);
+    ASSERT_NE(service.handler(0), nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"activated"});
+    RenderEngine::instance()->shutdown();
+    EXPECT_EQ(log, (std::vector<std::string>{"activated", "deleted"}));
+    EXPECT_EQ(service.handler(0), nullptr);
+}
+
+TEST_F(Q3DViewGlTest, ARefusedCapabilityLeavesTheEngineDark)
+{
+    RenderEngine* engine = RenderEngine::instance();
+    int announced = 0;
+    engine->initialised.connect([&] { ++announced; });
+    engine->setCapabilityCheck([](const Ogre::RenderSystemCapabilities&) { return std::string("RSC_TEST"); });
+    EXPECT_FALSE(view->startEngine());
+    EXPECT_FALSE(engine->isInitialised());
+    EXPECT_EQ(engine->renderWindow(), nullptr);
+    EXPECT_EQ(announced, 0);
+    engine->setEnabled(true);
+    EXPECT_EQ(tickFor(200), 0);
+    // Resizes before a start change nothing.
+    engine->resize(300, 200);
+    EXPECT_EQ(engine->windowSize().width, 800);
+}
+
+TEST_F(Q3DViewGlTest, ResizeFollowsAndClampsToOnePixel)
+{
+    RenderEngine* engine = RenderEngine::instance();
+    ASSERT_TRUE(view->startEngine());
+    engine->resize(640, 0);
+    EXPECT_EQ(engine->windowSize().width, 640);
+    EXPECT_EQ(engine->windowSize().height, 1);
+    EXPECT_FLOAT_EQ(ViewGlobals::camera->getAspectRatio(), 640.0f);
+    engine->resize(500, 400);
+    EXPECT_EQ(engine->renderWindow()->getWidth(), 500u);
+    EXPECT_EQ(engine->renderWindow()->getHeight(), 400u);
+    EXPECT_FLOAT_EQ(ViewGlobals::camera->getAspectRatio(), 1.25f);
+}
+
+TEST_F(Q3DViewGlTest, QtEventsBecomeInputRecords)
+{
+    RecordingTool tool;
+    service.setHandler(&tool, 1);
+    QWidget* target = view->renderWidget();
+
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+    ASSERT_EQ(tool.mice.size(), 1u);
+    EXPECT_EQ(tool.kinds[0], "press");
+    EXPECT_EQ(tool.mice[0].button, 1);
+    EXPECT_EQ(tool.mice[0].x, 10);
+    EXPECT_EQ(tool.mice[0].y, 20);
+    EXPECT_EQ(target->window()->focusWidget(), target);
+
+    // Dragged out past the left edge.
+    QMouseEvent drag(QEvent::MouseMove, QPointF(-3, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drag);
+    ASSERT_EQ(tool.mice.size(), 2u);
+    EXPECT_EQ(tool.kinds[1], "move");
+    EXPECT_EQ(tool.mice[1].x, -3);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(tool.kinds.back(), "release");
+    EXPECT_EQ(tool.mice.back().button, 2);
+
+    QWheelEvent towardsUser(QPointF(5, 5), QPointF(target->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                            Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &towardsUser);
+    EXPECT_EQ(tool.kinds.back(), "wheel");
+    EXPECT_EQ(tool.mice.back().wheelDelta, -120);
+    EXPECT_EQ(tool.mice.back().modifiers, 1);
+    const size_t records = tool.mice.size();
+    QWheelEvent sideways(QPointF(5, 5), QPointF(target->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(120, 0), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &sideways);
+    EXPECT_EQ(tool.mice.size(), records);
+
+    // QTest presses the modifier keys themselves first; they are records too.
+    QTest::keyPress(target, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_FALSE(tool.keys.empty());
+    EXPECT_EQ(tool.keys.back().virtualKey, 0x41);
+    EXPECT_EQ(tool.keys.back().modifiers, 3);
+    const size_t keyRecords = tool.keys.size();
+    QTest::keyPress(target, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(tool.keys.size(), keyRecords);
+    QTest::keyRelease(target, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(tool.releases, 0);
+    service.removeHandler(&tool, 1);
+}
+
+TEST_F(Q3DViewGlTest, HeldKeysFollowPressesReleasesAndFocus)
+{
+    QWidget* target = view->renderWidget();
+    HeldKeys::clear();
+    QTest::keyPress(target, Qt::Key_W);
+    QTest::keyPress(target, Qt::Key_Shift);
+    EXPECT_TRUE(HeldKeys::isHeld(0x57));
+    EXPECT_TRUE(HeldKeys::isHeld(16));
+    // An auto-repeat release is not the key going up.
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(target, &repeat);
+    EXPECT_TRUE(HeldKeys::isHeld(0x57));
+    QTest::keyRelease(target, Qt::Key_W);
+    EXPECT_FALSE(HeldKeys::isHeld(0x57));
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(target, &focusOut);
+    EXPECT_FALSE(HeldKeys::isHeld(16));
+}

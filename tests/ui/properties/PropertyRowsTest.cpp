@@ -1,0 +1,348 @@
+#include "PropertyEditorFixture.h"
+
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomePointLight.h"
+#include "document/contents/HomeText.h"
+#include "document/materials/RenderMaterial.h"
+#include "document/walls/HomeWall.h"
+#include "scene3d/ObjectBase3d.h"
+#include "foundation/ServiceRegistry.h"
+#include "ui/properties/PropertyRowKinds.h"
+#include "ui/properties/QBoolPropertyRow.h"
+#include "ui/properties/QColorPropertyRow.h"
+#include "ui/properties/QFloatPropertyRow.h"
+#include "ui/properties/QSliderPropertyRow.h"
+#include "ui/properties/QStringPropertyRow.h"
+#include "ui/properties/QTexturePropertyRow.h"
+#include "ui/properties/QVectorPropertyRows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+
+using PropertyRowsTest = PropertyEditorFixture;
+
+namespace {
+
+void typeText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    Q_EMIT edit->editingFinished();
+}
+
+} // namespace
+
+TEST(PropertyRowKinds, AttributesAndTypeChooseTheRow)
+{
+    struct Case
+    {
+        int type;
+        std::map<std::string, std::string> attributes;
+        const std::type_info* row; // null: no row
+    };
+    const Case cases[] = {
+        {FieldFloat, {}, &typeid(QFloatPropertyRow)},
+        {FieldFloat, {{"p_visible", "1"}}, &typeid(QFloatPropertyRow)},
+        {FieldFloat, {{"p_visible", "00"}}, &typeid(QFloatPropertyRow)},
+        {FieldFloat, {{"p_visible", "0"}}, nullptr},
+        {FieldFloat, {{"p_implement", "SliderRow"}}, &typeid(QSliderPropertyRow)},
+        {FieldString, {{"p_implement", "TextureRow"}}, &typeid(QTexturePropertyRow)},
+        {FieldFloat, {{"p_implement", "SpinRow"}}, nullptr},
+        {FieldString, {}, &typeid(QStringPropertyRow)},
+        {FieldVector2, {}, &typeid(QVector2PropertyRow)},
+        {FieldBool, {}, &typeid(QBoolPropertyRow)},
+        {FieldColor, {}, &typeid(QColorPropertyRow)},
+        {FieldVector3, {}, &typeid(QV3PropertyRow)},
+        {FieldInt, {}, nullptr},
+        {FieldDouble, {}, nullptr},
+        {FieldUInt, {}, nullptr},
+        {FieldQuaternion, {}, nullptr},
+        {FieldEntityRef, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        ClassDefinitionBase::Field field;
+        field.name = "f";
+        field.type = c.type;
+        field.attributes = c.attributes;
+        std::unique_ptr<QPropertyRowBase> row(createPropertyRow(field));
+        SCOPED_TRACE(std::to_string(c.type) + (c.attributes.empty() ? "" : " " + c.attributes.begin()->second));
+        if (c.row) {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(typeid(*row), *c.row);
+        } else {
+            EXPECT_EQ(row, nullptr);
+        }
+    }
+}
+
+TEST_F(PropertyRowsTest, ThicknessShowsMillimetresAndWritesMetres)
+{
+    auto wall = makeEntity<HomeWall>();
+    wall->setScalarField("thickness", 0.12, true);
+    auto* row = rowFor<QFloatPropertyRow>(wall.get(), "thickness");
+    QDoubleSpinBox* box = row->spinBox();
+    EXPECT_DOUBLE_EQ(box->value(), 120.0);
+    EXPECT_EQ(row->unitLabel()->text(), "mm");
+    EXPECT_EQ(box->singleStep(), 1.0);
+    EXPECT_EQ(box->minimum(), 0.0);
+    EXPECT_EQ(box->maximum(), 10000.0);
+    box->setValue(240);
+    EXPECT_FLOAT_EQ(wall->thickness(), 0.24f);
+}
+
+TEST_F(PropertyRowsTest, FloatWithoutLimitsTakesZeroToNinetyNinePointNineNine)
+{
+    auto light = makeEntity<HomePointLight>();
+    QDoubleSpinBox* box = rowFor<QFloatPropertyRow>(light.get(), "brightness")->spinBox();
+    EXPECT_EQ(box->minimum(), 0.0);
+    EXPECT_EQ(box->maximum(), 99.99);
+    EXPECT_EQ(box->decimals(), 2);
+    EXPECT_EQ(box->singleStep(), 0.05);
+    box->setValue(150);
+    EXPECT_FLOAT_EQ(light->brightness(), 99.99f);
+}
+
+TEST_F(PropertyRowsTest, SliderWritesHundredthsAndShowsStoredValuesTruncated)
+{
+    auto material = makeEntity<RenderMaterial>();
+    auto* row = rowFor<QSliderPropertyRow>(material.get(), "roughness");
+    row->slider()->setValue(37);
+    EXPECT_FLOAT_EQ(material->roughness(), 0.37f);
+    EXPECT_DOUBLE_EQ(row->spinBox()->value(), 0.37);
+
+    material->setScalarField("roughness", 0.999);
+    EXPECT_EQ(row->slider()->value(), 99);
+    EXPECT_DOUBLE_EQ(row->spinBox()->value(), 1.0) << "two decimals";
+}
+
+TEST_F(PropertyRowsTest, ColourTextOfSixDigitsIsWrittenAndPaintsTheButton)
+{
+    auto light = makeEntity<HomePointLight>();
+    auto* row = rowFor<QColorPropertyRow>(light.get(), "color");
+    const QColor before = light->color();
+
+    typeText(row->lineEdit(), "ff80");
+    EXPECT_EQ(light->color(), before);
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    typeText(row->lineEdit(), "ff8000");
+    EXPECT_EQ(light->color(), QColor(255, 128, 0, 255));
+    EXPECT_TRUE(row->colorButton()->styleSheet().contains("#FF8000"));
+    EXPECT_EQ(row->lineEdit()->text(), "ff8000") << "the typed text stays";
+    EXPECT_EQ(commands.undoCount(), 1);
+
+    typeText(row->lineEdit(), "FF8000");
+    EXPECT_EQ(commands.undoCount(), 1) << "the same colour is not written again";
+}
+
+TEST_F(PropertyRowsTest, LoadingShowsTheColourInUpperCaseHex)
+{
+    auto light = makeEntity<HomePointLight>();
+    auto* row = rowFor<QColorPropertyRow>(light.get(), "color");
+    light->fieldChanged.emit(light->classDefinition()->findField("color"), light.get());
+    const QColor c = light->color();
+    EXPECT_EQ(row->lineEdit()->text(), QString::asprintf("%02X%02X%02X", c.red(), c.green(), c.blue()));
+}
+
+TEST_F(PropertyRowsTest, AnEditReachesEveryOtherListenerButNotItsOwnRow)
+{
+    auto light = makeEntity<HomePointLight>();
+    auto* row = rowFor<QColorPropertyRow>(light.get(), "color");
+    QColorPropertyRow other;
+    other.setField(row->field());
+    other.bindEntity(light.get());
+    std::vector<std::string> heard;
+    light->fieldChanged.connect(
+        [&](ClassDefinitionBase::Field* field, EntityBase* entity) {
+            EXPECT_EQ(entity, light.get());
+            heard.push_back(field->name);
+        });
+
+    typeText(row->lineEdit(), "0a0b0c");
+    EXPECT_EQ(heard, std::vector<std::string>{"color"});
+    EXPECT_EQ(other.lineEdit()->text(), "0A0B0C") << "another row showing the field reloads";
+    EXPECT_EQ(row->lineEdit()->text(), "0a0b0c") << "the editing row does not";
+}
+
+TEST_F(PropertyRowsTest, WithoutUndoRecordingTheFieldIsWrittenAndNoStepPushed)
+{
+    auto wall = makeEntity<HomeWall>();
+    QCommonPropertyWidget* editor = editorFor(wall.get());
+    editor->setRecordUndo(false);
+    int notified = 0;
+    wall->fieldChanged.connect([&](ClassDefinitionBase::Field*, EntityBase*) { ++notified; });
+    rowOf<QBoolPropertyRow>(editor, "isHeavy")->checkBox()->setChecked(true);
+    EXPECT_TRUE(wall->isHeavy());
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(commands.undoCount(), 0);
+    editor->setRecordUndo(true);
+}
+
+TEST_F(PropertyRowsTest, OneUndoAfterABurstRestoresTheValueBeforeIt)
+{
+    auto wall = makeEntity<HomeWall>();
+    wall->setScalarField("thickness", 0.12, true);
+    QDoubleSpinBox* box = rowFor<QFloatPropertyRow>(wall.get(), "thickness")->spinBox();
+    for (int mm : {130, 140, 150}) {
+        box->setValue(mm);
+        advanceClock(1.5);
+    }
+    EXPECT_EQ(commands.undoCount(), 1);
+    advanceClock(1.0);
+    box->setValue(200);
+    EXPECT_EQ(commands.undoCount(), 2) << "more than 2 s after the last edit";
+
+    commands.undo();
+    EXPECT_FLOAT_EQ(wall->thickness(), 0.15f);
+    EXPECT_DOUBLE_EQ(box->value(), 150.0) << "the row follows the undo";
+    commands.undo();
+    EXPECT_FLOAT_EQ(wall->thickness(), 0.12f);
+}
+
+TEST_F(PropertyRowsTest, VectorRowsWriteEveryComponent)
+{
+    auto object = makeEntity<HomeObject>();
+    object->setVector3Field("position", Ogre::Vector3(1, -2, 3), true);
+    auto* position = rowFor<QV3PropertyRow>(object.get(), "position");
+    ASSERT_EQ(position->spinBoxes().size(), 3u);
+    EXPECT_DOUBLE_EQ(position->spinBoxes()[1]->value(), -2.0);
+    position->spinBoxes()[2]->setValue(4.5);
+    EXPECT_EQ(object->position3d(), Ogre::Vector3(1, -2, 4.5f));
+
+    auto material = makeEntity<RenderMaterial>();
+    auto* scale = rowFor<QVector2PropertyRow>(material.get(), "uvScale");
+    ASSERT_EQ(scale->spinBoxes().size(), 2u);
+    EXPECT_EQ(scale->spinBoxes()[0]->minimum(), -9999.0);
+    scale->spinBoxes()[1]->setValue(-3);
+    EXPECT_EQ(material->uvScale().x, 1.0f);
+    EXPECT_EQ(material->uvScale().y, -3.0f);
+}
+
+TEST_F(PropertyRowsTest, StringIsWrittenWhenEditingFinishesWithAChange)
+{
+    auto text = makeEntity<HomeText>();
+    auto* row = rowFor<QStringPropertyRow>(text.get(), "text");
+    typeText(row->lineEdit(), text->text());
+    EXPECT_EQ(commands.undoCount(), 0);
+    typeText(row->lineEdit(), "客厅");
+    EXPECT_EQ(text->text(), "客厅");
+    EXPECT_EQ(commands.undoCount(), 1);
+}
+
+TEST_F(PropertyRowsTest, RowsOfAnEntityDestroyedWhileShownShowAndWriteNothing)
+{
+    auto wall = makeEntity<HomeWall>();
+    QCommonPropertyWidget* editor = editorFor(wall.get());
+    editor->show();
+    auto* thickness = rowOf<QFloatPropertyRow>(editor, "thickness");
+    auto* heavy = rowOf<QBoolPropertyRow>(editor, "isHeavy");
+    wall.reset();
+
+    for (QPropertyRowBase* row : editor->rows()) {
+        EXPECT_EQ(row->entity(), nullptr);
+        EXPECT_FALSE(row->editor()->isVisible()) << row->field()->name;
+    }
+    thickness->spinBox()->setValue(300);
+    heavy->checkBox()->setChecked(true);
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    auto next = makeEntity<HomeWall>();
+    editor->bindEntity(next.get());
+    EXPECT_TRUE(thickness->editor()->isVisible());
+    heavy->checkBox()->setChecked(!next->isHeavy());
+    EXPECT_EQ(commands.undoCount(), 1);
+}
+
+TEST_F(PropertyRowsTest, TitleWidthMovesEveryEditorAndRowsCanBeDisabledByField)
+{
+    auto wall = makeEntity<HomeWall>();
+    QCommonPropertyWidget* editor = editorFor(wall.get());
+    editor->setTitleWidth(125);
+    for (QPropertyRowBase* row : editor->rows()) {
+        EXPECT_EQ(row->titleLabel()->width(), 125);
+        EXPECT_EQ(row->editor()->x(), 130);
+    }
+    editor->setRowEnabled("isHeavy", false);
+    EXPECT_FALSE(rowOf<QBoolPropertyRow>(editor, "isHeavy")->isEnabled());
+    EXPECT_TRUE(rowOf<QFloatPropertyRow>(editor, "thickness")->isEnabled());
+}
+
+namespace {
+
+// Answers the colour dialog that the next click opens: with a colour it is accepted with that
+// colour, without one it is cancelled.
+void answerColorDialog(std::optional<QColor> colour)
+{
+    QTimer::singleShot(0, [colour] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QColorDialog::ShowAlphaChannel));
+        if (colour) {
+            dialog->setCurrentColor(*colour);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+
+} // namespace
+
+TEST_F(PropertyRowsTest, ColourDialogWritesTheChosenColourWithAlphaAndACancelChangesNothing)
+{
+    auto light = makeEntity<HomePointLight>();
+    auto* row = rowFor<QColorPropertyRow>(light.get(), "color");
+    const QColor before = light->color();
+
+    answerColorDialog(std::nullopt);
+    row->colorButton()->click();
+    EXPECT_EQ(light->color(), before);
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    answerColorDialog(QColor(10, 20, 30, 128));
+    row->colorButton()->click();
+    EXPECT_EQ(light->color(), QColor(10, 20, 30, 128));
+    EXPECT_EQ(row->lineEdit()->text(), "0A141E");
+    EXPECT_TRUE(row->colorButton()->styleSheet().contains("#0A141E"));
+    EXPECT_EQ(commands.undoCount(), 1);
+}
+
+TEST_F(PropertyRowsTest, TheSelectedObjectsEntityIsBound)
+{
+    auto wall = makeEntity<HomeWall>();
+    wall->setScalarField("thickness", 0.3, true);
+    QCommonPropertyWidget* editor = editorFor(makeEntity<HomeWall>().get());
+    ObjectBase3d object(wall.get());
+    Q3dControlWidget* panel = editor;
+    panel->setCurrentEntity(&object, nullptr);
+    panel->setSelectionDetail(nullptr);
+    auto* thickness = rowOf<QFloatPropertyRow>(editor, "thickness");
+    EXPECT_EQ(thickness->entity(), wall.get());
+    EXPECT_DOUBLE_EQ(thickness->spinBox()->value(), 300.0);
+}
+
+TEST_F(PropertyRowsTest, AListenerThatThrowsTakesTheEditBack)
+{
+    ICommandManager registered;
+    ServiceRegistry::instance()->registerService(&registered, ICommandManager::serviceId);
+    PropertyEditRecorder recorderOfTheProgram(&registered, [this] { return now; });
+    auto wall = makeEntity<HomeWall>();
+    wall->setScalarField("thickness", 0.12, true);
+    QCommonPropertyWidget* editor = editorFor(wall.get());
+    editor->setRecorder(&recorderOfTheProgram);
+    wall->fieldChanged.connect([](ClassDefinitionBase::Field*, EntityBase*) { throw std::runtime_error("view"); });
+
+    rowOf<QFloatPropertyRow>(editor, "thickness")->spinBox()->setValue(240);
+    EXPECT_FLOAT_EQ(wall->thickness(), 0.12f);
+    EXPECT_EQ(registered.undoCount(), 0);
+    editor->setRecorder(&recorder);
+    ServiceRegistry::instance()->reset();
+}

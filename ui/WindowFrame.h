@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QRect>
+#include <vector>
+
+// Geometry of the frameless main window: where its resize borders are and which display it
+// fills when maximised. Pure functions of rectangles, so the window's behaviour can be
+// checked without a window manager.
+
+// Answers of the border hit test, as the window system numbers them.
+enum BorderHit {
+    kNoBorder = 0,
+    kLeftBorder = 10,
+    kRightBorder = 11,
+    kTopBorder = 12,
+    kTopLeftCorner = 13,
+    kTopRightCorner = 14,
+    kBottomBorder = 15,
+    kBottomLeftCorner = 16,
+    kBottomRightCorner = 17,
+};
+
+// The border under the point (both in screen pixels): borders are margin wide, corners
+// margin + 3; a later test replaces an earlier one and the top-right corner ends the tests.
+BorderHit borderHitTest(const QRect& window, const QPoint& point, int margin);
+// The window edges a border answer drags.
+Qt::Edges edgesOfBorder(BorderHit hit);
+// The cursor that shows the border answer.
+Qt::CursorShape cursorOfBorder(BorderHit hit);
+// The window rectangle after dragging the edges from the start rectangle by delta, never
+// smaller than minimum.
+QRect resizedByEdges(const QRect& start, Qt::Edges edges, const QPoint& delta, const QSize& minimum);
+
+// A display: where it starts on the desktop and its size.
+struct DisplayArea {
+    int x;
+    int width;
+    int height;
+};
+// The display with the largest horizontal overlap with the window; ties go to the earlier
+// one, and without any overlap the first. -1 for an empty list.
+int displayForWindow(const std::vector<DisplayArea>& displays, const QRect& window);
+// The maximised window on the display: its full width, from the top down to the task-bar
+// strip.
+QRect maximisedRect(const DisplayArea& display, int taskBarStrip);

@@ -1,0 +1,63 @@
+#include "ui/properties/QColorPropertyRow.h"
+
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+QWidget* QColorPropertyRow::createEditor()
+{
+    auto* editor = new QWidget;
+    editor->setObjectName(QStringLiteral("colorValues"));
+    editor->resize(160, 22);
+    m_edit = new QLineEdit(editor);
+    m_edit->setGeometry(0, 0, 56, 20);
+    m_button = new QPushButton(editor);
+    m_button->setObjectName(QStringLiteral("colorButton"));
+    m_button->setGeometry(61, 0, 60, 20);
+    connect(m_edit, &QLineEdit::editingFinished, this, &QColorPropertyRow::editFinish);
+    connect(m_button, &QPushButton::clicked, this, &QColorPropertyRow::selectColor);
+    return editor;
+}
+
+void QColorPropertyRow::setValue(void* valueAddress)
+{
+    showColor(*static_cast<QColor*>(valueAddress));
+}
+
+void QColorPropertyRow::paintButton(const QColor& color)
+{
+    m_button->setStyleSheet(QString::asprintf("#colorButton{ background-color:#%02X%02X%02X}", color.red(),
+                                              color.green(), color.blue()));
+}
+
+void QColorPropertyRow::showColor(const QColor& color)
+{
+    paintButton(color);
+    m_edit->setText(QString::asprintf("%02X%02X%02X", color.red(), color.green(), color.blue()));
+}
+
+void QColorPropertyRow::editFinish()
+{
+    const auto* current = static_cast<const QColor*>(valueAddress());
+    unsigned red = 0, green = 0, blue = 0;
+    if (!current || std::sscanf(m_edit->text().toLatin1().constData(), "%02X%02X%02X", &red, &green, &blue) != 3)
+        return;
+    const QColor typed(int(red), int(green), int(blue), 255);
+    if (typed == *current)
+        return;
+    writeValue<QColor>(typed);
+    paintButton(typed);
+}
+
+void QColorPropertyRow::selectColor()
+{
+    const auto* current = static_cast<const QColor*>(valueAddress());
+    if (!current)
+        return;
+    const QColor chosen = QColorDialog::getColor(*current, nullptr, QString(), QColorDialog::ShowAlphaChannel);
+    if (!chosen.isValid())
+        return;
+    writeValue<QColor>(chosen);
+    showColor(chosen);
+}

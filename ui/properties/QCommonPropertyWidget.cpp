@@ -1,0 +1,82 @@
+#include "ui/properties/QCommonPropertyWidget.h"
+
+#include "foundation/HomeEntityBase.h"
+#include "scene3d/ObjectBase3d.h"
+#include "ui/properties/PropertyRowKinds.h"
+#include "ui/properties/QPropertyRowBase.h"
+#include "ui_QCommonPropertyWidget.h"
+
+namespace {
+constexpr int kRowWidth = 350;
+constexpr int kRowGap = 5;
+} // namespace
+
+QCommonPropertyWidget::QCommonPropertyWidget(QWidget* parent)
+    : Q3dControlWidget(parent), m_form(std::make_unique<Ui::QCommonPropertyWidget>())
+{
+    m_form->setupUi(this);
+}
+
+QCommonPropertyWidget::~QCommonPropertyWidget() = default;
+
+QWidget* QCommonPropertyWidget::content() const
+{
+    return m_form->scrollAreaWidgetContents;
+}
+
+void QCommonPropertyWidget::buildFromClass(ClassDefinitionBase* definition)
+{
+    m_class = definition;
+    int y = kRowGap;
+    for (ClassDefinitionBase::Field& field : definition->fields()) {
+        QPropertyRowBase* row = createPropertyRow(field);
+        if (!row)
+            continue;
+        row->setField(&field);
+        row->setParent(content());
+        row->move(kRowGap, y);
+        row->resize(kRowWidth, row->rowHeight() + kRowGap);
+        y += row->rowHeight() + kRowGap;
+        m_rows.push_back(row);
+    }
+    content()->resize(kRowWidth, y);
+    resize(kRowWidth, y);
+}
+
+void QCommonPropertyWidget::bindEntity(EntityBase* entity)
+{
+    for (QPropertyRowBase* row : m_rows)
+        row->bindEntity(entity);
+}
+
+void QCommonPropertyWidget::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode*)
+{
+    if (object)
+        bindEntity(object->entity());
+}
+
+void QCommonPropertyWidget::setTitleWidth(int width)
+{
+    for (QPropertyRowBase* row : m_rows)
+        row->setTitleWidth(width);
+}
+
+void QCommonPropertyWidget::setRecordUndo(bool record)
+{
+    for (QPropertyRowBase* row : m_rows)
+        row->setRecordUndo(record);
+}
+
+void QCommonPropertyWidget::setRowEnabled(const char* fieldName, bool enabled)
+{
+    for (QPropertyRowBase* row : m_rows) {
+        if (row->field()->name == fieldName)
+            row->setEnabled(enabled);
+    }
+}
+
+void QCommonPropertyWidget::setRecorder(PropertyEditRecorder* recorder)
+{
+    for (QPropertyRowBase* row : m_rows)
+        row->setRecorder(recorder);
+}

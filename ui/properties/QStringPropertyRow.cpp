@@ -1,0 +1,26 @@
+#include "ui/properties/QStringPropertyRow.h"
+
+#include "plan2d/SignalBlocker.h"
+
+#include <QLineEdit>
+
+QWidget* QStringPropertyRow::createEditor()
+{
+    m_edit = new QLineEdit;
+    m_edit->resize(m_edit->width(), 20);
+    connect(m_edit, &QLineEdit::editingFinished, this, &QStringPropertyRow::onEditFinish);
+    return m_edit;
+}
+
+void QStringPropertyRow::setValue(void* valueAddress)
+{
+    SignalBlocker block(m_edit);
+    m_edit->setText(*static_cast<QString*>(valueAddress));
+}
+
+void QStringPropertyRow::onEditFinish()
+{
+    const auto* current = static_cast<const QString*>(valueAddress());
+    if (current && *current != m_edit->text())
+        writeValue<QString>(m_edit->text());
+}

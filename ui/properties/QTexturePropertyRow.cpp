@@ -1,0 +1,139 @@
+#include "ui/properties/QTexturePropertyRow.h"
+
+#include "document/storage/EmbedFile.h"
+#include "foundation/Files.h"
+#include "render/TextureImage.h"
+#include "ui/properties/PathInsideDir.h"
+#include "widgets/FileDialogDirKeeper.h"
+#include "widgets/QDragToolButton.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+
+const QSize kThumbnail(64, 64);
+
+bool isTextureSuffix(const QString& suffix)
+{
+    static const QStringList suffixes{"jpg", "jpeg", "png", "tga"};
+    return suffixes.contains(suffix.toLower());
+}
+
+// "inner:" and the file's path below the folder, lower-cased as every shipped name is; empty
+// when the file is not below the folder, or when the lower-cased name would not find this
+// very file there (a file of the user's with capitals in its name).
+QString innerReference(const QString& folder, const QString& file)
+{
+    if (!isPathInsideDir(folder, file))
+        return {};
+    const QDir root(QFileInfo(folder).canonicalFilePath());
+    const QString canonicalFile = QFileInfo(file).canonicalFilePath();
+    const QString relative = root.relativeFilePath(canonicalFile).toLower();
+    if (QFileInfo(root.filePath(relative)).canonicalFilePath() != canonicalFile)
+        return {};
+    return QStringLiteral("inner:") + relative;
+}
+
+void refuse(const QString& path, const char* reason)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("错误"),
+                         QString::fromUtf8(reason).arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace
+
+QWidget* QTexturePropertyRow::createEditor()
+{
+    auto* editor = new QWidget;
+    editor->resize(200, 66);
+    m_button = new QDragToolButton(editor);
+    m_button->setObjectName(QStringLiteral("textureButton"));
+    m_button->setGeometry(0, 0, 66, 66);
+    m_button->setIconSize(kThumbnail);
+    m_button->dropHandler = [this](const QString& path) { onTextureDropped(path); };
+    auto* hint = new QLabel(QStringLiteral("<- 拖放贴图文件"), editor);
+    hint->setGeometry(68, 0, 120, 20);
+    connect(m_button, &QDragToolButton::clicked, this, &QTexturePropertyRow::onTextureClick);
+    return editor;
+}
+
+void QTexturePropertyRow::setValue(void*)
+{
+    updateThumbnail();
+}
+
+QString QTexturePropertyRow::reference() const
+{
+    const auto* value = static_cast<const QString*>(valueAddress());
+    return value ? *value : QString();
+}
+
+void QTexturePropertyRow::onTextureClick()
+{
+    if (!entity())
+        return;
+    QFileDialog dialog(nullptr);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Image files (*.png *.jpg *.jpeg *.tga)"));
+    const std::string key = field()->name + "_texture";
+    FileDialogDirKeeper keeper(&dialog, key.c_str());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    if (path.toLower() != reference())
+        setTextureFile(path);
+}
+
+void QTexturePropertyRow::onTextureDropped(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isFile() && isTextureSuffix(file.suffix()))
+        setTextureFile(path);
+}
+
+void QTexturePropertyRow::setTextureFile(const QString& path)
+{
+    EventBoundary::run("texture file", [&] { takeTextureFile(path); });
+}
+
+void QTexturePropertyRow::takeTextureFile(const QString& path)
+{
+    if (!entity())
+        return;
+    const QByteArray bytes = readFileBytes(path);
+    if (bytes.isEmpty()) {
+        refuse(path, "无法读取贴图文件，或文件是空的：%1");
+        return;
+    }
+    QString texture = innerReference(appFilePath("/engine/material/textures"), path);
+    if (texture.isEmpty())
+        texture = innerReference(appFilePath("/facility3d"), path);
+    if (texture.isEmpty()) {
+        const QString name = EmbedFileManager::instance().addFile(bytes, QFileInfo(path).suffix().toLower());
+        if (name.isEmpty()) {
+            refuse(path, "贴图文件的扩展名不能用于嵌入：%1");
+            return;
+        }
+        texture = QStringLiteral("embed:") + name;
+    }
+    writeValue<QString>(texture);
+    updateThumbnail();
+}
+
+void QTexturePropertyRow::updateThumbnail()
+{
+    const QString texture = reference();
+    const QString lower = texture.toLower();
+    if (lower.isEmpty() || lower.endsWith(QLatin1String("dds"))) {
+        m_button->setIcon(QIcon());
+        return;
+    }
+    const QPixmap thumbnail = QPixmap::fromImage(loadTextureImage(texture, kThumbnail));
+    m_button->setIcon(thumbnail.isNull() ? QIcon()
+                                         : QIcon(thumbnail.scaled(kThumbnail, Qt::IgnoreAspectRatio,
+                                                                  Qt::FastTransformation)));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/properties/QPropertyRowBase.h"
+
+class QDragToolButton;
+
+// A texture reference shown as a 64 x 64 thumbnail on a button. A chosen or dropped image
+// inside the program's texture or model folder becomes an "inner:" reference; any other file
+// is embedded into the design and becomes an "embed:" reference.
+class QTexturePropertyRow : public QPropertyRowBase
+{
+    Q_OBJECT
+public:
+    using QPropertyRowBase::QPropertyRowBase;
+    int rowHeight() const override { return 64; }
+    QDragToolButton* textureButton() const { return m_button; }
+
+    // The drop handler of the button: takes an existing png, jpg, jpeg or tga file.
+    void onTextureDropped(const QString& path);
+    // Turns the file into a reference and writes it. A file that cannot be read or is empty
+    // is refused with a message and changes nothing.
+    void setTextureFile(const QString& path);
+    void updateThumbnail();
+
+public Q_SLOTS:
+    void onTextureClick();
+
+protected:
+    QWidget* createEditor() override;
+    void setValue(void* valueAddress) override;
+
+private:
+    void takeTextureFile(const QString& path);
+    QString reference() const;
+
+    QDragToolButton* m_button = nullptr;
+};

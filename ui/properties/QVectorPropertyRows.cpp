@@ -1,0 +1,67 @@
+#include "ui/properties/QVectorPropertyRows.h"
+
+#include "foundation/geometry/Vector2.h"
+#include "plan2d/SignalBlocker.h"
+
+#include <OgreVector.h>
+#include <QDoubleSpinBox>
+
+QVectorPropertyRowBase::QVectorPropertyRowBase(int components, QWidget* parent)
+    : QPropertyRowBase(parent), m_count(components)
+{
+}
+
+QWidget* QVectorPropertyRowBase::createEditor()
+{
+    auto* editor = new QWidget;
+    editor->setObjectName(QStringLiteral("v3values"));
+    editor->resize(160, 22);
+    for (int i = 0; i < m_count; ++i) {
+        auto* spin = new QDoubleSpinBox(editor);
+        spin->setGeometry(53 * i, 0, 50, 20);
+        spin->setRange(-9999, 9999);
+        spin->setSingleStep(0.05);
+        connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &QVectorPropertyRowBase::spinValueChange);
+        m_spins.push_back(spin);
+    }
+    return editor;
+}
+
+void QVectorPropertyRowBase::setValue(void* valueAddress)
+{
+    const std::vector<float> values = components(valueAddress);
+    for (size_t i = 0; i < m_spins.size(); ++i) {
+        SignalBlocker block(m_spins[i]);
+        m_spins[i]->setValue(values[i]);
+    }
+}
+
+void QVectorPropertyRowBase::spinValueChange(double)
+{
+    std::vector<float> values;
+    for (QDoubleSpinBox* spin : m_spins)
+        values.push_back(static_cast<float>(spin->value()));
+    writeComponents(values);
+}
+
+std::vector<float> QV3PropertyRow::components(const void* valueAddress) const
+{
+    const auto& v = *static_cast<const Ogre::Vector3*>(valueAddress);
+    return {v.x, v.y, v.z};
+}
+
+void QV3PropertyRow::writeComponents(const std::vector<float>& values)
+{
+    writeValue(Ogre::Vector3(values[0], values[1], values[2]));
+}
+
+std::vector<float> QVector2PropertyRow::components(const void* valueAddress) const
+{
+    const auto& v = *static_cast<const Vector2*>(valueAddress);
+    return {v.x, v.y};
+}
+
+void QVector2PropertyRow::writeComponents(const std::vector<float>& values)
+{
+    writeValue(Vector2(values[0], values[1]));
+}

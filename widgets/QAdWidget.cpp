@@ -1,0 +1,50 @@
+#include "widgets/QAdWidget.h"
+
+#include "widgets/OpenWithShell.h"
+#include "widgets/QClickBinder.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QToolButton>
+
+QAdWidget::QAdWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("QAdWidget"));
+    setWindowTitle(QStringLiteral("广告"));
+    resize(400, 300);
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("toolButton"));
+    m_button->setGeometry(0, 0, 171, 111);
+    m_button->setIconSize(QSize(100, 100));
+    QClickBinder::bind(m_button, [this] {
+        if (!adUrl.isEmpty())
+            openWithShell(adUrl.toLocal8Bit().toStdString());
+    });
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+void QAdWidget::loadAd(const QString& imageUrl, const QString& targetUrl, const ImageFetch& fetch)
+{
+    adUrl = targetUrl;
+    if (!adUrl.isEmpty())
+        m_button->setCursor(Qt::PointingHandCursor);
+    fetch(imageUrl, [this](const QByteArray& bytes, bool failed) {
+        if (failed)
+            deleteLater();
+        else
+            onImageReply(bytes);
+    });
+}
+
+void QAdWidget::onImageReply(const QByteArray& bytes)
+{
+    const QImage image = QImage::fromData(bytes, "png");
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    m_button->setIcon(QIcon(pixmap));
+    resize(image.size());
+    m_button->resize(image.size());
+    m_button->setIconSize(image.size());
+    show();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+// The advertising popup: a stay-on-top window without parent that shows one picture and
+// opens the target URL when the picture is clicked. It deletes itself when closed.
+class QAdWidget : public QWidget {
+    Q_OBJECT
+public:
+    // Fetches an absolute URL and hands the body and whether the transfer failed to the
+    // callable. The web layer passes its GET here, so this widget needs no network of its own.
+    using ImageReply = std::function<void(QByteArray body, bool failed)>;
+    using ImageFetch = std::function<void(const QString& url, ImageReply)>;
+
+    explicit QAdWidget(QWidget* parent = nullptr);
+
+    // Keeps the target URL (a non-empty one gets the pointing-hand cursor), then fetches
+    // the picture; the popup shows itself once the picture has arrived. A popup whose
+    // picture cannot be fetched is never shown and deletes itself.
+    void loadAd(const QString& imageUrl, const QString& targetUrl, const ImageFetch& fetch);
+    // Shows the PNG bytes as the picture at their own size and shows the popup. Bytes that
+    // are no PNG give an empty popup, shown all the same.
+    void onImageReply(const QByteArray& bytes);
+
+    QToolButton* button() const { return m_button; }
+    QString adUrl;
+
+private:
+    QToolButton* m_button;
+};

@@ -1,0 +1,25 @@
+#include "widgets/QOperationPanel.h"
+
+#include <QResizeEvent>
+
+QOperationPanel::QOperationPanel(QWidget* parent) : QWidget(parent) {}
+
+void QOperationPanel::setPanel(QWidget* panel)
+{
+    if (m_panel && m_panel->parentWidget() == this)
+        m_panel->hide();
+    if (panel) {
+        panel->resize(size());
+        panel->setParent(this);
+        panel->show();
+        panel->move(0, 0);
+    }
+    m_panel = panel;
+}
+
+void QOperationPanel::resizeEvent(QResizeEvent* event)
+{
+    if (m_panel)
+        m_panel->resize(event->size());
+    QWidget::resizeEvent(event);
+}
