@@ -2,10 +2,12 @@
 
 #include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "render/DeferringPostEffect.h"
 #include "render/DocEmbedMirror.h"
 #include "render/EngineCapabilities.h"
 #include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
+#include "render/RenderSettingApply.h"
 #include "render/SceneProber.h"
 #include "render/ViewGlobals.h"
 
@@ -76,6 +78,7 @@ RenderEngine::RenderEngine()
         m_root = nullptr;
         ViewGlobals::setSceneManager(nullptr);
     }
+    connectRenderSetting(*this);
 }
 
 namespace {
@@ -123,6 +126,9 @@ void RenderEngine::frameStep()
 void RenderEngine::renderFrame(float step)
 {
     frameSignal.emit(step);
+    // Off-screen captures attach compositors of their own while they render.
+    if (m_postEffect)
+        m_postEffect->activate();
     m_root->renderOneFrame();
 }
 
@@ -135,6 +141,7 @@ void RenderEngine::resize(int width, int height)
     m_renderWindow->resize(width, height);
     m_renderWindow->windowMovedOrResized();
     m_windowSize = {width, height};
+    m_postEffect->resize(ViewGlobals::camera, width, height);
     ViewGlobals::camera->setAspectRatio(Ogre::Real(width) / Ogre::Real(height));
 }
 
@@ -171,6 +178,8 @@ void RenderEngine::shutdown()
     releaseOverlays();
     if (!m_root)
         return;
+    delete m_postEffect;
+    m_postEffect = nullptr;
     destroyRenderWindow();
     m_docEmbed.reset();
     screenQuadMesh.reset();

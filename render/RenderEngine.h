@@ -5,6 +5,7 @@
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreMesh.h>
+#include <OgreTexture.h>
 
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@ class IView3DEventHandler;
 
 namespace Ogre {
 class Entity;
+class SubEntity;
 class MemoryArchiveFactory;
 class RenderSystemCapabilities;
 class RenderWindow;
@@ -67,7 +69,7 @@ public:
     void resize(int width, int height);
     RenderWindowSize windowSize() const { return m_windowSize; }
     Ogre::RenderWindow* renderWindow() const { return m_renderWindow; }
-    // The deferred compositor; null while frames are drawn forward.
+    // The deferred compositor; null before initRenderWindow.
     DeferringPostEffect* postEffect() const { return m_postEffect; }
 
     // Destroys the render window while its native window still exists: the engine's window
@@ -88,6 +90,18 @@ public:
     Ogre::Entity* createSmaaQuadEntity(const std::string& materialName);
     // Builds the SMAA quad mesh again; entities of the previous one keep it.
     void createSmaaQuadMesh();
+
+    // Draws the entity's first sub-entity into the current viewport straight through the
+    // render system, with its pass's programs, parameters, textures, culling and blending,
+    // without depth test or write and without any matrix: quads are in clip space.
+    void drawEntityDirect(Ogre::Entity* entity);
+    // Makes the first viewport of the texture's render target the render system's current one.
+    static void bindTextureViewport(const Ogre::TexturePtr& texture);
+
+    // What the compositor tints (the list in blue, the sub-entity under the pointer in red)
+    // and outlines (the entities, framed by the node's box). Only after initRenderWindow.
+    void setHighlightTargets(const std::vector<Ogre::Entity*>& entities, Ogre::SubEntity* hover);
+    void setSelectionOutline(const std::vector<Ogre::Entity*>& entities, Ogre::SceneNode* node);
 
     // Builds a model from its MetaScene description (path under the program directory): a
     // group node under the root with one node and entity per element. Entities are appended

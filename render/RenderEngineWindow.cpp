@@ -2,6 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "render/DeferringPostEffect.h"
 #include "render/DocEmbedMirror.h"
 #include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
@@ -190,6 +191,7 @@ void RenderEngine::setUpScene(int width, int height)
     ViewGlobals::camera = camera;
     ViewGlobals::cameraNode = cameraNode;
     ViewGlobals::viewport = viewport;
+    m_postEffect = new DeferringPostEffect(m_renderWindow, camera, width, height, true);
 
     Ogre::Light* sun = scene->createLight("sun");
     Ogre::SceneNode* sunNode = scene->getRootSceneNode()->createChildSceneNode();
@@ -200,6 +202,7 @@ void RenderEngine::setUpScene(int width, int height)
     sunNode->setPosition(-direction * 100.0f);
     sunNode->setDirection(direction, Ogre::Node::TS_WORLD);
     ViewGlobals::sun = sun;
+    m_postEffect->setSunLight(sun);
 
     ViewGlobals::prober = new Ogre::SceneProber(scene);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <OgreHardwareBufferManager.h>
+#include <OgreManualObject.h>
 #include <OgreMeshManager.h>
+#include <OgreSceneManager.h>
 #include <OgreSubMesh.h>
 
 #include <string>
@@ -47,5 +49,35 @@ inline Ogre::MeshPtr makeTwoPartCube(const std::string& name, const std::string&
     }
     mesh->_setBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
     mesh->load();
+    return mesh;
+}
+
+// A cube of side 1 about the origin with a normal and texture coordinates at every corner of
+// each face, as the deferred passes need; one sub-mesh of the given material.
+inline Ogre::MeshPtr makeLitCube(Ogre::SceneManager* scene, const std::string& name, const std::string& material,
+                                 const std::string& group = Ogre::RGN_DEFAULT)
+{
+    Ogre::ManualObject* manual = scene->createManualObject();
+    manual->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST, group);
+    const Ogre::Vector3 axes[3] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z};
+    Ogre::uint32 base = 0;
+    for (int a = 0; a < 3; ++a) {
+        for (float sign : {-1.0f, 1.0f}) {
+            const Ogre::Vector3 n = axes[a] * sign;
+            const Ogre::Vector3 u = axes[(a + 1) % 3] * sign;
+            const Ogre::Vector3 v = n.crossProduct(u);
+            const Ogre::Vector3 corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
+            for (int i = 0; i < 4; ++i) {
+                manual->position(corners[i] * 0.5f);
+                manual->normal(n);
+                manual->textureCoord(i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+            }
+            manual->quad(base, base + 1, base + 2, base + 3);
+            base += 4;
+        }
+    }
+    manual->end();
+    Ogre::MeshPtr mesh = manual->convertToMesh(name, group);
+    scene->destroyManualObject(manual);
     return mesh;
 }

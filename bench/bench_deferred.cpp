@@ -1,0 +1,164 @@
+// One frame of the 3D view at 800 x 600 in a render texture: the deferred compositor (G-buffer,
+// SSAO, sun, gamma composite; no shadows) against the same scene drawn forward with the compositor
+// detached, for 200 and 1,000 cubes. Each case renders 5 frames to warm up, then 30 timed
+// frames; the median is reported as "median_ms" and the ratios are printed after the run.
+// Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
+#include "foundation/Files.h"
+#include "foundation/ServiceRegistry.h"
+#include "render/DeferringPostEffect.h"
+#include "render/IView3DService.h"
+#include "render/Q3DView.h"
+#include "render/RenderEngine.h"
+#include "render/ViewGlobals.h"
+#include "tests/render/TestMeshes.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRenderTexture.h>
+#include <OgreSceneManager.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+#include <QApplication>
+#include <QThread>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<std::string, double> s_medians;
+
+// A floor and count cubes in a grid, seen at an angle from above; removed again on leaving.
+class BenchScene {
+public:
+    explicit BenchScene(int count)
+    {
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        if (!Ogre::MeshManager::getSingleton().resourceExists("benchCube"))
+            makeLitCube(scene, "benchCube", "common/gbuffer");
+        const int side = int(std::ceil(std::sqrt(double(count))));
+        add(Ogre::Vector3(0, -0.5f, 0), Ogre::Vector3(float(side) * 2 + 4, 1, float(side) * 2 + 4));
+        for (int i = 0; i < count; ++i)
+            add(Ogre::Vector3(float(i % side) * 2 - side, 0.5f, float(i / side) * 2 - side), Ogre::Vector3(1, 1, 1));
+        ViewGlobals::setCameraPosition(Ogre::Vector3(0, float(side) * 1.2f, float(side) * 1.6f));
+        ViewGlobals::setCameraDirection(Ogre::Vector3(0, -0.6f, -1).normalisedCopy());
+        m_texture = Ogre::TextureManager::getSingleton().createManual("benchTarget", Ogre::RGN_DEFAULT,
+                                                                       Ogre::TEX_TYPE_2D, 800, 600, 0,
+                                                                       Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        m_target = m_texture->getBuffer()->getRenderTarget();
+        m_target->setAutoUpdated(false);
+        m_target->addViewport(ViewGlobals::camera);
+    }
+    ~BenchScene()
+    {
+        m_target->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(m_texture);
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        for (Ogre::SceneNode* node : m_nodes) {
+            scene->destroyEntity(static_cast<Ogre::Entity*>(node->getAttachedObject(0)));
+            scene->destroySceneNode(node);
+        }
+    }
+
+    // One frame, waited for: reading a pixel back finishes the software renderer's work.
+    void frame()
+    {
+        m_target->update();
+        Ogre::Image pixel(Ogre::PF_BYTE_RGBA, 1, 1);
+        m_texture->getBuffer()->blitToMemory(Ogre::Box(0, 0, 1, 1), pixel.getPixelBox());
+    }
+
+private:
+    void add(const Ogre::Vector3& position, const Ogre::Vector3& scale)
+    {
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        Ogre::Entity* entity = scene->createEntity("benchCube");
+        Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(position);
+        node->setScale(scale);
+        node->attachObject(entity);
+        m_nodes.push_back(node);
+    }
+
+    std::vector<Ogre::SceneNode*> m_nodes;
+    Ogre::TexturePtr m_texture;
+    Ogre::RenderTarget* m_target = nullptr;
+};
+
+void renderFrames(benchmark::State& state, bool deferred)
+{
+    BenchScene scene(int(state.range(0)));
+    if (deferred)
+        RenderEngine::instance()->postEffect()->activate();
+    else
+        DeferringPostEffect::deactivate();
+    for (int i = 0; i < 5; ++i)
+        scene.frame();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.frame();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        times.push_back(took.count() * 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    s_medians[std::string(deferred ? "deferred" : "forward") + std::to_string(state.range(0))] = median;
+}
+
+void DeferredFrame(benchmark::State& state)
+{
+    renderFrames(state, true);
+}
+
+void ForwardFrameBaseline(benchmark::State& state)
+{
+    renderFrames(state, false);
+}
+
+} // namespace
+
+BENCHMARK(ForwardFrameBaseline)->Arg(200)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeferredFrame)->Arg(200)->Arg(1000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    initAppDir();
+    IView3DService service;
+    ServiceRegistry::instance()->registerService(&service, IView3DService::Identifier);
+    auto* view = new Q3DView;
+    view->resize(802, 602);
+    view->show();
+    for (int i = 0; i < 50 && !view->windowHandle()->isExposed(); ++i) {
+        app.processEvents();
+        QThread::msleep(20);
+    }
+    if (!view->startEngine()) {
+        std::fprintf(stderr, "the 3D engine did not start\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (s_medians.count("forward200") && s_medians.count("deferred200") && s_medians.count("deferred1000")) {
+        const double forward = s_medians["forward200"];
+        const double deferred = s_medians["deferred200"];
+        std::printf("deferred 200 / forward 200 = %.2f (goal: deferred <= 1.5 x forward + 15 ms, i.e. %.1f ms)\n",
+                    deferred / forward, 1.5 * forward + 15.0);
+        std::printf("deferred 1000 / deferred 200 = %.2f (goal <= 5)\n", s_medians["deferred1000"] / deferred);
+    }
+    delete view;
+    RenderEngine::resetInstance();
+    ServiceRegistry::instance()->reset();
+    return 0;
+}

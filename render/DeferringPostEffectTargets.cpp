@@ -1,0 +1,127 @@
+#include "render/DeferringPostEffect.h"
+
+#include "foundation/UniqueNames.h"
+#include "render/ViewGlobals.h"
+
+#include <OgreEntity.h>
+#include <OgreGpuProgramParams.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgrePass.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTexture.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+namespace {
+
+void removeTexture(Ogre::TexturePtr& texture)
+{
+    if (texture)
+        Ogre::TextureManager::getSingleton().remove(texture);
+    texture.reset();
+}
+
+void bindUnit(Ogre::Entity* quad, const char* unit, const Ogre::TexturePtr& texture)
+{
+    DeferringPostEffect::firstPass(quad)->getTextureUnitState(unit)->setTexture(texture);
+}
+
+// Programs drop what they do not use: a size only some variants read is set where declared.
+void setIfDeclared(const Ogre::GpuProgramParametersSharedPtr& params, const char* name, const Ogre::Vector2& value)
+{
+    if (params && params->_findNamedConstantDefinition(name))
+        params->setNamedConstant(name, value);
+}
+
+void setSize(Ogre::Entity* quad, const char* name, const Ogre::Vector2& value)
+{
+    Ogre::Pass* pass = DeferringPostEffect::firstPass(quad);
+    setIfDeclared(pass->getVertexProgramParameters(), name, value);
+    setIfDeclared(pass->getFragmentProgramParameters(), name, value);
+}
+
+} // namespace
+
+Ogre::TexturePtr DeferringPostEffect::createTarget(const std::string& name, int width, int height,
+                                                   Ogre::PixelFormat format, Ogre::Camera* camera)
+{
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+        name + nextUniqueName(), Ogre::RGN_INTERNAL, Ogre::TEX_TYPE_2D, Ogre::uint(width), Ogre::uint(height), 0,
+        format, Ogre::TU_RENDERTARGET);
+    Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
+    target->setAutoUpdated(false);
+    if (camera)
+        target->addViewport(camera)->setClearEveryFrame(false);
+    return texture;
+}
+
+void DeferringPostEffect::createTargets(Ogre::Camera* camera, int width, int height)
+{
+    removeTexture(m_aoTexture);
+    m_aoTexture = createTarget("aoTexture", width, height, Ogre::PF_R8, camera);
+
+    removeTexture(m_litColourTexture);
+    m_litColourTexture = createTarget("smaaNeighborhoodColorTex", width, height, Ogre::PF_FLOAT16_RGBA, camera);
+    m_litColourTexture->getBuffer()->getRenderTarget()->setDepthBufferPool(m_output->getDepthBufferPool());
+    bindUnit(m_gammaQuad, "color_map", m_litColourTexture);
+
+    removeTexture(m_stencilTexture);
+    m_stencilTexture = createTarget("extendEdgeStencil", width, height, Ogre::PF_R8, camera);
+    bindUnit(m_outlineQuad, "extend_edge_stencil", m_stencilTexture);
+    bindUnit(m_ssaoBlurQuad, "ao_map", m_stencilTexture);
+}
+
+void DeferringPostEffect::destroyGBuffer()
+{
+    // The multi render target holds the surfaces of its textures: it goes first.
+    if (m_gbuffer)
+        Ogre::Root::getSingleton().getRenderSystem()->destroyRenderTarget(m_gbufferName);
+    m_gbuffer = nullptr;
+    removeTexture(m_gbufferDiffuse);
+    removeTexture(m_gbufferPosition);
+    removeTexture(m_gbufferNormal);
+}
+
+void DeferringPostEffect::createGBuffer(int width, int height)
+{
+    destroyGBuffer();
+    Ogre::RenderSystem* system = Ogre::Root::getSingleton().getRenderSystem();
+    // One name per G-buffer: a second target of one name would replace the first in the
+    // render system's table and leak it.
+    m_gbufferName = "GBufferMRT" + nextUniqueName();
+    m_gbuffer = system->createMultiRenderTarget(m_gbufferName);
+    m_gbuffer->setAutoUpdated(false);
+    m_gbuffer->setDepthBufferPool(m_output->getDepthBufferPool());
+
+    // Alpha carries metalness with the albedo and roughness with the normal.
+    const Ogre::TexturePtr diffuse = createTarget("GBuf_difuse", width, height, Ogre::PF_R8G8B8A8, nullptr);
+    const Ogre::TexturePtr position = createTarget("GBuf_pos", width, height, Ogre::PF_FLOAT32_RGBA, nullptr);
+    const Ogre::TexturePtr normal = createTarget("GBuf_normal", width, height, Ogre::PF_FLOAT32_RGBA, nullptr);
+    m_gbuffer->bindSurface(0, diffuse->getBuffer()->getRenderTarget());
+    m_gbuffer->bindSurface(1, position->getBuffer()->getRenderTarget());
+    m_gbuffer->bindSurface(2, normal->getBuffer()->getRenderTarget());
+    m_gbuffer->addViewport(m_camera)->setClearEveryFrame(false);
+    bindGBufferTextures(diffuse, normal, position);
+}
+
+void DeferringPostEffect::bindGBufferTextures(const Ogre::TexturePtr& diffuse, const Ogre::TexturePtr& normal,
+                                              const Ogre::TexturePtr& position)
+{
+    m_gbufferDiffuse = diffuse;
+    m_gbufferNormal = normal;
+    m_gbufferPosition = position;
+    bindUnit(m_dirLightQuad, "diffuse_gbuf", diffuse);
+    bindUnit(m_dirLightQuad, "normal_map", normal);
+    bindUnit(m_dirLightQuad, "position_map", position);
+    bindUnit(m_dirLightQuad, "ao_map", m_aoTexture);
+    bindUnit(m_ssaoQuad, "normal_map", normal);
+    bindUnit(m_ssaoQuad, "position_map", position);
+    const Ogre::Vector2 size(Ogre::Real(diffuse->getWidth()), Ogre::Real(diffuse->getHeight()));
+    setSize(m_dirLightQuad, "imgSize", size);
+    setSize(m_ssaoQuad, "imgSize", size);
+}
