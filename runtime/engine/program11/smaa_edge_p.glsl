@@ -1,7 +1,7 @@
 #version 330 core
 
-// SMAA 1x, first pass: luma edges of the lit colour as the eye sees it (after the sRGB
-// curve), with local contrast adaptation. Red marks an edge on the pixel's -x side, green
+// SMAA 1x, first pass: luma edges of the lit colour as the eye sees it (the square root
+// stands in for the sRGB curve at a fraction of its cost), with local contrast adaptation. Red marks an edge on the pixel's -x side, green
 // one on its -y side; pixels without an edge are discarded and leave the stencil unmarked.
 uniform sampler2D color;
 uniform vec2 SMAA_PIXEL_SIZE;
@@ -11,17 +11,11 @@ out vec4 fragColour;
 const float threshold = 0.1;
 const float localContrastAdaptation = 2.0;
 
-vec3 toSrgb(vec3 c)
-{
-    c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
-}
-
 float luma(ivec2 p)
 {
     ivec2 last = textureSize(color, 0) - 1;
     vec3 c = texelFetch(color, clamp(p, ivec2(0), last), 0).rgb;
-    return dot(toSrgb(c), vec3(0.2126, 0.7152, 0.0722));
+    return sqrt(clamp(dot(c, vec3(0.2126, 0.7152, 0.0722)), 0.0, 1.0));
 }
 
 void main()
