@@ -8,6 +8,7 @@
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/CommandManager.h"
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/EventBoundary.h"
 #include "foundation/Files.h"
 #include "plan2d/Home2DView.h"
 #include "plan2d/IObjectEditor.h"
@@ -196,50 +197,56 @@ void Domivo::setViewButtons(bool enable2d, bool enable3d, bool enable2d3d)
 
 void Domivo::on2dClick()
 {
-    if (m_frame3d)
-        m_frame3d->hide();
-    if (m_frame2d)
-        m_frame2d->show();
-    setViewButtons(false, true, true);
-    emitViewMode(false, true);
+    EventBoundary::run("2D view", [&] {
+        if (m_frame3d)
+            m_frame3d->hide();
+        if (m_frame2d)
+            m_frame2d->show();
+        setViewButtons(false, true, true);
+        emitViewMode(false, true);
+    });
 }
 
 void Domivo::on3dClick()
 {
-    if (refuses3DView()) {
-        QMessageBox::critical(this, QStringLiteral("错误"),
-                              QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
-        return;
-    }
-    setViewButtons(true, false, true);
-    if (m_frame3d) {
-        m_frame3d->setParent(this, Qt::WindowFlags());
-        m_frame3d->show();
-        placeFrame(m_frame3d);
-    }
-    if (m_frame2d)
-        m_frame2d->hide();
-    // The 3D listeners hear of it on the next tick, after the frame has been shown and placed.
-    DeferredCallQueue::post([] { emitViewMode(true, false); });
+    EventBoundary::run("3D view", [&] {
+        if (refuses3DView()) {
+            QMessageBox::critical(this, QStringLiteral("错误"),
+                                  QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+            return;
+        }
+        setViewButtons(true, false, true);
+        if (m_frame3d) {
+            m_frame3d->setParent(this, Qt::WindowFlags());
+            m_frame3d->show();
+            placeFrame(m_frame3d);
+        }
+        if (m_frame2d)
+            m_frame2d->hide();
+        // The 3D listeners hear of it on the next tick, after the frame has been shown and placed.
+        DeferredCallQueue::post([] { emitViewMode(true, false); });
+    });
 }
 
 void Domivo::on2d3dClick()
 {
-    if (refuses3DView()) {
-        QMessageBox::critical(this, QStringLiteral("错误"),
-                              QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
-        return;
-    }
-    setViewButtons(true, true, false);
-    if (m_frame2d)
-        m_frame2d->show();
-    if (m_frame3d) {
-        m_frame3d->setParent(nullptr, Qt::Window);
-        placeFrame(m_frame3d);
-        m_frame3d->move(x() + width(), y());
-        m_frame3d->show();
-    }
-    DeferredCallQueue::post([] { emitViewMode(true, true); });
+    EventBoundary::run("2D+3D view", [&] {
+        if (refuses3DView()) {
+            QMessageBox::critical(this, QStringLiteral("错误"),
+                                  QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+            return;
+        }
+        setViewButtons(true, true, false);
+        if (m_frame2d)
+            m_frame2d->show();
+        if (m_frame3d) {
+            m_frame3d->setParent(nullptr, Qt::Window);
+            placeFrame(m_frame3d);
+            m_frame3d->move(x() + width(), y());
+            m_frame3d->show();
+        }
+        DeferredCallQueue::post([] { emitViewMode(true, true); });
+    });
 }
 
 void Domivo::placeFrame(QWidget* frame)
@@ -298,25 +305,29 @@ void Domivo::updateTitle()
 
 void Domivo::onUndo()
 {
-    static ICommandManager* commands = ICommandManager::service();
-    if (commands)
-        commands->undo();
+    EventBoundary::run("undo", [&] {
+        if (ICommandManager* commands = ICommandManager::service())
+            commands->undo();
+    });
 }
 
 void Domivo::onRedo()
 {
-    static ICommandManager* commands = ICommandManager::service();
-    if (commands)
-        commands->redo();
+    EventBoundary::run("redo", [&] {
+        if (ICommandManager* commands = ICommandManager::service())
+            commands->redo();
+    });
 }
 
 void Domivo::onDel()
 {
-    if (m_frame2d && m_frame2d->isVisible()) {
-        if (IObjectEditor* editor = IObjectEditor::service())
-            editor->deleteSelection();
-    }
-    // The 3D selection's delete comes with the 3D selection service.
+    EventBoundary::run("delete", [&] {
+        if (m_frame2d && m_frame2d->isVisible()) {
+            if (IObjectEditor* editor = IObjectEditor::service())
+                editor->deleteSelection();
+        }
+        // The 3D selection's delete comes with the 3D selection service.
+    });
 }
 
 // Keys of the 3D view -----------------------------------------------------------------------
@@ -386,19 +397,25 @@ void Domivo::closeEvent(QCloseEvent* event)
         QWidget::closeEvent(event);
         return;
     }
-    if (m_modified && !maybeSave()) {
+    bool proceed = false;
+    EventBoundary::run("close prompt", [&] { proceed = !m_modified || maybeSave(); });
+    if (!proceed) {
         event->ignore();
         return;
     }
     m_closed = true;
     writeFileBytes(saveGeometry(), appFilePath("/appState/ui_geometry.dat"));
-    closing.emit();
-    // Nothing may point into the frames once they go: the tools leave the handler slots and
-    // the entities (with their plan items) end while the scene still stands.
-    if (IViewService2D* view2d = IViewService2D::service())
-        view2d->clearHandlers();
-    if (HomeDocument* document = HomeDocument::current())
-        document->clear();
+    EventBoundary::run("closing", [&] {
+        closing.emit();
+        // Nothing may point into the frames once they go: the tools leave the handler slots
+        // and the entities (with their plan items) end while the scene still stands.
+        if (IViewService2D* view2d = IViewService2D::service())
+            view2d->clearHandlers();
+        // The 3D view service empties its slots here too, once it exists.
+        if (HomeDocument* document = HomeDocument::current())
+            document->clear();
+        // The engine's render window ends here, before the 3D frame whose native window holds it.
+    });
     delete m_frame3d;
     m_frame3d = nullptr;
     delete m_frame2d;
@@ -418,14 +435,18 @@ void Domivo::onMinimizeClick()
 
 void Domivo::onLogout()
 {
-    httpGet(QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
-            [this](QByteArray, bool) { close(); });
+    EventBoundary::run("log out", [&] {
+        httpGet(QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
+                [this](QByteArray, bool) { close(); });
+    });
 }
 
 void Domivo::onAbout()
 {
-    QAbout about;
-    about.exec();
+    EventBoundary::run("about", [&] {
+        QAbout about;
+        about.exec();
+    });
 }
 
 // Own maximise -------------------------------------------------------------------------------
@@ -438,21 +459,23 @@ void Domivo::setDisplaySource(std::function<std::vector<DisplayArea>()> displays
 
 void Domivo::onMaxRestoreClick()
 {
-    if (m_maximised) {
-        setGeometry(m_normalRect);
-        m_maximised = false;
-        m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/maxim_win.png")));
-        return;
-    }
-    const std::vector<DisplayArea> displays = m_displays();
-    const int strip = m_taskBarStrip();
-    m_normalRect = geometry();
-    const int target = displayForWindow(displays, frameGeometry());
-    if (target < 0)
-        return;
-    m_maximised = true;
-    setGeometry(maximisedRect(displays[size_t(target)], strip));
-    m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/normal_win.png")));
+    EventBoundary::run("maximise", [&] {
+        if (m_maximised) {
+            setGeometry(m_normalRect);
+            m_maximised = false;
+            m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/maxim_win.png")));
+            return;
+        }
+        const std::vector<DisplayArea> displays = m_displays();
+        const int strip = m_taskBarStrip();
+        m_normalRect = geometry();
+        const int target = displayForWindow(displays, frameGeometry());
+        if (target < 0)
+            return;
+        m_maximised = true;
+        setGeometry(maximisedRect(displays[size_t(target)], strip));
+        m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/normal_win.png")));
+    });
 }
 
 // Resize borders -----------------------------------------------------------------------------
@@ -533,59 +556,65 @@ bool Domivo::handleBorderEvent(QWidget* widget, QEvent* event)
 
 void Domivo::onNewFile()
 {
-    if (!maybeSave())
-        return;
-    if (IViewService2D* view2d = IViewService2D::service())
-        view2d->clearHandlers();
-    // The 3D tools leave their slots here once the 3D view service exists.
-    if (HomeDocument* document = HomeDocument::current()) {
-        document->clear();
-        document->createDefaults();
-    }
-    documentReset.emit();
-    if (ISymbolManager* symbols = ISymbolManager::service())
-        symbols->loadEmbedSymbols(nullptr);
-    m_modified = false;
-    m_path.clear();
-    updateTitle();
+    EventBoundary::run("new design", [&] {
+        if (!maybeSave())
+            return;
+        if (IViewService2D* view2d = IViewService2D::service())
+            view2d->clearHandlers();
+        // The 3D tools leave their slots here once the 3D view service exists.
+        if (HomeDocument* document = HomeDocument::current()) {
+            document->clear();
+            document->createDefaults();
+        }
+        documentReset.emit();
+        if (ISymbolManager* symbols = ISymbolManager::service())
+            symbols->loadEmbedSymbols(nullptr);
+        m_modified = false;
+        m_path.clear();
+        updateTitle();
+    });
 }
 
 void Domivo::onOpen()
 {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QString::fromLatin1(kFileFilter));
-    FileDialogDirKeeper keeper(&dialog, kDialogKey);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        doOpen(dialog.selectedFiles().first());
+    EventBoundary::run("open design", [&] {
+        QFileDialog dialog;
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        FileDialogDirKeeper keeper(&dialog, kDialogKey);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            doOpen(dialog.selectedFiles().first());
+    });
 }
 
 void Domivo::doOpen(QString path)
 {
-    // The recent list keeps paths lower-cased, which names no file where case matters.
-    const QString found = findPathIgnoringCase(path);
-    if (found.isEmpty()) {
-        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
-        return;
-    }
-    onNewFile();
-    if (!m_mayProceed)
-        return;
-    if (IViewService2D* view2d = IViewService2D::service())
-        view2d->clearHandlers();
-    HomeDocument* document = HomeDocument::current();
-    if (!document || !document->load(found)) {
-        // The document refused the file before changing anything: the new design stays.
-        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
-        return;
-    }
-    documentReset.emit();
-    m_path = found;
-    m_modified = false;
-    updateTitle();
-    RecentFile::instance()->add(found);
-    RecentFile::instance()->fillMenu(m_mainMenu);
+    EventBoundary::run("open design", [&] {
+        // The recent list keeps paths lower-cased, which names no file where case matters.
+        const QString found = findPathIgnoringCase(path);
+        if (found.isEmpty()) {
+            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
+            return;
+        }
+        onNewFile();
+        if (!m_mayProceed)
+            return;
+        if (IViewService2D* view2d = IViewService2D::service())
+            view2d->clearHandlers();
+        HomeDocument* document = HomeDocument::current();
+        if (!document || !document->load(found)) {
+            // The document refused the file before changing anything: the new design stays.
+            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+            return;
+        }
+        documentReset.emit();
+        m_path = found;
+        m_modified = false;
+        updateTitle();
+        RecentFile::instance()->add(found);
+        RecentFile::instance()->fillMenu(m_mainMenu);
+    });
 }
 
 bool Domivo::saveTo(const QString& file)
@@ -601,36 +630,40 @@ bool Domivo::saveTo(const QString& file)
 
 void Domivo::onSave()
 {
-    if (m_path.isEmpty()) {
-        onSaveAs();
-        return;
-    }
-    if (!saveTo(m_path))
-        return;
-    m_modified = false;
-    updateTitle();
+    EventBoundary::run("save design", [&] {
+        if (m_path.isEmpty()) {
+            onSaveAs();
+            return;
+        }
+        if (!saveTo(m_path))
+            return;
+        m_modified = false;
+        updateTitle();
+    });
 }
 
 void Domivo::onSaveAs()
 {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QString::fromLatin1(kFileFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("homx"));
-    FileDialogDirKeeper keeper(&dialog, kDialogKey);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        m_saveCancelled = true;
-        return;
-    }
-    const QString file = dialog.selectedFiles().first();
-    if (!saveTo(file))
-        return;
-    m_path = file;
-    m_modified = false;
-    RecentFile::instance()->add(file);
-    RecentFile::instance()->fillMenu(m_mainMenu);
-    updateTitle();
+    EventBoundary::run("save design as", [&] {
+        QFileDialog dialog;
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("homx"));
+        FileDialogDirKeeper keeper(&dialog, kDialogKey);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            m_saveCancelled = true;
+            return;
+        }
+        const QString file = dialog.selectedFiles().first();
+        if (!saveTo(file))
+            return;
+        m_path = file;
+        m_modified = false;
+        RecentFile::instance()->add(file);
+        RecentFile::instance()->fillMenu(m_mainMenu);
+        updateTitle();
+    });
 }
 
 void Domivo::onViewFileDropped(const QString& path)

@@ -7,6 +7,7 @@
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
 #include "render/IView3DService.h"
+#include "scene3d/HomeScene3d.h"
 #include "ui/properties/PropertyManager.h"
 #include "widgets/IEditorApp.h"
 
@@ -29,7 +30,12 @@ const std::vector<ServiceRow>& serviceTable()
         {"I2DSceneManager", I2DSceneManager::kServiceId, make<I2DSceneManager>()},
         {"IObjectEditor", IObjectEditor::kServiceId, make<IObjectEditor>()},
         {"IExportManager", "r5KIF1ZKUi2=", {}},
-        {"HomeScene3d", "TeJnJyEaE/O=", {}},
+        {"HomeScene3d", HomeScene3d::Identifier,
+         [] {
+             auto* view2d = static_cast<IViewService2D*>(
+                 ServiceRegistry::instance()->getService(IViewService2D::kServiceId));
+             return new HomeScene3d(view2d ? &view2d->viewModeChanged : nullptr);
+         }},
         {"Object3DEditor", "WVVV9d6GlZb=", {}},
         {"IEditorApp", IEditorApp::kServiceId, make<IEditorApp>()},
     };

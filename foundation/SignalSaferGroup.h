@@ -18,9 +18,10 @@ public:
     // Connects object->method to the signal of `sender` and watches the sender, so a guard
     // that outlives it leaves the freed signal alone.
     template<class Sig, class T, class M>
-    void connect(Signal<Sig>& signal, T* object, M method, WeakRefBase* sender)
+    void connect(Signal<Sig>& signal, T* object, M method, WeakRefBase* sender,
+                 float priority = Signal<Sig>::defaultPriority)
     {
-        auto guard = std::make_unique<SignalSafer<Sig>>(signal, SignalSlotRecord<Sig>(object, method));
+        auto guard = std::make_unique<SignalSafer<Sig>>(signal, SignalSlotRecord<Sig>(object, method), priority);
         guard->bind(sender);
         m_guards.push_back(std::move(guard));
     }

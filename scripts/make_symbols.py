@@ -213,15 +213,24 @@ SYMBOLS = [
 ]
 
 
+# The 3D models the build writes for some symbols (box assemblies, see scene3d's model maker).
+MODELS = {
+    "double_bed.dxf": "/facility3d/bed/metaScene.xml",
+    "sofa_3.dxf": "/facility3d/sofa/metaScene.xml",
+    "dining_table.dxf": "/facility3d/table/metaScene.xml",
+}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     entries = []
     for title, file_name, draw in SYMBOLS:
         sheet = draw()
         sheet.save(file_name)
-        entries.append('  <SymbolDefine title=%s file=%s iconScale="%.6f" isEmbed="0" resPath3d="" '
+        entries.append('  <SymbolDefine title=%s file=%s iconScale="%.6f" isEmbed="0" resPath3d=%s '
                        'heightPosition="0.000000" unifiedMaterial=""/>'
-                       % (quoteattr(title), quoteattr(file_name), sheet.icon_scale()))
+                       % (quoteattr(title), quoteattr(file_name), sheet.icon_scale(),
+                          quoteattr(MODELS.get(file_name, ""))))
     with open(os.path.join(OUT, "config.xml"), "w", encoding="utf-8", newline="\n") as f:
         f.write('<?xml version="1.0" encoding="utf-8"?>\n<symbols>\n')
         f.write("\n".join(entries))

@@ -47,12 +47,23 @@ def floor_tile():
     return rows
 
 
+def wood():
+    # Warm planks with darker grain lines running along u.
+    rng = random.Random(11)
+    rows = []
+    for y in range(SIZE):
+        grain = 18 if y % 16 in (0, 15) else rng.randint(-6, 6)
+        rows.append([(176 - grain, 124 - grain, 78 - grain // 2) for _ in range(SIZE)])
+    return rows
+
+
 TEXTURES = {
     "white.png": solid((255, 255, 255)),
     # A flat normal map: every normal points straight out of the surface.
     "unitz.png": solid((128, 128, 255)),
     "plaster.png": plaster(),
     "floor_tile.png": floor_tile(),
+    "wood.png": wood(),
 }
 
 

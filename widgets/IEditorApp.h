@@ -1,10 +1,11 @@
 #pragma once
 
 #include "foundation/ServiceRegistry.h"
+#include "widgets/QOperationPanel.h"
 
+#include <QPointer>
 #include <functional>
 
-class QOperationPanel;
 class QWidget;
 struct View3DKeyEvent;
 
@@ -38,6 +39,7 @@ public:
 
 private:
     ViewKeyHandler m_viewKeyHandler;
-    QOperationPanel* m_3dPanel = nullptr;
-    QOperationPanel* m_2dPanel = nullptr;
+    // The containers end with their work areas, which may go before this service does.
+    QPointer<QOperationPanel> m_3dPanel;
+    QPointer<QOperationPanel> m_2dPanel;
 };

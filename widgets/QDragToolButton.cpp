@@ -1,5 +1,7 @@
 #include "widgets/QDragToolButton.h"
 
+#include "foundation/EventBoundary.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -25,5 +27,5 @@ void QDragToolButton::dropEvent(QDropEvent* event)
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
     if (dropHandler)
-        dropHandler(urls.first().toLocalFile());
+        EventBoundary::run("file drop", [&] { dropHandler(urls.first().toLocalFile()); });
 }

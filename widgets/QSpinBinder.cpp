@@ -1,5 +1,7 @@
 #include "widgets/QSpinBinder.h"
 
+#include "foundation/EventBoundary.h"
+
 QSpinBinder::QSpinBinder(QObject* numberBox) : QObject(numberBox)
 {
 }
@@ -22,10 +24,10 @@ QSpinBinder* QSpinBinder::bindNotify(QObject* numberBox, std::function<void()> c
 
 void QSpinBinder::onValueChange(double value)
 {
-    m_valueCallable(value);
+    EventBoundary::run("number box change", [&] { m_valueCallable(value); });
 }
 
 void QSpinBinder::onValueChange1(double)
 {
-    m_notifyCallable();
+    EventBoundary::run("number box change", [&] { m_notifyCallable(); });
 }

@@ -1,5 +1,6 @@
 #include "widgets/QVellSlider.h"
 
+#include "foundation/EventBoundary.h"
 #include "foundation/Files.h"
 
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ void QVellSlider::mouseMoveEvent(QMouseEvent* event)
     const float v = std::clamp(float(event->x() - m_pressX) / float(travel) + m_valueAtPress, 0.0f, 1.0f);
     m_value = v;
     repaint();
-    valueChanged.emit(v);
+    EventBoundary::run("slider drag", [&] { valueChanged.emit(v); });
 }
 
 void QVellSlider::mouseReleaseEvent(QMouseEvent*)

@@ -63,6 +63,7 @@ public:
     void loadEmbedSymbols(rapidxml::xml_node<>* element);
     // Called after the embedded entries were replaced; the symbol browser sets it.
     void setEmbedSymbolsChanged(std::function<void()> callback) { m_embedSymbolsChanged = std::move(callback); }
+    const std::function<void()>& embedSymbolsChanged() const { return m_embedSymbolsChanged; }
 
     // Shipped entries in file order, then the two lamps, then embedded entries as they came.
     const std::vector<SymbolDefine*>& symbols() const { return m_symbols; }

@@ -3,6 +3,7 @@
 #include "ModalScript.h"
 
 #include "app/Domivo.h"
+#include "ServiceCleanup.h"
 #include "app/Services.h"
 #include "document/contents/HomePillar.h"
 #include "document/home/HomeDocument.h"
@@ -127,6 +128,9 @@ struct MainWindowFixture : ::testing::Test {
     {
         setDeviceInvalidCheck({});
         window.reset();
+        // The document outlives the services it registered its entities with.
+        document()->clear();
+        endRegisteredServices();
     }
 
     Ui::DomivoClass& form() const { return *window->form(); }

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct ViewModeFixture : MainWindowFixture {
         MainWindowFixture::SetUp();
         connections.connectFunction(IViewService2D::service()->viewModeChanged,
                                     [this](bool show3d, bool show2d) { emitted.emplace_back(show3d, show2d); });
+    }
+    void TearDown() override
+    {
+        connections.clear(); // before the service it listens to ends
+        MainWindowFixture::TearDown();
     }
     bool enabled2d() const { return form()._btn2d->isEnabled(); }
     bool enabled3d() const { return form()._btn3d->isEnabled(); }
@@ -163,4 +169,16 @@ TEST_F(ViewModeFixture, AfterCloseAPostedViewModeCallNeverRuns)
     runEventsFor(100);
     EXPECT_TRUE(emitted.empty());
     app->startTickTimer();
+}
+
+TEST_F(ViewModeFixture, AFailingViewModeListenerStopsAtTheButton)
+{
+    SignalSaferGroup failing;
+    failing.connectFunction(IViewService2D::service()->viewModeChanged,
+                            [](bool, bool) { throw std::runtime_error("listener failed"); });
+    form()._btn3d->click();
+    DeferredCallQueue::run();
+    form()._btn2d->click(); // must not unwind into Qt
+    EXPECT_TRUE(window->frame2D()->isVisible());
+    EXPECT_FALSE(window->frame3D()->isVisible());
 }

@@ -1,6 +1,8 @@
 #include "support/TestMain.h"
 
 #include "document/home/DocumentRegistration.h"
+#include "foundation/FoundationClasses.h"
+#include "plan2d/PlanItemRegistration.h"
 #include "widgets/ShellResources.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,5 +19,7 @@ int main(int argc, char** argv)
     return runTests(argc, argv, [] {
         initShellResources();
         registerDocumentClasses();
+        registerFoundationClasses();
+        registerPlanItems();
     });
 }

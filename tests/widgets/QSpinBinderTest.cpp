@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 TEST(QSpinBinder, ValueBinderReportsTheNewValueAndNotifyBinderNone)
@@ -28,4 +29,16 @@ TEST(QSpinBinder, EndsWithItsBoxAndReleasesTheCallable)
     delete box;
 
     EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(QSpinBinder, AFailingCallableStopsAtTheBinder)
+{
+    QDoubleSpinBox box;
+    int later = 0;
+    QSpinBinder::bindNotify(&box, [] { throw std::runtime_error("edit failed"); });
+    QSpinBinder::bindNotify(&box, [&] { ++later; });
+
+    box.setValue(2.0); // must not unwind into Qt
+
+    EXPECT_EQ(later, 1);
 }

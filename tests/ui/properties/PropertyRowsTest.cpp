@@ -6,6 +6,8 @@
 #include "document/materials/RenderMaterial.h"
 #include "document/walls/HomeWall.h"
 #include "scene3d/ObjectBase3d.h"
+#include "foundation/Files.h"
+#include "render/RenderEngine.h"
 #include "foundation/ServiceRegistry.h"
 #include "ui/properties/PropertyRowKinds.h"
 #include "ui/properties/QBoolPropertyRow.h"
@@ -17,6 +19,8 @@
 #include "ui/properties/QVectorPropertyRows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
@@ -320,13 +324,26 @@ TEST_F(PropertyRowsTest, TheSelectedObjectsEntityIsBound)
     auto wall = makeEntity<HomeWall>();
     wall->setScalarField("thickness", 0.3, true);
     QCommonPropertyWidget* editor = editorFor(makeEntity<HomeWall>().get());
-    ObjectBase3d object(wall.get());
+    // A 3D object needs the engine's scene manager; a root without render system has one.
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkpath("engine");
+    writeFileBytes(QByteArray("PluginFolder=" HOMEDESIGN_OGRE_PLUGIN_DIR "\nPlugin=Plugin_OctreeSceneManager\n"),
+                   programDir.filePath("engine/ogreplugins.cfg"));
+    setAppDir(programDir.path());
+    struct PanelObject : ObjectBase3d {
+        using ObjectBase3d::ObjectBase3d;
+        void applyEntity(HomeEntityBase*) override {}
+    };
+    auto* object = new PanelObject(wall.get(), nullptr);
     Q3dControlWidget* panel = editor;
-    panel->setCurrentEntity(&object, nullptr);
+    panel->setCurrentEntity(object, nullptr);
     panel->setSelectionDetail(nullptr);
     auto* thickness = rowOf<QFloatPropertyRow>(editor, "thickness");
     EXPECT_EQ(thickness->entity(), wall.get());
     EXPECT_DOUBLE_EQ(thickness->spinBox()->value(), 300.0);
+    object->destroy();
+    RenderEngine::resetInstance();
+    initAppDir();
 }
 
 TEST_F(PropertyRowsTest, AListenerThatThrowsTakesTheEditBack)

@@ -1,0 +1,110 @@
+// Building the quads of walls: 5,000 HousePlanes against 5,000 bare manual-mesh entities, each
+// with its own clone of the same material, in the same run. The goal: HousePlanes cost at
+// most 1.5 times the bare entities (compare Planes with BareEntities).
+// Run under xvfb-run: materials and their programs need the GL render system.
+
+#include "foundation/Files.h"
+#include "foundation/UniqueNames.h"
+#include "render/RenderEngine.h"
+#include "render/ViewGlobals.h"
+#include "scene3d/HousePlane.h"
+#include "scene3d/SceneContainerNode.h"
+
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int Count = 5000;
+const char* const Material = "white_wall_deferr";
+
+std::vector<MeshVertex> quad()
+{
+    std::vector<MeshVertex> v(4);
+    const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        std::copy(p[i], p[i] + 3, v[i].position);
+        v[i].normal[1] = 1;
+    }
+    return v;
+}
+
+void Planes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<HousePlane*> planes;
+        planes.reserve(Count);
+        for (int i = 0; i < Count; ++i) {
+            auto* plane = new HousePlane(2.0f, 2.8f, Material, 1.0f, nullptr);
+            plane->setKind(0);
+            planes.push_back(plane);
+        }
+        state.PauseTiming();
+        for (HousePlane* plane : planes)
+            plane->destroy();
+        state.ResumeTiming();
+    }
+}
+
+void BareEntities(benchmark::State& state)
+{
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(Material);
+    const std::vector<MeshVertex> vertices = quad();
+    const std::vector<std::uint16_t> indices = {0, 2, 1, 1, 2, 3};
+    for (auto _ : state) {
+        std::vector<Ogre::Entity*> entities;
+        std::vector<Ogre::MaterialPtr> clones;
+        entities.reserve(Count);
+        for (int i = 0; i < Count; ++i) {
+            const std::string name = newUuidString();
+            Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("bare" + name, vertices, indices);
+            Ogre::Entity* entity = scene->createEntity(mesh);
+            clones.push_back(material->clone(name));
+            entity->setMaterial(clones.back());
+            scene->getRootSceneNode()->createChildSceneNode()->attachObject(entity);
+            entities.push_back(entity);
+        }
+        state.PauseTiming();
+        for (Ogre::Entity* entity : entities) {
+            Ogre::SceneNode* node = entity->getParentSceneNode();
+            scene->destroyEntity(entity);
+            scene->getRootSceneNode()->removeAndDestroyChild(node);
+        }
+        Ogre::MeshManager::getSingleton().removeUnreferencedResources();
+        for (const Ogre::MaterialPtr& clone : clones)
+            Ogre::MaterialManager::getSingleton().remove(clone);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(Planes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareEntities)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initAppDir();
+    RenderEngine::instance();
+    if (!ViewGlobals::sceneManager())
+        return 1;
+    const Ogre::NameValuePairList hidden{{"hidden", "true"}};
+    Ogre::Root::getSingleton().createRenderWindow("bench", 64, 64, false, &hidden);
+    RenderEngine::instance()->loadResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    RenderEngine::resetInstance();
+    return 0;
+}

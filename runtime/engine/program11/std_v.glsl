@@ -1,0 +1,30 @@
+#version 330 core
+
+uniform mat4 worldViewProj;
+uniform mat4 world;
+uniform vec4 entityColour;
+uniform vec4 materialColour;
+uniform vec2 uvScale;
+uniform vec2 innerUvScale;
+
+in vec4 vertex;
+in vec3 normal;
+in vec4 tangent;
+in vec2 uv0;
+
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec3 worldTangent;
+out vec2 uv;
+out vec4 colour;
+
+void main()
+{
+    gl_Position = worldViewProj * vertex;
+    worldPosition = (world * vertex).xyz;
+    worldNormal = mat3(world) * normal;
+    worldTangent = mat3(world) * tangent.xyz;
+    uv = uv0 * uvScale * innerUvScale;
+    // An entity without a colour of its own reads zero: it keeps the material's colour.
+    colour = materialColour * (entityColour.a > 0.0 ? entityColour : vec4(1.0));
+}

@@ -1,0 +1,85 @@
+#include "scene3d/HomeScene3d.h"
+
+#include "document/home/HomeDocument.h"
+#include "render/RenderEngine.h"
+#include "scene3d/ObjectBase3d.h"
+
+#include <algorithm>
+
+namespace {
+// After the slots of the default priority on the same signal.
+constexpr float LatePriority = 0.6f;
+} // namespace
+
+HomeScene3d::HomeScene3d(Signal<void(bool, bool)>* viewModeChanged)
+{
+    m_connections.connect(documentChanged, this, &HomeScene3d::onDocumentChanged, nullptr, 0.5f);
+    if (viewModeChanged)
+        m_connections.connect(*viewModeChanged, this, &HomeScene3d::onViewModeChanged, nullptr, LatePriority);
+    m_connections.connect(RenderEngine::instance()->initialised, this, &HomeScene3d::initialisePending, nullptr,
+                          LatePriority);
+}
+
+HomeScene3d::~HomeScene3d() = default;
+
+void HomeScene3d::onDocumentChanged(HomeDocument* document)
+{
+    m_connections.connect(document->entityAdded, this, &HomeScene3d::onEntityAdded, document, 0.5f);
+}
+
+bool HomeScene3d::isReady() const
+{
+    return m_show3d && (m_engineReady || RenderEngine::instance()->isInitialised());
+}
+
+void HomeScene3d::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
+{
+    ObjectBase3d* object = ObjectBase3d::create(entity);
+    if (!object)
+        return;
+    if (isReady())
+        object->initialise();
+    else
+        m_pending.emplace_back(object);
+    m_objects.push_back(object);
+    m_connections.connect(object->destroyed, this, &HomeScene3d::onObjectDestroyed, object, 0.5f);
+}
+
+void HomeScene3d::onViewModeChanged(bool show3d, bool)
+{
+    m_show3d = show3d;
+    if (isReady())
+        initialisePending();
+}
+
+void HomeScene3d::initialisePending()
+{
+    m_engineReady = true;
+    // Taken out first: building an object may add entities, whose objects are then built
+    // at once or wait for the next round.
+    std::vector<WeakRef<ObjectBase3d>> pending;
+    pending.swap(m_pending);
+    for (const WeakRef<ObjectBase3d>& object : pending) {
+        if (object)
+            object->initialise();
+    }
+}
+
+void HomeScene3d::onObjectDestroyed(DestroySender* object)
+{
+    auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    if (found != m_objects.end())
+        m_objects.erase(found);
+}
+
+ObjectBase3d* HomeScene3d::findObjectByNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds)
+{
+    for (ObjectBase3d* object : m_objects) {
+        Ogre::AxisAlignedBox box;
+        if (ObjectBase3d* hit = object->pick(node, box)) {
+            bounds = box;
+            return hit;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/ServiceRegistry.h"
+#include "foundation/Signal.h"
+#include "foundation/SignalSaferGroup.h"
+#include "foundation/WeakRef.h"
+
+#include <OgreAxisAlignedBox.h>
+
+#include <vector>
+
+class DestroySender;
+class HomeDocument;
+class HomeEntityBase;
+class ObjectBase3d;
+
+namespace Ogre {
+class SceneNode;
+}
+
+// Puts the document into the 3D view: every entity that enters the document gets its 3D
+// object at once, built only when the 3D view is shown and the engine has its window.
+// Objects end themselves with their entities; the service only lists them.
+class HomeScene3d : public IService
+{
+public:
+    static constexpr const char* Identifier = "TeJnJyEaE/O=";
+
+    // Lives for the whole run in the program; tests delete it before the engine and the
+    // 2D view service it listens to.
+    // Follows the 2D view service's view-mode signal (show 3D, show 2D).
+    explicit HomeScene3d(Signal<void(bool, bool)>* viewModeChanged);
+    ~HomeScene3d() override;
+
+    void onDocumentChanged(HomeDocument* document);
+    void onEntityAdded(HomeDocument* document, HomeEntityBase* entity);
+    void onViewModeChanged(bool show3d, bool show2d);
+    void initialisePending();
+    void onObjectDestroyed(DestroySender* object);
+    // The object the picked node belongs to, with its bounds; bounds untouched when none.
+    ObjectBase3d* findObjectByNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds);
+
+    const std::vector<WeakRef<ObjectBase3d>>& pending() const { return m_pending; }
+    const std::vector<ObjectBase3d*>& objects() const { return m_objects; }
+
+private:
+    bool isReady() const;
+
+    bool m_show3d = false;
+    // The engine announced its render window (it does so once, when its own flag is set).
+    bool m_engineReady = false;
+    std::vector<WeakRef<ObjectBase3d>> m_pending;
+    std::vector<ObjectBase3d*> m_objects;
+    SignalSaferGroup m_connections;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "scene3d/SceneContainerNode.h"
+
+#include <OgreAxisAlignedBox.h>
+#include <OgreColourValue.h>
+#include <OgreMaterial.h>
+
+namespace Ogre {
+class Entity;
+}
+
+// A unit cube [0,1]^3 of its own mesh, sized by scale: the container's position is the box's
+// minimum corner and the scale its size. UV mode 1 maps (x, z) onto the texture, so the front
+// and back show the whole texture once.
+class HouseBox : public SceneContainerNode
+{
+public:
+    HouseBox(SceneContainerNode* parent, const char* materialName, int uvMode);
+    ~HouseBox() override;
+
+    Ogre::Entity* entity() const { return m_entity; }
+    Ogre::MaterialPtr material() const { return m_material; }
+    Ogre::SceneNode* boxNode() const { return m_boxNode; }
+    Ogre::MeshPtr mesh() const { return m_mesh; }
+
+    void setScale(const Ogre::Vector3& scale);
+    // The entity draws with the given material; the private clone stays as it is.
+    void setMaterial(const Ogre::MaterialPtr& material);
+    void setColour(const Ogre::ColourValue& colour);
+    // Off: null bounds, so the box is culled and adds nothing to its nodes' bounds.
+    void setBoundsEnabled(bool enabled);
+    void attachContent(bool attach) override;
+
+private:
+    Ogre::MeshPtr m_mesh;
+    Ogre::Entity* m_entity = nullptr;
+    Ogre::SceneNode* m_boxNode = nullptr;
+    Ogre::SceneNode* m_holderNode = nullptr;
+    Ogre::MaterialPtr m_material;
+    Ogre::AxisAlignedBox m_bounds;
+};

@@ -1,0 +1,423 @@
+#include "PanelFixture.h"
+#include "plan2d/PlanSamples.h"
+
+#include "ui/QLayerManager.h"
+#include "ui_QLayerManager.h"
+
+#include "document/home/HomeDesignLayer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace PlanSamples;
+
+namespace {
+
+QImage iconPicture(const QIcon& icon)
+{
+    return icon.pixmap(23, 23).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage resourcePicture(const char* name)
+{
+    return iconPicture(QIcon(QStringLiteral(":/icon/Resources/") + QLatin1String(name)));
+}
+
+} // namespace
+
+class LayerManagerTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        manager = std::make_unique<QLayerManager>();
+        manager->resize(339, 517);
+        manager->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        PanelFixture::TearDown();
+    }
+
+    QTreeWidget* tree() const { return manager->form()->_treLayerStruct; }
+    static HomeDesignLayer* layer(int id) { return doc()->findLayer(id); }
+
+    QTreeWidgetItem* itemOf(const HomeDesignLayer* wanted) const
+    {
+        QList<QTreeWidgetItem*> open{manager->rootItem()};
+        while (!open.isEmpty()) {
+            QTreeWidgetItem* item = open.takeFirst();
+            if (QLayerManager::layerOf(item) == wanted)
+                return item;
+            for (int i = 0; i < item->childCount(); ++i)
+                open.append(item->child(i));
+        }
+        return nullptr;
+    }
+
+    bool showsVisibleIcon(const QTreeWidgetItem* item) const
+    {
+        return iconPicture(item->icon(QLayerManager::kIconColumn)) == resourcePicture("layer_showed.png");
+    }
+    bool showsHiddenIcon(const QTreeWidgetItem* item) const
+    {
+        return iconPicture(item->icon(QLayerManager::kIconColumn)) == resourcePicture("layer_hided.png");
+    }
+
+    void rightClick(QTreeWidgetItem* item)
+    {
+        rightClickAt(tree(), tree()->visualItemRect(item).center());
+    }
+    void click(QTreeWidgetItem* item, int column)
+    {
+        const QRect row = tree()->visualItemRect(item);
+        const QPoint at(tree()->columnViewportPosition(column) + 12, row.center().y());
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Opens the menu on the layer's item and chooses the action with the text.
+    void choose(HomeDesignLayer* target, const QString& text)
+    {
+        rightClick(itemOf(target));
+        ASSERT_EQ(manager->currentLayer(), target);
+        QAction* found = nullptr;
+        for (QAction* action : manager->contextMenu()->actions())
+            if (action->text() == text)
+                found = action;
+        ASSERT_TRUE(found) << text.toStdString();
+        manager->contextMenu()->hide();
+        found->trigger();
+    }
+
+    static HomePillar* pillarOn(int layerId, const Vector2& at)
+    {
+        HomePillar* pillar = addPillar(at);
+        pillar->setLayerId(layerId);
+        return pillar;
+    }
+
+    std::unique_ptr<QLayerManager> manager;
+};
+
+TEST_F(LayerManagerTest, TreeShowsTheRootOverTheDefaultLayers)
+{
+    QTreeWidgetItem* root = manager->rootItem();
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(tree()->topLevelItem(0), root);
+    EXPECT_EQ(root->text(0), QStringLiteral("房屋设计"));
+    EXPECT_FALSE(root->data(0, QLayerManager::kLayerRole).isValid());
+    EXPECT_TRUE(root->isExpanded());
+
+    const QStringList titles{"户型图", "规划布置", "地面", "天花布置", "电路", "其它"};
+    ASSERT_EQ(root->childCount(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        QTreeWidgetItem* item = root->child(i);
+        EXPECT_EQ(item->text(0), titles[i]);
+        EXPECT_EQ(QLayerManager::layerOf(item), doc()->layers()[i]);
+        EXPECT_FALSE(item->flags() & Qt::ItemIsEditable) << "default layers keep their names";
+        EXPECT_TRUE(showsVisibleIcon(item));
+    }
+    EXPECT_EQ(tree()->columnCount(), 2);
+    EXPECT_TRUE(tree()->isHeaderHidden());
+    EXPECT_EQ(tree()->columnWidth(0), 180);
+    EXPECT_EQ(manager->objectName(), QStringLiteral("QLayerManager"));
+}
+
+TEST_F(LayerManagerTest, MenuTextsFollowTheMode)
+{
+    struct Case {
+        bool in3d;
+        QStringList texts;
+        bool selectEnabled;
+    };
+    const Case cases[] = {
+        {true,
+         {"隐藏(3D)", "显示(3D)", "只显示该图层(3D)", "显示所有图层(3D)", "", "选择该层所有对象", "把选择的对象放入图层(3D)",
+          "", "新建子图层"},
+         false},
+        {false,
+         {"隐藏(2D平面图)", "显示(2D平面图)", "只显示该图层(2D平面图)", "显示所有图层(2D平面图)", "", "选择该层所有对象",
+          "把选择的对象放入图层(2D平面图)", "", "新建子图层"},
+         true},
+    };
+    for (const Case& c : cases) {
+        manager->setMode3D(c.in3d);
+        const QList<QAction*> actions = manager->contextMenu()->actions();
+        ASSERT_EQ(actions.size(), c.texts.size());
+        for (int i = 0; i < actions.size(); ++i) {
+            EXPECT_EQ(actions[i]->isSeparator(), c.texts[i].isEmpty()) << i;
+            EXPECT_EQ(actions[i]->text(), c.texts[i]) << i;
+        }
+        EXPECT_EQ(actions[5]->isEnabled(), c.selectEnabled);
+    }
+}
+
+TEST_F(LayerManagerTest, HidingInThePlanLeavesThe3dFlagAndTurnsTheIcon)
+{
+    HomePillar* pillar = pillarOn(1, {1, 1});
+    choose(layer(1), QStringLiteral("隐藏(2D平面图)"));
+
+    EXPECT_FALSE(layer(1)->isVisible(false));
+    EXPECT_TRUE(layer(1)->isVisible(true));
+    EXPECT_FALSE(pillar->isVisible(false));
+    EXPECT_TRUE(pillar->isVisible(true));
+    EXPECT_TRUE(showsHiddenIcon(itemOf(layer(1))));
+    EXPECT_TRUE(showsVisibleIcon(itemOf(layer(0))));
+
+    // The 3D mode shows the 3D flags, then hiding there leaves the plan's flag as it was.
+    manager->setMode3D(true);
+    EXPECT_TRUE(showsVisibleIcon(itemOf(layer(1))));
+    choose(layer(2), QStringLiteral("隐藏(3D)"));
+    EXPECT_FALSE(layer(2)->isVisible(true));
+    EXPECT_TRUE(layer(2)->isVisible(false));
+    EXPECT_TRUE(showsHiddenIcon(itemOf(layer(2))));
+
+    choose(layer(2), QStringLiteral("显示(3D)"));
+    EXPECT_TRUE(layer(2)->isVisible(true));
+    EXPECT_TRUE(showsVisibleIcon(itemOf(layer(2))));
+}
+
+TEST_F(LayerManagerTest, IconColumnClicksHideAndShowAndTheNameColumnDoesNothing)
+{
+    HomePillar* pillar = pillarOn(3, {1, 1});
+    QTreeWidgetItem* item = itemOf(layer(3));
+
+    click(item, 0);
+    EXPECT_TRUE(layer(3)->isVisible(false));
+    EXPECT_TRUE(showsVisibleIcon(item));
+
+    click(item, 1);
+    EXPECT_FALSE(layer(3)->isVisible(false));
+    EXPECT_FALSE(pillar->isVisible(false));
+    EXPECT_TRUE(showsHiddenIcon(item));
+
+    click(item, 1);
+    EXPECT_TRUE(layer(3)->isVisible(false));
+    EXPECT_TRUE(pillar->isVisible(false));
+    EXPECT_TRUE(showsVisibleIcon(item));
+
+    // The root carries no layer.
+    click(manager->rootItem(), 1);
+    for (HomeDesignLayer* top : doc()->layers())
+        EXPECT_TRUE(top->isVisible(false));
+}
+
+TEST_F(LayerManagerTest, RightClickOnTheRootOrOnEmptySpaceOpensNoMenu)
+{
+    rightClick(manager->rootItem());
+    EXPECT_FALSE(manager->contextMenu()->isVisible());
+    EXPECT_EQ(manager->currentLayer(), nullptr);
+
+    const QPoint empty(20, tree()->viewport()->height() - 5);
+    ASSERT_EQ(tree()->itemAt(empty), nullptr);
+    rightClickAt(tree(), empty);
+    EXPECT_FALSE(manager->contextMenu()->isVisible());
+    EXPECT_EQ(manager->currentLayer(), nullptr);
+
+    rightClick(itemOf(layer(4)));
+    EXPECT_TRUE(manager->contextMenu()->isVisible());
+    EXPECT_EQ(manager->currentLayer(), layer(4));
+    EXPECT_EQ(manager->currentItem(), itemOf(layer(4)));
+    manager->contextMenu()->hide();
+}
+
+TEST_F(LayerManagerTest, ShowOnlyOneTopLayerHidesTheOthersWithTheirSubLayers)
+{
+    HomeDesignLayer* sub = layer(2)->createChild();
+    manager->rebuildTree();
+    HomePillar* onSub = pillarOn(sub->id(), {1, 1});
+    HomePillar* onKept = pillarOn(0, {2, 2});
+    HomePillar* onOther = pillarOn(100, {3, 3});
+
+    choose(layer(0), QStringLiteral("只显示该图层(2D平面图)"));
+    for (HomeDesignLayer* top : doc()->layers()) {
+        EXPECT_EQ(top->isVisible(false), top == layer(0)) << top->id();
+        EXPECT_TRUE(top->isVisible(true));
+        EXPECT_EQ(showsVisibleIcon(itemOf(top)), top == layer(0)) << top->id();
+    }
+    EXPECT_FALSE(sub->isVisible(false));
+    EXPECT_FALSE(onSub->isVisible(false));
+    EXPECT_FALSE(onOther->isVisible(false));
+    EXPECT_TRUE(onKept->isVisible(false));
+    EXPECT_TRUE(showsVisibleIcon(itemOf(sub))) << "only the top layers' icons are refreshed";
+
+    choose(layer(0), QStringLiteral("显示所有图层(2D平面图)"));
+    for (HomeDesignLayer* top : doc()->layers())
+        EXPECT_TRUE(top->isVisible(false));
+    EXPECT_TRUE(sub->isVisible(false));
+    EXPECT_TRUE(onSub->isVisible(false));
+}
+
+TEST_F(LayerManagerTest, SelectingALayerWithoutObjectsLeavesTheToolAlone)
+{
+    int toolSwitches = 0;
+    manager->beforeSelect = [&] { ++toolSwitches; };
+    HomePillar* other = pillarOn(0, {5, 5});
+    editor->selectEntity(other, false);
+
+    HomePillar* deleted = pillarOn(3, {1, 1});
+    deleted->setAlive(false);
+    auto* preview = new HomePillar;
+    preview->setPreview(true);
+    preview->setLayerId(3);
+    doc()->addEntity(preview);
+
+    choose(layer(3), QStringLiteral("选择该层所有对象"));
+    EXPECT_EQ(toolSwitches, 0);
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{other});
+}
+
+TEST_F(LayerManagerTest, SelectingALayerSwitchesTheToolAndSelectsExactlyItsObjects)
+{
+    std::vector<HomeEntityBase*> seenAtSwitch;
+    manager->beforeSelect = [&] { seenAtSwitch = editor->selectedEntities(); };
+    HomePillar* a = pillarOn(1, {1, 1});
+    HomePillar* elsewhere = pillarOn(2, {2, 2});
+    HomePillar* b = pillarOn(1, {3, 3});
+    HomeDesignLayer* sub = layer(1)->createChild();
+    manager->rebuildTree();
+    pillarOn(sub->id(), {4, 4});
+    editor->selectEntity(elsewhere, false);
+
+    choose(layer(1), QStringLiteral("选择该层所有对象"));
+    EXPECT_EQ(seenAtSwitch, std::vector<HomeEntityBase*>{elsewhere}) << "the tool switches before the selection";
+    EXPECT_EQ(editor->selectedEntities(), (std::vector<HomeEntityBase*>{a, b}));
+}
+
+TEST_F(LayerManagerTest, PutInMovesThePlanSelectionIntoTheLayerAndLeavesVisibility)
+{
+    HomePillar* a = pillarOn(0, {1, 1});
+    HomePillar* b = pillarOn(0, {2, 2});
+    choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
+
+    choose(layer(4), QStringLiteral("把选择的对象放入图层(2D平面图)"));
+    EXPECT_EQ(a->layerId(), 0) << "nothing selected, nothing moves";
+    EXPECT_EQ(b->layerId(), 0);
+
+    editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false);
+    choose(layer(4), QStringLiteral("把选择的对象放入图层(2D平面图)"));
+    EXPECT_EQ(a->layerId(), 4);
+    EXPECT_EQ(b->layerId(), 4);
+    EXPECT_TRUE(a->isVisible(false)) << "visible until the layer is hidden again";
+    EXPECT_EQ(commands.undoCount(), 0) << "no undo step";
+
+    choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
+    EXPECT_FALSE(a->isVisible(false));
+
+    // The 3D view has no selection yet: the plan's selection is not the 3D one.
+    manager->setMode3D(true);
+    choose(layer(100), QStringLiteral("把选择的对象放入图层(3D)"));
+    EXPECT_EQ(a->layerId(), 4);
+}
+
+TEST_F(LayerManagerTest, NewSubLayerIsEditableAndItsRenameIsStored)
+{
+    HomeDesignLayer* top = layer(100);
+    choose(top, QStringLiteral("新建子图层"));
+
+    ASSERT_EQ(top->children().size(), 1u);
+    HomeDesignLayer* sub = top->children().front();
+    EXPECT_EQ(sub->id(), HomeDesignLayer::kFirstChildId);
+    EXPECT_EQ(sub->title(), QStringLiteral("新图层"));
+    EXPECT_TRUE(sub->isVisible(false));
+    EXPECT_TRUE(sub->isVisible(true));
+    QTreeWidgetItem* item = itemOf(sub);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->parent(), itemOf(top));
+    EXPECT_TRUE(itemOf(top)->isExpanded());
+    EXPECT_EQ(item->text(0), QStringLiteral("新图层"));
+    EXPECT_TRUE(item->flags() & Qt::ItemIsEditable);
+
+    item->setText(0, QStringLiteral("卧室家具"));
+    EXPECT_EQ(sub->title(), QStringLiteral("卧室家具"));
+
+    // A second sub-layer under the first takes the next id.
+    choose(sub, QStringLiteral("新建子图层"));
+    ASSERT_EQ(sub->children().size(), 1u);
+    EXPECT_EQ(sub->children().front()->id(), sub->id() + 1);
+
+    // Default layers keep their titles even when an item's text changes.
+    itemOf(top)->setText(0, QStringLiteral("改名"));
+    EXPECT_EQ(top->title(), QStringLiteral("其它"));
+}
+
+TEST_F(LayerManagerTest, AfterNewAndOpenTheTreeShowsTheNewLayersAllVisible)
+{
+    HomeDesignLayer* sub = layer(1)->createChild();
+    manager->rebuildTree();
+    const int subId = sub->id();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layers.homx"));
+    ASSERT_TRUE(doc()->save(path));
+    choose(layer(2), QStringLiteral("隐藏(2D平面图)"));
+
+    // New.
+    doc()->clear();
+    doc()->createDefaults();
+    documentReset.emit();
+    EXPECT_EQ(manager->currentLayer(), nullptr);
+    ASSERT_EQ(manager->rootItem()->childCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(QLayerManager::layerOf(manager->rootItem()->child(i)), doc()->layers()[i]);
+        EXPECT_EQ(manager->rootItem()->child(i)->childCount(), 0);
+        EXPECT_TRUE(showsVisibleIcon(manager->rootItem()->child(i)));
+    }
+
+    // Open.
+    doc()->clear();
+    doc()->createDefaults();
+    ASSERT_TRUE(doc()->load(path));
+    documentReset.emit();
+    HomeDesignLayer* loaded = doc()->findLayer(subId);
+    ASSERT_TRUE(loaded);
+    QTreeWidgetItem* item = itemOf(loaded);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->parent(), itemOf(layer(1)));
+    EXPECT_TRUE(item->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(showsVisibleIcon(item));
+}
+
+TEST_F(LayerManagerTest, ItemsOfThisRunReachTheirOwnLayers)
+{
+    HomeDesignLayer* sub = layer(3)->createChild();
+    manager->rebuildTree();
+    std::vector<HomeDesignLayer*> all(doc()->layers());
+    all.push_back(sub);
+    for (HomeDesignLayer* target : all) {
+        // Heap addresses of a 64-bit run lie above what 32 bits can hold.
+        ASSERT_GT(reinterpret_cast<quintptr>(target), quintptr(0xFFFFFFFFu));
+        rightClick(itemOf(target));
+        EXPECT_EQ(manager->currentLayer(), target);
+        manager->contextMenu()->hide();
+
+        click(itemOf(target), 1);
+        EXPECT_FALSE(target->isVisible(false)) << target->id();
+        click(itemOf(target), 1);
+        EXPECT_TRUE(target->isVisible(false)) << target->id();
+    }
+}
+
+TEST_F(LayerManagerTest, ScreenshotWithASubLayer)
+{
+    choose(layer(1), QStringLiteral("新建子图层"));
+    choose(layer(3), QStringLiteral("隐藏(2D平面图)"));
+    const QImage shot = manager->grab().toImage();
+    ASSERT_TRUE(keepArtefact(shot, QStringLiteral("ui_layer_manager.png")));
+    EXPECT_EQ(shot.size(), QSize(339, 517));
+
+    // Both icons are drawn in the icon column.
+    const QRect shown = tree()->visualItemRect(itemOf(layer(0)));
+    const QRect hidden = tree()->visualItemRect(itemOf(layer(3)));
+    const QPoint origin = tree()->viewport()->mapTo(manager.get(), QPoint(tree()->columnViewportPosition(1), 0));
+    const QImage shownCell = shot.copy(origin.x(), origin.y() + shown.y(), 30, shown.height());
+    const QImage hiddenCell = shot.copy(origin.x(), origin.y() + hidden.y(), 30, hidden.height());
+    const QColor base = shownCell.pixelColor(0, 0);
+    EXPECT_TRUE(hasPixelsOtherThan(shownCell, base));
+    EXPECT_TRUE(hasPixelsOtherThan(hiddenCell, base));
+    EXPECT_NE(shownCell, hiddenCell);
+}

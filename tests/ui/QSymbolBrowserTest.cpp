@@ -1,0 +1,406 @@
+#include "PanelFixture.h"
+#include "plan2d/PlanSamples.h"
+#include "support/MessageBoxAnswer.h"
+
+#include "ui/QSymbolBrowser.h"
+#include "ui_QSymbolBrowser.h"
+
+#include "document/symbols/SymbolDefine.h"
+#include "foundation/Files.h"
+#include "foundation/TempAppDir.h"
+#include "widgets/FileDialogDirKeeper.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QToolBox>
+#include <QToolButton>
+
+using namespace PlanSamples;
+
+namespace {
+
+const QColor kBackground(48, 48, 48);
+
+QString shippedDxf(const char* name)
+{
+    return appFilePath(QStringLiteral("/innersymbol/") + QLatin1String(name));
+}
+
+} // namespace
+
+class SymbolBrowserTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        browser = std::make_unique<QSymbolBrowser>();
+        browser->show();
+        browser->form()->toolBox->setCurrentIndex(1);
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        PanelFixture::TearDown();
+    }
+
+    QListWidget* sysList() const { return browser->form()->_lstSysIcons; }
+    QListWidget* embedList() const { return browser->form()->_lstEmbedIcons; }
+
+    // Imports a shipped drawing and returns its new entry.
+    SymbolDefine* import(const char* name)
+    {
+        const int before = embedList()->count();
+        browser->importDxfFile(shippedDxf(name));
+        if (embedList()->count() != before + 1)
+            return nullptr;
+        return QSymbolBrowser::defineOf(embedList()->item(before));
+    }
+
+    QListWidgetItem* embedItemOf(const SymbolDefine* define) const
+    {
+        for (int i = 0; i < embedList()->count(); ++i)
+            if (QSymbolBrowser::defineOf(embedList()->item(i)) == define)
+                return embedList()->item(i);
+        return nullptr;
+    }
+
+    void selectEmbed(const SymbolDefine* define)
+    {
+        embedList()->clearSelection();
+        embedItemOf(define)->setSelected(true);
+    }
+
+    static void clickItem(QListWidget* list, QListWidgetItem* item)
+    {
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+
+    static HomeObject* objectUsing(const SymbolDefine* define, const Vector2& at)
+    {
+        return addObject(at, define->symbol()->symbolUrl());
+    }
+
+    bool inLibrary(const SymbolDefine* define) const
+    {
+        const auto& library = symbols->symbols();
+        return std::find(library.begin(), library.end(), define) != library.end();
+    }
+
+    // The plan point at the middle of the view, in metres.
+    QPointF viewCentre() const
+    {
+        const QPointF scene = view()->QGraphicsView::mapToScene(view()->viewport()->rect().center());
+        return scene / 70.0;
+    }
+
+    std::unique_ptr<QSymbolBrowser> browser;
+};
+
+TEST_F(SymbolBrowserTest, BuiltInListSkipsTheLampsAndSelectsTheFirst)
+{
+    std::vector<SymbolDefine*> drawn;
+    for (SymbolDefine* define : symbols->symbols())
+        if (!define->symbol()->isNull())
+            drawn.push_back(define);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_EQ(sysList()->count(), static_cast<int>(drawn.size()));
+    for (int i = 0; i < sysList()->count(); ++i) {
+        QListWidgetItem* item = sysList()->item(i);
+        EXPECT_EQ(QSymbolBrowser::defineOf(item), drawn[i]);
+        EXPECT_EQ(item->text(), drawn[i]->title());
+        EXPECT_NE(item->text(), QStringLiteral("吸顶灯"));
+        EXPECT_NE(item->text(), QStringLiteral("射灯"));
+        EXPECT_EQ(item->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        EXPECT_EQ(item->isSelected(), i == 0);
+    }
+    EXPECT_EQ(QSymbolBrowser::defineOf(sysList()->item(0)), symbols->symbols().front());
+    EXPECT_EQ(embedList()->count(), 0);
+    EXPECT_EQ(QSymbolBrowser::instance(), browser.get());
+}
+
+TEST_F(SymbolBrowserTest, ScreenshotOfTheBuiltInIcons)
+{
+    browser->form()->toolBox->setCurrentIndex(0);
+    browser->resize(328, 463);
+    QApplication::processEvents();
+    const QImage shot = browser->grab().toImage();
+    ASSERT_TRUE(keepArtefact(shot, QStringLiteral("ui_symbol_browser.png")));
+    for (int i = 0; i < sysList()->count(); ++i) {
+        const QImage icon = sysList()->item(i)->icon().pixmap(96, 96).toImage();
+        EXPECT_EQ(icon.size(), QSize(96, 96));
+        EXPECT_EQ(icon.pixelColor(0, 0), kBackground);
+        EXPECT_TRUE(hasPixelsOtherThan(icon, kBackground)) << sysList()->item(i)->text().toStdString();
+    }
+}
+
+TEST_F(SymbolBrowserTest, ClickingEitherListSetsTheCurrentSymbolAndImportingDoesNot)
+{
+    DxfSymbol* before = symbols->getCurrentSymbol();
+    int announced = 0;
+    symbols->currentSymbolChanged.connect([&](DxfSymbol*) { ++announced; });
+    SymbolDefine* chair = import("chair.dxf");
+    ASSERT_TRUE(chair);
+    EXPECT_EQ(symbols->getCurrentSymbol(), before);
+    EXPECT_EQ(announced, 0);
+
+    clickItem(embedList(), embedItemOf(chair));
+    EXPECT_EQ(symbols->getCurrentSymbol(), chair->symbol());
+
+    browser->form()->toolBox->setCurrentIndex(0);
+    QApplication::processEvents();
+    QListWidgetItem* second = sysList()->item(1);
+    clickItem(sysList(), second);
+    EXPECT_EQ(symbols->getCurrentSymbol(), QSymbolBrowser::defineOf(second)->symbol());
+    EXPECT_EQ(announced, 2);
+}
+
+TEST_F(SymbolBrowserTest, ImportAddsOneItemWithADrawnIcon)
+{
+    const size_t librarySize = symbols->symbols().size();
+    SymbolDefine* desk = import("desk.dxf");
+    ASSERT_TRUE(desk);
+    EXPECT_TRUE(desk->isEmbed());
+    EXPECT_EQ(symbols->symbols().size(), librarySize + 1);
+    QListWidgetItem* item = embedItemOf(desk);
+    EXPECT_EQ(item->text(), QStringLiteral("desk"));
+    EXPECT_TRUE(hasPixelsOtherThan(item->icon().pixmap(96, 96).toImage(), kBackground));
+    EXPECT_EQ(sysList()->count(), static_cast<int>(librarySize) - 2) << "the built-in list stays";
+    ASSERT_TRUE(keepArtefact(browser->grab().toImage(), QStringLiteral("ui_symbol_browser_imported.png")));
+}
+
+TEST_F(SymbolBrowserTest, AFileThatIsNoDrawingIsRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"notes.dxf", "this is a shopping list, not a drawing\n"},
+        {"empty.dxf", ""},
+        {"missing.dxf", QByteArray()}, // never written
+    };
+    const size_t librarySize = symbols->symbols().size();
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        if (QLatin1String(c.name) != QLatin1String("missing.dxf")) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        MessageBoxAnswer answer;
+        browser->importDxfFile(path);
+        EXPECT_TRUE(answer.seen().shown) << c.name;
+        EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+        EXPECT_EQ(answer.seen().title, QStringLiteral("错误"));
+        EXPECT_EQ(embedList()->count(), 0) << c.name;
+        EXPECT_EQ(symbols->symbols().size(), librarySize) << c.name;
+    }
+}
+
+TEST_F(SymbolBrowserTest, ASymbolInUseIsKept)
+{
+    SymbolDefine* chair = import("chair.dxf");
+    ASSERT_TRUE(chair);
+    objectUsing(chair, {1, 1});
+    selectEmbed(chair);
+
+    MessageBoxAnswer answer;
+    browser->form()->_btnRemoveDxf->click();
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.seen().title, QStringLiteral("移除失败"));
+    EXPECT_EQ(answer.seen().text, QStringLiteral("图元已经在文档中使用，请查找引用，并删除所有引用后再移除图元"));
+    EXPECT_TRUE(inLibrary(chair));
+    EXPECT_TRUE(embedItemOf(chair));
+}
+
+TEST_F(SymbolBrowserTest, ASymbolUsedOnlyByADeletedObjectIsKeptForUndo)
+{
+    SymbolDefine* chair = import("chair.dxf");
+    ASSERT_TRUE(chair);
+    HomeObject* object = objectUsing(chair, {1, 1});
+    editor->selectEntity(object, false);
+    editor->deleteSelection();
+    ASSERT_FALSE(object->isAlive());
+    selectEmbed(chair);
+
+    MessageBoxAnswer answer;
+    browser->onRemoveClick();
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().title, QStringLiteral("移除失败"));
+    EXPECT_TRUE(answer.seen().text.contains(QStringLiteral("撤销"))) << answer.seen().text.toStdString();
+    ASSERT_TRUE(inLibrary(chair));
+
+    // Undo brings the object back with its drawing.
+    commands.undo();
+    EXPECT_TRUE(object->isAlive());
+    EXPECT_EQ(symbols->getSymbol(object->symbolUrl()), chair->symbol());
+}
+
+TEST_F(SymbolBrowserTest, AnUnusedSymbolLeavesTheLibraryAndTheList)
+{
+    struct Case {
+        bool current;
+        bool previewUser;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SymbolDefine* keep = import("chair.dxf");
+        SymbolDefine* gone = import("desk.dxf");
+        ASSERT_TRUE(keep && gone);
+        objectUsing(keep, {1, 1});
+        DxfSymbol* builtIn = symbols->symbols().front()->symbol();
+        symbols->setCurrentSymbol(c.current ? gone->symbol() : builtIn);
+        if (c.previewUser)
+            objectUsing(gone, {2, 2})->setPreview(true);
+        std::vector<DxfSymbol*> announced;
+        symbols->currentSymbolChanged.connect([&](DxfSymbol* s) { announced.push_back(s); });
+        selectEmbed(gone);
+
+        MessageBoxAnswer answer(300);
+        browser->onRemoveClick();
+        EXPECT_FALSE(answer.seen().shown);
+        EXPECT_FALSE(inLibrary(gone));
+        EXPECT_TRUE(inLibrary(keep));
+        ASSERT_EQ(embedList()->count(), 1);
+        EXPECT_EQ(QSymbolBrowser::defineOf(embedList()->item(0)), keep);
+        EXPECT_EQ(symbols->getCurrentSymbol(), c.current ? nullptr : builtIn);
+        EXPECT_EQ(announced, c.current ? std::vector<DxfSymbol*>{nullptr} : std::vector<DxfSymbol*>{});
+        symbols->currentSymbolChanged.disconnectAll();
+
+        doc()->clear();
+        doc()->createDefaults();
+        symbols->loadEmbedSymbols(nullptr);
+    }
+}
+
+TEST_F(SymbolBrowserTest, RemoveAndSearchLookOnlyAtTheImportedSelection)
+{
+    SymbolDefine* chair = import("chair.dxf");
+    ASSERT_TRUE(chair);
+    HomeObject* object = objectUsing(chair, {1, 1});
+    embedList()->clearSelection();
+    sysList()->item(0)->setSelected(true);
+    const size_t librarySize = symbols->symbols().size();
+
+    MessageBoxAnswer answer(300);
+    browser->onRemoveClick();
+    browser->onFindRef();
+    EXPECT_FALSE(answer.seen().shown);
+    EXPECT_EQ(symbols->symbols().size(), librarySize);
+    EXPECT_FALSE(editor->isSelected(object));
+}
+
+TEST_F(SymbolBrowserTest, SearchStepsThroughTheObjectsUsingTheSymbol)
+{
+    SymbolDefine* chair = import("chair.dxf");
+    SymbolDefine* desk = import("desk.dxf");
+    ASSERT_TRUE(chair && desk);
+    HomeObject* first = objectUsing(chair, {1, 1});
+    HomeObject* onDesk = objectUsing(desk, {2, 2});
+    HomeObject* third = objectUsing(chair, {4, 3});
+    HomeObject* deleted = objectUsing(chair, {6, 1});
+    deleted->setAlive(false);
+    selectEmbed(chair);
+
+    browser->form()->_btnFindRef->click();
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{first});
+    EXPECT_NEAR(viewCentre().x(), 1, 0.05);
+    EXPECT_NEAR(viewCentre().y(), 1, 0.05);
+
+    browser->onFindRef();
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{third});
+    EXPECT_NEAR(viewCentre().x(), 4, 0.05);
+    EXPECT_NEAR(viewCentre().y(), 3, 0.05);
+
+    browser->onFindRef();
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{third}) << "nothing found, nothing changes";
+    EXPECT_NEAR(viewCentre().x(), 4, 0.05);
+
+    browser->onFindRef();
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{first});
+
+    // Choosing another symbol restarts the search, also when the first comes back.
+    selectEmbed(desk);
+    browser->onFindRef();
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{onDesk});
+    selectEmbed(chair);
+    browser->onFindRef();
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{first});
+}
+
+TEST_F(SymbolBrowserTest, AfterNewAndOpenTheImportedListIsTheNewDesigns)
+{
+    SymbolDefine* chair = import("chair.dxf");
+    ASSERT_TRUE(import("desk.dxf"));
+    objectUsing(chair, {1, 1});
+    const int builtIn = sysList()->count();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("symbols.homx"));
+    ASSERT_TRUE(doc()->save(path));
+    ASSERT_TRUE(import("bathtub.dxf"));
+
+    // New.
+    doc()->clear();
+    doc()->createDefaults();
+    symbols->loadEmbedSymbols(nullptr);
+    EXPECT_EQ(embedList()->count(), 0);
+
+    // Open.
+    doc()->clear();
+    doc()->createDefaults();
+    ASSERT_TRUE(doc()->load(path));
+    QStringList titles;
+    for (int i = 0; i < embedList()->count(); ++i) {
+        SymbolDefine* define = QSymbolBrowser::defineOf(embedList()->item(i));
+        ASSERT_TRUE(inLibrary(define));
+        EXPECT_TRUE(define->isEmbed());
+        titles << embedList()->item(i)->text();
+    }
+    EXPECT_EQ(titles, (QStringList{"chair", "desk"}));
+    EXPECT_EQ(sysList()->count(), builtIn);
+}
+
+TEST_F(SymbolBrowserTest, TheImportButtonAsksForADxfFileAndRemembersItsFolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.dxf"));
+    ASSERT_TRUE(QFile::copy(shippedDxf("round_table.dxf"), path));
+    const TempAppDir app;
+    // Answers the dialog from inside its own loop; a dialog that never comes ends the wait.
+    QString filter;
+    QElapsedTimer clock;
+    clock.start();
+    std::function<void()> answer = [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && qobject_cast<QFileDialog*>(widget))
+                dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog) {
+            filter = dialog->nameFilters().join(QLatin1Char(';'));
+            dialog->setDirectory(dir.path());
+            // Typed into the name box: the folder view fills in only later.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (clock.elapsed() < 5000) {
+            QTimer::singleShot(10, answer);
+        }
+    };
+    QTimer::singleShot(10, answer);
+    browser->form()->_btnImportDxf->click();
+    EXPECT_EQ(filter, QStringLiteral("AutoCad Dxf files (*.dxf)"));
+    ASSERT_EQ(embedList()->count(), 1);
+    EXPECT_EQ(embedList()->item(0)->text(), QStringLiteral("table"));
+    EXPECT_EQ(readFileBytes(FileDialogDirKeeper::folderFile("dxfimport")), dir.path().toUtf8());
+}

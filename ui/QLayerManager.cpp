@@ -1,0 +1,312 @@
+#include "ui/QLayerManager.h"
+
+#include "ui_QLayerManager.h"
+
+#include "document/home/HomeDesignLayer.h"
+#include "document/home/HomeDocument.h"
+#include "foundation/ClassDefinition.h"
+#include "foundation/EventBoundary.h"
+#include "plan2d/IObjectEditor.h"
+#include "ui/PanelResources.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+const char* kShownIcon = ":/icon/Resources/layer_showed.png";
+const char* kHiddenIcon = ":/icon/Resources/layer_hided.png";
+
+// Ids up to this one belong to the document's own layers, whose names are fixed.
+constexpr int kLastDefaultLayerId = 100;
+
+// The manager's one instance; cleared when it ends, so a later call makes a new one.
+QLayerManager* s_instance = nullptr;
+
+QIcon visibilityIcon(bool visible)
+{
+    return QIcon(QString::fromLatin1(visible ? kShownIcon : kHiddenIcon));
+}
+
+// The title has no setter of its own: the manager is the only one that renames layers.
+void setLayerTitle(HomeDesignLayer* layer, const QString& title)
+{
+    if (const ClassDefinitionBase::Field* field = layer->classDefinition()->findField("title"))
+        field->value<QString>(layer) = title;
+}
+
+struct ModeTexts {
+    const char* hide;
+    const char* show;
+    const char* showOnly;
+    const char* showAll;
+    const char* putIn;
+};
+
+const ModeTexts kPlanTexts{"隐藏(2D平面图)", "显示(2D平面图)", "只显示该图层(2D平面图)", "显示所有图层(2D平面图)",
+                           "把选择的对象放入图层(2D平面图)"};
+const ModeTexts k3dTexts{"隐藏(3D)", "显示(3D)", "只显示该图层(3D)", "显示所有图层(3D)", "把选择的对象放入图层(3D)"};
+
+} // namespace
+
+QLayerManager* QLayerManager::instance()
+{
+    if (!s_instance)
+        new QLayerManager(nullptr);
+    return s_instance;
+}
+
+QLayerManager::QLayerManager(QWidget* parent)
+    : QWidget(parent),
+      m_form(std::make_unique<Ui::QLayerManager>()),
+      m_resetConnection(documentReset, {this, &QLayerManager::rebuildTree}, 0.5f)
+{
+    initPanelResources();
+    m_form->setupUi(this);
+    QTreeWidget* tree = m_form->_treLayerStruct;
+
+    m_root = new QTreeWidgetItem;
+    m_root->setText(0, QStringLiteral("房屋设计"));
+    tree->addTopLevelItem(m_root);
+    rebuildTree();
+
+    connect(tree, &QWidget::customContextMenuRequested, this, &QLayerManager::itemContextMenu);
+    connect(tree, &QTreeWidget::itemClicked, this, &QLayerManager::onItemClicked);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->setColumnWidth(0, 180);
+    tree->setColumnWidth(kIconColumn, 30);
+
+    buildMenu();
+    // Connected last, so that filling the tree above does not write titles back.
+    connect(tree, &QTreeWidget::itemChanged, this, &QLayerManager::itemChanged);
+    s_instance = this;
+}
+
+QLayerManager::~QLayerManager()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+QAction* QLayerManager::addMenuAction(const char* slot)
+{
+    auto* action = m_menu->addAction(QString());
+    connect(action, SIGNAL(triggered()), this, slot);
+    return action;
+}
+
+void QLayerManager::buildMenu()
+{
+    m_menu = new QMenu(this);
+    m_hide = addMenuAction(SLOT(hideLayer()));
+    m_show = addMenuAction(SLOT(showLayer()));
+    m_showOnly = addMenuAction(SLOT(showOnlyLayer()));
+    m_showAll = addMenuAction(SLOT(showAllLayers()));
+    m_menu->addSeparator();
+    m_select = addMenuAction(SLOT(selectLayer()));
+    m_select->setText(QStringLiteral("选择该层所有对象"));
+    m_putIn = addMenuAction(SLOT(putInLayer()));
+    m_menu->addSeparator();
+    m_createChild = addMenuAction(SLOT(createChild()));
+    m_createChild->setText(QStringLiteral("新建子图层"));
+
+    const ModeTexts& texts = kPlanTexts;
+    m_hide->setText(QString::fromUtf8(texts.hide));
+    m_show->setText(QString::fromUtf8(texts.show));
+    m_showOnly->setText(QString::fromUtf8(texts.showOnly));
+    m_showAll->setText(QString::fromUtf8(texts.showAll));
+    m_putIn->setText(QString::fromUtf8(texts.putIn));
+}
+
+void QLayerManager::setMode3D(bool in3d)
+{
+    m_mode3D = in3d;
+    const ModeTexts& texts = in3d ? k3dTexts : kPlanTexts;
+    m_hide->setText(QString::fromUtf8(texts.hide));
+    m_show->setText(QString::fromUtf8(texts.show));
+    m_putIn->setText(QString::fromUtf8(texts.putIn));
+    m_showOnly->setText(QString::fromUtf8(texts.showOnly));
+    m_showAll->setText(QString::fromUtf8(texts.showAll));
+    m_select->setEnabled(!in3d);
+    refreshIcons(m_root);
+}
+
+HomeDesignLayer* QLayerManager::layerOf(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return nullptr;
+    const QVariant data = item->data(0, kLayerRole);
+    if (!data.isValid())
+        return nullptr;
+    return reinterpret_cast<HomeDesignLayer*>(data.value<quintptr>());
+}
+
+void QLayerManager::rebuildTree()
+{
+    // The layers the items named are gone with the document's old content.
+    m_currentLayer = nullptr;
+    m_currentItem = nullptr;
+    qDeleteAll(m_root->takeChildren());
+    if (HomeDocument* document = HomeDocument::current()) {
+        for (HomeDesignLayer* layer : document->layers())
+            addLayerItem(m_root, layer);
+    }
+    m_root->setExpanded(true);
+}
+
+QTreeWidgetItem* QLayerManager::addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, layer->title());
+    item->setData(0, kLayerRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(layer)));
+    parent->addChild(item);
+    if (parent != m_root)
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    for (HomeDesignLayer* child : layer->children())
+        addLayerItem(item, child);
+    item->setExpanded(true);
+    item->setIcon(kIconColumn, visibilityIcon(true));
+    return item;
+}
+
+void QLayerManager::refreshIcons(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (HomeDesignLayer* layer = layerOf(child))
+            child->setIcon(kIconColumn, visibilityIcon(layer->isVisible(m_mode3D)));
+    }
+}
+
+void QLayerManager::itemContextMenu(QPoint pos)
+{
+    EventBoundary::run("layer manager menu", [&] {
+        QTreeWidgetItem* item = m_form->_treLayerStruct->itemAt(pos);
+        HomeDesignLayer* layer = layerOf(item);
+        if (!layer)
+            return;
+        m_currentLayer = layer;
+        m_currentItem = item;
+        m_menu->popup(QCursor::pos());
+    });
+}
+
+void QLayerManager::setCurrentLayerVisible(bool visible)
+{
+    if (!m_currentLayer)
+        return;
+    m_currentLayer->setVisible(visible, m_mode3D);
+    refreshIcons(m_root);
+}
+
+void QLayerManager::setTopLayersVisible(bool visible)
+{
+    if (HomeDocument* document = HomeDocument::current()) {
+        for (HomeDesignLayer* layer : document->layers())
+            layer->setVisible(visible, m_mode3D);
+    }
+}
+
+void QLayerManager::hideLayer()
+{
+    EventBoundary::run("layer manager hide", [this] { setCurrentLayerVisible(false); });
+}
+
+void QLayerManager::showLayer()
+{
+    EventBoundary::run("layer manager show", [this] { setCurrentLayerVisible(true); });
+}
+
+void QLayerManager::showOnlyLayer()
+{
+    EventBoundary::run("layer manager show only", [this] {
+        if (!m_currentLayer)
+            return;
+        setTopLayersVisible(false);
+        setCurrentLayerVisible(true);
+    });
+}
+
+void QLayerManager::showAllLayers()
+{
+    EventBoundary::run("layer manager show all", [this] {
+        setTopLayersVisible(true);
+        refreshIcons(m_root);
+    });
+}
+
+void QLayerManager::selectLayer()
+{
+    EventBoundary::run("layer manager select", [this] {
+        IObjectEditor* editor = IObjectEditor::service();
+        if (m_mode3D || !m_currentLayer || !editor)
+            return;
+        std::vector<HomeEntityBase*> entities;
+        m_currentLayer->collectEntities(entities);
+        // An entity still being placed is no object of the layer, and switching the tool
+        // below ends it.
+        entities.erase(std::remove_if(entities.begin(), entities.end(),
+                                      [](HomeEntityBase* entity) { return entity->isPreview(); }),
+                       entities.end());
+        if (entities.empty())
+            return;
+        if (beforeSelect)
+            beforeSelect();
+        editor->selectEntities(entities, false);
+    });
+}
+
+void QLayerManager::putInLayer()
+{
+    EventBoundary::run("layer manager put in", [this] {
+        if (!m_currentLayer)
+            return;
+        // The 3D view has no selection of its own yet, so in 3D there is nothing to put in.
+        if (m_mode3D)
+            return;
+        IObjectEditor* editor = IObjectEditor::service();
+        if (!editor)
+            return;
+        const int id = m_currentLayer->id();
+        for (HomeEntityBase* entity : editor->selectedEntities())
+            entity->setLayerId(id);
+    });
+}
+
+void QLayerManager::createChild()
+{
+    EventBoundary::run("layer manager new layer", [this] {
+        if (!m_currentLayer || !m_currentItem)
+            return;
+        HomeDesignLayer* layer = m_currentLayer->createChild();
+        setLayerTitle(layer, QStringLiteral("新图层"));
+        QTreeWidgetItem* item = addLayerItem(m_currentItem, layer);
+        m_currentItem->setExpanded(true);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    });
+}
+
+void QLayerManager::onItemClicked(QTreeWidgetItem* item, int column)
+{
+    EventBoundary::run("layer manager icon click", [&] {
+        HomeDesignLayer* layer = layerOf(item);
+        if (column != kIconColumn || !layer)
+            return;
+        const bool show = !layer->isVisible(m_mode3D);
+        layer->setVisible(show, m_mode3D);
+        item->setIcon(kIconColumn, visibilityIcon(show));
+    });
+}
+
+void QLayerManager::itemChanged(QTreeWidgetItem* item, int column)
+{
+    (void)column;
+    EventBoundary::run("layer manager rename", [&] {
+        HomeDesignLayer* layer = layerOf(item);
+        if (layer && layer->id() > kLastDefaultLayerId)
+            setLayerTitle(layer, item->text(0));
+    });
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "foundation/SignalSafer.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class HomeDesignLayer;
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+namespace Ui {
+class QLayerManager;
+}
+
+// The design layers of the current document as a tree under the root "房屋设计": hide and
+// show layers, show one or all, select a layer's objects, put the selection into a layer and
+// add sub-layers. One manager serves both views; the mode says whether it works on the
+// plan's visibility and selection or on the 3D view's.
+class QLayerManager : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLayerRole = Qt::UserRole;
+    static constexpr int kIconColumn = 1;
+
+    // The one manager, made without a parent when there is none (also after the one made
+    // before has ended with the panel that held it).
+    static QLayerManager* instance();
+
+    explicit QLayerManager(QWidget* parent = nullptr);
+    ~QLayerManager() override;
+
+    // Run before "选择该层所有对象" selects; the owner switches its select tool on here.
+    std::function<void()> beforeSelect;
+
+    void setMode3D(bool in3d);
+    bool isMode3D() const { return m_mode3D; }
+
+    void rebuildTree();
+    QTreeWidgetItem* addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer);
+    // The visibility icons of the item's direct children, from their layers' flags.
+    void refreshIcons(QTreeWidgetItem* item);
+
+    // The layer an item carries; null for the root and for items without one.
+    static HomeDesignLayer* layerOf(const QTreeWidgetItem* item);
+
+    Ui::QLayerManager* form() const { return m_form.get(); }
+    QTreeWidgetItem* rootItem() const { return m_root; }
+    QMenu* contextMenu() const { return m_menu; }
+    HomeDesignLayer* currentLayer() const { return m_currentLayer; }
+    QTreeWidgetItem* currentItem() const { return m_currentItem; }
+
+public Q_SLOTS:
+    void itemContextMenu(QPoint pos);
+    void hideLayer();
+    void showLayer();
+    void selectLayer();
+    void createChild();
+    void itemChanged(QTreeWidgetItem* item, int column);
+    void putInLayer();
+    void showOnlyLayer();
+    void showAllLayers();
+    void onItemClicked(QTreeWidgetItem* item, int column);
+
+private:
+    void buildMenu();
+    QAction* addMenuAction(const char* slot);
+    void setCurrentLayerVisible(bool visible);
+    void setTopLayersVisible(bool visible);
+
+    std::unique_ptr<Ui::QLayerManager> m_form;
+    QTreeWidgetItem* m_root = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_hide = nullptr;
+    QAction* m_show = nullptr;
+    QAction* m_showOnly = nullptr;
+    QAction* m_showAll = nullptr;
+    QAction* m_select = nullptr;
+    QAction* m_putIn = nullptr;
+    QAction* m_createChild = nullptr;
+    HomeDesignLayer* m_currentLayer = nullptr;
+    QTreeWidgetItem* m_currentItem = nullptr;
+    bool m_mode3D = false;
+    SignalSafer<void()> m_resetConnection;
+};

@@ -1,0 +1,256 @@
+#include "ui/QSymbolBrowser.h"
+
+#include "ui_QSymbolBrowser.h"
+
+#include "document/contents/HomeObject.h"
+#include "document/home/HomeDocument.h"
+#include "document/symbols/DxfSymbol.h"
+#include "document/symbols/ISymbolManager.h"
+#include "document/symbols/SymbolDefine.h"
+#include "foundation/EventBoundary.h"
+#include "plan2d/IObjectEditor.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
+#include "ui/PanelResources.h"
+#include "widgets/FileDialogDirKeeper.h"
+
+#include <QFileDialog>
+#include <QGraphicsView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QSymbolBrowser* s_instance = nullptr;
+
+// The reference search goes on from the object found last, for as long as the same symbol
+// is searched; kept for the program's life.
+QString s_lastSearchUrl;
+int s_lastFoundIndex = -1;
+
+const QColor kIconBackground(48, 48, 48, 255);
+constexpr float kIconMargin = 6.0f;
+
+// Whether objects of the design use the URL: alive ones, and deleted ones that undo or redo
+// can bring back (they stay in the document's list until their command ends). Objects being
+// placed do not count.
+struct SymbolUse {
+    bool byAlive = false;
+    bool byDeleted = false;
+};
+
+SymbolUse findSymbolUse(const QString& url)
+{
+    SymbolUse use;
+    HomeDocument* document = HomeDocument::current();
+    if (!document)
+        return use;
+    for (HomeEntityBase* entity : document->entities()) {
+        auto* object = dynamic_cast<HomeObject*>(entity);
+        if (!object || object->isPreview() || object->symbolUrl() != url)
+            continue;
+        (object->isAlive() ? use.byAlive : use.byDeleted) = true;
+    }
+    return use;
+}
+
+} // namespace
+
+QSymbolBrowser* QSymbolBrowser::instance()
+{
+    return s_instance;
+}
+
+QSymbolBrowser::QSymbolBrowser(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::QSymbolBrowser>())
+{
+    initPanelResources();
+    m_form->setupUi(this);
+    m_form->toolBox->setCurrentIndex(0);
+
+    m_symbols = ISymbolManager::service();
+    if (m_symbols) {
+        const std::vector<SymbolDefine*> library = m_symbols->symbols();
+        for (SymbolDefine* define : library) {
+            if (!define->symbol() || define->symbol()->isNull())
+                continue;
+            auto* item = new QListWidgetItem;
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            fillItem(define, item);
+            m_form->_lstSysIcons->addItem(item);
+            if (define == library.front())
+                item->setSelected(true);
+        }
+    }
+
+    connect(m_form->_btnImportDxf, &QAbstractButton::clicked, this, &QSymbolBrowser::onExportClick);
+    connect(m_form->_btnRemoveDxf, &QAbstractButton::clicked, this, &QSymbolBrowser::onRemoveClick);
+    connect(m_form->_btnFindRef, &QAbstractButton::clicked, this, &QSymbolBrowser::onFindRef);
+
+    if (m_symbols)
+        m_symbols->setEmbedSymbolsChanged([this] { reloadEmbedSymbols(); });
+    s_instance = this;
+}
+
+QSymbolBrowser::~QSymbolBrowser()
+{
+    // The library outlives the panel that held the browser; its reload must not reach here.
+    if (m_symbols && ISymbolManager::service() == m_symbols)
+        m_symbols->setEmbedSymbolsChanged({});
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void QSymbolBrowser::fillItem(SymbolDefine* define, QListWidgetItem* item)
+{
+    item->setText(define->title());
+    QPixmap icon(kIconSize, kIconSize);
+    icon.fill(kIconBackground);
+    if (DxfSymbol* symbol = define->symbol()) {
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::Antialiasing);
+        symbol->paintIcon(&painter, kIconSize, kIconMargin, define->iconScale());
+    }
+    item->setIcon(QIcon(icon));
+    item->setData(kDefineRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(define)));
+}
+
+SymbolDefine* QSymbolBrowser::defineOf(const QListWidgetItem* item)
+{
+    if (!item)
+        return nullptr;
+    const QVariant data = item->data(kDefineRole);
+    if (!data.isValid())
+        return nullptr;
+    return reinterpret_cast<SymbolDefine*>(data.value<quintptr>());
+}
+
+void QSymbolBrowser::reloadEmbedSymbols()
+{
+    m_form->_lstEmbedIcons->clear();
+    if (!m_symbols)
+        return;
+    for (SymbolDefine* define : m_symbols->symbols()) {
+        if (!define->isEmbed())
+            continue;
+        auto* item = new QListWidgetItem;
+        fillItem(define, item);
+        m_form->_lstEmbedIcons->addItem(item);
+    }
+}
+
+void QSymbolBrowser::chooseSymbol(QListWidgetItem* item)
+{
+    SymbolDefine* define = defineOf(item);
+    if (define && m_symbols)
+        m_symbols->setCurrentSymbol(define->symbol());
+}
+
+void QSymbolBrowser::onEmbedClick(QListWidgetItem* item)
+{
+    EventBoundary::run("symbol browser imported click", [&] { chooseSymbol(item); });
+}
+
+void QSymbolBrowser::onSysClick(QListWidgetItem* item)
+{
+    EventBoundary::run("symbol browser built-in click", [&] { chooseSymbol(item); });
+}
+
+void QSymbolBrowser::onExportClick()
+{
+    EventBoundary::run("symbol browser import", [this] {
+        QFileDialog dialog(nullptr, QString(), QString(), QString());
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilter(QStringLiteral("AutoCad Dxf files (*.dxf)"));
+        FileDialogDirKeeper keeper(&dialog, "dxfimport");
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        importDxfFile(dialog.selectedFiles().first());
+    });
+}
+
+void QSymbolBrowser::importDxfFile(const QString& path)
+{
+    if (!m_symbols)
+        return;
+    SymbolDefine* define = m_symbols->importDxfSymbol(path);
+    if (!define) {
+        QMessageBox::critical(nullptr, QStringLiteral("错误"),
+                              QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"), QMessageBox::Ok);
+        return;
+    }
+    auto* item = new QListWidgetItem;
+    fillItem(define, item);
+    m_form->_lstEmbedIcons->addItem(item);
+}
+
+QListWidgetItem* QSymbolBrowser::selectedEmbedItem() const
+{
+    const QList<QListWidgetItem*> selected = m_form->_lstEmbedIcons->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void QSymbolBrowser::onRemoveClick()
+{
+    EventBoundary::run("symbol browser remove", [this] { removeSelected(); });
+}
+
+void QSymbolBrowser::removeSelected()
+{
+    QListWidgetItem* item = selectedEmbedItem();
+    SymbolDefine* define = defineOf(item);
+    if (!define || !define->symbol() || !m_symbols)
+        return;
+    const SymbolUse use = findSymbolUse(define->symbol()->symbolUrl());
+    if (use.byAlive) {
+        QMessageBox::critical(nullptr, QStringLiteral("移除失败"),
+                              QStringLiteral("图元已经在文档中使用，请查找引用，并删除所有引用后再移除图元"),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (use.byDeleted) {
+        // Removing it would leave those objects without their drawing once undo brings
+        // them back, and the design without the imported file.
+        QMessageBox::critical(nullptr, QStringLiteral("移除失败"),
+                              QStringLiteral("图元仍被已删除的对象使用，撤销可以恢复这些对象，因此不能移除图元"),
+                              QMessageBox::Ok);
+        return;
+    }
+    m_symbols->removeSymbol(define);
+    delete item;
+}
+
+void QSymbolBrowser::onFindRef()
+{
+    EventBoundary::run("symbol browser find reference", [this] { findNextReference(); });
+}
+
+void QSymbolBrowser::findNextReference()
+{
+    SymbolDefine* define = defineOf(selectedEmbedItem());
+    HomeDocument* document = HomeDocument::current();
+    if (!define || !define->symbol() || !document)
+        return;
+    const QString url = define->symbol()->symbolUrl();
+    if (url != s_lastSearchUrl) {
+        s_lastFoundIndex = -1;
+        s_lastSearchUrl = url;
+    }
+    std::vector<HomeEntityBase*> objects;
+    document->collectEntities(objects, HomeObject::kTypeId);
+    for (int i = s_lastFoundIndex + 1; i < static_cast<int>(objects.size()); ++i) {
+        auto* object = dynamic_cast<HomeObject*>(objects[i]);
+        if (!object || object->symbolUrl() != url)
+            continue;
+        IViewService2D* views = IViewService2D::service();
+        IView2D* view = views ? views->view() : nullptr;
+        if (auto* graphicsView = view ? qobject_cast<QGraphicsView*>(view->widget()) : nullptr)
+            graphicsView->centerOn(object->getPosition2d().toScenePoint());
+        if (IObjectEditor* editor = IObjectEditor::service())
+            editor->selectEntity(object, false);
+        s_lastFoundIndex = i;
+        return;
+    }
+    s_lastFoundIndex = -1;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class ISymbolManager;
+class QListWidgetItem;
+class SymbolDefine;
+namespace Ui {
+class QSymbolBrowser;
+}
+
+// The symbol library as two icon lists: the shipped symbols and the symbols imported into
+// the design from DXF files. A click makes the symbol the one the object tool places; the
+// imported page also imports, removes (only while nothing in the design uses the symbol) and
+// steps through the objects that use a symbol.
+class QSymbolBrowser : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefineRole = Qt::UserRole;
+    static constexpr int kIconSize = 96;
+
+    explicit QSymbolBrowser(QWidget* parent = nullptr);
+    ~QSymbolBrowser() override;
+
+    // The browser of the 2D work area; null before it is made and after it has ended.
+    static QSymbolBrowser* instance();
+
+    static void fillItem(SymbolDefine* define, QListWidgetItem* item);
+    // The entry an item carries, or null.
+    static SymbolDefine* defineOf(const QListWidgetItem* item);
+    // Rebuilds the imported list from the library.
+    void reloadEmbedSymbols();
+    // Imports the DXF file as a symbol of the design and lists it; a file that is no
+    // drawing is refused with a message. The new symbol does not become the current one.
+    void importDxfFile(const QString& path);
+
+    Ui::QSymbolBrowser* form() const { return m_form.get(); }
+
+public Q_SLOTS:
+    void onExportClick();
+    void onEmbedClick(QListWidgetItem* item);
+    void onSysClick(QListWidgetItem* item);
+    void onRemoveClick();
+    void onFindRef();
+
+private:
+    void chooseSymbol(QListWidgetItem* item);
+    // The entry of the first selected imported item, or null.
+    QListWidgetItem* selectedEmbedItem() const;
+    void removeSelected();
+    void findNextReference();
+
+    std::unique_ptr<Ui::QSymbolBrowser> m_form;
+    // The library this browser reloads for; its callback is taken back when the browser ends.
+    ISymbolManager* m_symbols = nullptr;
+};
