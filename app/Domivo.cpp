@@ -13,7 +13,9 @@
 #include "plan2d/Home2DView.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
+#include "render/IView3DService.h"
 #include "render/View3DEvents.h"
+#include "scene3d/Object3DEditor.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "ui/PathCase.h"
 #include "ui/QAbout.h"
@@ -326,7 +328,10 @@ void Domivo::onDel()
             if (IObjectEditor* editor = IObjectEditor::service())
                 editor->deleteSelection();
         }
-        // The 3D selection's delete comes with the 3D selection service.
+        if (m_frame3d && m_frame3d->isVisible()) {
+            if (Object3DEditor* editor = Object3DEditor::instance())
+                editor->deleteSelected();
+        }
     });
 }
 
@@ -411,7 +416,8 @@ void Domivo::closeEvent(QCloseEvent* event)
         // and the entities (with their plan items) end while the scene still stands.
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
-        // The 3D view service empties its slots here too, once it exists.
+        if (IView3DService* view3d = IView3DService::instance())
+            view3d->clearToolHandlers();
         if (HomeDocument* document = HomeDocument::current())
             document->clear();
         // The engine's render window ends here, before the 3D frame whose native window holds it.
@@ -561,7 +567,8 @@ void Domivo::onNewFile()
             return;
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
-        // The 3D tools leave their slots here once the 3D view service exists.
+        if (IView3DService* view3d = IView3DService::instance())
+            view3d->clearToolHandlers();
         if (HomeDocument* document = HomeDocument::current()) {
             document->clear();
             document->createDefaults();

@@ -2,12 +2,14 @@
 
 #include "document/home/I2DSceneManager.h"
 #include "document/symbols/ISymbolManager.h"
+#include "exchange/IExportManager.h"
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
 #include "render/IView3DService.h"
 #include "scene3d/HomeScene3d.h"
+#include "scene3d/Object3DEditor.h"
 #include "ui/properties/PropertyManager.h"
 #include "widgets/IEditorApp.h"
 
@@ -29,14 +31,14 @@ const std::vector<ServiceRow>& serviceTable()
         {"ICommandManager", ICommandManager::serviceId, make<ICommandManager>()},
         {"I2DSceneManager", I2DSceneManager::kServiceId, make<I2DSceneManager>()},
         {"IObjectEditor", IObjectEditor::kServiceId, make<IObjectEditor>()},
-        {"IExportManager", "r5KIF1ZKUi2=", {}},
+        {"IExportManager", IExportManager::kServiceId, make<IExportManager>()},
         {"HomeScene3d", HomeScene3d::Identifier,
          [] {
              auto* view2d = static_cast<IViewService2D*>(
                  ServiceRegistry::instance()->getService(IViewService2D::kServiceId));
              return new HomeScene3d(view2d ? &view2d->viewModeChanged : nullptr);
          }},
-        {"Object3DEditor", "WVVV9d6GlZb=", {}},
+        {"Object3DEditor", Object3DEditor::Identifier, make<Object3DEditor>()},
         {"IEditorApp", IEditorApp::kServiceId, make<IEditorApp>()},
     };
     return table;

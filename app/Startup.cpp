@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Domivo.h"
+#include "app/ProgramRegistration.h"
 #include "app/QDomivoApp.h"
 #include "app/Services.h"
 #include "app/UpdateCheck.h"
@@ -9,7 +10,9 @@
 #include "platform/CrashFilter.h"
 #include "platform/PrimaryDisplay.h"
 #include "render/DeviceCheck.h"
+#include "render/IView3DService.h"
 #include "render/RenderEngine.h"
+#include "scene3d/CameraHandler.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
@@ -57,6 +60,7 @@ int runDomivo(int argc, char** argv)
     QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
     installCrashFilter();
     writeLog("app is start");
+    registerProgramClasses();
 
     QDomivoApp app(argc, argv);
     return runShell(app);
@@ -77,6 +81,7 @@ int runShell(QDomivoApp& app)
     // The engine root and scene manager; the render window comes with the first 3D view.
     RenderEngine::instance();
     setDeviceInvalidCheck(isDeviceInvalid);
+    IView3DService::setCameraHandlerCreator(createCameraHandler);
 
     auto* login = new QLoginWidget;
     login->show();

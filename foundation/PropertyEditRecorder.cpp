@@ -29,9 +29,14 @@ bool PropertyEditRecorder::continuesBurst(ICommandManager& manager, EntityBase* 
     return top == m_lastCommand && top->entity() == entity && top->fieldName() == fieldName;
 }
 
+ICommandManager* PropertyEditRecorder::commandManager() const
+{
+    return m_manager ? m_manager : ICommandManager::service();
+}
+
 void PropertyEditRecorder::recordWrite(EntityBase* entity, const char* fieldName)
 {
-    ICommandManager* manager = m_manager ? m_manager : ICommandManager::service();
+    ICommandManager* manager = commandManager();
     if (!entity || !fieldName || !manager)
         return;
     const auto now = m_clock();

@@ -29,6 +29,8 @@ public:
     explicit PropertyEditRecorder(ICommandManager* manager = nullptr, Clock clock = {});
 
     void recordWrite(EntityBase* entity, const char* fieldName);
+    // Where the steps go: the given manager, else the registered one (null when none is).
+    ICommandManager* commandManager() const;
 
 private:
     bool continuesBurst(ICommandManager& manager, EntityBase* entity, const char* fieldName,

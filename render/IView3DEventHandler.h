@@ -7,6 +7,9 @@
 // when the handler consumed the event, which ends its dispatch.
 class IView3DEventHandler {
 public:
+    // Tools are deleted through this interface by whoever owns them.
+    virtual ~IView3DEventHandler() = default;
+
     virtual bool mousePressed(View3DMouseEvent*, IView3D*) { return false; }
     virtual bool mouseReleased(View3DMouseEvent*, IView3D*) { return false; }
     virtual bool mouseMoved(View3DMouseEvent*, IView3D*) { return false; }
@@ -17,7 +20,4 @@ public:
     // Called when the handler enters a slot and when it leaves one.
     virtual void activate() {}
     virtual void deactivate() {}
-
-protected:
-    ~IView3DEventHandler() = default;
 };

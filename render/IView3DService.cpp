@@ -1,5 +1,19 @@
 #include "render/IView3DService.h"
 
+#include "foundation/Log.h"
+#include "foundation/View3DKeyTargets.h"
+
+namespace {
+// Slots beyond the four would be written past the table: refuse them loudly instead.
+bool validSlot(int slot, const char* operation)
+{
+    if (slot >= 0 && slot < IView3DService::SlotCount)
+        return true;
+    writeLog("IView3DService::%s: slot %d ignored", operation, slot);
+    return false;
+}
+} // namespace
+
 const char* const IView3DService::Identifier = "x1J8n/J6SLQ=";
 
 IView3DService* IView3DService::instance()
@@ -9,6 +23,8 @@ IView3DService* IView3DService::instance()
 
 void IView3DService::setHandler(IView3DEventHandler* handler, int slot)
 {
+    if (!validSlot(slot, "setHandler"))
+        return;
     IView3DEventHandler*& occupant = m_handlers[slot];
     if (occupant == handler)
         return;
@@ -21,6 +37,8 @@ void IView3DService::setHandler(IView3DEventHandler* handler, int slot)
 
 void IView3DService::removeHandler(IView3DEventHandler* handler, int slot)
 {
+    if (!validSlot(slot, "removeHandler"))
+        return;
     if (!handler || m_handlers[slot] != handler)
         return;
     handler->deactivate();
@@ -39,6 +57,8 @@ void IView3DService::clearToolHandlers()
 
 IView3DEventHandler* IView3DService::handler(int slot) const
 {
+    if (slot < 0 || slot >= SlotCount)
+        return nullptr;
     return m_handlers[slot];
 }
 
@@ -74,7 +94,19 @@ void IView3DService::wheelTurned(View3DMouseEvent* event)
 
 void IView3DService::keyPressed(View3DKeyEvent* event)
 {
-    dispatch(event, &IView3DEventHandler::keyPressed);
+    if (dispatch(event, &IView3DEventHandler::keyPressed))
+        return;
+    constexpr int deleteKey = 46;
+    ServiceRegistry* registry = ServiceRegistry::instance();
+    if (event->virtualKey == deleteKey && event->modifiers == 0) {
+        if (auto* selection = dynamic_cast<I3DSelectionDeleter*>(registry->getService(I3DSelectionDeleter::serviceId)))
+            selection->deleteSelected();
+        return;
+    }
+    if (!m_keyForwarder)
+        m_keyForwarder = dynamic_cast<IViewKeyForwarder*>(registry->getService(IViewKeyForwarder::serviceId));
+    if (m_keyForwarder)
+        m_keyForwarder->forwardViewKey(event);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class IViewKeyForwarder;
+
 // The service every mouse and key event of the 3D view reaches. It offers each event to its
 // four handler slots in order until one consumes it: slot 0 holds the camera handler for the
 // whole run, slots 1 to 3 the tools. It owns neither the view nor the handlers.
@@ -33,6 +35,8 @@ public:
     void mouseReleased(View3DMouseEvent* event);
     void mouseMoved(View3DMouseEvent* event);
     void wheelTurned(View3DMouseEvent* event);
+    // Unconsumed keys: Delete alone deletes the 3D selection, every other key goes to the
+    // editor application's menu shortcuts.
     void keyPressed(View3DKeyEvent* event);
 
     // The scene layer makes the camera handler through this when the render window starts;
@@ -48,4 +52,6 @@ private:
 
     IView3D* m_view = nullptr;
     IView3DEventHandler* m_handlers[SlotCount] = {};
+    // Looked up on the first key that needs it, then kept.
+    IViewKeyForwarder* m_keyForwarder = nullptr;
 };

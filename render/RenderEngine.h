@@ -102,6 +102,10 @@ public:
     // and outlines (the entities, framed by the node's box). Only after initRenderWindow.
     void setHighlightTargets(const std::vector<Ogre::Entity*>& entities, Ogre::SubEntity* hover);
     void setSelectionOutline(const std::vector<Ogre::Entity*>& entities, Ogre::SceneNode* node);
+    const std::vector<Ogre::Entity*>& highlightTargets() const { return m_highlightList; }
+    Ogre::SubEntity* hoverPart() const { return m_hoverPart; }
+    const std::vector<Ogre::Entity*>& selectionOutline() const { return m_outlineList; }
+    Ogre::SceneNode* selectionOutlineNode() const { return m_outlineNode; }
 
     // Builds a model from its MetaScene description (path under the program directory): a
     // group node under the root with one node and entity per element. Entities are appended
@@ -127,6 +131,10 @@ private:
     void releaseOverlays();
 
     std::shared_ptr<IView3DEventHandler> m_cameraHandler;
+    std::vector<Ogre::Entity*> m_highlightList;
+    Ogre::SubEntity* m_hoverPart = nullptr;
+    std::vector<Ogre::Entity*> m_outlineList;
+    Ogre::SceneNode* m_outlineNode = nullptr;
     Ogre::RenderWindow* m_renderWindow = nullptr;
     DeferringPostEffect* m_postEffect = nullptr;
     bool m_enabled = false;

@@ -37,12 +37,21 @@ void RenderEngine::bindTextureViewport(const Ogre::TexturePtr& texture)
 
 void RenderEngine::setHighlightTargets(const std::vector<Ogre::Entity*>& entities, Ogre::SubEntity* hover)
 {
-    m_postEffect->highlightList = entities;
-    m_postEffect->hoverSubEntity = hover;
+    m_highlightList = entities;
+    m_hoverPart = hover;
+    // Frames drawn forward have no compositor: the selection is kept, just not drawn.
+    if (m_postEffect) {
+        m_postEffect->highlightList = entities;
+        m_postEffect->hoverSubEntity = hover;
+    }
 }
 
 void RenderEngine::setSelectionOutline(const std::vector<Ogre::Entity*>& entities, Ogre::SceneNode* node)
 {
-    m_postEffect->outlineList = entities;
-    m_postEffect->outlineNode = node;
+    m_outlineList = entities;
+    m_outlineNode = node;
+    if (m_postEffect) {
+        m_postEffect->outlineList = entities;
+        m_postEffect->outlineNode = node;
+    }
 }

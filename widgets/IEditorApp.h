@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ServiceRegistry.h"
+#include "foundation/View3DKeyTargets.h"
 #include "widgets/QOperationPanel.h"
 
 #include <QPointer>
@@ -12,9 +13,9 @@ struct View3DKeyEvent;
 // The editor application: how the frames and panels of the two work areas reach each other.
 // It holds the side containers of the 2D and 3D work areas (registered by the frames) and
 // hands the main window the 3D view's key presses that no 3D handler consumed.
-class IEditorApp : public IService {
+class IEditorApp : public IService, public IViewKeyForwarder {
 public:
-    static constexpr const char* kServiceId = "0VgqhJVVfsi=";
+    static constexpr const char* kServiceId = IViewKeyForwarder::serviceId;
     // The registered service, or null.
     static IEditorApp* service();
 
@@ -27,7 +28,7 @@ public:
         m_viewKeyHandler = [object, member](View3DKeyEvent* event) { (object->*member)(event); };
     }
     // Hands the record on unchanged; nothing happens while no handler is set.
-    void forwardViewKey(View3DKeyEvent* event);
+    void forwardViewKey(View3DKeyEvent* event) override;
 
     void set2DOperationPanel(QOperationPanel* panel) { m_2dPanel = panel; }
     void set3DOperationPanel(QOperationPanel* panel) { m_3dPanel = panel; }

@@ -13,6 +13,9 @@
 
 class ClassDefinitionBase;
 class DfxDataClass;
+class DL_Attributes;
+class DL_Dxf;
+class DL_WriterA;
 class QPainter;
 
 // A plan symbol: a small drawing in millimetres, read from a DXF file or from the XML a
@@ -51,6 +54,13 @@ public:
     // Draws the symbol upright and centred in a size x size icon, fitted inside the margin
     // and then zoomed. A symbol without extent draws nothing.
     void paintIcon(QPainter* painter, float size, float margin, float zoom) const;
+
+    // The name of the symbol's block in an exported drawing: the URL with path separators,
+    // ".dxf" and every character CAD programs refuse in a table name made "_".
+    QString blockName() const;
+    // Writes the geometry into the block being written, moved so that the lower-left corner
+    // of the bounds is the block's origin.
+    void writeDxfEntities(DL_Dxf& dxf, DL_WriterA& writer, const DL_Attributes& attributes) const;
 
     // Appends the symbol's "DxfSymbol" element (URL and geometry) to parent and returns it.
     rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& document, rapidxml::xml_node<>* parent) const;

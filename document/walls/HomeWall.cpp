@@ -156,6 +156,13 @@ void HomeWall::setHeavy(bool heavy)
 
 void HomeWall::onFieldChanged(Field* field, EntityBase*)
 {
+    // Written back by undo or by a property editor: the openings follow the flag as with
+    // setHeavy (a deleted wall keeps them hidden until it is restored).
+    if (field && field->name == "isHeavy") {
+        if (m_alive)
+            setAttachmentsVisible(!m_isHeavy);
+        return;
+    }
     if (field && field->name != "thickness" && field->name != "offset")
         return;
     updateLinkedWalls();

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "foundation/Files.h"
+#include "render/IView3DService.h"
 #include "ui/RecentFile.h"
 #include "widgets/FileDialogDirKeeper.h"
 
@@ -246,4 +247,24 @@ TEST_F(MainWindowFile, ADroppedDesignFileOpens)
     window->onViewFileDropped(file);
     EXPECT_EQ(window->path(), file);
     EXPECT_EQ(aliveEntities(), 1);
+}
+
+TEST_F(MainWindowFile, NewFileTakesTheToolsOutOfThe3DView)
+{
+    struct Tool : IView3DEventHandler
+    {
+        void deactivate() override { ++deactivations; }
+        int deactivations = 0;
+    };
+    Tool camera;
+    Tool tool;
+    IView3DService* view3d = IView3DService::instance();
+    ASSERT_NE(view3d, nullptr);
+    view3d->setHandler(&camera, 0);
+    view3d->setHandler(&tool, 2);
+    window->onNewFile();
+    EXPECT_EQ(tool.deactivations, 1);
+    EXPECT_EQ(view3d->handler(2), nullptr);
+    EXPECT_EQ(view3d->handler(0), &camera);
+    view3d->setHandler(nullptr, 0);
 }

@@ -3,6 +3,8 @@
 #include "app/QDomivoApp.h"
 #include "foundation/Files.h"
 #include "plan2d/IObjectEditor.h"
+#include "render/IView3DEventHandler.h"
+#include "render/IView3DService.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -33,6 +35,12 @@ struct ViewModeFixture : MainWindowFixture {
 };
 
 using Modes = std::vector<std::pair<bool, bool>>;
+
+struct Tool3D : IView3DEventHandler {
+    bool active = false;
+    void activate() override { active = true; }
+    void deactivate() override { active = false; }
+};
 
 } // namespace
 
@@ -139,6 +147,8 @@ TEST_F(ViewModeFixture, ClosingWritesTheGeometryThenEndsThingsInOrder)
         EXPECT_TRUE(QFileInfo::exists(appDir.path("/appState/ui_geometry.dat"))) << "geometry comes first";
         EXPECT_FALSE(frame2d.isNull()) << "frames still stand when the tick stops";
     });
+    Tool3D tool3d;
+    IView3DService::instance()->setHandler(&tool3d, 1);
     bool entityEndedWithSceneStanding = false;
     document()->entities().front()->destroyed.connect([&](DestroySender*) {
         entityEndedWithSceneStanding = !frame2d.isNull();
@@ -154,6 +164,8 @@ TEST_F(ViewModeFixture, ClosingWritesTheGeometryThenEndsThingsInOrder)
     EXPECT_TRUE(frame2d.isNull());
     EXPECT_TRUE(frame3d.isNull());
     EXPECT_EQ(IViewService2D::service()->handler(1), nullptr);
+    EXPECT_EQ(IView3DService::instance()->handler(1), nullptr);
+    EXPECT_FALSE(tool3d.active);
     QWidget probe;
     EXPECT_TRUE(probe.restoreGeometry(readFileBytes(appDir.path("/appState/ui_geometry.dat"))));
 }
@@ -181,4 +193,13 @@ TEST_F(ViewModeFixture, AFailingViewModeListenerStopsAtTheButton)
     form()._btn2d->click(); // must not unwind into Qt
     EXPECT_TRUE(window->frame2D()->isVisible());
     EXPECT_FALSE(window->frame3D()->isVisible());
+}
+
+TEST_F(ViewModeFixture, NewTakesThe3DToolOutOfItsSlot)
+{
+    Tool3D tool3d;
+    IView3DService::instance()->setHandler(&tool3d, 1);
+    window->onNewFile();
+    EXPECT_EQ(IView3DService::instance()->handler(1), nullptr);
+    EXPECT_FALSE(tool3d.active);
 }

@@ -50,6 +50,9 @@ TEST(MenuScreenshot, ChineseMenuOpenUnderX)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert(kChildVariable, "1");
+    // The X platform plugin and its libraries keep blocks the leak checker cannot trace once
+    // they are unloaded; our own code is leak-checked by the offscreen tests.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MenuScreenshotChild.*"});
@@ -76,6 +79,8 @@ TEST(MenuScreenshotChild, TakesThePicture)
                                           + readFileBytes(shipped + "/data/propertycontrol.css")));
 
     auto window = std::make_unique<Domivo>();
+    // Another test looks for the running program's window by its title on the same X server.
+    window->setWindowTitle(QStringLiteral("Domivo menu picture"));
     window->setGeometry(0, 0, 900, 600);
     window->show();
     DeferredCallQueue::run();

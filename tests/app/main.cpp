@@ -1,8 +1,6 @@
+#include "app/ProgramRegistration.h"
 #include "app/QDomivoApp.h"
-#include "document/home/DocumentRegistration.h"
 #include "foundation/Files.h"
-#include "foundation/FoundationClasses.h"
-#include "plan2d/PlanItemRegistration.h"
 #include "widgets/ShellResources.h"
 
 #include <QTextCodec>
@@ -25,9 +23,7 @@ int main(int argc, char** argv)
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     QDomivoApp app(argc, argv);
     initAppDir();
-    registerFoundationClasses();
-    registerDocumentClasses();
-    registerPlanItems();
+    registerProgramClasses();
     initShellResources();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "render/IView3DService.h"
+#include "foundation/View3DKeyTargets.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -55,7 +56,99 @@ protected:
     RecordingHandler select{"select", log};
 };
 
+// The services that receive the keys no handler consumed.
+struct FakeSelection : IService, I3DSelectionDeleter
+{
+    void deleteSelected() override { ++deletions; }
+    int deletions = 0;
+};
+struct FakeEditorApp : IService, IViewKeyForwarder
+{
+    void forwardViewKey(View3DKeyEvent* event) override { forwarded.push_back(event->virtualKey * 10 + event->modifiers); }
+    std::vector<int> forwarded;
+};
+
+class View3DKeyFallbackTest : public IView3DServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceRegistry::instance()->registerService(&selection, I3DSelectionDeleter::serviceId);
+        ServiceRegistry::instance()->registerService(&editorApp, IViewKeyForwarder::serviceId);
+        service.setHandler(&camera, 0);
+    }
+    void TearDown() override { ServiceRegistry::instance()->reset(); }
+
+    void press(int key, int modifiers)
+    {
+        View3DKeyEvent event{key, modifiers};
+        service.keyPressed(&event);
+    }
+
+    FakeSelection selection;
+    FakeEditorApp editorApp;
+};
+
 } // namespace
+
+TEST_F(View3DKeyFallbackTest, DeleteAloneDeletesTheSelectionAndEveryOtherKeyGoesToTheMenus)
+{
+    press(46, 0);
+    EXPECT_EQ(selection.deletions, 1);
+    EXPECT_TRUE(editorApp.forwarded.empty());
+
+    // Delete with a modifier is a shortcut like any other key.
+    press(46, View3DCtrl);
+    press(0x53, View3DCtrl);
+    press(27, 0);
+    EXPECT_EQ(selection.deletions, 1);
+    EXPECT_EQ(editorApp.forwarded, (std::vector<int>{461, 0x53 * 10 + 1, 270}));
+
+    // A consumed key goes nowhere else.
+    camera.consumeKey = true;
+    press(46, 0);
+    press(0x41, 0);
+    EXPECT_EQ(selection.deletions, 1);
+    EXPECT_EQ(editorApp.forwarded.size(), 3u);
+}
+
+TEST_F(View3DKeyFallbackTest, UnconsumedKeysWithoutTheServicesAreDropped)
+{
+    ServiceRegistry::instance()->reset();
+    IView3DService fresh;
+    View3DKeyEvent event{46, 0};
+    fresh.keyPressed(&event);
+    event.modifiers = View3DCtrl;
+    fresh.keyPressed(&event);
+    EXPECT_EQ(selection.deletions, 0);
+    EXPECT_TRUE(editorApp.forwarded.empty());
+}
+
+TEST_F(IView3DServiceTest, SlotsOutsideTheFourAreIgnored)
+{
+    for (int slot : {-1, 4, 100}) {
+        service.setHandler(&tool, slot);
+        service.removeHandler(&tool, slot);
+        EXPECT_EQ(service.handler(slot), nullptr);
+    }
+    EXPECT_TRUE(log.empty());
+    for (int slot = 0; slot < IView3DService::SlotCount; ++slot)
+        EXPECT_EQ(service.handler(slot), nullptr);
+}
+
+TEST_F(IView3DServiceTest, HandlersAreDeletedThroughTheInterface)
+{
+    struct Counted : IView3DEventHandler
+    {
+        explicit Counted(int& destroyed) : destroyed(destroyed) {}
+        ~Counted() override { ++destroyed; }
+        int& destroyed;
+    };
+    int destroyed = 0;
+    IView3DEventHandler* handler = new Counted(destroyed);
+    delete handler;
+    EXPECT_EQ(destroyed, 1);
+}
 
 TEST_F(IView3DServiceTest, EventsGoThroughTheSlotsInOrderUntilOneConsumes)
 {

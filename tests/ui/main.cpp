@@ -3,6 +3,7 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
+#include "ui/InterfaceRegistration.h"
 #include "widgets/ShellResources.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,5 +22,6 @@ int main(int argc, char** argv)
         registerDocumentClasses();
         registerFoundationClasses();
         registerPlanItems();
+        registerInterfacePanels();
     });
 }

@@ -3,6 +3,7 @@
 #include "foundation/EntityBase.h"
 #include "ui/properties/PropertyMetadata.h"
 #include "ui/properties/QCommonPropertyWidget.h"
+#include "ui/properties2d/QPropertiesPanel.h"
 
 PropertyManager::~PropertyManager()
 {
@@ -27,10 +28,9 @@ QWidget* PropertyManager::getPropertyWidget(EntityBase* entity, bool asToolWindo
     if (!editor) {
         editor = new QCommonPropertyWidget;
         editor->buildFromClass(entity->classDefinition());
-        // The 2D panel is where a tool-window editor would belong; until that panel exists
-        // it is a tool window of its own.
+        // A tool window belongs to the 2D panel's owner; without the panel it stands alone.
         if (asToolWindow)
-            editor->setWindowFlags(Qt::Tool);
+            editor->setParent(m_panel ? m_panel->parentWidget() : nullptr, Qt::Tool);
     }
     if (asToolWindow)
         editor->show();
@@ -38,13 +38,35 @@ QWidget* PropertyManager::getPropertyWidget(EntityBase* entity, bool asToolWindo
     return editor;
 }
 
-void PropertyManager::showEntityProperties(HomeEntityBase*, const QPoint&) {}
+void PropertyManager::setPropertiesPanel(QPropertiesPanel* panel)
+{
+    m_panel = panel;
+}
 
-void PropertyManager::refreshPropertyWidget() {}
+QPropertiesPanel* PropertyManager::propertiesPanel() const
+{
+    return m_panel.data();
+}
+
+void PropertyManager::showEntityProperties(HomeEntityBase* entity, const QPoint& globalPoint)
+{
+    if (m_panel)
+        m_panel->showEntity(entity, Vector2(static_cast<float>(globalPoint.x()), static_cast<float>(globalPoint.y())));
+}
+
+void PropertyManager::refreshPropertyWidget()
+{
+    if (m_panel)
+        m_panel->refresh();
+}
 
 bool PropertyManager::isAutoShowProperties()
 {
-    return true;
+    return !m_panel || m_panel->isAutoShow();
 }
 
-void PropertyManager::showPropertiesPanel() {}
+void PropertyManager::showPropertiesPanel()
+{
+    if (m_panel)
+        m_panel->show();
+}

@@ -20,17 +20,18 @@ public:
 
     QWidget* getPropertyWidget(EntityBase* entity, bool asToolWindow) override;
     void buildPropertyMetadata() override;
-    void setPropertiesPanel(QPropertiesPanel* panel) override { m_panel = panel; }
-    QPropertiesPanel* propertiesPanel() const { return m_panel; }
+    void setPropertiesPanel(QPropertiesPanel* panel) override;
+    QPropertiesPanel* propertiesPanel() const;
 
-    // Until the 2D property panel exists these find nothing to show or refresh.
+    // Without the 2D property panel (before the 2D frame makes it, after it has gone) these
+    // find nothing to show or refresh, and auto-show reads on.
     void showEntityProperties(HomeEntityBase* entity, const QPoint& globalPoint) override;
     void refreshPropertyWidget() override;
     bool isAutoShowProperties() override;
     void showPropertiesPanel() override;
 
 private:
-    QPropertiesPanel* m_panel = nullptr;
+    QPointer<QPropertiesPanel> m_panel;
     // An editor deleted with the widget that held it is made again on the next request.
     std::map<std::string, QPointer<QCommonPropertyWidget>> m_editors;
     bool m_metadataBuilt = false;

@@ -182,6 +182,23 @@ TEST_F(OpeningTest, LoadBearingWallHidesItsOpeningsInThePlan)
     EXPECT_TRUE(window->isVisible(true));
 }
 
+// Undo and the property editors write the flag as a field; the openings follow it there too,
+// except on a deleted wall, which keeps them hidden until it is restored.
+TEST_F(OpeningTest, LoadBearingFlagWrittenAsAFieldHidesAndShowsTheOpenings)
+{
+    HomeDoor* door = open<HomeDoor>(0.5f);
+    wall->setScalarField("isHeavy", 1);
+    EXPECT_FALSE(door->isVisible(false));
+    wall->setScalarField("isHeavy", 0);
+    EXPECT_TRUE(door->isVisible(false));
+
+    wall->setAlive(false);
+    wall->setScalarField("isHeavy", 0);
+    EXPECT_FALSE(door->isVisible(false));
+    wall->setAlive(true);
+    EXPECT_TRUE(door->isVisible(false));
+}
+
 TEST_F(OpeningTest, ThickerOrShiftedWallReLaysOutItsOpenings)
 {
     HomeDoor* door = open<HomeDoor>(0.5f);

@@ -5,6 +5,7 @@
 #include "foundation/PropertyEditRecorder.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"
+#include "support/ManualClock.h"
 #include "ui/properties/QPropertyRowBase.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ EntityPtr<T> makeEntity()
 
 // A property manager of its own, and an undo history whose recorder runs on a clock the
 // test moves.
-class PropertyEditorFixture : public ::testing::Test
+class PropertyEditorFixture : public ::testing::Test, protected ManualClock
 {
 protected:
     QCommonPropertyWidget* editorFor(EntityBase* entity)
@@ -64,13 +65,7 @@ protected:
         return row;
     }
 
-    void advanceClock(double seconds)
-    {
-        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-    }
-
     PropertyManager manager;
     ICommandManager commands;
-    std::chrono::steady_clock::time_point now{};
     PropertyEditRecorder recorder{&commands, [this] { return now; }};
 };

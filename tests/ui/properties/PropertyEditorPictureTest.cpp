@@ -1,6 +1,7 @@
 #include "render/ImageCodecFixture.h"
 
 #include "PropertyEditorFixture.h"
+#include "support/PictureInk.h"
 #include "document/contents/HomePointLight.h"
 #include "document/materials/RenderMaterial.h"
 #include "ui/properties/QTexturePropertyRow.h"
@@ -19,17 +20,6 @@ QImage grabAndKeep(QWidget* widget, const char* name)
     QDir().mkpath(folder);
     EXPECT_TRUE(picture.save(folder + "/" + name));
     return picture;
-}
-
-// Some pixel of the region that differs from the widget's background, i.e. text was drawn.
-bool hasInk(const QImage& picture, const QRect& region)
-{
-    const QRgb background = picture.pixel(region.topLeft());
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (picture.pixel(x, y) != background)
-                return true;
-    return false;
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+#include "app/ProgramRegistration.h"
+
+#include "document/home/DocumentRegistration.h"
+#include "foundation/FoundationClasses.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "ui/InterfaceRegistration.h"
+
+void registerProgramClasses()
+{
+    registerFoundationClasses();
+    registerDocumentClasses();
+    registerPlanItems();
+    registerInterfacePanels();
+}

@@ -1,0 +1,158 @@
+// A mouse move with the select tool, which probes the scene, finds the 3D object of the hit
+// node and hands its entities to the hover highlight, over 2,000 objects. The goal: within
+// 1.3 times the bare probe of the same ray (BareProbe), so the tool itself adds little.
+// Run under xvfb-run: the octree scene manager comes with the GL render system.
+
+#include "document/contents/HomePillar.h"
+#include "document/home/DocumentRegistration.h"
+#include "document/home/HomeDocument.h"
+#include "foundation/Files.h"
+#include "foundation/ServiceRegistry.h"
+#include "render/IView3D.h"
+#include "render/ProbeMask.h"
+#include "render/RenderEngine.h"
+#include "render/SceneProber.h"
+#include "render/ViewGlobals.h"
+#include "scene3d/HomeScene3d.h"
+#include "scene3d/Object3DEditor.h"
+#include "scene3d/ObjectBase3d.h"
+#include "scene3d/Select3DViewHandler.h"
+#include "tests/render/TestMeshes.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreMeshManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int ObjectCount = 2000;
+constexpr int PillarType = 7;
+
+// One box per object, on a ground grid of 3 m cells.
+class BenchBox : public ObjectBase3d
+{
+public:
+    explicit BenchBox(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
+    void build() override
+    {
+        Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName("benchBox");
+        Ogre::Entity* box = ViewGlobals::sceneManager()->createEntity(mesh ? mesh : makeTwoPartCube("benchBox"));
+        sceneNode()->createChildSceneNode()->attachObject(box);
+        addEntity(box);
+        setProbeMask(sceneNode(), 1);
+    }
+    void applyEntity(HomeEntityBase*) override {}
+};
+
+struct CameraView : IView3D
+{
+    Ogre::Ray cameraRayAt(int x, int y) override
+    {
+        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
+    }
+    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
+};
+
+// The document's pillars shown as boxes, the selection service and the camera above the
+// middle of the grid, looking down at a box.
+struct HoverScene
+{
+    HoverScene()
+    {
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        ViewGlobals::camera = scene->createCamera("MainCamera");
+        ViewGlobals::cameraNode = scene->createSceneNode("mainCameraNode");
+        ViewGlobals::cameraNode->attachObject(ViewGlobals::camera);
+        ViewGlobals::camera->setAspectRatio(800.0f / 600.0f);
+        ViewGlobals::camera->setNearClipDistance(0.15f);
+        ViewGlobals::prober = new Ogre::SceneProber(scene);
+
+        ObjectBase3d::registerCreator(PillarType, [](HomeEntityBase* e) { return new BenchBox(e); });
+        ServiceRegistry::instance()->registerService(&scene3d, HomeScene3d::Identifier);
+        ServiceRegistry::instance()->registerService(&editor, Object3DEditor::Identifier);
+        documentChanged.emit(&document);
+        viewModeChanged.emit(true, false);
+        RenderEngine::instance()->initialised.emit();
+        const int side = int(std::ceil(std::sqrt(double(ObjectCount))));
+        for (int i = 0; i < ObjectCount; ++i) {
+            document.addEntity(new HomePillar);
+            scene3d.objects().back()->setPosition(Ogre::Vector3(3.0f * (i % side - side / 2), 3.0f * (i / side - side / 2), 0));
+        }
+        scene->getRootSceneNode()->_update(true, false);
+        ViewGlobals::setCameraPosition(Ogre::Vector3(0.2f, -0.3f, 20));
+        ViewGlobals::setCameraDirection(Ogre::Vector3(0.01f, 0.01f, -1));
+        select.activate();
+    }
+    ~HoverScene()
+    {
+        select.deactivate();
+        document.clear();
+        ServiceRegistry::instance()->reset();
+    }
+
+    Signal<void(bool, bool)> viewModeChanged;
+    HomeScene3d scene3d{&viewModeChanged};
+    Object3DEditor editor;
+    HomeDocument document;
+    Select3DViewHandler select;
+    CameraView view;
+};
+
+HoverScene* hoverScene = nullptr;
+
+void BareProbe(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Ogre::SubEntity* part = nullptr;
+        benchmark::DoNotOptimize(
+            ViewGlobals::prober->probe(hoverScene->view.cameraRayAt(400, 300), 0xFFFFFFFFu, nullptr, &part));
+    }
+}
+
+void SelectHover(benchmark::State& state)
+{
+    View3DMouseEvent move;
+    move.x = 400;
+    move.y = 300;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hoverScene->select.mouseMoved(&move, &hoverScene->view));
+    if (!hoverScene->select.hovered())
+        state.SkipWithError("the ray met no object");
+}
+
+} // namespace
+
+BENCHMARK(BareProbe)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectHover)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initAppDir();
+    registerDocumentClasses();
+    RenderEngine::instance();
+    if (!ViewGlobals::sceneManager())
+        return 1;
+    const Ogre::NameValuePairList hidden{{"hidden", "true"}};
+    Ogre::Root::getSingleton().createRenderWindow("bench", 64, 64, false, &hidden);
+    benchmark::Initialize(&argc, argv);
+    {
+        HoverScene scene;
+        hoverScene = &scene;
+        benchmark::RunSpecifiedBenchmarks();
+        hoverScene = nullptr;
+    }
+    Ogre::MeshManager::getSingleton().removeAll();
+    RenderEngine::resetInstance();
+    return 0;
+}

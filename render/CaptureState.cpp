@@ -1,0 +1,3 @@
+#include "render/CaptureState.h"
+
+Signal<void(int)> captureStateChanged;

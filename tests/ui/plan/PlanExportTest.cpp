@@ -1,0 +1,248 @@
+#include "support/MessageBoxAnswer.h"
+
+#include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
+#include "exchange/IExportManager.h"
+#include "foundation/ServiceRegistry.h"
+#include "plan2d/Home2DView.h"
+#include "plan2d/IViewService2D.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeWindow.h"
+#include "foundation/FoundationClasses.h"
+#include "ui/plan/PlanExport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Plan metres to scene units.
+QRectF sceneRect(double x, double y, double w, double h)
+{
+    return QRectF(x * 70, y * 70, w * 70, h * 70);
+}
+
+bool isColour(const QImage& image, int x, int y, QColor colour)
+{
+    return image.pixelColor(x, y) == colour;
+}
+
+class PlanExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ServiceRegistry::instance()->reset();
+        ServiceRegistry::instance()->registerService(&viewService, IViewService2D::kServiceId);
+        ServiceRegistry::instance()->registerService(&exports, IExportManager::kServiceId);
+        if (!HomeDocument::current())
+            HomeDocument::createCurrent();
+        HomeDocument::current()->clear();
+        HomeDocument::current()->createDefaults();
+        view = std::make_unique<Home2DView>();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    void TearDown() override
+    {
+        HomeDocument::current()->clear();
+        view.reset();
+        ServiceRegistry::instance()->reset();
+    }
+
+    void addWall(const Vector2& p1, const Vector2& p2)
+    {
+        auto* wall = new HomeWall;
+        wall->setPosition1(p1, true);
+        wall->setPosition2(p2);
+        HomeDocument::current()->addEntity(wall);
+    }
+
+    // Answers the next file dialog: chooses the file (or cancels with an empty name).
+    void answerFileDialog(const QString& file, QString* title = nullptr)
+    {
+        QTimer::singleShot(20, [this, file, title] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                answerFileDialog(file, title);
+                return;
+            }
+            if (title)
+                *title = dialog->windowTitle();
+            if (file.isEmpty()) {
+                dialog->reject();
+            } else {
+                // Typed as a user would: selectFile leaves a focused name box alone.
+                dialog->setDirectory(QFileInfo(file).path());
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QFileInfo(file).fileName());
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+    }
+
+    IViewService2D viewService;
+    IExportManager exports;
+    std::unique_ptr<Home2DView> view;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(PlanImageTest, TenByFiveMetresFillTheTargetWithPlanYDownwards)
+{
+    QGraphicsScene scene;
+    scene.setBackgroundBrush(Qt::white);
+    scene.addRect(sceneRect(0, 0, 10, 5), QPen(Qt::NoPen), QBrush(Qt::black));
+    // The plan's lower-left metre, marked.
+    scene.addRect(sceneRect(0, 0, 1, 1), QPen(Qt::NoPen), QBrush(Qt::red));
+    // Something beyond the bounds must not be drawn.
+    scene.addRect(sceneRect(10, 0, 3, 5), QPen(Qt::NoPen), QBrush(Qt::green));
+
+    const QImage image = PlanExport::planImage(&scene, Box2d(Vector2(0, 0), Vector2(10, 5))).toImage();
+    ASSERT_EQ(image.size(), QSize(720, 370));
+    // The target (20, 20, 680, 330): corners inside painted, the margin not.
+    EXPECT_TRUE(isColour(image, 699, 349, Qt::black));
+    EXPECT_TRUE(isColour(image, 699, 20, Qt::black));
+    for (QPoint margin : {QPoint(19, 200), QPoint(700, 200), QPoint(300, 19), QPoint(300, 350), QPoint(719, 369)})
+        EXPECT_EQ(image.pixelColor(margin).alpha(), 0) << margin.x() << "," << margin.y();
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            ASSERT_FALSE(isColour(image, x, y, Qt::green)) << x << "," << y;
+    // Plan y grows downwards: the lower-left metre is at the top left.
+    EXPECT_TRUE(isColour(image, 25, 25, Qt::red));
+    EXPECT_TRUE(isColour(image, 25, 340, Qt::black));
+}
+
+TEST(PlanImageTest, EmptyOrHugePlansGiveNoPicture)
+{
+    QGraphicsScene scene;
+    EXPECT_TRUE(PlanExport::planImage(&scene, Box2d()).isNull());
+    EXPECT_TRUE(PlanExport::planImage(&scene, Box2d(Vector2(0, 0), Vector2(1e6f, 1))).isNull());
+}
+
+TEST_F(PlanExportTest, ImageOfThePlanIsWrittenAtItsSize)
+{
+    addWall(Vector2(0, 0), Vector2(6, 0));
+    const Box2d bounds = HomeDocument::current()->getBounds2d();
+    const QString path = dir.filePath("plan.png");
+    MessageBoxAnswer answer(300);
+    PlanExport::saveImage(path);
+    QImage written(path);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.width(), int(bounds.size().x * 70 + 20));
+    EXPECT_EQ(written.height(), int(bounds.size().y * 70 + 20));
+    QApplication::processEvents();
+    EXPECT_FALSE(answer.seen().shown);
+}
+
+TEST_F(PlanExportTest, EmptyPlanWritesNothingAndSaysNothing)
+{
+    const QString path = dir.filePath("plan.png");
+    MessageBoxAnswer answer(300);
+    PlanExport::saveImage(path);
+    QTest::qWait(400);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(answer.seen().shown);
+}
+
+TEST_F(PlanExportTest, ImageThatCannotBeWrittenIsReported)
+{
+    addWall(Vector2(0, 0), Vector2(6, 0));
+    const QString path = dir.filePath("missing/plan.png");
+    MessageBoxAnswer answer;
+    PlanExport::saveImage(path);
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.seen().text, QStringLiteral("图片保存失败，无法写入该文件"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PlanExportTest, DxfThatCannotBeOpenedShowsTheBox)
+{
+    MessageBoxAnswer answer;
+    PlanExport::saveDxf(dir.filePath("missing/plan.dxf"));
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+    EXPECT_TRUE(answer.seen().title.isEmpty());
+    EXPECT_EQ(answer.seen().text, QStringLiteral("导出文件失败，可能文件被其它程序打开"));
+}
+
+TEST_F(PlanExportTest, DxfDialogWritesTheChosenFileAndCancelWritesNone)
+{
+    addWall(Vector2(0, 0), Vector2(6, 0));
+    QString title;
+    answerFileDialog(dir.filePath("chosen"), &title);
+    PlanExport::exportDxf();
+    EXPECT_EQ(title, QStringLiteral("导出CAD dxf文件"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("chosen.dxf")));
+
+    answerFileDialog(QString());
+    PlanExport::exportDxf();
+    answerFileDialog(QString());
+    PlanExport::exportImage();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"chosen.dxf"}));
+}
+
+TEST_F(PlanExportTest, ImageDialogReplacesAnExistingFile)
+{
+    addWall(Vector2(0, 0), Vector2(6, 0));
+    const QString path = dir.filePath("plan.png");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    answerFileDialog(path);
+    PlanExport::exportImage();
+    EXPECT_FALSE(QImage(path).isNull());
+}
+
+// A real plan through the plan items: the walls are drawn inside the target and the picture
+// is kept for a look.
+TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
+{
+    registerFoundationClasses();
+    registerPlanItems();
+    view = std::make_unique<Home2DView>(); // a scene that draws the items
+    const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+    for (int i = 0; i < 4; ++i)
+        addWall(corners[i], corners[(i + 1) % 4]);
+    auto* wall = static_cast<HomeWall*>(HomeDocument::current()->entities().back());
+    auto* door = new HomeDoor;
+    wall->addAttachment(door);
+    door->setPosition(1.0f);
+    door->setWidth(0.9f);
+
+    QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
+    const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export.png");
+    QFile::remove(path);
+    PlanExport::saveImage(path);
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    const QRect target(20, 20, image.width() - 40, image.height() - 40);
+    int inside = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y).alpha() == 0)
+                continue;
+            ASSERT_TRUE(target.contains(x, y)) << x << "," << y;
+            ++inside;
+        }
+    }
+    EXPECT_EQ(inside, target.width() * target.height());
+}

@@ -1,0 +1,36 @@
+#include "ui/InterfaceRegistration.h"
+
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomePillar.h"
+#include "document/contents/HomeText.h"
+#include "document/contents/HomeWindow.h"
+#include "document/walls/HomeWall.h"
+#include "ui/properties2d/QAreaProperties.h"
+#include "ui/properties2d/QDoorProperties.h"
+#include "ui/properties2d/QObjectProperties.h"
+#include "ui/properties2d/QPillarProperties.h"
+#include "ui/properties2d/QPropertiesPanel.h"
+#include "ui/properties2d/QTextProperties.h"
+#include "ui/properties2d/QWallProperties.h"
+#include "ui/properties2d/QWindowProperties.h"
+
+namespace {
+template<class Widget, class Entity>
+void registerPropertyWidget()
+{
+    QPropertiesPanel::registerWidgetFactory(Entity::kTypeId, [] { return new Widget; });
+}
+} // namespace
+
+void registerInterfacePanels()
+{
+    registerPropertyWidget<QWallProperties, HomeWall>();
+    registerPropertyWidget<QDoorProperties, HomeDoor>();
+    registerPropertyWidget<QWindowProperties, HomeWindow>();
+    registerPropertyWidget<QObjectProperties, HomeObject>();
+    registerPropertyWidget<QPillarProperties, HomePillar>();
+    registerPropertyWidget<QTextProperties, HomeText>();
+    registerPropertyWidget<QAreaProperties, HomeArea>();
+}

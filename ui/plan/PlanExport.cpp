@@ -1,0 +1,107 @@
+#include "ui/plan/PlanExport.h"
+
+#include "document/home/HomeDocument.h"
+#include "exchange/IExportManager.h"
+#include "exchange/dxf/DxfExporter.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
+#include "widgets/FileDialogDirKeeper.h"
+
+#include <QFileDialog>
+#include <QGraphicsScene>
+#include <QMessageBox>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+constexpr float kScenePerMetre = 70;
+constexpr int kMargin = 20;
+
+// The first selected file of an accepted dialog; empty when it was cancelled.
+QString runDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+namespace PlanExport {
+
+QPixmap planImage(QGraphicsScene* scene, const Box2d& bounds)
+{
+    if (!scene || bounds.isEmpty())
+        return QPixmap();
+    const Vector2 size = bounds.size();
+    const double width = double(size.x) * kScenePerMetre + kMargin;
+    const double height = double(size.y) * kScenePerMetre + kMargin;
+    // QPixmap's sides are ints, and a far-flung plan must give a refusal, not an overflow.
+    if (!(width < 32767 && height < 32767))
+        return QPixmap();
+    QPixmap image(static_cast<int>(width), static_cast<int>(height));
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+
+    const Box2d scaled = bounds * kScenePerMetre;
+    const QRectF source(int(scaled.min.x), int(scaled.min.y), int(scaled.size().x), int(scaled.size().y));
+    const QRectF target(kMargin, kMargin, image.width() - 2 * kMargin, image.height() - 2 * kMargin);
+    QPainter painter(&image);
+    scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
+    return image;
+}
+
+void saveImage(const QString& path)
+{
+    HomeDocument* document = HomeDocument::current();
+    IView2D* view = IViewService2D::registeredView();
+    if (!document || !view)
+        return;
+    const Box2d bounds = document->getBounds2d();
+    if (bounds.isEmpty())
+        return;
+    const QPixmap image = planImage(view->scene(), bounds);
+    if (image.isNull() || !image.save(path, "png"))
+        QMessageBox::critical(nullptr, QString(), QStringLiteral("图片保存失败，无法写入该文件"), QMessageBox::Ok);
+}
+
+void saveDxf(const QString& path)
+{
+    IExportManager* exports = IExportManager::service();
+    std::unique_ptr<DxfExporter> exporter(exports ? exports->createDxfExporter() : nullptr);
+    if (!exporter || !exporter->exportFile(path))
+        QMessageBox::critical(nullptr, QString(), QStringLiteral("导出文件失败，可能文件被其它程序打开"), QMessageBox::Ok);
+}
+
+void exportImage()
+{
+    QFileDialog dialog(nullptr, QString(), QString(), QString());
+    FileDialogDirKeeper keeper(&dialog, "importImg");
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilter(QStringLiteral("Image files (*.png)"));
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    const QString path = runDialog(dialog);
+    if (!path.isEmpty())
+        saveImage(path);
+}
+
+void exportDxf()
+{
+    QFileDialog dialog(nullptr, QString(), QString(), QString());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(QStringLiteral("导出CAD dxf文件"));
+    dialog.setNameFilter(QStringLiteral("Drawing Interchange Format files (*.dxf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    FileDialogDirKeeper keeper(&dialog, "expcadselect");
+    const QString path = runDialog(dialog);
+    if (!path.isEmpty())
+        saveDxf(path);
+}
+
+} // namespace PlanExport

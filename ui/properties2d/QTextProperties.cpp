@@ -1,0 +1,135 @@
+#include "ui/properties2d/QTextProperties.h"
+
+#include "document/contents/HomeText.h"
+#include "plan2d/SignalBlocker.h"
+#include "ui_QTextProperties.h"
+#include "widgets/QSpinBinder.h"
+
+#include <QColorDialog>
+
+namespace {
+// The value of a field of the entity's class, when the field has the type code.
+template<class T>
+T* fieldValue(EntityBase* entity, const char* name, int typeCode)
+{
+    ClassDefinitionBase::Field* field = entity->classDefinition()->findField(name);
+    return field && field->type == typeCode ? static_cast<T*>(field->valueAddress(entity)) : nullptr;
+}
+
+// After a change of the font: measured again, then the views follow.
+void fontChanged(HomeText* text)
+{
+    text->updateSize();
+    text->textChanged.emit();
+    text->geometryChanged.emit(text);
+}
+} // namespace
+
+QTextProperties::QTextProperties() : m_form(std::make_unique<Ui::QTextProperties>())
+{
+    m_form->setupUi(this);
+    connect(m_form->_spSize, SIGNAL(valueChanged(double)), this, SLOT(onSizeChange()));
+    connect(m_form->_btnColor, SIGNAL(clicked()), this, SLOT(onColorClick()));
+    connect(m_form->_cmbFont, SIGNAL(currentIndexChanged(const QString&)), this, SLOT(onFontChange(const QString&)));
+    QSpinBinder::bindNotify(m_form->_spPositionX, [this] { onPositionChange(); });
+    QSpinBinder::bindNotify(m_form->_spPositionY, [this] { onPositionChange(); });
+    QSpinBinder::bindValue(m_form->_spRotate, [this](double degrees) { onRotateChange(degrees); });
+}
+
+QTextProperties::~QTextProperties() = default;
+
+void QTextProperties::updateFromEntity(HomeEntityBase* entity)
+{
+    const SignalBlocker blocker(m_form->_spRotate, m_form->_spPositionX, m_form->_spPositionY, m_form->_txText,
+                                m_form->_spSize, m_form->_cmbFont);
+    auto* text = static_cast<HomeText*>(entity);
+    setCurrentEntity(text);
+    const Vector2 position = text->position();
+    m_form->_spPositionX->setValue(position.x * 1000.0f);
+    m_form->_spPositionY->setValue(position.y * 1000.0f);
+    m_form->_txText->setPlainText(text->text());
+    m_form->_spRotate->setValue(text->rotation());
+    m_form->_spSize->setValue(text->fontSize() * 1000.0f);
+    // A family the list does not offer leaves the box as it was; the text keeps its family.
+    const QString family = text->fontFamily();
+    for (int i = 0; i < m_form->_cmbFont->count(); ++i) {
+        if (m_form->_cmbFont->itemText(i) == family)
+            m_form->_cmbFont->setCurrentIndex(i);
+    }
+    updateButtonColor(text->color());
+}
+
+void QTextProperties::onPositionChange()
+{
+    edit<HomeText>("text position edit", [this](HomeText* text) {
+        record(text, "position");
+        text->setPosition(Vector2(static_cast<float>(m_form->_spPositionX->value() * 0.001),
+                                  static_cast<float>(m_form->_spPositionY->value() * 0.001)));
+    });
+}
+
+void QTextProperties::onRotateChange(double degrees)
+{
+    edit<HomeText>("text rotation edit", [this, degrees](HomeText* text) {
+        record(text, "rotate");
+        text->setRotation(static_cast<float>(degrees));
+    });
+}
+
+void QTextProperties::onTextChange()
+{
+    edit<HomeText>("text edit", [this](HomeText* text) {
+        record(text, "text");
+        text->setText(m_form->_txText->toPlainText());
+    });
+}
+
+void QTextProperties::onFontChange(const QString& family)
+{
+    edit<HomeText>("text font edit", [this, &family](HomeText* text) {
+        QString* value = fieldValue<QString>(text, "fontFamily", FieldString);
+        if (!value)
+            return;
+        record(text, "fontFamily");
+        *value = family;
+        fontChanged(text);
+    });
+}
+
+void QTextProperties::onSizeChange()
+{
+    edit<HomeText>("text size edit", [this](HomeText* text) {
+        record(text, "fontSize");
+        text->setScalarField("fontSize", m_form->_spSize->value() * 0.001, true);
+        fontChanged(text);
+    });
+}
+
+void QTextProperties::onColorClick()
+{
+    EventBoundary::run("text colour edit", [this] {
+        HomeText* text = static_cast<HomeText*>(currentEntity());
+        if (!text)
+            return;
+        const WeakRef<HomeEntityBase> chosenFor(text);
+        // Qt's own dialog on every platform, so that it shows the alpha channel everywhere.
+        const QColor colour = QColorDialog::getColor(text->color(), nullptr, QString(),
+                                                     QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+        // The dialog ran its own event loop: the text may have ended or been undone meanwhile.
+        if (!colour.isValid() || !chosenFor || currentEntity() != chosenFor.get())
+            return;
+        QColor* value = fieldValue<QColor>(text, "color", FieldColor);
+        if (!value)
+            return;
+        record(text, "color");
+        *value = colour;
+        text->textChanged.emit();
+        updateButtonColor(colour);
+    });
+}
+
+void QTextProperties::updateButtonColor(const QColor& color)
+{
+    m_form->_btnColor->setStyleSheet(
+        QString::asprintf("background-color: rgb(%d,%d,%d)", color.red(), color.green(), color.blue()));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/properties2d/IPropertyWidget.h"
+
+#include <QColor>
+#include <QString>
+#include <memory>
+
+namespace Ui {
+class QTextProperties;
+}
+
+// The property widget of a plan text: position, rotation, text, font family, font size and
+// colour. Position and font size show in millimetres.
+class QTextProperties : public IPropertyWidget
+{
+    Q_OBJECT
+public:
+    QTextProperties();
+    ~QTextProperties() override;
+
+    void updateFromEntity(HomeEntityBase* entity) override;
+    Ui::QTextProperties* form() const { return m_form.get(); }
+
+public Q_SLOTS:
+    void onTextChange();
+    void onSizeChange();
+    void onColorClick();
+    void onFontChange(const QString& family);
+    void updateButtonColor(const QColor& color);
+
+private:
+    void onPositionChange();
+    void onRotateChange(double degrees);
+
+    std::unique_ptr<Ui::QTextProperties> m_form;
+};
