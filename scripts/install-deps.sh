@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   # Qt 5 widgets and tests, Qt's Chinese translations
   qtbase5-dev qtbase5-dev-tools qttranslations5-l10n
   # 3D engine with the GL3Plus render system and the STBI codec
