@@ -46,6 +46,12 @@ Q2DMainFrame::Q2DMainFrame(QWidget* parent) : QWidget(parent)
     }
 }
 
+Q2DMainFrame::~Q2DMainFrame()
+{
+    // The tools leave their overlays in the plan scene as they end: they go while it stands.
+    delete m_toolPanel;
+}
+
 void Q2DMainFrame::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();

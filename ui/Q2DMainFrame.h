@@ -13,6 +13,7 @@ class QWallOpWidget;
 class Q2DMainFrame : public QWidget {
 public:
     explicit Q2DMainFrame(QWidget* parent = nullptr);
+    ~Q2DMainFrame() override;
 
     Home2DView* view() const { return m_view; }
     QSplitter* splitter() const { return m_splitter; }
