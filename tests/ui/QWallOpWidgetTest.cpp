@@ -1,5 +1,8 @@
 #include "PanelFixture.h"
 
+#include "document/contents/HomeCeiling.h"
+#include "document/contents/HomeLampLight.h"
+#include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/symbols/DxfSymbol.h"
 #include "plan2d/Home2DView.h"
@@ -10,6 +13,7 @@
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
 
+#include <QMenu>
 #include <gtest/gtest.h>
 
 // The tool strip over the fixture's plan view, with a container for the side panels.
@@ -177,4 +181,25 @@ TEST_F(ToolPanelTest, DeletingThePanelEmptiesTheSlots)
     ASSERT_EQ(active(), panel->doorTool());
     panel.reset();
     EXPECT_EQ(active(), nullptr);
+}
+
+TEST_F(ToolPanelTest, MenuEntriesPlaceTheirOwnEntity)
+{
+    const struct {
+        int action;
+        bool (*isKind)(HomeEntityBase*);
+    } cases[] = {
+        {0, [](HomeEntityBase* e) { return dynamic_cast<HomePointLight*>(e) != nullptr; }},
+        {1, [](HomeEntityBase* e) { return dynamic_cast<HomeLampLight*>(e) != nullptr; }},
+        {2, [](HomeEntityBase* e) { return dynamic_cast<HomeCeiling*>(e) != nullptr; }},
+    };
+    const QList<QAction*> actions = f()._btnSkyGround->menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    for (const auto& c : cases) {
+        actions[c.action]->trigger();
+        EXPECT_EQ(active(), panel->ceilingTool());
+        EXPECT_TRUE(f()._btnSkyGround->isChecked());
+        ASSERT_NE(panel->ceilingTool()->previewEntity(), nullptr);
+        EXPECT_TRUE(c.isKind(panel->ceilingTool()->previewEntity())) << c.action;
+    }
 }
