@@ -1,5 +1,5 @@
 // One frame of the 3D view at 800 x 600 in a render texture: the deferred compositor (G-buffer,
-// SSAO, sun, gamma composite; no shadows) against the same scene drawn forward with the compositor
+// SSAO, sun, SMAA 1x composite; no shadows) against the same scene drawn forward with the compositor
 // detached, for 200 and 1,000 cubes. Each case renders 5 frames to warm up, then 30 timed
 // frames; the median is reported as "median_ms" and the ratios are printed after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
@@ -96,9 +96,12 @@ private:
 void renderFrames(benchmark::State& state, bool deferred)
 {
     BenchScene scene(int(state.range(0)));
-    if (deferred)
-        RenderEngine::instance()->postEffect()->activate();
-    else
+    if (deferred) {
+        DeferringPostEffect* effect = RenderEngine::instance()->postEffect();
+        effect->setSsaoEnabled(true);
+        effect->setSmaaEnabled(true);
+        effect->activate();
+    } else
         DeferringPostEffect::deactivate();
     for (int i = 0; i < 5; ++i)
         scene.frame();

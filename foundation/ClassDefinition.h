@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,9 @@ public:
         // record's start for plain records).
         std::ptrdiff_t offset = 0;
         std::map<std::string, std::string> attributes;
+        // The values an int field may take when read from text; others leave it as it was.
+        int minValue = std::numeric_limits<int>::min();
+        int maxValue = std::numeric_limits<int>::max();
 
         void* valueAddress(EntityBase* object) const { return reinterpret_cast<char*>(object) + offset; }
         const void* valueAddress(const EntityBase* object) const
@@ -92,6 +96,14 @@ public:
     // Field declarations, one per type code. The member pointer fixes both the offset and,
     // at compile time, that the member has the type the code stands for.
     template <class T> void addIntField(const char* name, int T::*member) { add(name, FieldInt, member); }
+    // An int that selects one of a few kinds or parts: a file's value outside [min, max] is
+    // not taken (it would index or branch beyond what the code knows).
+    template <class T> void addIntField(const char* name, int T::*member, int min, int max)
+    {
+        add(name, FieldInt, member);
+        m_fields.back().minValue = min;
+        m_fields.back().maxValue = max;
+    }
     template <class T> void addStringField(const char* name, QString T::*member) { add(name, FieldString, member); }
     template <class T> void addFloatField(const char* name, float T::*member) { add(name, FieldFloat, member); }
     template <class T> void addVector2Field(const char* name, Vector2 T::*member) { add(name, FieldVector2, member); }

@@ -3,6 +3,7 @@
 #include "foundation/EntityBase.h"
 #include "foundation/EntityRef.h"
 #include "foundation/HomeEntityBase.h"
+#include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlFile.h"
 #include "foundation/geometry/Vector2.h"
@@ -45,20 +46,24 @@ std::size_t formatFloats(const float* components, int count, char* out)
     return length;
 }
 
-// Splits at every ",", keeping empty parts; components without a part read as 0.
-void parseFloats(const char* text, std::size_t size, float* components, int count)
+// Splits at every ",", keeping empty parts; components without a part, or whose part is no
+// number, read as 0. False when a part names a number that is not finite.
+bool parseFloats(const char* text, std::size_t size, float* components, int count)
 {
     const char* end = text + size;
     const char* part = text;
+    bool finite = true;
     for (int i = 0; i < count; ++i) {
-        if (part > end) {
-            components[i] = 0;
+        components[i] = 0;
+        if (part > end)
             continue;
-        }
         const char* comma = std::find(part, end, ',');
-        components[i] = parseFloat(part, static_cast<std::size_t>(comma - part));
+        const auto length = static_cast<std::size_t>(comma - part);
+        if (!parseFloat(part, length, components[i]) && isNonFiniteNumberText(part, length))
+            finite = false;
         part = comma + 1;
     }
+    return finite;
 }
 
 std::size_t formatColor(const QColor& color, char* out)
@@ -206,6 +211,26 @@ Ogre::Quaternion parseQuaternion(const char* text, std::size_t size)
     return Ogre::Quaternion(components[0], components[1], components[2], components[3]);
 }
 
+// A number that is not finite would spread into bounds and every later save: the field
+// keeps its value instead.
+void keepNonFinite(const Field& field, const char* text, std::size_t size)
+{
+    writeLog("field %s: \"%.*s\" is not a finite number; the value is kept", field.name.c_str(),
+             static_cast<int>(std::min<std::size_t>(size, 64)), text);
+}
+
+template <class T, class Parse> void readNumber(const Field& field, void* base, const char* text, std::size_t size,
+                                                Parse parse)
+{
+    T value = 0;
+    if (parse(text, size, value))
+        valueOf<T>(field, base) = value;
+    else if (isNonFiniteNumberText(text, size))
+        keepNonFinite(field, text, size);
+    else
+        valueOf<T>(field, base) = 0;
+}
+
 int savedReferenceId(const EntityRef& ref)
 {
     const HomeEntityBase* target = ref.get();
@@ -302,10 +327,23 @@ std::string fieldToText(const Field& field, const void* base)
 void fieldFromText(const Field& field, void* base, const char* text, std::size_t size)
 {
     switch (field.type) {
-    case FieldInt: valueOf<int>(field, base) = parseInt(text, size); break;
+    case FieldInt: {
+        const int value = parseInt(text, size);
+        if (value < field.minValue || value > field.maxValue) {
+            writeLog("field %s: %d is outside %d to %d; the value is kept", field.name.c_str(), value,
+                     field.minValue, field.maxValue);
+            break;
+        }
+        valueOf<int>(field, base) = value;
+        break;
+    }
     case FieldUInt: valueOf<unsigned>(field, base) = parseUInt(text, size); break;
-    case FieldFloat: valueOf<float>(field, base) = parseFloat(text, size); break;
-    case FieldDouble: valueOf<double>(field, base) = parseDouble(text, size); break;
+    case FieldFloat: readNumber<float>(field, base, text, size, [](const char* t, std::size_t n, float& v) {
+        return parseFloat(t, n, v);
+    }); break;
+    case FieldDouble: readNumber<double>(field, base, text, size, [](const char* t, std::size_t n, double& v) {
+        return parseDouble(t, n, v);
+    }); break;
     case FieldString: {
         // Most saved strings are empty (a material without textures): shared, not converted.
         static const QString empty = QStringLiteral("");
@@ -325,13 +363,19 @@ void fieldFromText(const Field& field, void* base, const char* text, std::size_t
     }
     case FieldVector2: {
         float components[2];
-        parseFloats(text, size, components, 2);
+        if (!parseFloats(text, size, components, 2)) {
+            keepNonFinite(field, text, size);
+            break;
+        }
         valueOf<Vector2>(field, base) = Vector2(components[0], components[1]);
         break;
     }
     case FieldVector3: {
         float components[3];
-        parseFloats(text, size, components, 3);
+        if (!parseFloats(text, size, components, 3)) {
+            keepNonFinite(field, text, size);
+            break;
+        }
         valueOf<Ogre::Vector3>(field, base) = Ogre::Vector3(components[0], components[1], components[2]);
         break;
     }

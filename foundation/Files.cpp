@@ -57,6 +57,9 @@ bool fileExists(const QString& path)
 
 QByteArray readFileBytes(const QString& path)
 {
+    // A named pipe would block the open until a writer comes; a device may never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -20,7 +20,7 @@ std::string appFilePathStd(const char* relativePath);
 
 // Whether the file or folder exists.
 bool fileExists(const QString& path);
-// The whole file; empty when it cannot be opened.
+// The whole file; empty when it cannot be opened or is no regular file (a pipe, a device).
 QByteArray readFileBytes(const QString& path);
 // Replaces the file's contents with bytes through a temporary file and a rename, so a
 // failure at any point leaves the old file whole. Returns whether the new contents landed.

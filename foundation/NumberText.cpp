@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
@@ -42,6 +43,11 @@ template <class T> bool parseWhole(const char* text, std::size_t size, T& value)
     std::from_chars_result result = std::from_chars(begin, end, parsed);
     if (result.ec != std::errc() || result.ptr != end)
         return false;
+    // from_chars reads "nan", "inf" and "infinity"; no stored number may be one of them.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(parsed))
+            return false;
+    }
     value = parsed;
     return true;
 }
@@ -121,19 +127,34 @@ unsigned parseUInt(const char* text, std::size_t size)
     return parseWhole(text, size, value) ? value : 0;
 }
 
+bool parseDouble(const char* text, std::size_t size, double& value)
+{
+    return parsePlainDecimal(text, size, value) || parseWhole(text, size, value);
+}
+
 double parseDouble(const char* text, std::size_t size)
 {
     double value = 0;
-    return parsePlainDecimal(text, size, value) || parseWhole(text, size, value) ? value : 0;
+    return parseDouble(text, size, value) ? value : 0;
+}
+
+bool isNonFiniteNumberText(const char* text, std::size_t size)
+{
+    const char* begin = text;
+    const char* end = text + size;
+    trim(begin, end);
+    if (end - begin > 1 && *begin == '-')
+        ++begin;
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end && !std::isfinite(value);
 }
 
 bool parseFloat(const char* text, std::size_t size, float& value)
 {
     // Read as a double, then narrowed: the nearest float to the decimal text.
     double wide = 0;
-    if (!parsePlainDecimal(text, size, wide) && !parseWhole(text, size, wide))
-        return false;
-    if (std::isfinite(wide) && std::fabs(wide) > FLT_MAX)
+    if (!parseDouble(text, size, wide) || std::fabs(wide) > FLT_MAX)
         return false;
     value = static_cast<float>(wide);
     return true;

@@ -18,10 +18,14 @@ std::size_t formatShortest(float value, char* out);
 std::size_t formatInt(long long value, char* out);
 
 // Whole-text parsers: surrounding blanks are allowed, anything else that is not part of the
-// number, or a number out of the type's range, gives 0.
+// number, a number out of the type's range, or one that is not finite ("nan", "inf",
+// "infinity"), gives 0.
 int parseInt(const char* text, std::size_t size);
 unsigned parseUInt(const char* text, std::size_t size);
 double parseDouble(const char* text, std::size_t size);
 float parseFloat(const char* text, std::size_t size);
-// The same, telling whether the text held a number.
+// The same, telling whether the text held a number; value is left alone when not.
 bool parseFloat(const char* text, std::size_t size, float& value);
+bool parseDouble(const char* text, std::size_t size, double& value);
+// Whether the text names a number that is not finite, which the parsers above refuse.
+bool isNonFiniteNumberText(const char* text, std::size_t size);

@@ -12,14 +12,16 @@
 
 namespace {
 
-// rapidxml descends one call per element level; text nested deeper than this is refused
-// before parsing instead of running the stack out.
-constexpr int kMaxElementDepth = 1000;
+struct XmlShape {
+    int depth = 0;
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
+};
 
 // The first '>' in [p, end) when the quotes before it are of one kind and pair up, so
 // that it lies outside every quoted value; null otherwise (or when there is none). Most
-// start tags are like that.
-const char* firstCloseOutsideQuotes(const char* p, const char* end)
+// start tags are like that. quotes counts the quotes passed.
+const char* firstCloseOutsideQuotes(const char* p, const char* end, std::size_t& quotes)
 {
     // Quote counts only matter by whether they are zero and whether they are even.
     unsigned doubleQuotes = 0;
@@ -41,6 +43,7 @@ const char* firstCloseOutsideQuotes(const char* p, const char* end)
         singleQuotes |= s;
         doubleParity ^= static_cast<unsigned>(__builtin_parity(d));
         singleParity ^= static_cast<unsigned>(__builtin_parity(s));
+        quotes += static_cast<std::size_t>(__builtin_popcount(d | s));
         if (closes) {
             p += __builtin_ctz(closes);
             break;
@@ -52,6 +55,7 @@ const char* firstCloseOutsideQuotes(const char* p, const char* end)
         singleQuotes |= *p == '\'';
         doubleParity ^= *p == '"';
         singleParity ^= *p == '\'';
+        quotes += *p == '"' || *p == '\'';
     }
     if (p == end)
         return nullptr;
@@ -60,16 +64,21 @@ const char* firstCloseOutsideQuotes(const char* p, const char* end)
 }
 
 // The '>' that ends the start tag whose name begins at p, or end: the first one outside a
-// quoted value.
-const char* startTagClose(const char* p, const char* end)
+// quoted value. Every attribute value is quoted, so attributes grows by at least the number
+// of attributes in the tag.
+const char* startTagClose(const char* p, const char* end, std::size_t& attributes)
 {
-    if (const char* close = firstCloseOutsideQuotes(p, end))
+    std::size_t quotes = 0;
+    if (const char* close = firstCloseOutsideQuotes(p, end, quotes)) {
+        attributes += quotes / 2;
         return close;
+    }
     // Quoted values are passed over whole, so a '>' inside one does not end the tag.
     while (p < end && *p != '>') {
         if (*p == '"' || *p == '\'') {
             const void* quote = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
             p = quote ? static_cast<const char*>(quote) + 1 : end;
+            ++attributes;
         } else {
             ++p;
         }
@@ -77,10 +86,12 @@ const char* startTagClose(const char* p, const char* end)
     return p;
 }
 
-// Whether elements nest deeper than limit. Start tags add a level, end tags take one off;
-// comments, CDATA sections, declarations and processing instructions are passed over.
-// Exact for well-formed text; for other text the parser decides.
-bool nestsDeeperThan(const char* text, std::size_t size, int limit)
+// What parsing the text would build: how deep its elements nest (start tags add a level, end
+// tags take one off; comments, CDATA sections, declarations and processing instructions are
+// passed over), and at most how many elements and attributes it makes (every quoted value
+// inside a start tag counts). Exact for well-formed text; for other text the parser decides. The scan
+// stops as soon as one limit is passed.
+XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits)
 {
     const char* p = text;
     const char* const end = p + size;
@@ -92,6 +103,7 @@ bool nestsDeeperThan(const char* text, std::size_t size, int limit)
         const char* found = std::search(p, end, terminator, terminator + std::strlen(terminator));
         p = found == end ? end : found + std::strlen(terminator);
     };
+    XmlShape shape;
     int depth = 0;
     while (p < end) {
         // Text between tags is passed over in one step.
@@ -108,14 +120,30 @@ bool nestsDeeperThan(const char* text, std::size_t size, int limit)
             --depth;
             skipPast(">");
         } else {
-            p = startTagClose(p + 1, end);
+            p = startTagClose(p + 1, end, shape.attributes);
+            ++shape.elements;
             const bool empty = p < end && p[-1] == '/';
-            if (!empty && ++depth > limit)
-                return true;
+            if (!empty && ++depth > shape.depth)
+                shape.depth = depth;
+            if (shape.depth > limits.maxDepth || shape.elements > limits.maxElements
+                || shape.attributes > limits.maxAttributes)
+                break;
             ++p;
         }
     }
-    return false;
+    return shape;
+}
+
+// Why the text may not be parsed, or null.
+const char* refusal(const XmlShape& shape, const XmlLimits& limits)
+{
+    if (shape.depth > limits.maxDepth)
+        return "elements nest too deep";
+    if (shape.elements > limits.maxElements)
+        return "too many elements";
+    if (shape.attributes > limits.maxAttributes)
+        return "too many attributes";
+    return nullptr;
 }
 
 } // namespace
@@ -126,14 +154,16 @@ void XmlDocument::clear()
     text.clear();
 }
 
-bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source)
+bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source, const XmlLimits& limits)
 {
     document.clear();
     document.text = std::move(bytes);
     // Detaches, copying only bytes that someone else still shares.
     char* text = document.text.data();
-    if (nestsDeeperThan(text, static_cast<std::size_t>(document.text.size()), kMaxElementDepth)) {
-        writeLog("XML text in %s refused: elements nest deeper than %d levels", source, kMaxElementDepth);
+    const XmlShape shape = scanShape(text, static_cast<std::size_t>(document.text.size()), limits);
+    if (const char* why = refusal(shape, limits)) {
+        writeLog("XML text in %s refused: %s (at most %d levels, %zu elements, %zu attributes)", source, why,
+                 limits.maxDepth, limits.maxElements, limits.maxAttributes);
         document.clear();
         return false;
     }

@@ -26,12 +26,23 @@ struct XmlDocument {
 // start is skipped.
 constexpr int kXmlParseFlags = rapidxml::parse_default;
 
+// What a text may make the parser build; text beyond is refused before parsing. rapidxml
+// descends one call per element level (the stack) and takes about 100 bytes per element and
+// 60 per attribute: a few kilobytes of deflated "<a/>" would otherwise cost gigabytes. A
+// design of 16,000 entities holds about a fifth of these counts.
+struct XmlLimits {
+    int maxDepth = 1000;
+    std::size_t maxElements = 1000000;
+    std::size_t maxAttributes = 4000000;
+};
+
 // Parses bytes into document, replacing what it held. The document keeps the bytes and
 // parses them in place: bytes moved in and shared with nobody are not copied, shared ones
-// are copied once. Text that is not well-formed XML, or whose elements nest more than a
-// thousand levels deep, leaves the document empty, logs the complaint with `source` naming
-// where the text came from, and returns false. Empty bytes give an empty document.
-bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source = "XML text");
+// are copied once. Text that is not well-formed XML, or beyond the limits, leaves the
+// document empty, logs the complaint with `source` naming where the text came from, and
+// returns false. Empty bytes give an empty document.
+bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source = "XML text",
+                   const XmlLimits& limits = {});
 
 // Reads the file at path (local 8-bit encoding) and parses it as above. Returns false, with
 // an empty document, when the file is missing, unreadable or empty, or not well-formed

@@ -1,5 +1,7 @@
 #include "plan2d/IObjectEditor.h"
 
+#include "foundation/ClampedCast.h"
+
 #include "document/home/HomeDocument.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
@@ -295,8 +297,8 @@ void IObjectEditor::updatePropertyPopup()
     HomeEntityBase* entity = m_selection.front()->entity();
     const Box2d box = entity->bounds().boundingBox();
     const Vector2 q = view->mapFromScene(Vector2(box.max.x, box.min.y) * kScale);
-    const int y = std::max(static_cast<int>(q.y), kPopupMinY);
-    const QPoint global = view->widget()->mapToGlobal(QPoint(static_cast<int>(q.x), y));
+    const int y = std::max(clampToInt(q.y), kPopupMinY);
+    const QPoint global = view->widget()->mapToGlobal(QPoint(clampToInt(q.x), y));
     popup->showEntityProperties(entity, global);
 }
 

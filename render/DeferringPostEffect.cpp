@@ -77,11 +77,13 @@ DeferringPostEffect::~DeferringPostEffect()
     }
     destroyGBuffer();
     auto& textures = Ogre::TextureManager::getSingleton();
-    for (Ogre::TexturePtr* texture : {&m_aoTexture, &m_litColourTexture, &m_stencilTexture}) {
+    for (Ogre::TexturePtr* texture :
+         {&m_aoTexture, &m_edgeTexture, &m_blendTexture, &m_litColourTexture, &m_stencilTexture}) {
         if (*texture)
             textures.remove(*texture);
         texture->reset();
     }
+    destroySmaaQuads();
     if (scene) {
         for (Ogre::Entity* quad : {m_dirLightQuad, m_ssaoQuad, m_ssaoBlurQuad, m_outlineQuad, m_gammaQuad})
             scene->destroyEntity(quad);
@@ -123,13 +125,6 @@ void DeferringPostEffect::deactivate()
 DeferringPostEffect* DeferringPostEffect::active()
 {
     return s_active;
-}
-
-void DeferringPostEffect::setSmaaEnabled(bool enabled)
-{
-    if (enabled)
-        writeLog("compositor: no anti-aliasing programs, the gamma pass stays");
-    m_smaaEnabled = false;
 }
 
 void DeferringPostEffect::setSsaoEnabled(bool enabled)

@@ -46,9 +46,8 @@ public:
     static DeferringPostEffect* active();
 
     void setSunLight(Ogre::Light* sun) { m_sun = sun; }
-    // Refused (logged, stays off): this build has no anti-aliasing programs; the composite
-    // goes through the gamma pass.
-    void setSmaaEnabled(bool enabled);
+    // On: the composite goes through SMAA 1x; off: through the gamma pass alone.
+    void setSmaaEnabled(bool enabled) { m_smaaEnabled = enabled; }
     void setSsaoEnabled(bool enabled);
     // Refused (logged, stays off): this build has no shadow map.
     void setShadowEnabled(bool enabled);
@@ -87,11 +86,16 @@ public:
     const Ogre::TexturePtr& aoTexture() const { return m_aoTexture; }
     const Ogre::TexturePtr& litColourTexture() const { return m_litColourTexture; }
     const Ogre::TexturePtr& stencilTexture() const { return m_stencilTexture; }
+    const Ogre::TexturePtr& edgeTexture() const { return m_edgeTexture; }
+    const Ogre::TexturePtr& blendTexture() const { return m_blendTexture; }
     Ogre::MultiRenderTarget* gbuffer() const { return m_gbuffer; }
     Ogre::Entity* dirLightQuad() const { return m_dirLightQuad; }
     Ogre::Entity* ssaoQuad() const { return m_ssaoQuad; }
     Ogre::Entity* outlineQuad() const { return m_outlineQuad; }
     Ogre::Entity* gammaQuad() const { return m_gammaQuad; }
+    Ogre::Entity* smaaEdgeQuad() const { return m_smaaEdgeQuad; }
+    Ogre::Entity* smaaBlendQuad() const { return m_smaaBlendQuad; }
+    Ogre::Entity* smaaNeighborhoodQuad() const { return m_smaaNeighborhoodQuad; }
     Ogre::Pass* gbufferPass() const { return m_gbufferPass; }
 
     // Pass 0 of technique 0 of the entity's first sub-entity's material.
@@ -128,6 +132,9 @@ private:
     void renderHighlights();
     void renderOutline();
     void composite();
+    void renderSmaa(Ogre::RenderTarget* target);
+    void createSmaaQuads();
+    void destroySmaaQuads();
     void finishFrame();
     // The main camera's projection (render-system depth) times view, flipped like the
     // engine's own projection when the frame's target is a texture.
@@ -156,6 +163,9 @@ private:
     Ogre::Entity* m_ssaoBlurQuad = nullptr;
     Ogre::Entity* m_outlineQuad = nullptr;
     Ogre::Entity* m_gammaQuad = nullptr;
+    Ogre::Entity* m_smaaEdgeQuad = nullptr;
+    Ogre::Entity* m_smaaBlendQuad = nullptr;
+    Ogre::Entity* m_smaaNeighborhoodQuad = nullptr;
 
     Ogre::TexturePtr m_gbufferDiffuse;
     Ogre::TexturePtr m_gbufferPosition;
@@ -163,8 +173,10 @@ private:
     Ogre::TexturePtr m_aoTexture;
     Ogre::TexturePtr m_litColourTexture;
     Ogre::TexturePtr m_stencilTexture;
+    Ogre::TexturePtr m_edgeTexture;
+    Ogre::TexturePtr m_blendTexture;
 
-    bool m_smaaEnabled = false;
+    bool m_smaaEnabled = true;
     bool m_ssaoEnabled = true;
     bool m_shadowEnabled = false;
     bool m_simpleMode = false;

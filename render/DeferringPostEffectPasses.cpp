@@ -272,9 +272,36 @@ void DeferringPostEffect::renderOutline()
 void DeferringPostEffect::composite()
 {
     Ogre::RenderSystem* system = renderSystem();
-    system->_setViewport(m_outputTarget->getViewport(0));
-    system->setStencilCheckEnabled(false);
     // Back to the winding the engine expects for its own target.
     system->setInvertVertexWinding(false);
+    if (m_smaaEnabled) {
+        renderSmaa(m_outputTarget);
+        return;
+    }
+    system->_setViewport(m_outputTarget->getViewport(0));
+    system->setStencilCheckEnabled(false);
     RenderEngine::instance()->drawEntityDirect(m_gammaQuad);
+}
+
+void DeferringPostEffect::renderSmaa(Ogre::RenderTarget* target)
+{
+    Ogre::RenderSystem* system = renderSystem();
+    RenderEngine* engine = RenderEngine::instance();
+    RenderEngine::bindTextureViewport(m_edgeTexture);
+    system->clearFrameBuffer(Ogre::FBT_COLOUR, Ogre::ColourValue::Black);
+    // Bit 1 marks the edge pixels, so the costly weight search runs on them alone.
+    system->setStencilCheckEnabled(true);
+    system->setStencilBufferParams(Ogre::CMPF_ALWAYS_PASS, 1, 1, 1, Ogre::SOP_KEEP, Ogre::SOP_KEEP,
+                                   Ogre::SOP_REPLACE, false, false);
+    engine->drawEntityDirect(m_smaaEdgeQuad);
+
+    RenderEngine::bindTextureViewport(m_blendTexture);
+    system->clearFrameBuffer(Ogre::FBT_COLOUR, Ogre::ColourValue(0, 0, 0, 0));
+    system->setStencilBufferParams(Ogre::CMPF_EQUAL, 1, 1, 1, Ogre::SOP_KEEP, Ogre::SOP_KEEP, Ogre::SOP_KEEP,
+                                   false, false);
+    engine->drawEntityDirect(m_smaaBlendQuad);
+    system->setStencilCheckEnabled(false);
+
+    system->_setViewport(target->getViewport(0));
+    engine->drawEntityDirect(m_smaaNeighborhoodQuad);
 }

@@ -1,16 +1,20 @@
 #include "render/DeferringPostEffect.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/RenderEngine.h"
+#include "render/SmaaTextures.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreEntity.h>
 #include <OgreGpuProgramParams.h>
 #include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterialManager.h>
 #include <OgreRenderTexture.h>
 #include <OgrePass.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderTexture.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
 #include <OgreRoot.h>
 #include <OgreSubEntity.h>
 #include <OgreTechnique.h>
@@ -60,15 +64,56 @@ Ogre::TexturePtr DeferringPostEffect::createTarget(const std::string& name, int 
     return texture;
 }
 
+void DeferringPostEffect::destroySmaaQuads()
+{
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    for (Ogre::Entity** quad : {&m_smaaEdgeQuad, &m_smaaBlendQuad, &m_smaaNeighborhoodQuad}) {
+        if (*quad && scene) {
+            // The quad's own material copy still holds the replaced textures, and with them
+            // their render targets: it goes with the quad.
+            Ogre::MaterialPtr material = (*quad)->getSubEntity(0)->getMaterial();
+            scene->destroyEntity(*quad);
+            Ogre::MaterialManager::getSingleton().remove(material);
+        }
+        *quad = nullptr;
+    }
+}
+
+void DeferringPostEffect::createSmaaQuads()
+{
+    destroySmaaQuads();
+    RenderEngine* engine = RenderEngine::instance();
+    engine->createSmaaQuadMesh();
+    m_smaaEdgeQuad = engine->createSmaaQuadEntity("common/smaa_edge_post");
+    m_smaaBlendQuad = engine->createSmaaQuadEntity("common/smaa_blend_post");
+    m_smaaNeighborhoodQuad = engine->createSmaaQuadEntity("common/smaa_neighborhood_post");
+    bindUnit(m_smaaBlendQuad, "area_map", SmaaTextures::areaTexture());
+    bindUnit(m_smaaBlendQuad, "search_map", SmaaTextures::searchTexture());
+}
+
 void DeferringPostEffect::createTargets(Ogre::Camera* camera, int width, int height)
 {
     removeTexture(m_aoTexture);
     m_aoTexture = createTarget("aoTexture", width, height, Ogre::PF_R8, camera);
 
+    createSmaaQuads();
+    // Blend weights use all four channels; both share the stencil of the other targets.
+    removeTexture(m_edgeTexture);
+    m_edgeTexture = createTarget("edgeTex", width, height, Ogre::PF_BYTE_RGBA, camera);
+    removeTexture(m_blendTexture);
+    m_blendTexture = createTarget("smaaBlendTex", width, height, Ogre::PF_BYTE_RGBA, camera);
+
     removeTexture(m_litColourTexture);
     m_litColourTexture = createTarget("smaaNeighborhoodColorTex", width, height, Ogre::PF_FLOAT16_RGBA, camera);
     m_litColourTexture->getBuffer()->getRenderTarget()->setDepthBufferPool(m_output->getDepthBufferPool());
     bindUnit(m_gammaQuad, "color_map", m_litColourTexture);
+    bindUnit(m_smaaEdgeQuad, "color", m_litColourTexture);
+    bindUnit(m_smaaBlendQuad, "edge", m_edgeTexture);
+    bindUnit(m_smaaNeighborhoodQuad, "color", m_litColourTexture);
+    bindUnit(m_smaaNeighborhoodQuad, "blend_map", m_blendTexture);
+    const Ogre::Vector2 pixelSize(1.0f / Ogre::Real(width), 1.0f / Ogre::Real(height));
+    for (Ogre::Entity* quad : {m_smaaEdgeQuad, m_smaaBlendQuad, m_smaaNeighborhoodQuad})
+        setSize(quad, "SMAA_PIXEL_SIZE", pixelSize);
 
     removeTexture(m_stencilTexture);
     m_stencilTexture = createTarget("extendEdgeStencil", width, height, Ogre::PF_R8, camera);

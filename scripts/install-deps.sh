@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   # Qt 5 widgets and tests, Qt's Chinese translations
   qtbase5-dev qtbase5-dev-tools qttranslations5-l10n
   # 3D engine with the GL3Plus render system and the STBI codec
@@ -15,6 +15,8 @@ PACKAGES=(
   libcpp-httplib-dev libqrencode-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # FBX import: a second reader for the tests and the benchmark's baseline, and real models
   libassimp-dev assimp-testmodels
   # headless display with Mesa's software GL

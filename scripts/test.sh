@@ -6,8 +6,12 @@ bash scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DHOMEDESIGN_BENCH=${HOMEDESIGN_BENCH:-OFF} ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$(nproc)"
+# Every fuzz corpus and hostile input once, under AddressSanitizer and UBSan (a clang build of
+# the libraries the fuzz targets drive, in build-fuzz).
+bash scripts/fuzz.sh replay
+# One X server for the whole suite (the 3D tests need GL); Qt widgets run offscreen. Last, so
+# that the run ends on CTest's summary.
 cd "$BUILD_DIR"
-# One X server for the whole suite (the 3D tests need GL); Qt widgets run offscreen.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
   env QT_QPA_PLATFORM=offscreen LIBGL_ALWAYS_SOFTWARE=1 \
   ctest --output-on-failure -j "$(nproc)" --timeout 300

@@ -10,8 +10,8 @@ HomeDoor::HomeDoor()
 void HomeDoor::declareFields(ClassDefinitionBase& d)
 {
     WallAttachment::declareFields(d);
-    d.addIntField("doorType", &HomeDoor::m_doorType);
-    d.addIntField("openType", &HomeDoor::m_openType);
+    d.addIntField("doorType", &HomeDoor::m_doorType, SingleHinged, SingleSliding);
+    d.addIntField("openType", &HomeDoor::m_openType, 0, 3);
 }
 
 OrientedRect2d HomeDoor::bounds() const

@@ -1,5 +1,7 @@
 #include "document/contents/HomeText.h"
 
+#include "foundation/ClampedCast.h"
+
 #include "document/home/HomeDocument.h"
 
 #include <QFont>
@@ -88,10 +90,15 @@ void HomeText::setText(const QString& text)
     geometryChanged.emit(this);
 }
 
+int HomeText::fontPixelSize() const
+{
+    return clampToInt(m_fontSize * kPixelsPerMetre);
+}
+
 void HomeText::updateSize()
 {
     QFont font(m_fontFamily);
-    font.setPixelSize(static_cast<int>(m_fontSize * kPixelsPerMetre));
+    font.setPixelSize(fontPixelSize());
     const QSize size = QFontMetrics(font).size(Qt::AlignLeft | Qt::AlignTop, m_text);
     m_textSize = Vector2(static_cast<float>(size.width() * kMetresPerPixel),
                          static_cast<float>(size.height() * kMetresPerPixel));

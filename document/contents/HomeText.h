@@ -41,6 +41,9 @@ public:
     QString text() const { return m_text; }
     QString fontFamily() const { return m_fontFamily; }
     float fontSize() const { return m_fontSize; }
+    // The font size in plan pixels (70 per metre), as the plan draws and measures the text; a
+    // size beyond the int range (a damaged file's) takes the range's end.
+    int fontPixelSize() const;
     QColor color() const { return m_color; }
     // Stores the text, measures it, emits textChanged and then geometryChanged.
     void setText(const QString& text);

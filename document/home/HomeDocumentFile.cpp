@@ -36,6 +36,9 @@ const char* const kDocVersion = "2.0";
 // Every saved "main.xml" starts with the root's start tag; other texts are not designs
 // this program can read.
 const char* const kMainXmlStart = "<Home";
+// A design of 16,000 entities writes about 24 MB of text; more than this is no design of
+// ours, and parsing it would cost several times its size.
+constexpr qint64 kMaxMainXmlSize = qint64(64) * 1024 * 1024;
 
 ISymbolManager* symbolLibrary()
 {
@@ -157,7 +160,9 @@ bool HomeDocument::save(const QString& path)
 bool HomeDocument::load(const QString& path)
 {
     const QByteArray localPath = path.toLocal8Bit();
-    ZipArchive archive(path);
+    ZipLimits limits;
+    limits.maxSizeByName.insert(QString::fromLatin1(kMainEntry), kMaxMainXmlSize);
+    ZipArchive archive(path, limits);
     if (!archive.errorString().isEmpty()) {
         writeLog("design file: %s not read: %s", localPath.constData(), archive.errorString().toLocal8Bit().constData());
         return false;

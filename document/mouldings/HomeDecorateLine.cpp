@@ -58,8 +58,8 @@ HomeDecorateLine::~HomeDecorateLine()
 void HomeDecorateLine::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addIntField("attachFace", &HomeDecorateLine::m_attachFace);
-    d.addIntField("relyEdge", &HomeDecorateLine::m_relyEdge);
+    d.addIntField("attachFace", &HomeDecorateLine::m_attachFace, -1, 5);
+    d.addIntField("relyEdge", &HomeDecorateLine::m_relyEdge, 0, 1);
     d.addFloatField("length", &HomeDecorateLine::m_length);
     d.addVector3Field("localPos", &HomeDecorateLine::m_localPos);
     d.addEntityRefField("attachEntity", &HomeDecorateLine::m_attachEntity);

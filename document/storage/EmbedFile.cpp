@@ -10,6 +10,8 @@
 
 namespace {
 const QString kEntryPrefix = QStringLiteral("embed/");
+// Hex digits of an MD5 digest, before the dot and extension of an embedded file's name.
+constexpr int kDigestLength = 32;
 }
 
 EmbedFile::EmbedFile(const QString& n, const QByteArray& d) : name(n), data(d) {}
@@ -54,8 +56,16 @@ QString EmbedFileManager::addFile(const QByteArray& bytes, const QString& extens
                  extension.toUtf8().constData());
         return QString();
     }
-    if (!findFile(name))
-        append(name, bytes);
+    if (const EmbedFile* existing = findFile(name)) {
+        // Two contents of one digest: the first must not silently stand in for the second.
+        if (existing->data != bytes) {
+            writeLog("embedded file refused: its digest names %s, whose bytes differ",
+                     name.toUtf8().constData());
+            return QString();
+        }
+        return name;
+    }
+    append(name, bytes);
     return name;
 }
 
@@ -84,8 +94,15 @@ void EmbedFileManager::loadFromZip(const ZipArchive& archive)
                      entry.name.toUtf8().constData());
             continue;
         }
-        // A second entry of one name carries nothing new: its name is its content's digest.
+        // The name is trusted only when it is the digest of the bytes: otherwise a later
+        // import of the file it names would be given these bytes instead.
         const QString name = entry.name.mid(kEntryPrefix.size());
+        if (embedFileName(entry.data, name.mid(kDigestLength + 1)) != name) {
+            writeLog("embedded file skipped, its bytes do not have the digest its name says: %s",
+                     entry.name.toUtf8().constData());
+            continue;
+        }
+        // A second entry of one name carries nothing new: its name is its content's digest.
         if (!findFile(name))
             append(name, entry.data);
     }

@@ -48,15 +48,16 @@ public:
 
     // Embeds bytes under "<md5 hex>.<extension>" (the extension as given, without the dot)
     // and returns that name; bytes already embedded under the same name are not added again.
-    // An extension that is not 1 to 16 ASCII letters and digits embeds nothing and gives an
-    // empty name.
+    // An extension that is not 1 to 16 ASCII letters and digits, or other bytes already
+    // embedded under that name, embed nothing and give an empty name.
     QString addFile(const QByteArray& bytes, const QString& extension);
     // The first file named exactly `name`, or null.
     EmbedFile* findFile(const QString& name) const;
     // Adds an "embed/<name>" entry for every file in use, in manager order.
     void saveToZip(ZipArchive& archive) const;
     // Registers the "embed/" entries of a design being read. Entries whose names are not
-    // of the form this manager gives are skipped with a log line.
+    // of the form this manager gives, or not the digest of their bytes, are skipped with a
+    // log line.
     void loadFromZip(const ZipArchive& archive);
     // Forgets every file; references still held are detached first.
     void clear();

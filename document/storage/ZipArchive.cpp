@@ -4,16 +4,20 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <limits>
+#include <new>
 #include <utility>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 namespace {
 
-// Entries are inflated straight into their final buffer, this much per call.
-constexpr unsigned ReadChunk = 16u * 1024 * 1024;
+// Entries are inflated straight into their buffer, which grows by this much per call.
+constexpr int ReadChunk = 1024 * 1024;
+// Deflated textures and models unpack to a few times their size, design text to about ten.
+constexpr qint64 OrdinaryRatio = 4;
 // The largest QByteArray Qt 5 can hold, with room for its header.
 constexpr qint64 MaxByteArraySize = std::numeric_limits<int>::max() - 4096;
 // The zip format stores name lengths in 16 bits.
@@ -32,9 +36,24 @@ struct UnzipHandle
 
 } // namespace
 
+// What the central directory declares of one entry, all checked before anything is inflated.
+struct ZipArchive::DirectoryEntry
+{
+    QString name;
+    int nameBytes;
+    qint64 size;
+    qint64 compressedSize;
+};
+
 ZipArchive::ZipArchive(const QString& path, const ZipLimits& limits)
     : m_limits(limits)
 {
+    // Opening a named pipe blocks until some writer appears; a folder reads as nothing.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        fail(QStringLiteral("cannot open %1: not a regular file").arg(path));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
@@ -69,50 +88,118 @@ void ZipArchive::read(QIODevice& device)
     if (!zip.file)
         return fail(QStringLiteral("not a zip archive, or one without entries"));
 
-    qint64 total = 0;
+    std::vector<DirectoryEntry> directory;
+    if (!readDirectory(zip.file, device.size(), directory))
+        return;
+    qint64 dataEnd = 0;
     int status = unzGoToFirstFile(zip.file);
+    for (const DirectoryEntry& declared : directory) {
+        if (status != UNZ_OK)
+            return fail(QStringLiteral("damaged zip directory after %1 entries").arg(m_entries.size()));
+        try {
+            if (!readEntry(zip.file, declared, dataEnd))
+                return;
+        } catch (const std::bad_alloc&) {
+            return fail(QStringLiteral("not enough memory to unpack entry %1").arg(declared.name));
+        }
+        status = unzGoToNextFile(zip.file);
+    }
+}
+
+bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<DirectoryEntry>& directory)
+{
+    qint64 total = 0;
+    qint64 compressedTotal = 0;
+    int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
         // The name's length first, so that no name is ever cut short.
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip.file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return fail(QStringLiteral("damaged entry %1").arg(m_entries.size()));
-        QByteArray rawName(static_cast<int>(info.size_filename), '\0');
-        if (unzGetCurrentFileInfo64(zip.file, &info, rawName.data(), info.size_filename, nullptr, 0,
-                                    nullptr, 0) != UNZ_OK)
-            return fail(QStringLiteral("damaged entry %1").arg(m_entries.size()));
-        ZipEntry entry{QString::fromUtf8(rawName), {}};
-
-        // The declared size is only believed up to the limits; the data read must then match
-        // it exactly and pass its checksum.
-        const ZPOS64_T declared = info.uncompressed_size;
-        if (declared > static_cast<ZPOS64_T>(qMin(m_limits.maxEntrySize, MaxByteArraySize)))
-            return fail(QStringLiteral("entry %1 is too large").arg(entry.name));
-        total += static_cast<qint64>(declared) + rawName.size();
-        if (total > m_limits.maxTotalSize)
-            return fail(QStringLiteral("archive unpacks beyond %1 bytes").arg(m_limits.maxTotalSize));
-
-        if (unzOpenCurrentFile(zip.file) != UNZ_OK)
-            return fail(QStringLiteral("cannot open entry %1").arg(entry.name));
-        entry.data.resize(static_cast<int>(declared));
-        qint64 got = 0;
-        int n = 1;
-        while (got < entry.data.size() && n > 0) {
-            n = unzReadCurrentFile(zip.file, entry.data.data() + got,
-                                   static_cast<unsigned>(qMin<qint64>(ReadChunk, entry.data.size() - got)));
-            got += qMax(n, 0);
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            fail(QStringLiteral("damaged entry %1").arg(directory.size()));
+            return false;
         }
-        const int closed = unzCloseCurrentFile(zip.file);
-        if (n < 0 || got != static_cast<qint64>(declared))
-            return fail(QStringLiteral("entry %1 is damaged").arg(entry.name));
-        if (closed != UNZ_OK)
-            return fail(QStringLiteral("entry %1 fails its checksum").arg(entry.name));
-
-        m_index.insert(entry.name, static_cast<int>(m_entries.size()));
-        m_entries.push_back(std::move(entry));
-        status = unzGoToNextFile(zip.file);
+        QByteArray rawName(static_cast<int>(info.size_filename), '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, rawName.data(), info.size_filename, nullptr, 0, nullptr, 0)
+            != UNZ_OK) {
+            fail(QStringLiteral("damaged entry %1").arg(directory.size()));
+            return false;
+        }
+        const QString name = QString::fromUtf8(rawName);
+        const qint64 limit = qMin(qMin(m_limits.maxEntrySize, MaxByteArraySize),
+                                  m_limits.maxSizeByName.value(name, MaxByteArraySize));
+        if (info.uncompressed_size > static_cast<ZPOS64_T>(limit)) {
+            fail(QStringLiteral("entry %1 is too large").arg(name));
+            return false;
+        }
+        const auto size = static_cast<qint64>(info.uncompressed_size);
+        // Sizes beyond the archive's own are caught by the sum below.
+        const auto compressedSize = static_cast<qint64>(qMin<ZPOS64_T>(info.compressed_size, archiveSize + 1));
+        if (size > m_limits.ratioFreeSize && size / m_limits.maxRatio > compressedSize) {
+            fail(QStringLiteral("entry %1 unpacks to more than %2 times its size").arg(name).arg(m_limits.maxRatio));
+            return false;
+        }
+        total += size + rawName.size();
+        if (total > m_limits.maxTotalSize) {
+            fail(QStringLiteral("archive unpacks beyond %1 bytes").arg(m_limits.maxTotalSize));
+            return false;
+        }
+        // Entries that share their data (a directory pointing many times at one entry) would
+        // each be inflated in full; honest entries fit side by side in the archive.
+        compressedTotal += compressedSize;
+        if (compressedTotal > archiveSize) {
+            fail(QStringLiteral("entries overlap or extend beyond the archive (entry %1)").arg(name));
+            return false;
+        }
+        directory.push_back({name, rawName.size(), size, compressedSize});
+        status = unzGoToNextFile(zip);
     }
-    if (status != UNZ_END_OF_LIST_OF_FILE)
-        fail(QStringLiteral("damaged zip directory after %1 entries").arg(m_entries.size()));
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        fail(QStringLiteral("damaged zip directory after %1 entries").arg(directory.size()));
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::readEntry(void* zip, const DirectoryEntry& declared, qint64& dataEnd)
+{
+    if (unzOpenCurrentFile(zip) != UNZ_OK) {
+        fail(QStringLiteral("cannot open entry %1").arg(declared.name));
+        return false;
+    }
+    // Each entry's data must follow the one before, past its own local header (30 bytes and
+    // the name): anything else overlaps another entry or is out of order.
+    const auto dataStart = static_cast<qint64>(unzGetCurrentFileZStreamPos64(zip));
+    if (dataStart < dataEnd + 30 + declared.nameBytes) {
+        unzCloseCurrentFile(zip);
+        fail(QStringLiteral("entry %1 overlaps another or is out of order").arg(declared.name));
+        return false;
+    }
+    dataEnd = dataStart + declared.compressedSize;
+
+    // The buffer grows with what is inflated; the declared size is only a bound and a check.
+    // It starts at what the compressed bytes really present would fill at an ordinary ratio.
+    ZipEntry entry{declared.name, {}};
+    entry.data.reserve(static_cast<int>(qMin(declared.size, declared.compressedSize * OrdinaryRatio + ReadChunk)));
+    int n = 1;
+    while (n > 0 && entry.data.size() < declared.size) {
+        const int got = entry.data.size();
+        const int chunk = static_cast<int>(qMin<qint64>(ReadChunk, declared.size - got));
+        entry.data.resize(got + chunk);
+        n = unzReadCurrentFile(zip, entry.data.data() + got, static_cast<unsigned>(chunk));
+        entry.data.resize(got + qMax(n, 0));
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (n < 0 || entry.data.size() != declared.size) {
+        fail(QStringLiteral("entry %1 is damaged").arg(entry.name));
+        return false;
+    }
+    if (closed != UNZ_OK) {
+        fail(QStringLiteral("entry %1 fails its checksum").arg(entry.name));
+        return false;
+    }
+    m_index.insert(entry.name, static_cast<int>(m_entries.size()));
+    m_entries.push_back(std::move(entry));
+    return true;
 }
 
 QByteArray ZipArchive::entryData(const QString& name) const

@@ -15,11 +15,18 @@ struct ZipEntry
 };
 
 // How much an archive may unpack to. Archives come from outside (design files, downloads),
-// so a header's declared sizes are never trusted beyond these bounds.
+// so a header's declared sizes are never trusted beyond these bounds: they are checked, all
+// of them, before anything is inflated, and the data must then match them exactly.
 struct ZipLimits
 {
     qint64 maxEntrySize = qint64(512) * 1024 * 1024;
     qint64 maxTotalSize = qint64(1024) * 1024 * 1024;
+    // An entry that unpacks beyond ratioFreeSize may be at most maxRatio times its compressed
+    // size: real textures, models and designs stay far below, zip bombs far above.
+    qint64 maxRatio = 1000;
+    qint64 ratioFreeSize = qint64(4) * 1024 * 1024;
+    // Tighter limits for the entries of these exact names.
+    QMap<QString, qint64> maxSizeByName;
 };
 
 // The entries of a zip archive, all in memory: read at once from a file or bytes, or built
@@ -28,10 +35,11 @@ class ZipArchive
 {
 public:
     ZipArchive() = default;
-    // Reads every entry of the zip file at the path. A file that is missing, unreadable, not a
-    // zip, damaged (bad data, checksum mismatch) or beyond the limits gives an archive without
-    // entries and an errorString() saying why (minizip gives that for an archive without
-    // entries too).
+    // Reads every entry of the zip file at the path. A file that is missing, unreadable, no
+    // regular file (a pipe would block the reader), not a zip, damaged (bad data, checksum
+    // mismatch, entries that overlap or are out of order) or beyond the limits gives an archive
+    // without entries and an errorString() saying why (minizip gives that for an archive
+    // without entries too).
     explicit ZipArchive(const QString& path, const ZipLimits& limits = {});
     // The same from the bytes of a zip archive.
     static ZipArchive fromData(const QByteArray& zipBytes, const ZipLimits& limits = {});
@@ -61,7 +69,10 @@ public:
     bool save(const QString& path) const;
 
 private:
+    struct DirectoryEntry;
     void read(QIODevice& device);
+    bool readDirectory(void* zip, qint64 archiveSize, std::vector<DirectoryEntry>& directory);
+    bool readEntry(void* zip, const DirectoryEntry& declared, qint64& dataEnd);
     bool write(QIODevice& device) const;
     void fail(const QString& why);
 

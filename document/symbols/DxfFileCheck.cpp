@@ -25,6 +25,21 @@ bool readStrippedLine(std::FILE* file, std::vector<char>& buffer, std::string& l
     return true;
 }
 
+// dxflib and the line reader above part ways at a NUL byte (dxflib keeps the line before,
+// strlen sees an empty one), so a count could hide from this check; a text drawing never
+// holds one.
+bool holdsNulByte(std::FILE* file)
+{
+    char block[65536];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (std::memchr(block, '\0', n))
+            return true;
+    }
+    std::rewind(file);
+    return false;
+}
+
 int toInt(const std::string& text)
 {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
@@ -37,6 +52,10 @@ bool dxfFileIsSafeToRead(const std::string& localPath)
     std::FILE* file = std::fopen(localPath.c_str(), "rt");
     if (!file)
         return true; // the reader reports files it cannot open itself
+    if (holdsNulByte(file)) {
+        std::fclose(file);
+        return false;
+    }
     std::vector<char> buffer(DL_DXF_MAXLINE);
     std::string code;
     std::string value;

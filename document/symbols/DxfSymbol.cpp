@@ -2,6 +2,7 @@
 
 #include "document/symbols/DfxDataClass.h"
 #include "document/symbols/DxfFileCheck.h"
+#include "foundation/ClampedCast.h"
 #include "foundation/geometry/Angles.h"
 
 #include <dl_dxf.h>
@@ -21,18 +22,6 @@
 namespace {
 
 const QColor kSymbolColour(241, 241, 241, 255);
-
-// Qt takes integer line coordinates; far-off values are clamped rather than overflowing.
-int truncated(double v)
-{
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    if (!(v > lo))
-        return std::isnan(v) ? 0 : std::numeric_limits<int>::min();
-    if (!(v < hi))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
 
 QPen styledPen(const QPen& pen, bool dashed)
 {
@@ -116,14 +105,17 @@ void DxfSymbol::buildStrokes() const
 
     for (size_t i = 0; i < g.lines.size(); ++i) {
         const DL_LineData& l = g.lines[i];
-        addSegment(m_strokes[g.lineDashed[i] ? 1 : 0], m_dots, QPointF(truncated(l.x1), truncated(l.y1)),
-                   QPointF(truncated(l.x2), truncated(l.y2)));
+        addSegment(m_strokes[g.lineDashed[i] ? 1 : 0], m_dots, QPointF(clampToInt(l.x1), clampToInt(l.y1)),
+                   QPointF(clampToInt(l.x2), clampToInt(l.y2)));
     }
     for (const DL_ArcData& a : g.arcs) {
         const QRectF rect(a.cx - a.radius, a.cy - a.radius, 2 * a.radius, 2 * a.radius);
-        const double sweep = a.angle2 > a.angle1 ? a.angle2 - a.angle1 : a.angle2 - a.angle1 + 360.0;
-        addArc(solid, rect, static_cast<int>(static_cast<float>(360.0 - a.angle2) * 16),
-               static_cast<int>(static_cast<float>(sweep) * 16));
+        // Whole turns change no point of an arc; taken off, the angles fit the int sixteenths.
+        const double angle1 = withinOneTurn(a.angle1, 360.0);
+        const double angle2 = withinOneTurn(a.angle2, 360.0);
+        const double sweep = angle2 > angle1 ? angle2 - angle1 : angle2 - angle1 + 360.0;
+        addArc(solid, rect, clampToInt(static_cast<float>(360.0 - angle2) * 16),
+               clampToInt(static_cast<float>(sweep) * 16));
     }
     for (const DL_CircleData& c : g.circles)
         addArc(solid, QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius), 0, 5760);
@@ -141,12 +133,12 @@ void DxfSymbol::buildStrokes() const
         const Vector2 major(static_cast<float>(e.mx), static_cast<float>(e.my));
         const float a = major.length();
         const float b = a * static_cast<float>(e.ratio);
-        const float e1 = radToDeg(static_cast<float>(e.angle1));
-        const float e2 = radToDeg(static_cast<float>(e.angle2));
+        const float e1 = radToDeg(static_cast<float>(withinOneTurn(e.angle1, 2 * M_PI)));
+        const float e2 = radToDeg(static_cast<float>(withinOneTurn(e.angle2, 2 * M_PI)));
         const float start = 360.0f - e2;
         const float sweep = e2 > e1 ? e2 - e1 : e2 - e1 + 360.0f;
         QPainterPath arc;
-        addArc(arc, QRectF(-a, -b, 2 * a, 2 * b), static_cast<int>(start * 16), static_cast<int>(sweep * 16));
+        addArc(arc, QRectF(-a, -b, 2 * a, 2 * b), clampToInt(start * 16), clampToInt(sweep * 16));
         QTransform place;
         place.translate(e.cx, e.cy);
         place.rotate(major.angle());

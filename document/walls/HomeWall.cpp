@@ -44,7 +44,7 @@ void HomeWall::declareFields(ClassDefinitionBase& d)
     d.addFloatField("thickness", &HomeWall::m_thickness);
     d.addVector2Field("position1", &HomeWall::m_position1);
     d.addVector2Field("position2", &HomeWall::m_position2);
-    d.addIntField("direction", &HomeWall::m_direction);
+    d.addIntField("direction", &HomeWall::m_direction, AlongX, Free);
     d.addBoolField("isHeavy", &HomeWall::m_isHeavy);
     d.addFloatField("offset", &HomeWall::m_offset);
 }

@@ -8,6 +8,15 @@
 
 #include <cstring>
 
+namespace {
+
+bool isComponent(int value)
+{
+    return value >= HomeWall::Start && value <= HomeWall::Body;
+}
+
+} // namespace
+
 rapidxml::xml_node<>* HomeWall::saveXml(rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* element = HomeEntityBase::saveXml(document);
@@ -41,6 +50,13 @@ void HomeWall::loadLinks(rapidxml::xml_node<>* element)
          child = child->next_sibling(WallLink::staticClassName())) {
         auto* link = new WallLink;
         link->loadXml(child);
+        // A component picks an end or the body; joint queries index and step by it.
+        if (!isComponent(link->selfComponent()) || !isComponent(link->targetComponent())) {
+            writeLog("design file: wall %d drops a joint with components %d and %d", saveId(),
+                     link->selfComponent(), link->targetComponent());
+            link->destroy();
+            continue;
+        }
         m_links.push_back(link);
     }
 }

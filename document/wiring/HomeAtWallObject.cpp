@@ -14,7 +14,7 @@ void HomeAtWallObject::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
     d.addEntityRefField("attachWall", &HomeAtWallObject::m_attachWall);
-    d.addIntField("attachWallFace", &HomeAtWallObject::m_attachWallFace);
+    d.addIntField("attachWallFace", &HomeAtWallObject::m_attachWallFace, 0, 1);
     d.addVector2Field("positionAtWall", &HomeAtWallObject::m_positionAtWall);
     d.addVector3Field("worldPosition", &HomeAtWallObject::m_worldPosition);
     d.addQuaternionField("worldRotate", &HomeAtWallObject::m_worldRotate);

@@ -1,5 +1,7 @@
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 
+#include "foundation/ClampedCast.h"
+
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QGraphicsArrow.h"
 
@@ -33,7 +35,7 @@ QGraphicsDistanceIndicator::QGraphicsDistanceIndicator(QGraphicsItem* parent, QG
 
 QString QGraphicsDistanceIndicator::millimetreText(float metres)
 {
-    return QString::number(static_cast<int>(metres * 1000.0f));
+    return QString::number(clampToInt(metres * 1000.0f));
 }
 
 void QGraphicsDistanceIndicator::setPoints(const Vector2& from, const Vector2& to)

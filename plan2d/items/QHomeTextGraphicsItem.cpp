@@ -20,7 +20,7 @@ void QHomeTextGraphicsItem::applyText()
     m_textItem->setText(m_text->text());
     m_textItem->setBrush(QBrush(m_text->color()));
     QFont font(m_text->fontFamily());
-    font.setPixelSize(static_cast<int>(m_text->fontSize() * PlanStyle::kSceneScale));
+    font.setPixelSize(m_text->fontPixelSize());
     m_textItem->setFont(font);
 }
 

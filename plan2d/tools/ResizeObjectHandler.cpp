@@ -1,5 +1,7 @@
 #include "plan2d/tools/ResizeObjectHandler.h"
 
+#include "foundation/ClampedCast.h"
+
 #include "foundation/CommandManager.h"
 #include "foundation/EntityInterfaces.h"
 #include "foundation/EntityTransformCommand.h"
@@ -126,7 +128,8 @@ int ResizeObjectHandler::gripAt(const Vector2& scenePoint) const
 
 Qt::CursorShape ResizeObjectHandler::gripCursor(int i) const
 {
-    const int turn = static_cast<int>((360.0 - m_grips[i]->rotation() + 22.5) / 45.0);
+    // The rotation is the object's, which a file may give any value: whole turns are taken off.
+    const int turn = clampToInt((360.0 - withinOneTurn(m_grips[i]->rotation(), 360.0) + 22.5) / 45.0);
     return kDirectionCursor[((turn + i) % kGripCount + kGripCount) % kGripCount];
 }
 

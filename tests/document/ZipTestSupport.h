@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/storage/ZipArchive.h"
+#include "foundation/Files.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +46,12 @@ inline QByteArray zipOf(std::initializer_list<ZipEntry> entries)
     for (const ZipEntry& entry : entries)
         archive.addEntry(entry.name, entry.data);
     return archive.toData();
+}
+
+// A file of hostile input kept with the tests (tests/document/data/hostile).
+inline QByteArray hostileFile(const char* name)
+{
+    return readFileBytes(QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/") + QString::fromLatin1(name));
 }
 
 // Reading a saved design back.

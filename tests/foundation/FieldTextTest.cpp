@@ -151,11 +151,21 @@ TEST_P(FieldTextInLocale, ReadsTextByFieldType)
          [](const SampleEntity& e) { return e.label == QString::fromUtf8("a & <b> 墙"); }, "escaped text"},
         {R"(<S target="12"/>)", [](const SampleEntity& e) { return e.target.savedId == 12 && !e.target.get(); },
          "reference keeps only the number"},
+        // Numbers that are not finite would spread into bounds and every later save.
+        {R"(<S ratio="nan"/>)", [](const SampleEntity& e) { return e.ratio == 3.5f; }, "nan keeps the value"},
+        {R"(<S ratio=" -inf "/>)", [](const SampleEntity& e) { return e.ratio == 3.5f; }, "-inf keeps the value"},
+        {R"(<S precise="Infinity"/>)", [](const SampleEntity& e) { return e.precise == 2.5; }, "infinity, double"},
+        {R"(<S point="1,nan"/>)", [](const SampleEntity& e) { return e.point == Vector2(8, 9); },
+         "a vector with one nan keeps the whole vector"},
+        {R"(<S ratio="nano"/>)", [](const SampleEntity& e) { return e.ratio == 0; }, "a word is no number"},
     };
     for (const ReadCase& c : cases) {
         SampleEntity entity;
         entity.label = "old";
         entity.orientation = Ogre::Quaternion(0, 1, 0, 0);
+        entity.ratio = 3.5f;
+        entity.precise = 2.5;
+        entity.point = Vector2(8, 9);
         loadFromText(entity, c.xml);
         EXPECT_TRUE(c.holds(entity)) << c.what << ": " << c.xml;
     }
@@ -268,6 +278,25 @@ TEST(FieldText, PlainRecordsUseTheirOwnDefinition)
     EXPECT_EQ(copy.x1, 2.5);
     EXPECT_EQ(copy.y1, -1);
     EXPECT_EQ(copy.colour, 7);
+}
+
+// An int that picks a kind or a part is only taken within its declared range.
+TEST(FieldText, SelectorIntsOutsideTheirRangeKeepTheirValue)
+{
+    struct Record {
+        int kind = 1;
+    };
+    ExternalClassDefinition definition("Record");
+    definition.addIntField("kind", &Record::kind, 0, 3);
+    const struct {
+        const char* text;
+        int kind;
+    } cases[] = {{"0", 0}, {"3", 3}, {"4", 1}, {"-1", 1}, {"-2147483648", 1}, {"2147483647", 1}};
+    for (const auto& c : cases) {
+        Record record;
+        fieldFromText(definition.fields()[0], &record, c.text, std::strlen(c.text));
+        EXPECT_EQ(record.kind, c.kind) << c.text;
+    }
 }
 
 TEST(FieldText, LoadingFieldsFromAFileKeepsWhatTheFileLacks)

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 TEST(AppFilePath, IsProgramFolderWithForwardSlashesThenRelativePath)
 {
@@ -32,6 +33,16 @@ TEST(ReadFileBytes, MissingFileIsEmpty)
     EXPECT_TRUE(readFileBytes(dir.filePath("missing.bin")).isEmpty());
     EXPECT_FALSE(fileExists(dir.filePath("missing.bin")));
     EXPECT_TRUE(fileExists(dir.path()));
+}
+
+// Opening a named pipe waits for a writer that never comes; a device may never end.
+TEST(ReadFileBytes, PipesAndDevicesAreNotRead)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.xml");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(readFileBytes(pipe).isEmpty());
+    EXPECT_TRUE(readFileBytes(QStringLiteral("/dev/zero")).isEmpty());
 }
 
 TEST(WriteFileBytes, ReplacesTheWholeFile)

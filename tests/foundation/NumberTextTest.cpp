@@ -48,3 +48,20 @@ TEST(NumberText, PlainDecimalsReadExactlyAsTheGeneralReader)
     for (const char* bad : {"-", "1.2.3", "1-2", "--1", "", "."})
         EXPECT_EQ(parseDouble(bad, std::strlen(bad)), 0.0) << bad;
 }
+
+// The general reader takes "nan", "inf" and "infinity"; no stored number is one of them.
+TEST(NumberText, NonFiniteTextIsNoNumber)
+{
+    for (const char* text : {"nan", "NaN", "-nan", "nan(123)", "inf", "+inf", "-INF", "infinity", " Infinity "}) {
+        double d = 5;
+        float f = 5;
+        EXPECT_FALSE(parseDouble(text, std::strlen(text), d)) << text;
+        EXPECT_FALSE(parseFloat(text, std::strlen(text), f)) << text;
+        EXPECT_EQ(d, 5.0) << text;
+        EXPECT_EQ(f, 5.0f) << text;
+        EXPECT_EQ(parseDouble(text, std::strlen(text)), 0.0) << text;
+        EXPECT_TRUE(isNonFiniteNumberText(text, std::strlen(text))) << text;
+    }
+    for (const char* text : {"1e308", "0", "nano", "infinite", "1e999", ""})
+        EXPECT_FALSE(isNonFiniteNumberText(text, std::strlen(text))) << text;
+}

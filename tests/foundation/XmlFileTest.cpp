@@ -87,3 +87,31 @@ TEST(ParseXmlBytes, RefusesElementsNestedBeyondAThousandLevels)
         EXPECT_EQ(doc.root() != nullptr, c.parsed) << c.name;
     }
 }
+
+// rapidxml spends about 100 bytes per element and 60 per attribute: a few kilobytes of
+// deflated markup would cost gigabytes. Beyond the limits the text is refused unparsed.
+TEST(ParseXmlBytes, RefusesTextBeyondItsElementAndAttributeLimits)
+{
+    XmlLimits limits;
+    limits.maxElements = 100;
+    limits.maxAttributes = 200;
+    const auto wrapped = [](const QByteArray& inner) { return "<r>" + inner + "</r>"; };
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool parsed;
+    } cases[] = {
+        {"at the element limit", wrapped(QByteArray("<a/>").repeated(99)), true},
+        {"one element more", wrapped(QByteArray("<a/>").repeated(100)), false},
+        {"at the attribute limit", wrapped(QByteArray("<a x='1' y='2'/>").repeated(99)) , true},
+        {"one attribute more", wrapped(QByteArray("<a x='1' y='2' z='3'/>").repeated(67)), false},
+        {"end tags and comments are no elements",
+         wrapped(QByteArray("<a></a><!-- <b/><b/> -->").repeated(99)), true},
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        EXPECT_EQ(parseXmlBytes(c.text, doc, "test", limits), c.parsed) << c.name;
+    }
+    XmlDocument doc;
+    EXPECT_FALSE(parseXmlBytes(QByteArray("<a/>").repeated(1000001), doc));
+}

@@ -5,6 +5,8 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(DistanceIndicatorTest, LabelIsTheLengthInWholeMillimetres)
@@ -25,6 +27,18 @@ TEST(DistanceIndicatorTest, LabelIsTheLengthInWholeMillimetres)
         indicator.setPoints(c.from, c.to);
         EXPECT_EQ(indicator.label()->text().toStdString(), c.label) << c.to.x << "," << c.to.y;
     }
+}
+
+// Points from a damaged file may lie further apart than an int holds in millimetres.
+TEST(DistanceIndicatorTest, LengthsBeyondTheIntRangeShowTheRangesEnd)
+{
+    EXPECT_EQ(QGraphicsDistanceIndicator::millimetreText(1e30f), QString::number(INT_MAX));
+    EXPECT_EQ(QGraphicsDistanceIndicator::millimetreText(-1e30f), QString::number(INT_MIN));
+    EXPECT_EQ(QGraphicsDistanceIndicator::millimetreText(std::nanf("")), QStringLiteral("0"));
+    QGraphicsScene scene;
+    QGraphicsDistanceIndicator indicator(nullptr, &scene);
+    indicator.setPoints({-3e37f, 0}, {3e37f, 0});
+    EXPECT_EQ(indicator.label()->text(), QString::number(INT_MAX));
 }
 
 TEST(DistanceIndicatorTest, IdenticalPointsKeepTheLayout)

@@ -40,6 +40,8 @@ protected:
         effect = RenderEngine::instance()->postEffect();
         ASSERT_NE(effect, nullptr);
         effect->activate();
+        // Most tests read the plain gamma composite; the anti-aliasing tests switch SMAA on.
+        effect->setSmaaEnabled(false);
         ViewGlobals::setCameraPosition(Ogre::Vector3(0, 0, 20));
         ViewGlobals::setCameraDirection(Ogre::Vector3(0, 0.001f, -1));
         box = makeLitCube(scene, "deferredBox", "deferred_object", "Deferred");

@@ -61,6 +61,8 @@ TEST_F(DeferredGlTest, GBufferHoldsThePlaneExactly)
 
 TEST_F(DeferredGlTest, MarkerLandsTopLeftInTextureAndWindow)
 {
+    // Through the anti-aliasing passes, whose searches would also run mirrored on a flip.
+    effect->setSmaaEnabled(true);
     floor();
     const Ogre::Vector3 markerAt(-6, 4, 0.5f);
     add(markerAt, Ogre::Vector3(1, 1, 1), objectMaterial(Ogre::ColourValue(0, 1, 0)));
@@ -112,7 +114,6 @@ TEST_F(DeferredGlTest, SunColourAndAmbientOcclusion)
 
 TEST_F(DeferredGlTest, SwitchesChooseProgramsAndQueues)
 {
-    EXPECT_FALSE(effect->smaaEnabled());
     effect->setSsaoEnabled(false);
     EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p_nao_nshadow");
     effect->setSsaoEnabled(true);
@@ -198,8 +199,9 @@ TEST_F(DeferredGlTest, ResizeReplacesTargetsWithoutGrowth)
     RenderEngine::instance()->resize(640, 480);
     const auto once = counts();
     EXPECT_NE(effect->gbufferDiffuse()->getName(), oldName);
-    for (const Ogre::TexturePtr& t : {effect->gbufferDiffuse(), effect->gbufferPosition(), effect->gbufferNormal(),
-                                      effect->aoTexture(), effect->litColourTexture(), effect->stencilTexture()}) {
+    for (const Ogre::TexturePtr& t :
+         {effect->gbufferDiffuse(), effect->gbufferPosition(), effect->gbufferNormal(), effect->aoTexture(),
+          effect->litColourTexture(), effect->stencilTexture(), effect->edgeTexture(), effect->blendTexture()}) {
         EXPECT_EQ(t->getWidth(), 640u) << t->getName();
         EXPECT_EQ(t->getHeight(), 480u) << t->getName();
     }
@@ -207,8 +209,19 @@ TEST_F(DeferredGlTest, ResizeReplacesTargetsWithoutGrowth)
     const float* size = params->getFloatPointer(params->_findNamedConstantDefinition("imgSize")->physicalIndex);
     EXPECT_EQ(size[0], 640.0f);
     EXPECT_EQ(size[1], 480.0f);
-    for (int i = 0; i < 20; ++i)
+    for (Ogre::Entity* quad : {effect->smaaEdgeQuad(), effect->smaaBlendQuad(), effect->smaaNeighborhoodQuad()}) {
+        const auto smaa = DeferringPostEffect::firstPass(quad)->getFragmentProgramParameters();
+        const float* pixel = smaa->getFloatPointer(smaa->_findNamedConstantDefinition("SMAA_PIXEL_SIZE")->physicalIndex);
+        EXPECT_FLOAT_EQ(pixel[0], 1.0f / 640);
+        EXPECT_FLOAT_EQ(pixel[1], 1.0f / 480);
+    }
+    // With frames through every pass in between, nothing is left behind.
+    effect->setSmaaEnabled(true);
+    floor();
+    for (int i = 0; i < 20; ++i) {
         RenderEngine::instance()->resize(600 + i, 400 + i);
+        render();
+    }
     RenderEngine::instance()->resize(640, 480);
     EXPECT_EQ(counts(), once);
 }
@@ -242,6 +255,10 @@ TEST_F(DeferredGlTest, SettingsReachTheCompositor)
     EXPECT_TRUE(effect->ssaoEnabled());
     render();
     EXPECT_EQ(batches(), 1u + 4u);
+    setting->setScalarField("enableSmaa", 0);
+    EXPECT_FALSE(effect->smaaEnabled());
+    setting->setScalarField("enableSmaa", 1);
+    EXPECT_TRUE(effect->smaaEnabled());
 
     const auto filtering = [this] {
         return effect->gbufferPass()->getTextureUnitState("normal_map")->getTextureFiltering(Ogre::FT_MIN);

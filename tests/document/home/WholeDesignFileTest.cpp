@@ -338,7 +338,8 @@ TEST_F(WholeDesignFileTest, HostilePartsOfTheseClassesLoadAndSaveWhole)
 
 // An object may name a symbol the file does not hold, or one whose stored drawing reaches
 // beyond float range: such objects open without size and keep their symbol's URL, and the
-// plan frame stays that of the drawable objects.
+// plan frame stays that of the drawable objects. A coordinate that is no finite number keeps
+// its default, so that drawing stays finite and loads.
 TEST_F(WholeDesignFileTest, ObjectsWithAnUnknownOrOutOfRangeSymbolOpenWithoutSize)
 {
     const QByteArray drawing = "<lines><DL_LineData x1=\"0\" y1=\"0\" x2=\"1000\" y2=\"400\"/></lines>";
@@ -359,7 +360,9 @@ TEST_F(WholeDesignFileTest, ObjectsWithAnUnknownOrOutOfRangeSymbolOpenWithoutSiz
     ASSERT_TRUE(doc()->load(path("symbols.homx")));
 
     EXPECT_EQ(symbols->getSymbol(QStringLiteral("embed:far")), nullptr);
-    EXPECT_EQ(symbols->getSymbol(QStringLiteral("embed:nan")), nullptr);
+    const DxfSymbol* nanSymbol = symbols->getSymbol(QStringLiteral("embed:nan"));
+    ASSERT_NE(nanSymbol, nullptr);
+    EXPECT_EQ(nanSymbol->bounds().min, Vector2(-1, -1));
     ASSERT_NE(symbols->getSymbol(QStringLiteral("embed:ok")), nullptr);
     ASSERT_EQ(doc()->entities().size(), 3u);
     for (int i = 0; i < 2; ++i)

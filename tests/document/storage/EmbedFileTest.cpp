@@ -105,8 +105,9 @@ TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
     archive.addEntry("main.xml", "<HomeDocument/>");
     archive.addEntry("embed/" + kAbcPng, "abc");
     archive.addEntry("Embed/" + tga, "x");
-    // The name is kept as it was stored, not recomputed from the bytes.
+    // Bytes that do not have the digest their name says are not taken under that name.
     archive.addEntry("embed/" + tga, "zzz");
+    archive.addEntry("embed/" + tga, "a");
     archive.addEntry("embed/../x", "x");
     archive.addEntry("embed/../../etc/passwd", "x");
     // 300 bytes: digest, dot and an extension far beyond a short one.
@@ -123,7 +124,7 @@ TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
     ASSERT_EQ(manager().files().size(), 2u);
     EXPECT_EQ(manager().files()[0]->name, kAbcPng);
     EXPECT_EQ(manager().files()[1]->name, tga);
-    EXPECT_EQ(manager().findFile(tga)->data, QByteArray("zzz"));
+    EXPECT_EQ(manager().findFile(tga)->data, QByteArray("a"));
     EXPECT_EQ(manager().findFile("main.xml"), nullptr);
 }
 

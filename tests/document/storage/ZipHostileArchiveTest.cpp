@@ -1,12 +1,16 @@
 // Archives from outside (design files, downloads) must never hang, crash or exhaust memory
 // the reader: each of these gives an archive without entries and a reason.
 #include "document/ZipTestSupport.h"
+#include "foundation/Files.h"
+#include "support/ChildProcess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,4 +166,159 @@ TEST(ZipHostileArchive, ZipBombsStopAtTheLimits)
         EXPECT_EQ(readBytesWithinTenSeconds(bomb).entries().size(), bomb == oneBigEntry ? 1u : 3u);
     }
     EXPECT_EQ(readBytesWithinTenSeconds(withinLimits, small).entries().size(), 2u);
+}
+
+namespace {
+
+// The two central entries of goodZip in the other order.
+QByteArray withEntriesSwapped()
+{
+    QByteArray bytes = goodZip();
+    const int first = bytes.indexOf(CentralHeader);
+    const int second = bytes.indexOf(CentralHeader, first + 1);
+    const int end = bytes.lastIndexOf(EndOfDirectory);
+    const QByteArray a = bytes.mid(first, second - first);
+    const QByteArray b = bytes.mid(second, end - second);
+    bytes.replace(first, end - first, b + a);
+    return bytes;
+}
+
+// goodZip with its first entry damaged and the second declaring, in both headers, a size that
+// takes the archive past the total limit of `limits`.
+QByteArray damagedThenTooLarge(quint32 secondSize)
+{
+    QByteArray bytes = withFlippedDataByte(0);
+    putLe32(bytes, bytes.indexOf(LocalHeader, 1) + 22, secondSize);
+    putLe32(bytes, bytes.indexOf(CentralHeader, bytes.indexOf(CentralHeader) + 1) + 24, secondSize);
+    return bytes;
+}
+
+// Reads the bytes in a child process; 0 when refused with a reason.
+int refusedInChild(const QByteArray& bytes, const ZipLimits& limits = {})
+{
+    const ZipArchive read = ZipArchive::fromData(bytes, limits);
+    return read.entries().empty() && !read.errorString().isEmpty() ? 0 : 1;
+}
+
+void warmUpReader()
+{
+    ZipArchive::fromData(goodZip());
+}
+
+} // namespace
+
+// Entries are grown as they inflate: a 123-byte archive whose entry declares 500 MiB is
+// refused without the reader ever holding more than it inflated, also when the process may
+// not map that much (a container's address-space limit), where reserving the declared size
+// used to end in bad_alloc and an abort.
+TEST(ZipHostileArchive, DeclaredSizeIsOnlyABound)
+{
+    const QByteArray bytes = hostileFile("zip_declared_500MiB.zip");
+    ASSERT_EQ(bytes.size(), 123);
+    ZipLimits noRatio; // so that the inflating itself is what refuses
+    noRatio.maxRatio = std::numeric_limits<qint64>::max();
+    for (const ZipLimits& limits : {ZipLimits{}, noRatio}) {
+        const ZipArchive read = readBytesWithinTenSeconds(bytes, limits);
+        EXPECT_TRUE(read.entries().empty());
+        EXPECT_FALSE(read.errorString().isEmpty());
+
+        const ChildOutcome child = runInChild(warmUpReader, [&] { return refusedInChild(bytes, limits); });
+        ASSERT_TRUE(child.finished);
+        EXPECT_EQ(child.result, 0);
+        EXPECT_LT(child.peakGrowthKb, 4 * 1024);
+        std::printf("peak memory growth reading the 500 MiB declaration (ratio %s): %ld KiB\n",
+                    limits.maxRatio == noRatio.maxRatio ? "off" : "on", child.peakGrowthKb);
+        if (addressSpaceLimitUsable()) {
+            const ChildOutcome limited = runInChild(
+                warmUpReader, [&] { return refusedInChild(bytes, limits); }, 64L * 1024 * 1024);
+            ASSERT_TRUE(limited.finished);
+            EXPECT_EQ(limited.result, 0);
+        }
+    }
+}
+
+// A directory that points 200 times at one 16 MiB entry (27 KB in all) would be inflated
+// entry by entry until the total limit; it is refused from the directory alone.
+TEST(ZipHostileArchive, OverlappingEntriesAreRefusedBeforeInflating)
+{
+    const QByteArray bytes = hostileFile("overlap_200x16MiB.zip");
+    ASSERT_LT(bytes.size(), 30000);
+    const ZipArchive read = readBytesWithinTenSeconds(bytes);
+    EXPECT_TRUE(read.entries().empty());
+    EXPECT_FALSE(read.errorString().isEmpty());
+
+    const ChildOutcome child = runInChild(warmUpReader, [&] { return refusedInChild(bytes); });
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 4 * 1024);
+    std::printf("peak memory growth reading 200 overlapping entries: %ld KiB\n", child.peakGrowthKb);
+
+    // Also when the entries' sizes fit the limits and only their places give them away.
+    ZipLimits roomy;
+    roomy.maxTotalSize = std::numeric_limits<qint64>::max();
+    roomy.maxRatio = std::numeric_limits<qint64>::max();
+    const ZipArchive placed = readBytesWithinTenSeconds(bytes, roomy);
+    EXPECT_TRUE(placed.entries().empty());
+    EXPECT_TRUE(placed.errorString().contains("overlap")) << placed.errorString().toStdString();
+}
+
+TEST(ZipHostileArchive, EntriesOutOfOrderAreRefused)
+{
+    const ZipArchive read = readBytesWithinTenSeconds(withEntriesSwapped());
+    EXPECT_TRUE(read.entries().empty());
+    EXPECT_TRUE(read.errorString().contains("out of order")) << read.errorString().toStdString();
+}
+
+// The sum of the declared sizes is checked before the first entry is inflated: the damage
+// of the first entry is never reached.
+TEST(ZipHostileArchive, DeclaredTotalIsCheckedFirst)
+{
+    ZipLimits limits;
+    limits.maxTotalSize = 1024 * 1024;
+    const ZipArchive read = readBytesWithinTenSeconds(damagedThenTooLarge(2 * 1024 * 1024), limits);
+    EXPECT_TRUE(read.entries().empty());
+    EXPECT_TRUE(read.errorString().contains("unpacks beyond")) << read.errorString().toStdString();
+}
+
+// Zeros deflate about a thousandfold; real textures, models and designs far less.
+TEST(ZipHostileArchive, RatioBeyondRealDataIsRefusedPastAFewMegabytes)
+{
+    const int fewMegabytes = 4 * 1024 * 1024;
+    QByteArray varied;
+    for (int i = 0; varied.size() < fewMegabytes + 1024; ++i)
+        varied += "<HomeWall saveId=\"" + QByteArray::number(i) + "\" thickness=\"0.2\"/>\n";
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool refused;
+    } cases[] = {
+        {"zeros past the ratio-free size", QByteArray(fewMegabytes + 1024, '\0'), true},
+        {"zeros within the ratio-free size", QByteArray(fewMegabytes - 1024, '\0'), false},
+        {"design text past the ratio-free size", varied, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ZipArchive read = readBytesWithinTenSeconds(zipOf({{"embed/a.png", c.data}}));
+        EXPECT_EQ(read.entries().empty(), c.refused) << read.errorString().toStdString();
+    }
+}
+
+TEST(ZipHostileArchive, NamedEntriesHaveTheirOwnLimit)
+{
+    ZipLimits limits;
+    limits.maxSizeByName.insert(QStringLiteral("main.xml"), 10);
+    const QByteArray eleven(11, 'x');
+    EXPECT_TRUE(readBytesWithinTenSeconds(zipOf({{"main.xml", eleven}}), limits).entries().empty());
+    EXPECT_EQ(readBytesWithinTenSeconds(zipOf({{"embed/a.png", eleven}}), limits).entries().size(), 1u);
+}
+
+// Opening a named pipe blocks until a writer comes, which never happens.
+TEST(ZipHostileArchive, APipeIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString pipePath = dir.filePath("design.homx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    const ZipArchive read = readWithinTenSeconds([&] { return ZipArchive(pipePath); });
+    EXPECT_TRUE(read.entries().empty());
+    EXPECT_TRUE(read.errorString().contains("not a regular file")) << read.errorString().toStdString();
 }

@@ -2,6 +2,9 @@
 
 #include "document/symbols/DfxDataClass.h"
 #include "document/symbols/SymbolBounds.h"
+#include "support/ChildProcess.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,39 @@ TEST(DxfSymbolRead, AnEmptyPathGivesASymbolWithoutGeometry)
     EXPECT_TRUE(symbol.symbolUrl().isEmpty());
     symbol.setSymbolUrl(QStringLiteral("/innersymbol/pointlight"));
     EXPECT_EQ(symbol.symbolUrl(), QStringLiteral("/innersymbol/pointlight"));
+}
+
+// dxflib keeps the line before a line that starts with a NUL byte, where a plain line reader
+// sees an empty one: a vertex count of 50,000,000 hidden that way made dxflib allocate and
+// zero 1.6 GB. Drawings holding NUL bytes are not read.
+TEST(DxfSymbolRead, ADrawingHoldingANulByteIsNotReadAndCostsNothing)
+{
+    const QString path = symbolData("hostile/dxf_count_check_bypass_nul.dxf");
+    testing::internal::CaptureStderr();
+    const DxfSymbol symbol(path);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(symbol.isReadable());
+    EXPECT_TRUE(symbol.geometry()->isEmpty());
+
+    const ChildOutcome child = runInChild([] { DxfSymbol warm(symbolData("lines.dxf")); },
+                                          [&] { return DxfSymbol(path).isReadable() ? 1 : 0; });
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 4 * 1024);
+    std::printf("peak memory growth reading the NUL-hidden count: %ld KiB\n", child.peakGrowthKb);
+}
+
+// Arc angles and ellipse parameters of 1e30 reach the integer sixteenths of a degree Qt
+// takes: whole turns come off first, and the curve is drawn.
+TEST(DxfSymbolRead, HugeCurveAnglesAreDrawn)
+{
+    for (const char* name : {"hostile/dxf_arc_angle_huge.dxf", "hostile/dxf_ellipse_param_huge.dxf"}) {
+        const DxfSymbol symbol(symbolData(name));
+        ASSERT_TRUE(symbol.isReadable()) << name;
+        QImage icon = blankCanvas(64);
+        QPainter painter(&icon);
+        symbol.paintIcon(&painter, 64, 4, 1);
+        painter.end();
+        EXPECT_GT(litCount(icon), 0) << name;
+    }
 }

@@ -1,0 +1,61 @@
+#include "fuzz/FuzzSupport.h"
+
+#include "document/home/DocumentRegistration.h"
+#include "document/home/HomeDocument.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/symbols/ISymbolManager.h"
+#include "foundation/CommandManager.h"
+#include "foundation/Files.h"
+#include "foundation/ServiceRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <unistd.h>
+
+namespace {
+
+ICommandManager* commands = nullptr;
+I2DSceneManager* pickSet = nullptr;
+ISymbolManager* symbols = nullptr;
+
+} // namespace
+
+void startFuzzProgram()
+{
+    if (QGuiApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    initAppDir();
+    registerDocumentClasses();
+    commands = new ICommandManager;
+    pickSet = new I2DSceneManager;
+    symbols = new ISymbolManager;
+    ServiceRegistry::instance()->registerService(commands, ICommandManager::serviceId);
+    ServiceRegistry::instance()->registerService(pickSet, I2DSceneManager::kServiceId);
+    ServiceRegistry::instance()->registerService(symbols, ISymbolManager::kServiceId);
+    HomeDocument::createCurrent();
+}
+
+QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char* extension)
+{
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("homedesign-fuzz-%1.%2").arg(getpid()).arg(QString::fromLatin1(extension)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    file.close();
+    return path;
+}
+
+void newDesign()
+{
+    HomeDocument::current()->clear();
+    HomeDocument::current()->createDefaults();
+    symbols->loadEmbedSymbols(nullptr);
+}

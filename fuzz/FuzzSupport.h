@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz target needs of the program around the code it drives.
+
+// A Qt application on the offscreen platform (fonts and painting need one), the program
+// directory, and the document's classes and services, made once.
+void startFuzzProgram();
+
+// The input written to a scratch file of this process with the extension; its path. Readers
+// that take a path (the design file, the DXF reader) are fed through it.
+QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char* extension);
+
+// What the shell's New does before an Open: an empty document with its defaults, no embedded
+// files or symbols.
+void newDesign();

@@ -1,0 +1,232 @@
+// Design files made to break the reader: each opens to a sound document or is refused with a
+// log line, and the reader's memory stays bounded by what the file really holds.
+#include "document/DocumentFixture.h"
+#include "document/SymbolTestSupport.h"
+#include "document/ZipTestSupport.h"
+
+#include "document/contents/HomeText.h"
+#include "document/storage/EmbedFile.h"
+#include "document/walls/HomeWall.h"
+#include "document/walls/WallLink.h"
+#include "foundation/Files.h"
+#include "support/ChildProcess.h"
+
+#include <QImage>
+#include <QPainter>
+#include <climits>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+bool isFinite(const Vector2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+class HostileDesignFileTest : public DocumentFixture {
+protected:
+    // Loads a reproducer's main.xml as a design.
+    bool loadMainXml(const char* name)
+    {
+        const QByteArray text = hostileFile(name);
+        EXPECT_FALSE(text.isEmpty()) << name;
+        EXPECT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("hostile.homx")));
+        return doc()->load(path("hostile.homx"));
+    }
+
+    QByteArray savedMainXml()
+    {
+        EXPECT_TRUE(doc()->save(path("saved.homx")));
+        return mainXmlOf(path("saved.homx"));
+    }
+
+    template <class T> std::vector<T*> loaded()
+    {
+        std::vector<T*> found;
+        for (HomeEntityBase* entity : doc()->entities())
+            if (auto* typed = dynamic_cast<T*>(entity))
+                found.push_back(typed);
+        return found;
+    }
+
+    // Loads the file in a child process after a small design has been loaded there once;
+    // reports whether the load was refused and how far the memory rose meanwhile.
+    ChildOutcome loadInChild(const QString& file, long extraAddressSpace = 0, int timeoutSeconds = 60)
+    {
+        EXPECT_TRUE(writeFileBytes(zipOf({{"main.xml", "<HomeDocument><entities/></HomeDocument>"}}),
+                                   path("small.homx")));
+        return runInChild([&] { doc()->load(path("small.homx")); },
+                          [&] { return doc()->load(file) ? 1 : 0; }, extraAddressSpace, timeoutSeconds);
+    }
+};
+
+// "nan", "inf" and "-inf" are no numbers of a design: each field keeps its default, the plan
+// bounds stay finite, and the next save writes no such text back.
+TEST_F(HostileDesignFileTest, NonFiniteNumbersKeepTheirDefaults)
+{
+    ASSERT_TRUE(loadMainXml("load_wall_nan_inf.xml"));
+    const std::vector<HomeWall*> walls = loaded<HomeWall>();
+    ASSERT_EQ(walls.size(), 2u);
+    auto* fresh = new HomeWall;
+    EXPECT_EQ(walls[0]->thickness(), fresh->thickness());
+    fresh->destroy();
+    EXPECT_EQ(walls[0]->getPosition(HomeWall::End), Vector2(4, 0));
+    EXPECT_FLOAT_EQ(walls[1]->thickness(), 0.2f);
+    for (HomeWall* wall : walls) {
+        EXPECT_TRUE(isFinite(wall->getPosition(HomeWall::Start)));
+        EXPECT_TRUE(isFinite(wall->getPosition(HomeWall::End)));
+    }
+    const Box2d bounds = doc()->getBounds2d();
+    EXPECT_TRUE(isFinite(bounds.min) && isFinite(bounds.max));
+    const QByteArray saved = savedMainXml().toLower();
+    EXPECT_FALSE(saved.contains("nan"));
+    EXPECT_FALSE(saved.contains("inf"));
+}
+
+// A joint whose component is no end and no body is dropped on load; the joint queries, which
+// step and index by components, then never see it.
+TEST_F(HostileDesignFileTest, JointsWithAComponentOutOfRangeAreDropped)
+{
+    ASSERT_TRUE(loadMainXml("load_walllink_component_intmin.xml"));
+    const std::vector<HomeWall*> walls = loaded<HomeWall>();
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_TRUE(walls[1]->links().empty());
+    for (HomeWall* wall : walls) {
+        for (const WallLink* link : wall->links()) {
+            EXPECT_GE(link->selfComponent(), HomeWall::Start);
+            EXPECT_LE(link->targetComponent(), HomeWall::Body);
+        }
+        float low = 0, high = 0;
+        bool hasLow = false, hasHigh = false;
+        wall->getDragRangeX(low, high, hasLow, hasHigh);
+        wall->getDragRangeY(low, high, hasLow, hasHigh);
+    }
+}
+
+// Kinds and faces that select a drawing or a side keep their defaults when a file gives a
+// value the code does not know.
+TEST_F(HostileDesignFileTest, SelectorsOutOfRangeKeepTheirDefaults)
+{
+    const QByteArray text =
+        "<HomeDocument><entities>"
+        "<HomeWall saveId=\"1\" thickness=\"0.2\" position1=\"0,0\" position2=\"4,0\" direction=\"-2147483648\">"
+        "<attachments><HomeDoor saveId=\"2\" position=\"1\" width=\"0.8\" doorType=\"7\" openType=\"-1\"/>"
+        "</attachments></HomeWall>"
+        "</entities></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("selectors.homx")));
+    ASSERT_TRUE(doc()->load(path("selectors.homx")));
+    const std::vector<HomeWall*> walls = loaded<HomeWall>();
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_EQ(walls[0]->getDirection(), HomeWall::Free);
+    ASSERT_EQ(walls[0]->attachments().size(), 1u);
+    const QByteArray saved = savedMainXml();
+    EXPECT_TRUE(saved.contains("doorType=\"0\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("openType=\"0\""));
+}
+
+// A font size that is no number keeps its default; one beyond the int range in plan pixels
+// is taken at the range's end instead of an undefined conversion.
+TEST_F(HostileDesignFileTest, TextFontSizesStayUsable)
+{
+    ASSERT_TRUE(loadMainXml("load_text_fontsize_nan.xml"));
+    ASSERT_EQ(loaded<HomeText>().size(), 1u);
+    EXPECT_EQ(loaded<HomeText>()[0]->fontSize(), 1.0f);
+    EXPECT_EQ(loaded<HomeText>()[0]->fontPixelSize(), 70);
+
+    newDesign();
+    ASSERT_TRUE(loadMainXml("load_text_fontsize_huge.xml"));
+    ASSERT_EQ(loaded<HomeText>().size(), 1u);
+    EXPECT_EQ(loaded<HomeText>()[0]->fontPixelSize(), INT_MAX);
+    EXPECT_TRUE(isFinite(loaded<HomeText>()[0]->textSize()));
+}
+
+// An arc of an embedded symbol running to 1e30 degrees draws as the arc it describes.
+TEST_F(HostileDesignFileTest, SymbolArcAnglesBeyondTheIntRangeDraw)
+{
+    ASSERT_TRUE(loadMainXml("load_symbol_arc_angle_huge.xml"));
+    const DxfSymbol* symbol = symbols->getSymbol(QStringLiteral("embed:s.dxf"));
+    ASSERT_NE(symbol, nullptr);
+    QImage icon = blankCanvas(64);
+    QPainter painter(&icon);
+    symbol->paintIcon(&painter, 64, 4, 1);
+    painter.end();
+    EXPECT_GT(litCount(icon), 0);
+}
+
+// An embedded entry is only taken under a name that is the digest of its bytes; otherwise a
+// texture the user imports later would be given the design's bytes instead of its own.
+TEST_F(HostileDesignFileTest, EmbeddedFilesMustHaveTheDigestTheirNameSays)
+{
+    const QByteArray file = hostileFile("embed_digest_mismatch.homx");
+    ASSERT_TRUE(writeFileBytes(file, path("digest.homx")));
+    EXPECT_TRUE(doc()->load(path("digest.homx")));
+    EXPECT_EQ(EmbedFileManager::instance().findFile(QStringLiteral("8cf125b0e31559ba75a9d9b4f818a554.png")),
+              nullptr);
+    EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+}
+
+// Two contents of one MD5 digest (a published collision): the second is refused instead of
+// silently taking the first one's place.
+TEST_F(HostileDesignFileTest, ReusedEmbeddedNamesCompareTheBytes)
+{
+    const QByteArray first = QByteArray::fromHex(
+        "d131dd02c5e6eec4693d9a0698aff95c2fcab58712467eab4004583eb8fb7f89"
+        "55ad340609f4b30283e488832571415a085125e8f7cdc99fd91dbdf280373c5b"
+        "d8823e3156348f5bae6dacd436c919c6dd53e2b487da03fd02396306d248cda0"
+        "e99f33420f577ee8ce54b67080a80d1ec69821bcb6a8839396f9652b6ff72a70");
+    const QByteArray second = QByteArray::fromHex(
+        "d131dd02c5e6eec4693d9a0698aff95c2fcab50712467eab4004583eb8fb7f89"
+        "55ad340609f4b30283e4888325f1415a085125e8f7cdc99fd91dbd7280373c5b"
+        "d8823e3156348f5bae6dacd436c919c6dd53e23487da03fd02396306d248cda0"
+        "e99f33420f577ee8ce54b67080280d1ec69821bcb6a8839396f965ab6ff72a70");
+    ASSERT_NE(first, second);
+    ASSERT_EQ(embedFileName(first, "bin"), embedFileName(second, "bin"));
+
+    EmbedFileManager& manager = EmbedFileManager::instance();
+    const QString name = manager.addFile(first, QStringLiteral("bin"));
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_TRUE(manager.addFile(second, QStringLiteral("bin")).isEmpty());
+    EXPECT_EQ(manager.addFile(first, QStringLiteral("bin")), name);
+    EXPECT_EQ(manager.findFile(name)->data, first);
+}
+
+// Two million empty elements in 7.9 KB: refused before anything is parsed.
+TEST_F(HostileDesignFileTest, AFlatMillionElementDesignIsRefusedWithinBoundedMemory)
+{
+    ASSERT_TRUE(writeFileBytes(hostileFile("load_flat_2M_elements.homx"), path("flat.homx")));
+    EXPECT_FALSE(doc()->load(path("flat.homx")));
+    EXPECT_TRUE(doc()->entities().empty());
+
+    // Also a million and one elements that deflate only as much as real designs do, so that
+    // the archive's ratio limit lets them through to the XML reader.
+    QByteArray text = "<HomeDocument><entities>";
+    const QByteArray filler = randomBytes(1000001, 5).toHex();
+    for (int i = 0; i < 1000001; ++i)
+        text += "<a/>" + QByteArray::fromRawData(filler.constData() + 2 * i, 2);
+    text += "</entities></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("million.homx")));
+    EXPECT_FALSE(doc()->load(path("million.homx")));
+
+    // Parsing the million elements took over 100 MB; their text alone is 4 MB, inflated into a
+    // growing buffer (whose freed steps the address sanitizer holds on to).
+    for (const char* name : {"flat.homx", "million.homx"}) {
+        const ChildOutcome child = loadInChild(path(name));
+        ASSERT_TRUE(child.finished) << name;
+        EXPECT_EQ(child.result, 0) << name;
+        EXPECT_LT(child.peakGrowthKb, 32 * 1024) << name;
+        std::printf("peak memory growth loading %s: %ld KiB\n", name, child.peakGrowthKb);
+    }
+}
+
+// Opening a named pipe would wait for a writer for ever.
+TEST_F(HostileDesignFileTest, APipeAsTheDesignPathIsRefused)
+{
+    const QString pipePath = path("pipe.homx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    const ChildOutcome child = loadInChild(pipePath, 0, 10);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+}
+
+} // namespace
