@@ -1,6 +1,7 @@
 #include "render/DeferringPostEffect.h"
 
 #include "render/RenderEngine.h"
+#include "render/SubtreeBounds.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
@@ -244,13 +245,15 @@ void DeferringPostEffect::renderOutline()
     system->setStencilBufferParams(Ogre::CMPF_NOT_EQUAL, 2, 2, 2, Ogre::SOP_KEEP, Ogre::SOP_KEEP, Ogre::SOP_KEEP,
                                    false, false);
 
-    // A node with no box, or one reaching to infinity, has no rectangle on the screen.
-    if (!outlineNode || !outlineNode->_getWorldAABB().isFinite())
+    // A node with no box, or one reaching to infinity, has no rectangle on the screen. The
+    // node may hold its meshes only below it: its own box would be empty.
+    const Ogre::AxisAlignedBox bounds = outlineNode ? subtreeWorldBounds(outlineNode) : Ogre::AxisAlignedBox();
+    if (!bounds.isFinite())
         return;
     const Ogre::Matrix4 viewProj = viewProjMatrix();
     Ogre::Vector2 low(999999, 999999);
     Ogre::Vector2 high(-999999, -999999);
-    for (const Ogre::Vector3& corner : outlineNode->_getWorldAABB().getAllCorners()) {
+    for (const Ogre::Vector3& corner : bounds.getAllCorners()) {
         const Ogre::Vector4 p = viewProj * Ogre::Vector4(corner.x, corner.y, corner.z, 1.0f);
         const Ogre::Vector2 xy = Ogre::Vector2(p.x, p.y) / std::abs(p.w);
         low.makeFloor(xy);

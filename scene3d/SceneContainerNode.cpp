@@ -116,10 +116,3 @@ bool isChildNode(const Ogre::SceneNode* ancestor, const Ogre::SceneNode* node)
     return false;
 }
 
-Ogre::AxisAlignedBox subtreeWorldBounds(const Ogre::SceneNode* node)
-{
-    Ogre::AxisAlignedBox box = node->_getWorldAABB();
-    for (const Ogre::Node* child : node->getChildren())
-        box.merge(subtreeWorldBounds(static_cast<const Ogre::SceneNode*>(child)));
-    return box;
-}

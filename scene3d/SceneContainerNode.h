@@ -2,6 +2,7 @@
 
 #include "foundation/DestroySender.h"
 #include "render/MeshVertexLayout.h"
+#include "render/SubtreeBounds.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreMesh.h>
@@ -47,9 +48,6 @@ private:
     Ogre::SceneNode* m_sceneNode = nullptr;
 };
 
-// The world bounds of the node and everything below it. The octree scene manager's nodes keep
-// only their own objects' box, so the subtree is merged here.
-Ogre::AxisAlignedBox subtreeWorldBounds(const Ogre::SceneNode* node);
 
 // True when node is ancestor itself or lies anywhere below it.
 bool isChildNode(const Ogre::SceneNode* ancestor, const Ogre::SceneNode* node);

@@ -1,10 +1,12 @@
 #include "render_view/ViewFixture.h"
 
+#include "render/DeferringPostEffect.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/CameraHandler.h"
 #include "scene3d/HouseBox.h"
 
 #include <OgreImage.h>
+#include <OgreSceneNode.h>
 #include <QApplication>
 #include <QWheelEvent>
 #include <OgreRenderWindow.h>
@@ -29,6 +31,8 @@ protected:
 
     Ogre::Image grab()
     {
+        // A frame as the engine draws it: through its compositor.
+        RenderEngine::instance()->postEffect()->activate();
         Ogre::RenderWindow* window = RenderEngine::instance()->renderWindow();
         window->update();
         Ogre::Image shown(Ogre::PF_BYTE_RGBA, window->getWidth(), window->getHeight());
@@ -52,6 +56,27 @@ bool channelNear(const Ogre::Image& image, const Ogre::Vector2& p, int channel)
     return false;
 }
 
+// The pixel at (x, y); a point off the image fails the test and reads black.
+Ogre::ColourValue colourAt(const Ogre::Image& image, float x, float y)
+{
+    if (x < 0 || y < 0 || x >= float(image.getWidth()) || y >= float(image.getHeight())) {
+        ADD_FAILURE() << "off the image: " << x << ", " << y;
+        return Ogre::ColourValue::Black;
+    }
+    return image.getColourAt(size_t(x), size_t(y), 0);
+}
+
+float brightness(const Ogre::ColourValue& c)
+{
+    return c.r + c.g + c.b;
+}
+
+// The default selection edge: green well above red and blue.
+bool isEdgeGreen(const Ogre::ColourValue& c)
+{
+    return c.g > 0.5f && c.g > c.r + 0.25f && c.g > c.b + 0.25f;
+}
+
 } // namespace
 
 TEST_F(CameraViewGlTest, StartShowsGridAxisMarkerAndTheSelectedBox)
@@ -66,7 +91,34 @@ TEST_F(CameraViewGlTest, StartShowsGridAxisMarkerAndTheSelectedBox)
     // The selected box stands at the left edge of the start view.
     const Ogre::Vector2 boxAt = ViewGlobals::worldToScreen(Ogre::Vector3(1.5f, 2.5f, 0.5f));
     const Ogre::ColourValue boxColour = start.getColourAt(size_t(boxAt.x), size_t(boxAt.y), 0);
-    EXPECT_GT(boxColour.r + boxColour.g + boxColour.b, 1.5f) << boxAt;
+    EXPECT_GT(brightness(boxColour), 1.5f) << boxAt;
+    EXPECT_FALSE(isEdgeGreen(boxColour)) << "the outline leaves the box itself alone";
+
+    // Above the horizon the sky shows; between the far grid lines, its ground half.
+    const Ogre::ColourValue sky = colourAt(start, start.getWidth() / 2.0f, 8);
+    EXPECT_GT(brightness(sky), 2.0f);
+    EXPECT_GT(sky.b, sky.r);
+    const Ogre::Vector2 cellAt = ViewGlobals::worldToScreen(Ogre::Vector3(6.5f, 3.5f, -0.01f));
+    const Ogre::ColourValue ground = colourAt(start, cellAt.x, cellAt.y);
+    EXPECT_GT(brightness(ground), 1.2f) << cellAt;
+    EXPECT_LT(ground.b - ground.r, sky.b - sky.r) << "ground and sky alike at " << cellAt;
+
+    // Grid lines run behind the box in this view (they crossed it before the compositor
+    // tested them against the scene's depth): the middle of its silhouette shows no line.
+    for (float dy = -20; dy <= 20; ++dy) {
+        for (float dx = -30; dx <= 30; ++dx) {
+            const Ogre::ColourValue c = colourAt(start, boxAt.x + dx, boxAt.y + dy);
+            ASSERT_GT(brightness(c), 1.5f) << "grid line over the box at " << boxAt + Ogre::Vector2(dx, dy);
+        }
+    }
+
+    // The outline: an edge-coloured ring just right of the box, then the background again.
+    float ring = boxAt.x;
+    while (ring < start.getWidth() && !isEdgeGreen(colourAt(start, ring, boxAt.y)))
+        ++ring;
+    ASSERT_LT(ring, start.getWidth()) << "no outline right of " << boxAt;
+    EXPECT_GT(brightness(colourAt(start, ring - 1, boxAt.y)), 1.5f) << "the ring touches the box";
+    EXPECT_FALSE(isEdgeGreen(colourAt(start, ring + 12, boxAt.y))) << "the ring is a few pixels wide";
 
     // The start pose leaves the origin out of sight: look at the marker from nearby.
     ViewGlobals::setCameraPosition(Ogre::Vector3(0.9f, -1.1f, 0.8f));

@@ -1,6 +1,7 @@
 #version 330 core
 
 uniform mat4 worldViewProj;
+uniform vec4 cameraPosition;
 
 in vec4 vertex;
 
@@ -8,6 +9,9 @@ out vec3 direction;
 
 void main()
 {
-    gl_Position = worldViewProj * vertex;
+    // The cube travels with the eye and lands on the far plane: it is behind everything
+    // and never comes nearer whatever its node's place or the camera's.
+    vec4 clip = worldViewProj * vec4(vertex.xyz + cameraPosition.xyz, 1.0);
+    gl_Position = clip.xyww;
     direction = vertex.xyz;
 }
