@@ -83,17 +83,10 @@ void HouseBox::setColour(const Ogre::ColourValue& colour)
 
 void HouseBox::setBoundsEnabled(bool enabled)
 {
-    Ogre::AxisAlignedBox box = m_bounds;
-    if (!enabled)
-        box.setNull();
-    m_mesh->_setBounds(box, true);
-    m_boxNode->needUpdate();
+    setProceduralBoundsEnabled(*m_mesh, *m_boxNode, m_bounds, enabled);
 }
 
 void HouseBox::attachContent(bool attach)
 {
-    if (attach && !m_entity->getParentNode())
-        m_boxNode->attachObject(m_entity);
-    else if (!attach && m_entity->getParentNode())
-        m_entity->detachFromParent();
+    attachProceduralEntity(*m_boxNode, *m_entity, attach);
 }

@@ -83,17 +83,10 @@ void HousePlane::placeAlong(float x1, float y1, float x2, float y2)
 
 void HousePlane::setBoundsEnabled(bool enabled)
 {
-    Ogre::AxisAlignedBox box = m_bounds;
-    if (!enabled)
-        box.setNull();
-    m_mesh->_setBounds(box, true);
-    m_planeNode->needUpdate();
+    setProceduralBoundsEnabled(*m_mesh, *m_planeNode, m_bounds, enabled);
 }
 
 void HousePlane::attachContent(bool attach)
 {
-    if (attach && !m_entity->getParentNode())
-        m_planeNode->attachObject(m_entity);
-    else if (!attach && m_entity->getParentNode())
-        m_entity->detachFromParent();
+    attachProceduralEntity(*m_planeNode, *m_entity, attach);
 }

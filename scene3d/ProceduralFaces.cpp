@@ -2,6 +2,10 @@
 
 #include "scene3d/SceneContainerNode.h"
 
+#include <OgreEntity.h>
+#include <OgreMesh.h>
+#include <OgreSceneNode.h>
+
 void appendFace(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices, const FaceCorner (&c)[4],
                 const Ogre::Vector3& normal)
 {
@@ -33,4 +37,22 @@ Ogre::MeshPtr buildProceduralMesh(const std::string& name, const std::vector<Mes
     for (const MeshVertex& v : vertices)
         bounds.merge(Ogre::Vector3(v.position[0], v.position[1], v.position[2]));
     return mesh;
+}
+
+void setProceduralBoundsEnabled(Ogre::Mesh& mesh, Ogre::SceneNode& node, const Ogre::AxisAlignedBox& bounds,
+                                bool enabled)
+{
+    Ogre::AxisAlignedBox box = bounds;
+    if (!enabled)
+        box.setNull();
+    mesh._setBounds(box, true);
+    node.needUpdate();
+}
+
+void attachProceduralEntity(Ogre::SceneNode& node, Ogre::Entity& entity, bool attach)
+{
+    if (attach && !entity.getParentNode())
+        node.attachObject(&entity);
+    else if (!attach && entity.getParentNode())
+        entity.detachFromParent();
 }

@@ -23,3 +23,15 @@ void appendFace(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& i
 // A procedural mesh of its own in the group "General", loaded, with padded bounds.
 Ogre::MeshPtr buildProceduralMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
                                   const std::vector<std::uint16_t>& indices, Ogre::AxisAlignedBox& bounds);
+
+namespace Ogre {
+class Entity;
+class SceneNode;
+}
+
+// Shows the mesh's bounds on its node, or a null box so that culling and picking pass it by.
+void setProceduralBoundsEnabled(Ogre::Mesh& mesh, Ogre::SceneNode& node, const Ogre::AxisAlignedBox& bounds,
+                                bool enabled);
+
+// Attaches the entity to its node or detaches it, each only once.
+void attachProceduralEntity(Ogre::SceneNode& node, Ogre::Entity& entity, bool attach);
