@@ -16,6 +16,7 @@ class BoxObject : public ObjectBase3d
 {
 public:
     explicit BoxObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
+    ~BoxObject() override { delete box; }
 
     void build() override
     {

@@ -1,4 +1,5 @@
 #include "document/home/DocumentRegistration.h"
+#include "support/KeepGlDriverLoaded.h"
 #include "support/TestMain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -12,5 +13,6 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
+    keepGlDriverLoaded();
     return runTests(argc, argv, registerDocumentClasses);
 }
