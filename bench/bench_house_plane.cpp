@@ -3,6 +3,7 @@
 // most 1.5 times the bare entities (compare Planes with BareEntities).
 // Run under xvfb-run: materials and their programs need the GL render system.
 
+#include "HiddenEngine.h"
 #include "foundation/Files.h"
 #include "foundation/UniqueNames.h"
 #include "render/RenderEngine.h"
@@ -93,15 +94,10 @@ BENCHMARK(BareEntities)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenQtByDefault();
     QApplication app(argc, argv);
-    initAppDir();
-    RenderEngine::instance();
-    if (!ViewGlobals::sceneManager())
+    if (!startHiddenEngine())
         return 1;
-    const Ogre::NameValuePairList hidden{{"hidden", "true"}};
-    Ogre::Root::getSingleton().createRenderWindow("bench", 64, 64, false, &hidden);
     RenderEngine::instance()->loadResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 // every box, shows what visiting every box would cost in the same run.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
+#include "HiddenEngine.h"
 #include "foundation/Files.h"
 #include "render/ProbeMask.h"
 #include "render/RenderEngine.h"
@@ -109,17 +110,10 @@ BENCHMARK(BoxTestAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenQtByDefault();
     QApplication app(argc, argv);
-    initAppDir();
-    RenderEngine::instance();
-    if (!ViewGlobals::sceneManager())
+    if (!startHiddenEngine())
         return 1;
-    // A hidden window completes the engine's start (buffers, default materials), as the 3D
-    // view's window does in the program; the boxes then read their triangles from shadow copies.
-    const Ogre::NameValuePairList hidden{{"hidden", "true"}};
-    Ogre::Root::getSingleton().createRenderWindow("bench", 64, 64, false, &hidden);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Ogre::MeshManager::getSingleton().removeAll();

@@ -3,6 +3,7 @@
 // 1.3 times the bare probe of the same ray (BareProbe), so the tool itself adds little.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
+#include "HiddenEngine.h"
 #include "document/contents/HomePillar.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
@@ -135,16 +136,11 @@ BENCHMARK(SelectHover)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenQtByDefault();
     QApplication app(argc, argv);
-    initAppDir();
     registerDocumentClasses();
-    RenderEngine::instance();
-    if (!ViewGlobals::sceneManager())
+    if (!startHiddenEngine())
         return 1;
-    const Ogre::NameValuePairList hidden{{"hidden", "true"}};
-    Ogre::Root::getSingleton().createRenderWindow("bench", 64, 64, false, &hidden);
     benchmark::Initialize(&argc, argv);
     {
         HoverScene scene;
