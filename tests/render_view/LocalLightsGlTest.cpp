@@ -1,6 +1,7 @@
 #include "LightsFixture.h"
 
 #include <OgreGpuProgramParams.h>
+#include <OgreRenderWindow.h>
 
 #include <cmath>
 
@@ -57,6 +58,14 @@ TEST_F(PointLightGlTest, CameraInsideTheRangeSeesTheSameLight)
     save(inside, "point_camera_inside.png");
     EXPECT_GT(outside, 0.05f);
     EXPECT_NEAR(litAt(inside, probe), outside, outside * 0.1f);
+
+    // Drawn for the window the winding is turned round: the far side must still be the one drawn.
+    Ogre::RenderWindow* window = RenderEngine::instance()->renderWindow();
+    window->update();
+    Ogre::Image shown(Ogre::PF_BYTE_RGBA, 800, 600);
+    window->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
+    EXPECT_NEAR(litAt(read(effect->litColourTexture(), Ogre::PF_FLOAT32_RGBA), probe), outside, outside * 0.1f);
+    EXPECT_GT(at(shown, screen(probe)).r, 0.2f);
 }
 
 TEST_F(PointLightGlTest, HiddenOrBehindTheCameraDrawsNothing)
