@@ -144,6 +144,12 @@ TEST_F(PointLightGlTest, CubeMapIsDrawnAgainOnlyWhenSomethingInRangeChanged)
     EXPECT_GT(pointDepthBatches(), depth) << "a caster in range moved";
     depth = pointDepthBatches();
 
+    // A quarter turn keeps a square pole's box.
+    near->getParentSceneNode()->roll(Ogre::Degree(90));
+    render();
+    EXPECT_GT(pointDepthBatches(), depth) << "a caster in range turned";
+    depth = pointDepthBatches();
+
     far->getParentSceneNode()->translate(Ogre::Vector3(0, 0.5f, 0));
     render();
     EXPECT_EQ(pointDepthBatches(), depth) << "a caster out of range moved";
