@@ -111,6 +111,17 @@ TEST_F(PointLightGlTest, PolesShadowTheirFarSideOnEveryHorizontalFace)
         EXPECT_NEAR(litAt(shadowed, side * 0.8f), open, open * 0.1f);
     }
 
+    // Under the light the downward face holds the map: a plate off the axis shadows only its
+    // own side of the floor, never a mirrored one.
+    add(Ogre::Vector3(0.4f, 0.4f, 0.5f), Ogre::Vector3(0.3f, 0.3f, 0.02f), objectMaterial(grey));
+    const Ogre::Image plate = litColour();
+    save(plate, "point_plate.png");
+    const float mirrored = litAt(plate, Ogre::Vector3(-0.9f, 0.9f, 0));
+    ASSERT_GT(mirrored, 0.01f);
+    EXPECT_LT(litAt(plate, Ogre::Vector3(0.9f, 0.9f, 0)), mirrored * 0.1f);
+    EXPECT_NEAR(litAt(plate, Ogre::Vector3(0.9f, -0.9f, 0)), mirrored, mirrored * 0.05f);
+    EXPECT_NEAR(litAt(plate, Ogre::Vector3(-0.9f, -0.9f, 0)), mirrored, mirrored * 0.05f);
+
     // Without shadows the far sides are lit and no cube face is drawn.
     effect->setShadowEnabled(false);
     EXPECT_EQ(pointProgram(effect), "postpointlight_p_nshadow");
