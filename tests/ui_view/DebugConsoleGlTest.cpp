@@ -64,20 +64,16 @@ TEST_F(DebugConsoleGlTest, ReloadedLightProgramDrawsTheSameFrame)
     add(Ogre::Vector3(0, 0, 1), Ogre::Vector3(4, 4, 2), objectMaterial(grey));
     effect->setSsaoEnabled(true);
     effect->setShadowEnabled(true);
-    const std::string program = dirLightProgram();
+    // The sun's program with ambient occlusion and shadows: the console's starting command.
+    ASSERT_EQ(dirLightProgram(), "posteff_dirlight_p");
     render();
     const Ogre::Image before = render();
+    ASSERT_GT(at(before, screen(Ogre::Vector3(0, 0, 2))).r, 0.1f) << "the sun lights the box";
 
-    EXPECT_EQ(run(QString::fromStdString("reloadshader " + program)),
-              QString::fromStdString("reloadshader " + program + " success\r\nok. \r\n"));
+    EXPECT_EQ(run("reloadshader posteff_dirlight_p"), "reloadshader posteff_dirlight_p success\r\nok. \r\n");
     const Ogre::Image after = render();
     EXPECT_TRUE(samePixels(before, after));
-    EXPECT_EQ(dirLightProgram(), program);
-}
-
-TEST_F(DebugConsoleGlTest, ReloadsTheSunLightProgramByItsName)
-{
-    EXPECT_EQ(run("reloadshader posteff_dirlight_p"), "reloadshader posteff_dirlight_p success\r\nok. \r\n");
+    EXPECT_EQ(dirLightProgram(), "posteff_dirlight_p");
 }
 
 TEST_F(DebugConsoleGlTest, ReloadFailuresSaySo)
