@@ -85,6 +85,28 @@ TEST(HelpPageOrder, NumberBeforeTheFirstUnderscore)
         EXPECT_EQ(helpPageOrder(QString::fromLatin1(c.name)), c.order) << c.name;
 }
 
+TEST(HelpPageIndex, WrittenPagesReadBackAsTheyWere)
+{
+    TempAppDir app;
+    HelpPageList pages;
+    for (const auto& [name, title] : {std::pair<QString, QString>{"1_开始.htm", "引号\"<与>&"},
+                                      {"2_b.htm", ""}, {"", "无文件"}}) {
+        pages.emplace_back(new HelpPage);
+        pages.back()->fileName = name;
+        pages.back()->title = title;
+    }
+    const QString path = app.path("/pageIndex.xml");
+    ASSERT_TRUE(saveHelpPageIndex(pages, path));
+    HelpPageList read;
+    loadHelpPageIndex(read, path);
+    ASSERT_EQ(read.size(), pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(read[i]->fileName, pages[i]->fileName);
+        EXPECT_EQ(read[i]->title, pages[i]->title);
+    }
+    EXPECT_FALSE(saveHelpPageIndex(pages, app.path("/no/such/folder/pageIndex.xml")));
+}
+
 TEST_F(HelpViewerTest, PagesInNumericOrderAndOnlyLowerCaseHtm)
 {
     page("10_b.htm", "ten");
