@@ -375,7 +375,9 @@ void QBezierEditView::showHoverFeedback(const Hit& hit, const QPointF& cursor, b
 void QBezierEditView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && m_dragMode != DragMode::Idle && m_pending) {
+    // Whichever button's release ends the drag records it: the points have moved already,
+    // and a snapshot left for a later release would be dropped unrecorded.
+    if (m_dragMode != DragMode::Idle && m_pending) {
         // A press that did not move by a pixel changed nothing worth an undo step.
         if (event->pos() == m_pressPixel)
             m_pending.reset();

@@ -133,6 +133,21 @@ TEST_F(BezierEditViewTest, APressAndReleaseOnOnePixelRecordsNothing)
     EXPECT_EQ(pointCount(), 2);
 }
 
+// Another button's release ends the drag; the moved point must still be one undo away.
+TEST_F(BezierEditViewTest, ADragEndedByAnotherButtonIsStillRecorded)
+{
+    edit({{{0, 0}, {}, {}}, {{2, 2}, {}, {}}});
+    press({2, 2});
+    moveTo({3, 3});
+    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, pixel({3, 3}));
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, pixel({3, 3}));
+    EXPECT_EQ(view->dragMode(), QBezierEditView::DragMode::Idle);
+    release({3, 3});
+    EXPECT_EQ(view->history().undoCount(), 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(valuesOf(working()), valuesOf(target.get()));
+}
+
 TEST_F(BezierEditViewTest, DeleteRemovesOnlyASelectedPoint)
 {
     edit({{{0, 0}, {}, {}}, {{2, 2}, {}, {}}, {{4, 0}, {}, {}}});
