@@ -36,12 +36,6 @@ QPointF at(const Vector2& v)
     return {v.x, v.y};
 }
 
-QGraphicsRectItem* newMarker(QGraphicsScene* scene, const QPen& pen)
-{
-    QGraphicsRectItem* marker = scene->addRect(kMarkerRect, pen);
-    return marker;
-}
-
 void addSegment(QPainterPath& path, const BezierCurvePoint2d& from, const BezierCurvePoint2d& to)
 {
     path.cubicTo(at(from.getHandle1Position()), at(to.getHandle0Position()), at(to.position));
@@ -77,7 +71,7 @@ QBezierEditView::QBezierEditView(QWidget* parent)
     // The view turns y up; the text is turned back so that it reads upright.
     m_label->setTransform(QTransform::fromScale(1, -1));
     for (int i = 0; i < 2; ++i) {
-        m_handleMarkers[i] = newMarker(m_scene, m_normalPen);
+        m_handleMarkers[i] = m_scene->addRect(kMarkerRect, m_normalPen);
         m_handleMarkers[i]->hide();
         m_handleLines[i] = m_scene->addLine(QLineF(), m_normalPen);
         m_handleLines[i]->hide();
@@ -154,7 +148,7 @@ void QBezierEditView::rebuildMarkers()
     if (!curve)
         return;
     for (std::size_t i = 0; i < curve->points().size(); ++i)
-        m_pointMarkers.push_back(newMarker(m_scene, m_normalPen));
+        m_pointMarkers.push_back(m_scene->addRect(kMarkerRect, m_normalPen));
 }
 
 void QBezierEditView::updateMarkerPens()
