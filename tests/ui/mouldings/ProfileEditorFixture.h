@@ -78,9 +78,11 @@ protected:
         initAppDir();
     }
 
-    // The editor works on a copy of a target made of these points.
+    // The editor works on a copy of a target made of these points; the last target ends.
     void edit(const std::vector<PointValues>& values)
     {
+        if (target)
+            target->destroy();
         target = curveOf(values);
         editor->setCurve(target.get());
     }

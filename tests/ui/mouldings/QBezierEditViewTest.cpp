@@ -244,7 +244,6 @@ TEST_F(BezierEditViewTest, ListEditsDuringADragAreIgnored)
         // After the release the same keys work again.
         key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(point(1)->position, Vector2(2, 2));
-        target->destroy();
     }
 }
 
