@@ -27,6 +27,7 @@
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QApplication>
@@ -90,6 +91,7 @@ public:
     explicit BareEntities(const Furniture& furniture)
     {
         Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        scene->getRootSceneNode()->_update(true, false);
         for (ObjectBase3d* object : furniture.objects) {
             for (Ogre::Entity* source : object->entities()) {
                 Ogre::Entity* e = scene->createEntity(source->getMesh());
