@@ -1,10 +1,14 @@
 #include "DeferredFixture.h"
 #include "EngineFrame.h"
 
+#include "render/CubeMapCapture.h"
 #include "render/ObjectThumbRenderer.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -152,6 +156,42 @@ TEST_F(ObjectThumbRendererGlTest, NothingToFrameOrNowhereToSaveWritesNoFile)
     QFile in(existing);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), QByteArray("kept"));
+}
+
+TEST_F(ObjectThumbRendererGlTest, OverlaysDrawOnlyInTheView)
+{
+    // A green panel over the whole view, as the tools' labels would lie over it.
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "thumbTestPanel"));
+    panel->setMetricsMode(Ogre::GMM_RELATIVE);
+    panel->setPosition(0, 0);
+    panel->setDimensions(1, 1);
+    // Seen from both sides: the cube's faces are drawn mirrored.
+    Ogre::MaterialPtr flat = Ogre::MaterialManager::getSingleton().getByName("deferred_flat", "Deferred")->clone("thumbTestFlat");
+    flat->setCullingMode(Ogre::CULL_NONE);
+    panel->setMaterial(flat);
+    panel->setCustomParameter(1, Ogre::Vector4(0, 1, 0, 1));
+    ViewGlobals::widgetsOverlay->add2D(panel);
+    const auto green = [](const Ogre::ColourValue& c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; };
+
+    const QString file = path("thumb.png");
+    ASSERT_TRUE(ObjectThumbRenderer::instance()->render(cube->getParentSceneNode(), {cube}, Direction, file));
+    const QImage saved(file, "PNG");
+    EXPECT_FALSE(green(colour(saved, 0, 0)));
+    EXPECT_FALSE(green(colour(saved, Size / 2, Size / 2)));
+
+    CubeMapCapture* capture = CubeMapCapture::instance();
+    Ogre::TexturePtr cubeMap = capture->createCubeTexture();
+    capture->capture(cubeMap, CubeCentre + Ogre::Vector3(0, 0, 2));
+    Ogre::Image face(Ogre::PF_BYTE_RGBA, CubeMapCapture::FaceSize, CubeMapCapture::FaceSize);
+    cubeMap->getBuffer(5, 0)->blitToMemory(face.getPixelBox());
+    EXPECT_FALSE(green(at(face, Ogre::Vector2(256, 256))));
+    Ogre::TextureManager::getSingleton().remove(cubeMap);
+
+    const Ogre::Image shown = nextEngineFrame();
+    EXPECT_TRUE(green(at(shown, Ogre::Vector2(400, 300))));
+    ViewGlobals::widgetsOverlay->remove2D(panel);
+    overlays.destroyOverlayElement(panel);
 }
 
 } // namespace
