@@ -18,7 +18,7 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,16 +48,17 @@ bool savePicture(Ogre::Image& picture, const QString& path)
         return false;
     }
     // A throw-away picture needs no flush to the disk, only the switch in one step.
-    QTemporaryFile file(path + ".XXXXXX");
-    const bool written = file.open() && file.write(bytes) == bytes.size() && file.flush();
-    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QString partPath = path + ".part";
+    QFile part(partPath);
+    const bool written = part.open(QIODevice::WriteOnly | QIODevice::Truncate) && part.write(bytes) == bytes.size() &&
+                         part.flush();
+    part.close();
+    if (!written || std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
         writeLog("thumbnail: cannot write \"%s\": %s", path.toLocal8Bit().constData(),
-                 written ? std::strerror(errno) : file.errorString().toLocal8Bit().constData());
+                 written ? std::strerror(errno) : part.errorString().toLocal8Bit().constData());
+        QFile::remove(partPath);
         return false;
     }
-    file.setAutoRemove(false);
-    // Readable as any other picture the program writes, not only by its owner.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
 
