@@ -315,7 +315,8 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
             EXPECT_GE(widths[size_t(mip)], widths[size_t(mip) - 1]);
     }
     EXPECT_EQ(widths[0], 0.0f);
-    EXPECT_GT(widths[1], 0.0f);
+    // Wider than the texel or two that plain averaging into smaller levels would blur.
+    EXPECT_GT(widths[1], 4.0f / 256);
     EXPECT_GT(widths[4], widths[1] * 4);
 }
 
