@@ -298,10 +298,11 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
     for (int mip = 0; mip <= CubeMapCapture::PrefilterLevels; ++mip) {
         SCOPED_TRACE(mip);
         Ogre::Image image = level(cube, 2, mip);
-        size_t size = image.getWidth();
+        const size_t size = image.getWidth();
         // Sharp up to the middle levels, whose lobes stay on the one wall.
-        if (mip <= 4)
+        if (mip <= 4) {
             EXPECT_LE(maxDifference(image.getColourAt(size / 2, size / 2, 0), flat), 4.0f / 255);
+        }
         image = level(cube, 0, mip);
         // Down a column clear of the marker: the share of texels between the two colours.
         int between = 0;
@@ -311,8 +312,9 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
             between += blue > 0.1f && blue < 0.9f;
         }
         widths.push_back(float(between) / float(size));
-        if (mip > 0)
+        if (mip > 0) {
             EXPECT_GE(widths[size_t(mip)], widths[size_t(mip) - 1]);
+        }
     }
     EXPECT_EQ(widths[0], 0.0f);
     // Wider than the texel or two that plain averaging into smaller levels would blur.
