@@ -13,6 +13,7 @@
 
 class QKeySequence;
 class QMenu;
+class Q3DOperateFrame;
 struct View3DKeyEvent;
 namespace Ui {
 class DomivoClass;
@@ -59,7 +60,7 @@ public:
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* editMenu() const { return m_editMenu; }
     QWidget* frame2D() const { return m_frame2d; }
-    QWidget* frame3D() const { return m_frame3d; }
+    Q3DOperateFrame* frame3D() const { return m_frame3d; }
     const QString& path() const { return m_path; }
     bool isModified() const { return m_modified; }
     bool isMaximised() const { return m_maximised; }
@@ -109,7 +110,7 @@ private:
     QRect m_normalRect;
     bool m_maximised = false;
     QWidget* m_frame2d = nullptr;
-    QWidget* m_frame3d = nullptr;
+    Q3DOperateFrame* m_frame3d = nullptr;
     bool m_closed = false;
 
     // The border drag of the fallback resize (no window manager to do it).

@@ -9,10 +9,15 @@
 #include <QPoint>
 #include <QSize>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <cmath>
 
 namespace {
 // The build's program folder, where the test program itself lies.
@@ -105,6 +110,110 @@ QSize screenSize()
     return QSize(number("Width"), number("Height"));
 }
 
+// A left click at (x, y) inside the X window, delivered to the client that made the window
+// as the server would deliver a real one.
+bool clickInWindow(const QString& window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window target = window.toULong(nullptr, 16);
+    XEvent event{};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.display = display;
+    event.xbutton.window = target;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.same_screen = True;
+    event.xbutton.button = Button1;
+    Window child;
+    XTranslateCoordinates(display, target, event.xbutton.root, x, y, &event.xbutton.x_root, &event.xbutton.y_root,
+                          &child);
+    bool sent = XSendEvent(display, target, True, 0, &event) != 0;
+    event.xbutton.type = ButtonRelease;
+    event.xbutton.state = Button1Mask;
+    sent = XSendEvent(display, target, True, 0, &event) != 0 && sent;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// What xwininfo says of one window, or empty when the window does not exist.
+QString windowInfo(const QString& window)
+{
+    QProcess info;
+    info.start("xwininfo", {"-id", window});
+    info.waitForFinished(5000);
+    return info.exitCode() == 0 ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
+}
+
+bool isViewable(const QString& window)
+{
+    return windowInfo(window).contains("Map State: IsViewable");
+}
+
+// The window's rectangle on the screen.
+QRect screenRect(const QString& window)
+{
+    const QString info = windowInfo(window);
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1:\s+(-?\d+))").arg(name)).match(info).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+}
+
+// The windows below this one, at any depth, that have exactly this size.
+QStringList descendantsOfSize(const QString& window, const QSize& size)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-id", window, "-tree"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line(QString(R"(^\s*(0x[0-9a-f]+) .*\)\s+%1x%2[+-])").arg(size.width()).arg(size.height()),
+                                  QRegularExpression::MultilineOption);
+    QStringList found;
+    auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
+    while (matches.hasNext())
+        found << matches.next().captured(1);
+    return found;
+}
+
+QImage grabWindow(const QString& window, const QString& file)
+{
+    QFile::remove(file);
+    QProcess::execute("import", {"-window", window, file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// Share of pixels that differ by more than 8 levels in some channel, and the mean difference
+// per channel; {1, 255} when the sizes differ.
+std::pair<double, double> pictureDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return {1.0, 255.0};
+    qint64 off = 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d[3] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))};
+            sum += d[0] + d[1] + d[2];
+            off += std::max({d[0], d[1], d[2]}) > 8;
+        }
+    }
+    const double count = double(a.width()) * a.height();
+    return {off / count, sum / (3 * count)};
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -164,4 +273,80 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
     const QSize screen = screenSize();
     EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
               QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
+}
+
+TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
+    ProgramFolder program;
+    // The engine's files and the shipped data, as they lie beside the program.
+    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"}) {
+        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    }
+    QDir(program.dir.path()).mkdir("appState");
+    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
+    program.start("xcb");
+    QString domivo;
+    ASSERT_TRUE(waitFor([&] { return !(domivo = viewableWindow("Domivo")).isEmpty(); }, 15000));
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    const QString log = program.path("/appState/log.txt");
+
+    // The 3D button of the title strip.
+    ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
+    // The label over the view is a window of its own, 171 x 41: seen with its text over the
+    // view while the engine starts, gone once it tried.
+    QStringList labels;
+    ASSERT_TRUE(waitFor([&] { return (labels = descendantsOfSize(domivo, QSize(171, 41))).size() == 1; }, 2000));
+    const QString label = labels.front();
+    const QRect labelRect = screenRect(label);
+    QProcess::execute("import", {"-window", "root", "-crop",
+                                 QString("%1x%2+%3+%4").arg(labelRect.width()).arg(labelRect.height())
+                                     .arg(labelRect.x()).arg(labelRect.y()),
+                                 artefacts + "/domivo-3d-label.png"});
+    EXPECT_GT(distinctColours(QImage(artefacts + "/domivo-3d-label.png").convertToFormat(QImage::Format_RGB32)), 3)
+        << "no text where the label stands";
+    EXPECT_TRUE(waitFor([&] { return !isViewable(label); }, 3000)) << "the label still shows 3 s after the click";
+    const QRegularExpression opened(R"(render window opened in native window (\d+), (\d+) x (\d+))");
+    QRegularExpressionMatch match;
+    ASSERT_TRUE(waitFor([&] { return (match = opened.match(QString::fromUtf8(readFileBytes(log)))).hasMatch(); }, 3000))
+        << readFileBytes(log).toStdString();
+    const QString inner = "0x" + QString::number(match.captured(1).toULong(), 16);
+    ASSERT_TRUE(isViewable(inner));
+    EXPECT_TRUE(screenRect(domivo).contains(screenRect(inner)));
+
+    // A few frames later the view shows a scene, not one colour.
+    QThread::msleep(1500);
+    const QImage in3d = grabWindow(inner, artefacts + "/domivo-3d-view.png");
+    ASSERT_FALSE(in3d.isNull());
+    EXPECT_GT(distinctColours(in3d), 20) << "see " << (artefacts + "/domivo-3d-view.png").toStdString();
+
+    // 2D+3D: the frame becomes a window of its own around the same native window.
+    ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
+    QString detached;
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame")).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
+    QThread::msleep(1500);
+    const QImage inDetached = grabWindow(inner, artefacts + "/domivo-2d3d-view.png");
+    const auto [offShare, meanOff] = pictureDifference(in3d, inDetached);
+    EXPECT_LE(offShare, 0.01) << "the detached frame shows another picture";
+    EXPECT_LE(meanOff, 1.5);
+
+    // And back into the main window.
+    ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
+    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
+    EXPECT_TRUE(viewableWindow("Q3DOperateFrame").isEmpty());
+    QThread::msleep(1000);
+    EXPECT_GT(distinctColours(grabWindow(inner, artefacts + "/domivo-3d-view-again.png")), 20);
+
+    // Closing ends the render window before its native window: the program exits cleanly.
+    const QRect main = screenRect(domivo);
+    ASSERT_TRUE(clickInWindow(domivo, main.width() - 15, 13));
+    ASSERT_TRUE(program.process.waitForFinished(15000)) << "still running after the close button";
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 0);
 }
