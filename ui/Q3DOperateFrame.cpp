@@ -72,6 +72,9 @@ void Q3DOperateFrame::buildForm()
     m_lbIniting->setGeometry(150, 90, 171, 41);
     m_lbIniting->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lbIniting->setMargin(10);
+    // It becomes a native window over the view's, which shows nothing yet: it paints its own
+    // background rather than whatever the window held there before.
+    m_lbIniting->setAutoFillBackground(true);
 
     m_btnShowHidePanel = new QToolButton(this);
     m_btnShowHidePanel->setObjectName(QStringLiteral("_btnShowHidePanel"));

@@ -185,23 +185,23 @@ QImage grabWindow(const QString& window, const QString& file)
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
-// Share of pixels that differ by more than 8 levels in some channel, and the mean difference
-// per channel; {1, 255} when the sizes differ.
+// Over the part both pictures show from their top-left corner (a window partly off the
+// screen is grabbed cut short): the share of pixels that differ by more than 8 levels in some
+// channel, and the mean difference per channel.
 std::pair<double, double> pictureDifference(const QImage& a, const QImage& b)
 {
-    if (a.size() != b.size() || a.isNull())
-        return {1.0, 255.0};
+    const QSize common = a.size().boundedTo(b.size());
     qint64 off = 0;
     double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
+    for (int y = 0; y < common.height(); ++y) {
+        for (int x = 0; x < common.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             const int d[3] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))};
             sum += d[0] + d[1] + d[2];
             off += std::max({d[0], d[1], d[2]}) > 8;
         }
     }
-    const double count = double(a.width()) * a.height();
+    const double count = std::max(double(common.width()) * common.height(), 1.0);
     return {off / count, sum / (3 * count)};
 }
 
@@ -301,7 +301,10 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // The label over the view is a window of its own, 171 x 41: seen with its text over the
     // view while the engine starts, gone once it tried.
     QStringList labels;
-    ASSERT_TRUE(waitFor([&] { return (labels = descendantsOfSize(domivo, QSize(171, 41))).size() == 1; }, 2000));
+    ASSERT_TRUE(waitFor([&] {
+        labels = descendantsOfSize(domivo, QSize(171, 41));
+        return labels.size() == 1 && isViewable(labels.front());
+    }, 2000));
     const QString label = labels.front();
     const QRect labelRect = screenRect(label);
     QProcess::execute("import", {"-window", "root", "-crop",
@@ -324,6 +327,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     const QImage in3d = grabWindow(inner, artefacts + "/domivo-3d-view.png");
     ASSERT_FALSE(in3d.isNull());
     EXPECT_GT(distinctColours(in3d), 20) << "see " << (artefacts + "/domivo-3d-view.png").toStdString();
+    grabWindow(domivo, artefacts + "/domivo-3d-mode.png");
 
     // 2D+3D: the frame becomes a window of its own around the same native window.
     ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
@@ -332,6 +336,9 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
     QThread::msleep(1500);
     const QImage inDetached = grabWindow(inner, artefacts + "/domivo-2d3d-view.png");
+    // The detached window stands right of the main window, partly beyond the screen's edge.
+    ASSERT_GE(inDetached.width(), 200);
+    EXPECT_EQ(inDetached.height(), in3d.height());
     const auto [offShare, meanOff] = pictureDifference(in3d, inDetached);
     EXPECT_LE(offShare, 0.01) << "the detached frame shows another picture";
     EXPECT_LE(meanOff, 1.5);
