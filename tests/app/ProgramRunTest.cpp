@@ -221,6 +221,19 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(100);
     return done();
 }
+// Starts the program on X, served by the stand-in, which announces the version the program
+// ships (so nothing is asked) and lets the login through; the main window's id, or empty when
+// it did not come within 15 s.
+QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
+{
+    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
+    QDir(program.dir.path()).mkdir("appState");
+    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
+    program.start("xcb");
+    QString window;
+    waitFor([&] { return !(window = viewableWindow("Domivo")).isEmpty(); }, 15000);
+    return window;
+}
 } // namespace
 
 TEST(ProgramRun, FreshFolderGetsItsStateFolderBeforeTheFirstLogLine)
@@ -241,16 +254,9 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    // The stand-in announces the version the program ships, so nothing is asked.
-    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
     ProgramFolder program;
-    QDir(program.dir.path()).mkdir("appState");
-    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
-
-    program.start("xcb");
-    QString window;
-    ASSERT_TRUE(waitFor([&] { return !(window = viewableWindow("Domivo")).isEmpty(); }, 15000))
-        << "no window titled Domivo within 15 s";
+    const QString window = startPastLogin(standIn, program);
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Domivo within 15 s";
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-after-login.png");
@@ -281,17 +287,12 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
     ProgramFolder program;
     // The engine's files and the shipped data, as they lie beside the program.
-    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"}) {
+    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
         QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
-    }
-    QDir(program.dir.path()).mkdir("appState");
-    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
-    program.start("xcb");
-    QString domivo;
-    ASSERT_TRUE(waitFor([&] { return !(domivo = viewableWindow("Domivo")).isEmpty(); }, 15000));
+    const QString domivo = startPastLogin(standIn, program);
+    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within 15 s";
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     const QString log = program.path("/appState/log.txt");
