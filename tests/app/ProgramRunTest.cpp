@@ -63,9 +63,20 @@ struct ProgramFolder {
     }
 };
 
+// Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
+bool isWindowOf(const QString& window, qint64 pid)
+{
+    QProcess property;
+    property.start("xprop", {"-id", window, "_NET_WM_PID"});
+    property.waitForFinished(5000);
+    return property.readAllStandardOutput().trimmed().endsWith(" = " + QByteArray::number(pid));
+}
+
 // The id of a viewable top-level X window with exactly this title and more than a pixel
 // across (the application's hidden leader window has the program's name too), or empty.
-QString viewableWindow(const QString& title)
+// With a process id, only that process's windows count: other tests may run other copies of
+// the program on the same X server.
+QString viewableWindow(const QString& title, qint64 pid = 0)
 {
     QProcess tree;
     tree.start("xwininfo", {"-root", "-children"});
@@ -75,7 +86,7 @@ QString viewableWindow(const QString& title)
     auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        if (match.captured(2).toInt() <= 1)
+        if (match.captured(2).toInt() <= 1 || (pid != 0 && !isWindowOf(match.captured(1), pid)))
             continue;
         QProcess info;
         info.start("xwininfo", {"-id", match.captured(1)});
@@ -231,7 +242,8 @@ QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
     writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
     program.start("xcb");
     QString window;
-    waitFor([&] { return !(window = viewableWindow("Domivo")).isEmpty(); }, 15000);
+    const qint64 pid = program.process.processId();
+    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 15000);
     return window;
 }
 } // namespace
@@ -333,7 +345,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // 2D+3D: the frame becomes a window of its own around the same native window.
     ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
     QString detached;
-    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame")).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
     QThread::msleep(1500);
     const QImage inDetached = grabWindow(inner, artefacts + "/domivo-2d3d-view.png");
@@ -347,7 +359,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // And back into the main window.
     ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
-    EXPECT_TRUE(viewableWindow("Q3DOperateFrame").isEmpty());
+    EXPECT_TRUE(viewableWindow("Q3DOperateFrame", program.process.processId()).isEmpty());
     QThread::msleep(1000);
     EXPECT_GT(distinctColours(grabWindow(inner, artefacts + "/domivo-3d-view-again.png")), 20);
 
