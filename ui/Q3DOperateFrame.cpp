@@ -25,6 +25,8 @@ Q3DOperateFrame::Q3DOperateFrame(QWidget* parent)
     buildForm();
 
     m_startTimer.setSingleShot(true);
+    // A coarse timer may fire up to a twentieth early.
+    m_startTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_startTimer, SIGNAL(timeout()), this, SLOT(timerExe()));
     m_startTimer.setInterval(StartDelayMs);
 
