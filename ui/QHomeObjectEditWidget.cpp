@@ -3,6 +3,7 @@
 #include "document/contents/HomeObject.h"
 #include "exchange/FbxModelConverter.h"
 #include "exchange/VellConvertException.h"
+#include "render/ObjectThumbRenderer.h"
 #include "scene3d/ObjectBase3d.h"
 #include "web/QSharedModelBrowser.h"
 #include "web/SharedModelActions.h"
@@ -19,6 +20,15 @@ QHomeObjectEditWidget::ThumbRenderFactory& thumbRenderFactory()
 {
     static QHomeObjectEditWidget::ThumbRenderFactory factory;
     return factory;
+}
+
+// The engine's thumbnail renderer, drawing only what the selection outlines.
+QShareConfirm::ThumbRender engineThumbRender(ObjectBase3d* object)
+{
+    return [object](const QVector3D& direction, const QString& path) {
+        return ObjectThumbRenderer::instance()->render(object->sceneNode(), object->highlightEntities(),
+                                                       Ogre::Vector3(direction.x(), direction.y(), direction.z()), path);
+    };
 }
 
 HomeObject* furnitureOf(ObjectBase3d* object)
@@ -127,8 +137,8 @@ void QHomeObjectEditWidget::onShareResClick()
         QMessageBox::critical(nullptr, QString(), tr("系统默认的模型资源不能分享"), QMessageBox::Ok);
         return;
     }
-    const QShareConfirm::ThumbRender render =
-        thumbRenderFactory() ? thumbRenderFactory()(currentObject.get()) : QShareConfirm::ThumbRender();
+    const QShareConfirm::ThumbRender render = thumbRenderFactory() ? thumbRenderFactory()(currentObject.get())
+                                                                   : engineThumbRender(currentObject.get());
     QShareConfirm confirm(nullptr, entity, render);
     if (confirm.exec() != QDialog::Accepted)
         return;

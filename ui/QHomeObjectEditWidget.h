@@ -25,8 +25,8 @@ public:
     void setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode* node) override;
     void setSelectionDetail(Ogre::SubEntity*) override {}
 
-    // Replaces the thumbnail drawing of later shares; the engine's thumbnail renderer is
-    // installed at start-up, tests draw their own pictures.
+    // Replaces the thumbnail drawing of later shares (the engine's thumbnail renderer when
+    // none is set); tests draw their own pictures.
     static void setThumbRenderFactory(ThumbRenderFactory factory);
 
     // Connections that derived panels make to the current object's entity.
