@@ -1,6 +1,8 @@
 #include "SharedModelFixture.h"
 
 #include "document/storage/ZipArchive.h"
+
+#include <QFileInfo>
 #include "web/SharedModelActions.h"
 
 namespace {
@@ -128,9 +130,12 @@ TEST_F(SharedModelPackageTest, APackageWithoutMaterialsGivesNoMaterials)
 TEST_F(SharedModelPackageTest, DefaultMaterialsAreWrittenBesideTheSymbolsModel)
 {
     object->addMaterial(material("seat", "inner:/cloth.jpg"));
-    QDir().mkpath(programFolder.filePath("facility3d/sofa"));
+    const QString model = symbols->getResPath3d(object->symbolUrl());
+    ASSERT_TRUE(model.startsWith('/'));
+    const QString folder = programFolder.path() + QFileInfo(model).path();
+    QDir().mkpath(folder);
     ASSERT_TRUE(saveMaterialsAsDefault(object));
-    const QByteArray written = readFileBytes(programFolder.filePath("facility3d/sofa/materials.xml"));
+    const QByteArray written = readFileBytes(folder + "/materials.xml");
     EXPECT_TRUE(written.startsWith("<materials>"));
     EXPECT_TRUE(written.contains("inner:/cloth.jpg"));
 }
