@@ -34,6 +34,8 @@ Wall3dObject::Wall3dObject(HomeWall* wall) : ObjectBase3d(wall, nullptr), m_wall
 Wall3dObject::~Wall3dObject()
 {
     m_wallConnections.clear();
+    // Reflection clones hang below the quads' nodes: they go before the quads.
+    clearContent();
     clearPlanes();
 }
 
@@ -247,8 +249,8 @@ void Wall3dObject::onChildDestroyed(DestroySender* child)
 
 void Wall3dObject::rebuild()
 {
-    clearPlanes();
     clearContent();
+    clearPlanes();
     m_highlightList.clear();
     buildPlanes();
     applyEntity(m_wall);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildingPlan.h"
 #include "ViewInputFixture.h"
 
 #include "document/contents/HomeDoor.h"
@@ -54,23 +55,12 @@ protected:
 
     HomeWall* addWall(Vector2 from, Vector2 to, float thickness = 0.24f)
     {
-        auto* wall = new HomeWall;
-        wall->setPosition1(from, true);
-        wall->setPosition2(to);
-        wall->setThickness(thickness);
-        document->addEntity(wall);
-        return wall;
+        return addPlanWall(*document, from, to, thickness);
     }
     template <class Opening>
     Opening* addOpening(HomeWall* wall, float position, float width, float height, float vposition)
     {
-        auto* opening = new Opening;
-        opening->setScalarField("position", position, true);
-        opening->setScalarField("width", width, true);
-        opening->setScalarField("height", height, true);
-        opening->setScalarField("vposition", vposition, true);
-        wall->addAttachment(opening);
-        return opening;
+        return addPlanOpening<Opening>(wall, position, width, height, vposition);
     }
     template <class Object>
     Object* objectOf(HomeEntityBase* entity)
