@@ -4,6 +4,7 @@
 #include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomePillar.h"
+#include "document/walls/HomeWall.h"
 #include "render/ProbeMask.h"
 #include "render/SubtreeBounds.h"
 #include "scene3d/Area3dObject.h"
@@ -89,16 +90,33 @@ TEST_F(RoomObjectsTest, AnAreaIsBuiltOnceItHasThreeCornersAndKeepsItsMeshAfterwa
     EXPECT_EQ(object->mesh()->getSubMesh(0)->indexData->indexCount, 3u);
 }
 
-TEST_F(RoomObjectsTest, AnAreaThatWasNeverBuiltEndsCleanly)
+// Objects made while only the plan is shown, or an area that never had three corners, hold
+// no mesh or box: they must end without giving back what they do not have.
+TEST_F(RoomObjectsTest, ObjectsNeverBuiltEndCleanly)
 {
+    auto* shownArea = new HomeArea;
+    corner(shownArea, {0, 0});
+    document->addEntity(shownArea);
+    viewModeChanged.emit(false, true);
     auto* area = new HomeArea;
-    corner(area, {0, 0});
-    document->addEntity(area);
+    for (Vector2 p : {Vector2(0, 0), Vector2(3, 0), Vector2(3, 3)})
+        corner(area, p);
+    std::vector<HomeEntityBase*> entities = {shownArea, area, new HomePillar, new HomeCeiling, new HomeWall};
+    for (HomeEntityBase* e : entities) {
+        if (e != shownArea)
+            document->addEntity(e);
+    }
+    std::vector<WeakRef<ObjectBase3d>> objects;
+    for (HomeEntityBase* e : entities) {
+        objects.emplace_back(objectOf<ObjectBase3d>(e));
+        ASSERT_TRUE(objects.back());
+    }
+    EXPECT_FALSE(objects[1]->isInitialised());
     const size_t meshes = meshCount();
-    WeakRef<ObjectBase3d> object(objectOf<Area3dObject>(area));
-    ASSERT_TRUE(object);
-    area->destroy();
-    EXPECT_FALSE(object);
+    for (HomeEntityBase* e : entities)
+        e->destroy();
+    for (const WeakRef<ObjectBase3d>& object : objects)
+        EXPECT_FALSE(object);
     EXPECT_EQ(meshCount(), meshes);
 }
 
