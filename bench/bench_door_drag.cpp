@@ -13,6 +13,7 @@
 #include "render/ViewGlobals.h"
 #include "scene3d/Building3dObjects.h"
 #include "scene3d/HomeScene3d.h"
+#include "scene3d/ObjectBase3d.h"
 #include "tests/scene3d/BuildingPlan.h"
 
 #include <OgreMeshManager.h>
@@ -38,6 +39,7 @@ struct Design
     {
         documentChanged.emit(&document);
         viewModeChanged.emit(true, false);
+        RenderEngine::instance()->initialised.emit();
         for (int i = 0; i < walls; ++i) {
             HomeWall* wall = addPlanWall(document, Vector2(0, 3.0f * i), Vector2(6, 3.0f * i));
             HomeDoor* door = addPlanOpening<HomeDoor>(wall, 1.0f, 0.8f, 2.0f, 0.0f);
@@ -58,6 +60,10 @@ void DragDoor(benchmark::State& state)
 {
     const int walls = int(state.range(0));
     Design design(walls);
+    if (design.scene3d.objects().size() != size_t(walls) || !design.scene3d.objects().front()->isInitialised()) {
+        state.SkipWithError("the walls were not built in 3D");
+        return;
+    }
     std::vector<double> times;
     int step = 0;
     for (auto _ : state) {

@@ -2,29 +2,15 @@
 
 #include "foundation/geometry/Triangulation.h"
 
-namespace {
-
-// Twice the signed area of the triangle seen from +z: positive when counter-clockwise.
-float turn(const Vector2& a, const Vector2& b, const Vector2& c)
-{
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-} // namespace
-
 bool buildAreaGeometry(const std::vector<Vector2>& corners, AreaGeometry& geometry)
 {
     if (corners.size() < 3)
         return false;
+    // The triangulation winds every triangle counter-clockwise in the plan, so the floor
+    // faces up (and is not culled) whatever order its corners were drawn in.
     TriangleList triangles;
     if (!triangulatePolygon(corners, triangles))
         return false;
-    // A floor must face up whatever order its corners were drawn in; a triangle seen
-    // clockwise from above would face down and be culled.
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        if (turn(corners[triangles[i]], corners[triangles[i + 1]], corners[triangles[i + 2]]) < 0)
-            std::swap(triangles[i + 1], triangles[i + 2]);
-    }
     const Vector2 first = corners.front();
     geometry.origin = first;
     geometry.vertices.clear();
