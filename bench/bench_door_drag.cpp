@@ -32,13 +32,13 @@ namespace {
 
 std::map<int, double> s_medianMicroseconds;
 
-// Walls 6 m long in a row, 3 m apart, each with a door and a window, all built in 3D.
+// Walls 6 m long in a row, 3 m apart, each with a door and a window, made while the plan is
+// shown and then built in 3D at once, as an opened design is.
 struct Design
 {
     explicit Design(int walls)
     {
         documentChanged.emit(&document);
-        viewModeChanged.emit(true, false);
         RenderEngine::instance()->initialised.emit();
         for (int i = 0; i < walls; ++i) {
             HomeWall* wall = addPlanWall(document, Vector2(0, 3.0f * i), Vector2(6, 3.0f * i));
@@ -47,6 +47,7 @@ struct Design
             if (i == walls / 2)
                 dragged = door;
         }
+        viewModeChanged.emit(true, false);
     }
     ~Design() { document.clear(); }
 

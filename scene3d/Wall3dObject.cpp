@@ -41,11 +41,13 @@ Wall3dObject::~Wall3dObject()
 
 void Wall3dObject::build()
 {
-    buildPlanes();
     m_wallConnections.connect(m_wall->attachmentAdded, this, &Wall3dObject::addAttachment, m_wall);
+    // The openings already in the wall get their objects first and the quads are built once
+    // around all of them, rather than rebuilt for each: a design opens with many walls.
     const std::vector<WallAttachment*> attachments = m_wall->attachments();
     for (WallAttachment* attachment : attachments)
-        addAttachment(attachment);
+        addChild(attachment);
+    buildPlanes();
 }
 
 std::vector<WallAttachment*> Wall3dObject::collectOpenings() const
@@ -226,6 +228,12 @@ std::vector<RenderMaterial*> Wall3dObject::materials()
 
 void Wall3dObject::addAttachment(WallAttachment* attachment)
 {
+    addChild(attachment);
+    rebuild();
+}
+
+void Wall3dObject::addChild(WallAttachment* attachment)
+{
     Wall3dAttachement* child = nullptr;
     if (attachment->typeId() == HomeWindow::kTypeId)
         child = new Window3dObject(this, static_cast<HomeWindow*>(attachment));
@@ -237,7 +245,6 @@ void Wall3dObject::addAttachment(WallAttachment* attachment)
         m_children.push_back(child);
         m_wallConnections.connect(child->destroyed, this, &Wall3dObject::onChildDestroyed, child, 0.5f);
     }
-    rebuild();
 }
 
 void Wall3dObject::onChildDestroyed(DestroySender* child)

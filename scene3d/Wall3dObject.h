@@ -51,6 +51,8 @@ public:
     const std::vector<Wall3dAttachement*>& children() const { return m_children; }
 
 private:
+    // The child object of an opening of this wall, following it; the quads are left as they are.
+    void addChild(WallAttachment* attachment);
     void buildPlanes();
     void clearPlanes();
     HousePlane* newPlane(int kind, float width, float height, RenderMaterial* material);

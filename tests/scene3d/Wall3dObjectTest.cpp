@@ -157,3 +157,24 @@ TEST_F(Wall3dObjectTest, MovesOfWallsAndOpeningsMakeNoMeshes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Wall3dObjectTest, AWallFirstShownWithItsOpeningsCutsTheirHoles)
+{
+    viewModeChanged.emit(false, true);
+    HomeWall* wall = addWall({0, 0}, {6, 0});
+    addOpening<HomeWindow>(wall, 3.5f, 1.2f, 1.2f, 0.9f);
+    addOpening<HomeDoor>(wall, 1.0f, 0.8f, 2.0f, 0.0f);
+    auto* object = objectOf<Wall3dObject>(wall);
+    EXPECT_FALSE(object->isInitialised());
+    viewModeChanged.emit(true, false);
+    ASSERT_TRUE(object->isInitialised());
+    EXPECT_EQ(object->children().size(), 2u);
+    ASSERT_EQ(object->quadSets().size(), 5u);
+    EXPECT_NEAR(object->quadSets()[0].planes[Face0]->size().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(object->quadSets()[2].planes[Face1]->size().x, 1.7f, 1e-5f);
+    EXPECT_EQ(object->highlightEntities().size(), 3u + 5 * 2 + 2 * 2);
+}
+
+} // namespace

@@ -233,9 +233,16 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     EXPECT_GT(wall.b, wall.r + 0.15f) << wall;
     EXPECT_GT(wall.b, wall.g + 0.1f) << wall;
 
-    // The floor with the sun against the floor under ambient light alone.
-    const Ogre::Vector3 floorPoint(3.0f, 1.0f, 0);
-    const Ogre::ColourValue lit = at(picture, floorPoint);
+    // The floor where the sun falls through the window, with the sun and under ambient light
+    // alone; seen from the back of the first room.
+    const Ogre::Vector3 sunDirection(0.3f, 0.6f, -1);
+    const Ogre::Vector3 throughWindow(2.1f, 0, 1.5f);
+    const Ogre::Vector3 floorPoint = throughWindow + sunDirection * throughWindow.z;
+    ViewGlobals::setCameraPosition(Ogre::Vector3(1.0f, 3.6f, 1.6f));
+    ViewGlobals::setCameraDirection((floorPoint - Ogre::Vector3(1.0f, 3.6f, 1.6f)).normalisedCopy());
+    Ogre::Image sunlit = render();
+    sunlit.save(HOMEDESIGN_ARTEFACT_DIR "/building_sunlit_floor.png");
+    const Ogre::ColourValue lit = at(sunlit, floorPoint);
     const Ogre::ColourValue sun = ViewGlobals::sun->getDiffuseColour();
     ViewGlobals::sun->setDiffuseColour(Ogre::ColourValue::Black);
     const Ogre::ColourValue ambient = at(render(), floorPoint);
