@@ -1,5 +1,5 @@
 #include "MaterialObject.h"
-#include "SceneViewFixture.h"
+#include "CompositedSceneFixture.h"
 #include "scene3d/BuildingPlan.h"
 
 #include "document/contents/HomeArea.h"
@@ -32,25 +32,16 @@ namespace {
 
 // The engine shown in 3D with the building's objects registered and the document-to-3D
 // service following a document: every wall, room and pillar added is built at once.
-class BuildingGlTest : public SceneViewFixture
+class BuildingGlTest : public CompositedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
+        CompositedSceneFixture::SetUp();
         registerBuilding3dObjects();
         scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
         newDocument();
         viewModeChanged.emit(true, false);
-        effect = RenderEngine::instance()->postEffect();
-        ASSERT_NE(effect, nullptr);
-        effect->activate();
-        texture = Ogre::TextureManager::getSingleton().createManual(
-            "buildingTarget", "General", Ogre::TEX_TYPE_2D, 800, 600, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-        target = texture->getBuffer()->getRenderTarget();
-        target->setAutoUpdated(false);
-        target->addViewport(ViewGlobals::camera)->setBackgroundColour(Ogre::ColourValue(0.1f, 0.1f, 0.15f));
-        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
     }
     void TearDown() override
     {
@@ -58,10 +49,7 @@ protected:
         scene3d.reset();
         for (int type : {1, 7, 10, 17})
             ObjectBase3d::registerCreator(type, nullptr);
-        if (target)
-            target->removeAllViewports();
-        texture.reset();
-        SceneViewFixture::TearDown();
+        CompositedSceneFixture::TearDown();
     }
 
     void newDocument()
@@ -110,18 +98,6 @@ protected:
         document->addEntity(area);
     }
 
-    Ogre::Image render()
-    {
-        target->update();
-        Ogre::Image image(Ogre::PF_BYTE_RGBA, 800, 600);
-        texture->getBuffer()->blitToMemory(image.getPixelBox());
-        return image;
-    }
-    static Ogre::ColourValue at(const Ogre::Image& image, const Ogre::Vector3& world)
-    {
-        const Ogre::Vector2 p = ViewGlobals::worldToScreen(world);
-        return image.getColourAt(size_t(p.x), size_t(p.y), 0);
-    }
     static Ogre::AxisAlignedBox worldBox(Ogre::SceneNode* node)
     {
         ViewGlobals::sceneManager()->getRootSceneNode()->_update(true, false);
@@ -131,9 +107,6 @@ protected:
     Signal<void(bool, bool)> viewModeChanged;
     std::unique_ptr<HomeScene3d> scene3d;
     std::unique_ptr<HomeDocument> document;
-    DeferringPostEffect* effect = nullptr;
-    Ogre::TexturePtr texture;
-    Ogre::RenderTarget* target = nullptr;
 };
 
 TEST_F(BuildingGlTest, TheDoorModelFillsItsOpeningFollowsItAndOpens)
