@@ -83,6 +83,12 @@ void DragDoor(benchmark::State& state)
     state.counters["median_us"] = median;
     state.counters["walls"] = walls;
     s_medianMicroseconds[walls] = median;
+    // Said before the design ends: taking a large design apart is slow in the engine (each
+    // resource leaves its group's list by a linear search), and that is not measured here.
+    if (walls == 1000 && s_medianMicroseconds.count(10) && s_medianMicroseconds[10] > 0)
+        std::printf("door move, 1000 walls / 10 walls = %.2f (goal <= 1.5), medians %.2f / %.2f us\n",
+                    median / s_medianMicroseconds[10], median, s_medianMicroseconds[10]);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -100,9 +106,6 @@ int main(int argc, char** argv)
     registerBuilding3dObjects();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (s_medianMicroseconds.count(10) && s_medianMicroseconds.count(1000) && s_medianMicroseconds[10] > 0)
-        std::printf("door move, 1000 walls / 10 walls = %.2f (goal <= 1.5)\n",
-                    s_medianMicroseconds[1000] / s_medianMicroseconds[10]);
     Ogre::MeshManager::getSingleton().removeAll();
     RenderEngine::resetInstance();
     return 0;
