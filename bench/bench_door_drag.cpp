@@ -93,7 +93,9 @@ void DragDoor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DragDoor)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count of moves: each run builds its design, and a single run keeps the large one
+// from being built and taken apart again for the library's trial runs.
+BENCHMARK(DragDoor)->Arg(10)->Arg(1000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
