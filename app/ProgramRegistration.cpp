@@ -3,7 +3,7 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
-#include "scene3d/Building3dObjects.h"
+#include "scene3d/Scene3dRegistration.h"
 #include "ui/InterfaceRegistration.h"
 
 void registerProgramClasses()
@@ -11,6 +11,6 @@ void registerProgramClasses()
     registerFoundationClasses();
     registerDocumentClasses();
     registerPlanItems();
-    registerBuilding3dObjects();
     registerInterfacePanels();
+    registerScene3dObjects();
 }

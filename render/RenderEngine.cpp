@@ -2,11 +2,13 @@
 
 #include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "render/CubeMapCapture.h"
 #include "render/DeferringPostEffect.h"
 #include "render/DocEmbedMirror.h"
 #include "render/EngineCapabilities.h"
 #include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
+#include "render/ObjectThumbRenderer.h"
 #include "render/PointLightShared.h"
 #include "render/RenderSettingApply.h"
 #include "render/SceneProber.h"
@@ -16,6 +18,7 @@
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 #include <OgrePlugin.h>
+#include <OgreMeshManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneManagerEnumerator.h>
@@ -67,6 +70,10 @@ RenderEngine::RenderEngine()
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
+        // Loaded meshes keep their true bounds: furniture takes its size and its footing from
+        // them, and the engine's default padding would make every model 2 % too large and
+        // stand it above the floor.
+        Ogre::MeshManager::getSingleton().setBoundsPaddingFactor(0.0f);
         // The octree scene manager can be made only on an initialised root, which needs the
         // render system; the window comes later, with the 3D view.
         if (chooseRenderSystem())
@@ -181,6 +188,9 @@ void RenderEngine::shutdown()
         return;
     delete m_postEffect;
     m_postEffect = nullptr;
+    // The off-screen renderers hold textures, cameras and compositors of the scene.
+    CubeMapCapture::destroy();
+    ObjectThumbRenderer::destroy();
     destroyRenderWindow();
     m_docEmbed.reset();
     screenQuadMesh.reset();

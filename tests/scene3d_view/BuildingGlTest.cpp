@@ -12,7 +12,7 @@
 #include "document/walls/HomeWall.h"
 #include "render/DeferringPostEffect.h"
 #include "render/SubtreeBounds.h"
-#include "scene3d/Building3dObjects.h"
+#include "scene3d/Scene3dRegistration.h"
 #include "scene3d/Door3dObject.h"
 #include "scene3d/HomeScene3d.h"
 #include "scene3d/HousePlane.h"
@@ -30,15 +30,16 @@
 
 namespace {
 
-// The engine shown in 3D with the building's objects registered and the document-to-3D
-// service following a document: every wall, room and pillar added is built at once.
+// The engine shown in 3D with the program's 3D objects registered and the document-to-3D
+// service following a document: every wall, room, pillar and piece of furniture added is
+// built at once.
 class BuildingGlTest : public CompositedSceneFixture
 {
 protected:
     void SetUp() override
     {
         CompositedSceneFixture::SetUp();
-        registerBuilding3dObjects();
+        registerScene3dObjects();
         scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
         newDocument();
         viewModeChanged.emit(true, false);
@@ -47,7 +48,7 @@ protected:
     {
         closeDocument();
         scene3d.reset();
-        for (int type : {1, 7, 10, 17})
+        for (int type : {1, 7, 10, 17, HomeObject::kTypeId})
             ObjectBase3d::registerCreator(type, nullptr);
         CompositedSceneFixture::TearDown();
     }
@@ -159,8 +160,7 @@ TEST_F(BuildingGlTest, TheDoorModelFillsItsOpeningFollowsItAndOpens)
 }
 
 // Two rooms side by side with a door between them, a window, floors, a pillar behind the
-// door and furniture (shown in 3D once furniture has its own 3D object), seen from the
-// first room towards the door.
+// door and a table, seen from the first room towards the door.
 TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
 {
     HomeWall* south = addWall({0, 0}, {8, 0});
@@ -182,7 +182,7 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     document->addEntity(pillar);
     auto* table = new HomeObject;
     table->setSymbolUrl(QStringLiteral("/innersymbol/dining_table.dxf"));
-    table->setPosition3d(Ogre::Vector3(2, 1.2f, 0));
+    table->setPosition3d(Ogre::Vector3(6.5f, 0.9f, 0));
     document->addEntity(table);
     editField(pillar->getMaterial(), "color", QColor(230, 25, 25, 255));
     // The face of the middle wall towards the first room.
