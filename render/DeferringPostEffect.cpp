@@ -2,12 +2,14 @@
 
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
+#include "render/MyLightCameraSetup.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
 #include <OgreRenderTexture.h>
 #include <OgrePass.h>
 #include <OgreRenderQueue.h>
@@ -36,11 +38,17 @@ DeferringPostEffect::DeferringPostEffect(Ogre::RenderTarget* output, Ogre::Camer
     : m_output(output)
     , m_camera(camera)
 {
-    // The shadow map owner is not part of this build: shadows stay off whatever was asked.
-    if (withShadowCamera)
-        writeLog("compositor: no shadow map, shadows stay off");
+    if (withShadowCamera) {
+        m_shadowOwner = std::make_unique<MyLightCameraSetup>();
+        m_shadowEnabled = true;
+    }
     RenderEngine* engine = RenderEngine::instance();
     m_dirLightQuad = engine->createScreenQuadEntity("common/dirlight_post");
+    Ogre::MaterialPtr spot = Ogre::MaterialManager::getSingleton().getByName("common/spotlight_post", Ogre::RGN_DEFAULT);
+    if (!spot)
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no material common/spotlight_post", "DeferringPostEffect");
+    m_spotLightMaterial = spot->clone("spotlight_post" + nextUniqueName());
+    m_spotLightMaterial->load();
 
     Ogre::MaterialPtr gbuffer =
         Ogre::MaterialManager::getSingleton().getByName("common/gbuffer", Ogre::RGN_DEFAULT);
@@ -65,6 +73,7 @@ DeferringPostEffect::DeferringPostEffect(Ogre::RenderTarget* output, Ogre::Camer
 
     createTargets(camera, width, height);
     createGBuffer(width, height);
+    createPointLightVolume();
 }
 
 DeferringPostEffect::~DeferringPostEffect()
@@ -75,6 +84,7 @@ DeferringPostEffect::~DeferringPostEffect()
             scene->removeRenderQueueListener(this);
         s_active = nullptr;
     }
+    m_shadowOwner.reset();
     destroyGBuffer();
     auto& textures = Ogre::TextureManager::getSingleton();
     for (Ogre::TexturePtr* texture :
@@ -85,9 +95,16 @@ DeferringPostEffect::~DeferringPostEffect()
     }
     destroySmaaQuads();
     if (scene) {
+        if (m_pointLightVolume)
+            scene->destroyEntity(m_pointLightVolume);
         for (Ogre::Entity* quad : {m_dirLightQuad, m_ssaoQuad, m_ssaoBlurQuad, m_outlineQuad, m_gammaQuad})
             scene->destroyEntity(quad);
     }
+    m_pointLightVolume = nullptr;
+    if (m_pointLightMesh)
+        Ogre::MeshManager::getSingleton().remove(m_pointLightMesh);
+    m_pointLightMesh.reset();
+    m_spotLightMaterial.reset();
     m_includeOnlySet.clear();
     highlightList.clear();
     outlineList.clear();
@@ -135,10 +152,14 @@ void DeferringPostEffect::setSsaoEnabled(bool enabled)
 
 void DeferringPostEffect::setShadowEnabled(bool enabled)
 {
-    if (enabled)
-        writeLog("compositor: no shadow map, shadows stay off");
-    m_shadowEnabled = false;
+    if (enabled && !m_shadowOwner) {
+        writeLog("compositor: built without a shadow camera, shadows stay off");
+        enabled = false;
+    }
+    m_shadowEnabled = enabled;
     selectDirLightProgram();
+    if (m_pointLightVolume)
+        selectPointLightProgram();
 }
 
 void DeferringPostEffect::setOnlyRenderables(std::vector<Ogre::Renderable*> renderables)
@@ -184,6 +205,7 @@ void DeferringPostEffect::renderQueueStarted(Ogre::uint8 queueGroupId, const Ogr
         skipThisInvocation = true;
         renderGBuffer(scene->getRenderQueue()->getQueueGroup(50));
         renderSsao();
+        renderShadowMap();
         RenderEngine::bindTextureViewport(m_litColourTexture);
         renderLights();
         break;

@@ -2,11 +2,13 @@
 
 #include <OgreColourValue.h>
 #include <OgreMaterial.h>
+#include <OgreMesh.h>
 #include <OgreRenderQueueListener.h>
 #include <OgreRenderQueueSortingGrouping.h>
 #include <OgreTexture.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +25,8 @@ class RenderTarget;
 class SceneNode;
 class SubEntity;
 } // namespace Ogre
+
+class MyLightCameraSetup;
 
 // Turns the forward rendering of one viewport into a deferred-shading frame. It owns no
 // render loop: attached to the scene manager as its render-queue listener, it sends queue 40
@@ -49,7 +53,7 @@ public:
     // On: the composite goes through SMAA 1x; off: through the gamma pass alone.
     void setSmaaEnabled(bool enabled) { m_smaaEnabled = enabled; }
     void setSsaoEnabled(bool enabled);
-    // Refused (logged, stays off): this build has no shadow map.
+    // On is refused (logged, stays off) for a compositor built without a shadow camera.
     void setShadowEnabled(bool enabled);
     void setSimpleMode(bool simple) { m_simpleMode = simple; }
     void setSkipTransparentQueues(bool skip) { m_skipTransparentQueues = skip; }
@@ -97,6 +101,11 @@ public:
     Ogre::Entity* smaaBlendQuad() const { return m_smaaBlendQuad; }
     Ogre::Entity* smaaNeighborhoodQuad() const { return m_smaaNeighborhoodQuad; }
     Ogre::Pass* gbufferPass() const { return m_gbufferPass; }
+    // The sun's shadow map and its fit; null when built without a shadow camera.
+    MyLightCameraSetup* shadowOwner() const { return m_shadowOwner.get(); }
+    // The sphere every point light is drawn with, and the material all lamps share.
+    Ogre::Entity* pointLightVolume() const { return m_pointLightVolume; }
+    const Ogre::MaterialPtr& spotLightMaterial() const { return m_spotLightMaterial; }
 
     // Pass 0 of technique 0 of the entity's first sub-entity's material.
     static Ogre::Pass* firstPass(Ogre::Entity* entity);
@@ -129,6 +138,17 @@ private:
     void renderSsao();
     void selectDirLightProgram();
     void renderLights();
+    void renderSunLight();
+    // Sun shadow map: fitted to what the main queue drew this frame, then bound to the
+    // directional-light pass.
+    void renderShadowMap();
+    void bindShadowMap(Ogre::TexturePtr shadowMap, Ogre::Matrix4 lightViewProj, Ogre::Matrix3 lightViewRotation,
+                       Ogre::Vector3 winSz);
+    void createPointLightVolume();
+    void selectPointLightProgram();
+    void bindPointLightTextures(Ogre::Entity* volume);
+    void renderPointLights();
+    void renderSpotLights();
     void renderHighlights();
     void renderOutline();
     void composite();
@@ -136,9 +156,9 @@ private:
     void createSmaaQuads();
     void destroySmaaQuads();
     void finishFrame();
-    // The main camera's projection (render-system depth) times view, flipped like the
-    // engine's own projection when the frame's target is a texture.
-    Ogre::Matrix4 viewProjMatrix() const;
+    // The camera's projection (render-system depth) times view, flipped like the engine's
+    // own projection when the frame's target is a texture.
+    Ogre::Matrix4 viewProjMatrix(const Ogre::Camera* camera) const;
 
     Ogre::RenderTarget* m_output;
     Ogre::Camera* m_camera;
@@ -157,6 +177,11 @@ private:
     std::unordered_map<const Ogre::Pass*, PassConstants> m_passConstants;
     Ogre::TexturePtr m_defaultDiffuse;
     Ogre::TexturePtr m_defaultNormal;
+
+    std::unique_ptr<MyLightCameraSetup> m_shadowOwner;
+    Ogre::MaterialPtr m_spotLightMaterial;
+    Ogre::Entity* m_pointLightVolume = nullptr;
+    Ogre::MeshPtr m_pointLightMesh;
 
     Ogre::Entity* m_dirLightQuad = nullptr;
     Ogre::Entity* m_ssaoQuad = nullptr;

@@ -144,14 +144,14 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
     }
 }
 
-Ogre::Matrix4 DeferringPostEffect::viewProjMatrix() const
+Ogre::Matrix4 DeferringPostEffect::viewProjMatrix(const Ogre::Camera* camera) const
 {
-    Ogre::Matrix4 projection = ViewGlobals::camera->getProjectionMatrixWithRSDepth();
+    Ogre::Matrix4 projection = camera->getProjectionMatrixWithRSDepth();
     if (m_outputTarget && m_outputTarget->requiresTextureFlipping()) {
         for (int column = 0; column < 4; ++column)
             projection[1][column] = -projection[1][column];
     }
-    return projection * ViewGlobals::camera->getViewMatrix();
+    return projection * camera->getViewMatrix();
 }
 
 void DeferringPostEffect::renderSsao()
@@ -161,7 +161,7 @@ void DeferringPostEffect::renderSsao()
     RenderEngine* engine = RenderEngine::instance();
     RenderEngine::bindTextureViewport(m_stencilTexture);
     const Ogre::GpuProgramParametersSharedPtr params = firstPass(m_ssaoQuad)->getFragmentProgramParameters();
-    params->setNamedConstant("viewProjMatrix", viewProjMatrix());
+    params->setNamedConstant("viewProjMatrix", viewProjMatrix(ViewGlobals::camera));
     const RenderWindowSize window = engine->windowSize();
     params->setNamedConstant("noiseScale", Ogre::Vector2(window.width / 32.0f, window.height / 32.0f));
     engine->drawEntityDirect(m_ssaoQuad);
@@ -186,8 +186,14 @@ void DeferringPostEffect::selectDirLightProgram()
 
 void DeferringPostEffect::renderLights()
 {
-    if (!m_sun)
-        return;
+    if (m_sun)
+        renderSunLight();
+    renderPointLights();
+    renderSpotLights();
+}
+
+void DeferringPostEffect::renderSunLight()
+{
     const Ogre::GpuProgramParametersSharedPtr params = firstPass(m_dirLightQuad)->getFragmentProgramParameters();
     const Ogre::ColourValue diffuse = m_sun->getDiffuseColour();
     const float scale = diffuse.a * 5.0f;
@@ -250,7 +256,7 @@ void DeferringPostEffect::renderOutline()
     const Ogre::AxisAlignedBox bounds = outlineNode ? subtreeWorldBounds(outlineNode) : Ogre::AxisAlignedBox();
     if (!bounds.isFinite())
         return;
-    const Ogre::Matrix4 viewProj = viewProjMatrix();
+    const Ogre::Matrix4 viewProj = viewProjMatrix(ViewGlobals::camera);
     Ogre::Vector2 low(999999, 999999);
     Ogre::Vector2 high(-999999, -999999);
     for (const Ogre::Vector3& corner : bounds.getAllCorners()) {

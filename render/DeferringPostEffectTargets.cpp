@@ -2,6 +2,7 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/RenderEngine.h"
+#include "render/ShaderConstants.h"
 #include "render/SmaaTextures.h"
 #include "render/ViewGlobals.h"
 
@@ -33,13 +34,6 @@ void removeTexture(Ogre::TexturePtr& texture)
 void bindUnit(Ogre::Entity* quad, const char* unit, const Ogre::TexturePtr& texture)
 {
     DeferringPostEffect::firstPass(quad)->getTextureUnitState(unit)->setTexture(texture);
-}
-
-// Programs drop what they do not use: a size only some variants read is set where declared.
-void setIfDeclared(const Ogre::GpuProgramParametersSharedPtr& params, const char* name, const Ogre::Vector2& value)
-{
-    if (params && params->_findNamedConstantDefinition(name))
-        params->setNamedConstant(name, value);
 }
 
 void setSize(Ogre::Entity* quad, const char* name, const Ogre::Vector2& value)
@@ -169,4 +163,20 @@ void DeferringPostEffect::bindGBufferTextures(const Ogre::TexturePtr& diffuse, c
     const Ogre::Vector2 size(Ogre::Real(diffuse->getWidth()), Ogre::Real(diffuse->getHeight()));
     setSize(m_dirLightQuad, "imgSize", size);
     setSize(m_ssaoQuad, "imgSize", size);
+    Ogre::Pass* spot = m_spotLightMaterial->getTechnique(0)->getPass(0);
+    spot->getTextureUnitState("diffuse_gbuf")->setTexture(diffuse);
+    spot->getTextureUnitState("normal_map")->setTexture(normal);
+    spot->getTextureUnitState("position_map")->setTexture(position);
+    setIfDeclared(spot->getFragmentProgramParameters(), "imgSize", size);
+    if (m_pointLightVolume)
+        bindPointLightTextures(m_pointLightVolume);
+}
+
+void DeferringPostEffect::bindPointLightTextures(Ogre::Entity* volume)
+{
+    bindUnit(volume, "diffuse_gbuf", m_gbufferDiffuse);
+    bindUnit(volume, "normal_map", m_gbufferNormal);
+    bindUnit(volume, "position_map", m_gbufferPosition);
+    setIfDeclared(firstPass(volume)->getFragmentProgramParameters(), "imgSize",
+                  Ogre::Vector2(Ogre::Real(m_gbufferDiffuse->getWidth()), Ogre::Real(m_gbufferDiffuse->getHeight())));
 }

@@ -7,6 +7,7 @@
 #include "render/EngineCapabilities.h"
 #include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
+#include "render/PointLightShared.h"
 #include "render/RenderSettingApply.h"
 #include "render/SceneProber.h"
 #include "render/ViewGlobals.h"
@@ -184,6 +185,7 @@ void RenderEngine::shutdown()
     m_docEmbed.reset();
     screenQuadMesh.reset();
     smaaQuadMesh.reset();
+    releaseLightRecords();
     delete m_root;
     m_root = nullptr;
     ViewGlobals::setSceneManager(nullptr);

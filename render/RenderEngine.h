@@ -16,9 +16,13 @@
 class DeferringPostEffect;
 class DocEmbedMirror;
 class IView3DEventHandler;
+class PointLightShadow;
+class SpotLightVolume;
+struct PointLightShared;
 
 namespace Ogre {
 class Entity;
+class Light;
 class SubEntity;
 class MemoryArchiveFactory;
 class RenderSystemCapabilities;
@@ -117,6 +121,19 @@ public:
                                    Ogre::AxisAlignedBox* bounds = nullptr,
                                    std::map<std::string, Ogre::SceneNode*>* namedNodes = nullptr);
 
+    // Local lights. A point light is made with its cube shadow map on a node of its own under
+    // the root; destroying it destroys the light and its node, with or without a record. A
+    // spot-light record starts at direction (0, 0, -1), range 2.5, inner 40 and outer 60
+    // degrees, without a volume; destroying a record not made here leaves it alone.
+    Ogre::Light* createPointLight();
+    void destroyPointLight(Ogre::Light* light);
+    SpotLightVolume* createSpotLight();
+    void destroySpotLight(SpotLightVolume* record);
+    const std::vector<PointLightShadow*>& pointLights() const { return m_pointLights; }
+    const std::vector<SpotLightVolume*>& spotLights() const { return m_spotLights; }
+    // The camera, depth material and renderer all point lights share; made on first use.
+    PointLightShared& pointLightShared();
+
 private:
     RenderEngine();
     ~RenderEngine();
@@ -129,7 +146,11 @@ private:
     void setUpScene(int width, int height);
     void renderFrame(float step);
     void releaseOverlays();
+    void releaseLightRecords();
 
+    std::vector<PointLightShadow*> m_pointLights;
+    std::vector<SpotLightVolume*> m_spotLights;
+    std::unique_ptr<PointLightShared> m_pointLightShared;
     std::shared_ptr<IView3DEventHandler> m_cameraHandler;
     std::vector<Ogre::Entity*> m_highlightList;
     Ogre::SubEntity* m_hoverPart = nullptr;

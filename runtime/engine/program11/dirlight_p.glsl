@@ -1,7 +1,8 @@
 #version 330 core
 
 // The sun on a metal/rough surface plus ambient light; ambient is scaled by the ambient
-// occlusion unless the program is built without it (NO_AO).
+// occlusion unless the program is built without it (NO_AO), the sun by its shadow map when
+// built WITH_SHADOW.
 uniform sampler2D diffuse_gbuf;
 uniform sampler2D normal_map;
 uniform sampler2D position_map;
@@ -10,10 +11,52 @@ uniform vec3 lightColour;
 uniform vec3 eyePosition;
 uniform vec3 lightVector;
 uniform vec4 ambientLight;
+#ifdef WITH_SHADOW
+uniform sampler2D shadow_map;
+uniform mat4 toLightMatrix;
+uniform vec3 winSz;
+uniform vec2 shadowPixSize;
+#endif
 
 out vec4 fragColour;
 
-const float Pi = 3.14159265;
+#include "pbr.glsl"
+
+#ifdef WITH_SHADOW
+// The share of the sun that reaches the point: nine neighbouring map texels, each compared
+// with the point's depth from the light (the map holds (depth - near) / winSz.z, which is
+// the window depth of the light's orthographic camera). The bias is one texel's size on the
+// ground, stretched by the slope of the surface towards the light, plus the rounding of the
+// half-float map.
+float sunVisibility(vec3 worldPosition, float cosTheta)
+{
+    // No fit yet: nothing has been seen from the light.
+    if (winSz.z <= 0.0)
+        return 1.0;
+    vec4 p = toLightMatrix * vec4(worldPosition, 1.0);
+    vec3 ndc = p.xyz / p.w;
+    float depth = ndc.z * 0.5 + 0.5;
+    if (depth >= 1.0)
+        return 1.0;
+    ivec2 size = textureSize(shadow_map, 0);
+    ivec2 centre = ivec2(floor((ndc.xy * 0.5 + 0.5) * vec2(size)));
+    float c = clamp(cosTheta, 0.05, 1.0);
+    float tanTheta = min(sqrt(1.0 - c * c) / c, 10.0);
+    float texel = max(winSz.x * shadowPixSize.x, winSz.y * shadowPixSize.y);
+    float bias = texel * (1.0 + tanTheta) / winSz.z + 1.0 / 2048.0;
+    float lit = 0.0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            ivec2 t = centre + ivec2(dx, dy);
+            if (any(lessThan(t, ivec2(0))) || any(greaterThanEqual(t, size)))
+                lit += 1.0;
+            else
+                lit += depth - bias <= texelFetch(shadow_map, t, 0).r ? 1.0 : 0.0;
+        }
+    }
+    return lit / 9.0;
+}
+#endif
 
 void main()
 {
@@ -31,27 +74,15 @@ void main()
     vec3 n = normalize(normalRough.xyz);
     vec3 v = normalize(eyePosition - position.xyz);
     vec3 l = normalize(lightVector);
-    vec3 h = normalize(v + l);
-    float nl = max(dot(n, l), 0.0);
-    float nv = max(dot(n, v), 1e-4);
-    float nh = max(dot(n, h), 0.0);
-    float vh = max(dot(v, h), 0.0);
-
-    float a2 = rough * rough * rough * rough;
-    float d = nh * nh * (a2 - 1.0) + 1.0;
-    float distribution = a2 / (Pi * d * d);
-    float k = (rough + 1.0) * (rough + 1.0) / 8.0;
-    float geometry = nl / (nl * (1.0 - k) + k) * nv / (nv * (1.0 - k) + k);
-    vec3 f0 = mix(vec3(0.04), albedo, metal);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
-    vec3 specular = distribution * geometry * fresnel / max(4.0 * nl * nv, 1e-4);
-    vec3 diffuseTerm = (1.0 - fresnel) * (1.0 - metal) * albedo / Pi;
+    vec3 sun = reflectedLight(albedo, metal, rough, n, v, l) * lightColour;
+#ifdef WITH_SHADOW
+    sun *= sunVisibility(position.xyz, dot(n, l));
+#endif
 
 #ifdef NO_AO
     float ao = 1.0;
 #else
     float ao = texelFetch(ao_map, pixel, 0).r;
 #endif
-    vec3 colour = (diffuseTerm + specular) * lightColour * nl + ambientLight.rgb * albedo * ao;
-    fragColour = vec4(colour, 1.0);
+    fragColour = vec4(sun + ambientLight.rgb * albedo * ao, 1.0);
 }

@@ -1,0 +1,142 @@
+#include "render/PointLightShadow.h"
+
+#include "foundation/UniqueNames.h"
+#include "render/DeferringPostEffect.h"
+#include "render/LightConstants.h"
+#include "render/PointLightShared.h"
+#include "render/RenderEngine.h"
+#include "render/ShaderConstants.h"
+#include "render/ViewGlobals.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreLight.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTexture.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+namespace {
+
+const int MapSize = 512;
+// Far beyond any room: the largest half float, so an empty direction never shadows.
+const float NothingThere = 65504.0f;
+
+struct CubeFace
+{
+    Ogre::Vector3 direction;
+    Ogre::Vector3 up;
+    Ogre::Vector3 mirrorNormal;
+};
+
+// View, up and mirror of each face in the cube lookup's order. The mirror turns the camera's
+// right-handed picture into the cube's left-handed face layout.
+const CubeFace Faces[6] = {
+    {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},
+    {Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},
+    {Ogre::Vector3::UNIT_Y, Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_X},
+    {Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_X},
+    {Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X},
+    {Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X},
+};
+
+Ogre::Quaternion lookAlong(const Ogre::Vector3& direction, const Ogre::Vector3& up)
+{
+    const Ogre::Vector3 z = -direction.normalisedCopy();
+    const Ogre::Vector3 x = up.crossProduct(z).normalisedCopy();
+    const Ogre::Vector3 y = z.crossProduct(x).normalisedCopy();
+    return Ogre::Quaternion(x, y, z);
+}
+
+} // namespace
+
+PointLightShadow::PointLightShadow()
+{
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    m_light = scene->createLight();
+    m_light->setType(Ogre::Light::LT_POINT);
+    scene->getRootSceneNode()->createChildSceneNode()->attachObject(m_light);
+
+    PointLightShared& shared = RenderEngine::instance()->pointLightShared();
+    m_shadowMap = Ogre::TextureManager::getSingleton().createManual(
+        "pointlight_shadowmap" + nextUniqueName(), Ogre::RGN_INTERNAL, Ogre::TEX_TYPE_CUBE_MAP, MapSize, MapSize, 0,
+        Ogre::PF_FLOAT16_R, Ogre::TU_RENDERTARGET);
+    for (size_t face = 0; face < 6; ++face) {
+        Ogre::RenderTarget* target = m_shadowMap->getBuffer(face, 0)->getRenderTarget();
+        target->setAutoUpdated(false);
+        target->setDepthBufferPool(3);
+        target->addViewport(shared.camera)->setClearEveryFrame(false);
+    }
+}
+
+PointLightShadow::~PointLightShadow()
+{
+    if (!m_shadowMap)
+        return;
+    if (RenderEngine* engine = RenderEngine::existing()) {
+        PointLightShared& shared = engine->pointLightShared();
+        for (size_t face = 0; face < 6; ++face)
+            shared.renderer.forget(m_shadowMap->getBuffer(face, 0)->getRenderTarget());
+    }
+    Ogre::TextureManager::getSingleton().remove(m_shadowMap);
+    m_shadowMap.reset();
+}
+
+void PointLightShadow::releaseSharedMaterials()
+{
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    if (materials.resourceExists("common/pointlight_post", Ogre::RGN_DEFAULT))
+        materials.remove("common/pointlight_post", Ogre::RGN_DEFAULT);
+}
+
+void PointLightShadow::renderLightPass(Ogre::RenderTarget* target, bool shadowsEnabled, Ogre::Entity* volume,
+                                       Ogre::Camera* camera)
+{
+    if (!m_light->getVisible())
+        return;
+    Ogre::Pass* pass = DeferringPostEffect::firstPass(volume);
+    pass->getTextureUnitState("shadow_map")->setTexture(m_shadowMap);
+    const Ogre::Vector3 position = m_light->getDerivedPosition();
+    const float range = m_light->getAttenuationRange();
+    if (!camera->isVisible(Ogre::Sphere(position, range)))
+        return;
+    if (shadowsEnabled)
+        renderShadowMap();
+
+    Ogre::Root::getSingleton().getRenderSystem()->_setViewport(target->getViewport(0));
+    pass->getVertexProgramParameters()->setNamedConstant("transform", Ogre::Vector4(position.x, position.y, position.z, range * 2.0f));
+    const Ogre::GpuProgramParametersSharedPtr fragment = pass->getFragmentProgramParameters();
+    fragment->setNamedConstant("lightInfo", Ogre::Vector4(position.x, position.y, position.z, range));
+    fragment->setNamedConstant("lightColour", localLightColour(m_light->getDiffuseColour()));
+    RenderEngine::instance()->drawEntityDirect(volume);
+}
+
+void PointLightShadow::renderShadowMap()
+{
+    PointLightShared& shared = RenderEngine::instance()->pointLightShared();
+    const Ogre::Vector3 position = m_light->getDerivedPosition();
+    const bool moved = !m_shadowDrawn || position != m_lastShadowPosition;
+    const Ogre::Sphere reach(position, m_light->getAttenuationRange());
+    Ogre::Pass* depthPass = shared.depthMaterial->getTechnique(0)->getPass(0);
+    depthPass->getFragmentProgramParameters()->setNamedConstant("lightPosition", position);
+    shared.node->setPosition(position);
+    for (size_t face = 0; face < 6; ++face) {
+        shared.node->setOrientation(lookAlong(Faces[face].direction, Faces[face].up));
+        shared.node->_update(true, false);
+        shared.camera->enableReflection(Ogre::Plane(Faces[face].mirrorNormal, Faces[face].mirrorNormal.dotProduct(position)));
+        const Ogre::Matrix4 viewProj =
+            textureRowsTopFirst(shared.camera->getProjectionMatrixWithRSDepth()) * shared.camera->getViewMatrix();
+        depthPass->getVertexProgramParameters()->setNamedConstant("lightViewProj", viewProj);
+        shared.renderer.render(m_shadowMap->getBuffer(face, 0)->getRenderTarget(), shared.camera, depthPass,
+                               ViewGlobals::sceneManager(), NothingThere, moved, &reach);
+    }
+    m_lastShadowPosition = position;
+    m_shadowDrawn = true;
+}

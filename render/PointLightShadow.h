@@ -1,0 +1,44 @@
+#pragma once
+
+#include <OgreTexture.h>
+#include <OgreVector.h>
+
+namespace Ogre {
+class Camera;
+class Entity;
+class Light;
+class RenderTarget;
+} // namespace Ogre
+
+// One point light of the scene with its cube shadow map. The light hangs on a scene node of
+// its own under the root: its owner places it through light()->getParentSceneNode() and sets
+// its diffuse colour (alpha carries the intensity), attenuation range and visibility on the
+// light. Made and destroyed through RenderEngine::createPointLight / destroyPointLight.
+class PointLightShadow {
+public:
+    PointLightShadow();
+    // Removes the cube map; the light itself goes with RenderEngine::destroyPointLight.
+    ~PointLightShadow();
+    PointLightShadow(const PointLightShadow&) = delete;
+    PointLightShadow& operator=(const PointLightShadow&) = delete;
+
+    Ogre::Light* light() const { return m_light; }
+    const Ogre::TexturePtr& shadowMap() const { return m_shadowMap; }
+
+    // Adds the light into the lit colour of target's first viewport with the shared volume:
+    // nothing when the light is hidden or its range sphere is out of the camera's view. With
+    // shadows on, the cube map is drawn again first when the light is new or moved, or when a
+    // caster within its range changed.
+    void renderLightPass(Ogre::RenderTarget* target, bool shadowsEnabled, Ogre::Entity* volume, Ogre::Camera* camera);
+
+    // Drops the shared point-light material at engine shut-down.
+    static void releaseSharedMaterials();
+
+private:
+    void renderShadowMap();
+
+    Ogre::Light* m_light = nullptr;
+    Ogre::Vector3 m_lastShadowPosition = Ogre::Vector3::ZERO;
+    bool m_shadowDrawn = false;
+    Ogre::TexturePtr m_shadowMap;
+};

@@ -1,0 +1,34 @@
+#include "render/PointLightShared.h"
+
+#include "render/ViewGlobals.h"
+
+#include <OgreCamera.h>
+#include <OgreMaterialManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+PointLightShared::PointLightShared()
+{
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    camera = scene->createCamera("pointlight_camera");
+    camera->setNearClipDistance(0.01f);
+    camera->setFarClipDistance(100.0f);
+    camera->setAspectRatio(1.0f);
+    camera->setFOVy(Ogre::Radian(Ogre::Math::HALF_PI));
+    node = scene->getRootSceneNode()->createChildSceneNode();
+    node->attachObject(camera);
+    depthMaterial = Ogre::MaterialManager::getSingleton().getByName("common/shadowdepthmap_pers");
+    if (!depthMaterial)
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no material common/shadowdepthmap_pers", "PointLightShared");
+    depthMaterial->load();
+}
+
+PointLightShared::~PointLightShared()
+{
+    depthMaterial.reset();
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    if (!scene)
+        return;
+    scene->destroyCamera(camera);
+    scene->destroySceneNode(node);
+}
