@@ -4,6 +4,7 @@
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
 #include "scene3d/LightingObjectCreators.h"
+#include "scene3d/Scene3dRegistration.h"
 #include "ui/InterfaceRegistration.h"
 
 void registerProgramClasses()
@@ -12,5 +13,6 @@ void registerProgramClasses()
     registerDocumentClasses();
     registerPlanItems();
     registerInterfacePanels();
+    registerScene3dObjects();
     registerLightingObjects();
 }
