@@ -9,6 +9,7 @@
 #include "foundation/Rotate3DCommand.h"
 #include "render/EntityColour.h"
 #include "render/PointLightShadow.h"
+#include "render/ProbeMask.h"
 #include "render/SpotLightVolume.h"
 #include "scene3d/LampLight3dObject.h"
 #include "scene3d/LightingObjectCreators.h"
