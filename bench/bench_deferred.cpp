@@ -1,6 +1,7 @@
 // One frame of the 3D view at 800 x 600 in a render texture: the deferred compositor (G-buffer,
 // SSAO, sun, SMAA 1x composite; no shadows) against the same scene drawn forward with the compositor
-// detached, for 200 and 1,000 cubes. Each case renders 5 frames to warm up, then 30 timed
+// detached, for 200 and 1,000 cubes; and the same deferred frame of 200 cubes with the sun's shadow
+// map. Each case renders 5 frames to warm up, then 30 timed
 // frames; the median is reported as "median_ms" and the ratios are printed after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
 #include "foundation/Files.h"
@@ -93,13 +94,14 @@ private:
     Ogre::RenderTarget* m_target = nullptr;
 };
 
-void renderFrames(benchmark::State& state, bool deferred)
+void renderFrames(benchmark::State& state, bool deferred, bool shadows = false)
 {
     BenchScene scene(int(state.range(0)));
     if (deferred) {
         DeferringPostEffect* effect = RenderEngine::instance()->postEffect();
         effect->setSsaoEnabled(true);
         effect->setSmaaEnabled(true);
+        effect->setShadowEnabled(shadows);
         effect->activate();
     } else
         DeferringPostEffect::deactivate();
@@ -116,7 +118,8 @@ void renderFrames(benchmark::State& state, bool deferred)
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     state.counters["median_ms"] = median;
-    s_medians[std::string(deferred ? "deferred" : "forward") + std::to_string(state.range(0))] = median;
+    s_medians[std::string(shadows ? "shadows" : deferred ? "deferred" : "forward") + std::to_string(state.range(0))] =
+        median;
 }
 
 void DeferredFrame(benchmark::State& state)
@@ -129,10 +132,16 @@ void ForwardFrameBaseline(benchmark::State& state)
     renderFrames(state, false);
 }
 
+void DeferredFrameWithShadows(benchmark::State& state)
+{
+    renderFrames(state, true, true);
+}
+
 } // namespace
 
 BENCHMARK(ForwardFrameBaseline)->Arg(200)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredFrame)->Arg(200)->Arg(1000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeferredFrameWithShadows)->Arg(200)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -160,6 +169,9 @@ int main(int argc, char** argv)
                     deferred / forward, 1.5 * forward + 15.0);
         std::printf("deferred 1000 / deferred 200 = %.2f (goal <= 5)\n", s_medians["deferred1000"] / deferred);
     }
+    if (s_medians.count("deferred200") && s_medians.count("shadows200"))
+        std::printf("shadows on 200 / shadows off 200 = %.2f (goal <= 1.6)\n",
+                    s_medians["shadows200"] / s_medians["deferred200"]);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

@@ -4,6 +4,7 @@
 #include "foundation/UniqueNames.h"
 #include "render/MyLightCameraSetup.h"
 #include "render/RenderEngine.h"
+#include "render/RequiredMaterial.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
@@ -44,10 +45,7 @@ DeferringPostEffect::DeferringPostEffect(Ogre::RenderTarget* output, Ogre::Camer
     }
     RenderEngine* engine = RenderEngine::instance();
     m_dirLightQuad = engine->createScreenQuadEntity("common/dirlight_post");
-    Ogre::MaterialPtr spot = Ogre::MaterialManager::getSingleton().getByName("common/spotlight_post", Ogre::RGN_DEFAULT);
-    if (!spot)
-        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no material common/spotlight_post", "DeferringPostEffect");
-    m_spotLightMaterial = spot->clone("spotlight_post" + nextUniqueName());
+    m_spotLightMaterial = requiredMaterial("common/spotlight_post", Ogre::RGN_DEFAULT)->clone("spotlight_post" + nextUniqueName());
     m_spotLightMaterial->load();
 
     Ogre::MaterialPtr gbuffer =

@@ -6,6 +6,7 @@
 #include "render/MyLightCameraSetup.h"
 #include "render/PointLightShadow.h"
 #include "render/RenderEngine.h"
+#include "render/RequiredMaterial.h"
 #include "render/ShaderConstants.h"
 #include "render/SpotLightVolume.h"
 #include "render/ViewGlobals.h"
@@ -95,10 +96,7 @@ void DeferringPostEffect::createPointLightVolume()
         m_pointLightMesh->_setBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
         m_pointLightMesh->load();
         m_pointLightVolume = ViewGlobals::sceneManager()->createEntity(m_pointLightMesh);
-        Ogre::MaterialPtr source = Ogre::MaterialManager::getSingleton().getByName("common/pointlight_post");
-        if (!source)
-            OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no material common/pointlight_post", "DeferringPostEffect");
-        Ogre::MaterialPtr copy = source->clone("pointlight_post_mat_" + nextUniqueName());
+        Ogre::MaterialPtr copy = requiredMaterial("common/pointlight_post")->clone("pointlight_post_mat_" + nextUniqueName());
         copy->load();
         m_pointLightVolume->setMaterial(copy);
     }

@@ -1,6 +1,7 @@
 #include "render/MyLightCameraSetup.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/RequiredMaterial.h"
 #include "render/ShaderConstants.h"
 #include "render/ViewGlobals.h"
 
@@ -36,10 +37,7 @@ MyLightCameraSetup::MyLightCameraSetup()
     m_lightNode->attachObject(m_lightCamera);
     m_shadowTarget->addViewport(m_lightCamera)->setClearEveryFrame(false);
 
-    m_depthMaterial = Ogre::MaterialManager::getSingleton().getByName("common/shadowdepthmap");
-    if (!m_depthMaterial)
-        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no material common/shadowdepthmap", "MyLightCameraSetup");
-    m_depthMaterial->load();
+    m_depthMaterial = requiredMaterial("common/shadowdepthmap");
 }
 
 MyLightCameraSetup::~MyLightCameraSetup()

@@ -1,5 +1,6 @@
 #include "render/PointLightShared.h"
 
+#include "render/RequiredMaterial.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
@@ -17,10 +18,7 @@ PointLightShared::PointLightShared()
     camera->setFOVy(Ogre::Radian(Ogre::Math::HALF_PI));
     node = scene->getRootSceneNode()->createChildSceneNode();
     node->attachObject(camera);
-    depthMaterial = Ogre::MaterialManager::getSingleton().getByName("common/shadowdepthmap_pers");
-    if (!depthMaterial)
-        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no material common/shadowdepthmap_pers", "PointLightShared");
-    depthMaterial->load();
+    depthMaterial = requiredMaterial("common/shadowdepthmap_pers");
 }
 
 PointLightShared::~PointLightShared()

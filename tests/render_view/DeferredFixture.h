@@ -40,8 +40,10 @@ protected:
         effect = RenderEngine::instance()->postEffect();
         ASSERT_NE(effect, nullptr);
         effect->activate();
-        // Most tests read the plain gamma composite; the anti-aliasing tests switch SMAA on.
+        // Most tests read the plain gamma composite without sun shadows; the anti-aliasing
+        // and shadow tests switch theirs on.
         effect->setSmaaEnabled(false);
+        effect->setShadowEnabled(false);
         ViewGlobals::setCameraPosition(Ogre::Vector3(0, 0, 20));
         ViewGlobals::setCameraDirection(Ogre::Vector3(0, 0.001f, -1));
         box = makeLitCube(scene, "deferredBox", "deferred_object", "Deferred");

@@ -118,10 +118,12 @@ TEST_F(DeferredGlTest, SwitchesChooseProgramsAndQueues)
     EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p_nao_nshadow");
     effect->setSsaoEnabled(true);
     EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p_nshadow");
-    // Without a shadow map shadows cannot be switched on.
     effect->setShadowEnabled(true);
-    EXPECT_FALSE(effect->shadowEnabled());
-    EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p_nshadow");
+    EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p");
+    effect->setSsaoEnabled(false);
+    EXPECT_EQ(dirLightProgram(effect), "posteff_dirlight_p_nao");
+    effect->setSsaoEnabled(true);
+    effect->setShadowEnabled(false);
 
     floor();
     Ogre::MaterialPtr flat = Ogre::MaterialManager::getSingleton().getByName("deferred_flat", "Deferred");

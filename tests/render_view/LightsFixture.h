@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DeferredFixture.h"
+
+#include "render/MyLightCameraSetup.h"
+#include "render/PointLightShadow.h"
+#include "render/PointLightShared.h"
+#include "render/SpotLightVolume.h"
+
+#include <OgreLight.h>
+#include <OgreSceneNode.h>
+
+// The deferred scene with the lit colour read back in linear values, and a dark variant in
+// which only the local lights shine on a white rough floor.
+class LightsFixture : public DeferredFixture
+{
+protected:
+    Ogre::Image litColour()
+    {
+        target->update();
+        return read(effect->litColourTexture(), Ogre::PF_FLOAT32_RGBA);
+    }
+
+    float litAt(const Ogre::Image& image, const Ogre::Vector3& world) { return at(image, screen(world)).r; }
+
+    // No sun (it still writes every pixel, black), no ambient light, a white rough floor.
+    void darkScene()
+    {
+        ViewGlobals::sun->setDiffuseColour(Ogre::ColourValue::Black);
+        scene->setAmbientLight(Ogre::ColourValue::Black);
+        add(Ogre::Vector3(0, 0, -0.5f), Ogre::Vector3(40, 40, 1), objectMaterial(Ogre::ColourValue::White, 0.0f, 1.0f));
+    }
+
+    Ogre::Entity* pole(const Ogre::Vector3& base, float height = 2.0f)
+    {
+        return add(base + Ogre::Vector3(0, 0, height * 0.5f), Ogre::Vector3(0.2f, 0.2f, height), objectMaterial(grey));
+    }
+
+    static void place(Ogre::Light* light, const Ogre::Vector3& position)
+    {
+        light->getParentSceneNode()->setPosition(position);
+    }
+
+    static float falloff(float d, float range)
+    {
+        const float x = d / range;
+        const float edge = std::max(0.0f, 1.0f - x * x * x * x);
+        return edge * edge / (d * d + 1.0f);
+    }
+
+    size_t pointDepthBatches() { return RenderEngine::instance()->pointLightShared().renderer.batchesDrawn(); }
+
+    // Kept for looking at: scaled so that the brightest pixel is white.
+    void save(const Ogre::Image& linear, const std::string& name)
+    {
+        float brightest = 1e-6f;
+        for (size_t y = 0; y < linear.getHeight(); ++y) {
+            for (size_t x = 0; x < linear.getWidth(); ++x)
+                brightest = std::max(brightest, linear.getColourAt(x, y, 0).r);
+        }
+        Ogre::Image picture(Ogre::PF_BYTE_RGBA, linear.getWidth(), linear.getHeight());
+        for (size_t y = 0; y < linear.getHeight(); ++y) {
+            for (size_t x = 0; x < linear.getWidth(); ++x) {
+                Ogre::ColourValue c = linear.getColourAt(x, y, 0) / brightest;
+                c.saturate();
+                c.a = 1.0f;
+                picture.setColourAt(c, x, y, 0);
+            }
+        }
+        picture.save(std::string(HOMEDESIGN_ARTEFACT_DIR "/") + name);
+    }
+};
