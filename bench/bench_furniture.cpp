@@ -27,6 +27,7 @@
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QApplication>
