@@ -37,7 +37,8 @@ public:
     static Signal<void(int)>& captureStateChanged;
 
     // A new cube texture of FaceSize with all PrefilterLevels mip levels, which only capture
-    // fills: the engine's own mipmap generation would overwrite the prefiltered levels.
+    // fills: the engine's own mipmap generation would overwrite the prefiltered levels. The
+    // texture manager keeps it until the caller removes it there.
     Ogre::TexturePtr createCubeTexture();
     // Fills every face and level of the texture (made by createCubeTexture) with the scene
     // seen from position. The capture's compositor stays attached until the engine's next

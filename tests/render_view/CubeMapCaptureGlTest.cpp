@@ -1,4 +1,5 @@
 #include "DeferredFixture.h"
+#include "EngineFrame.h"
 
 #include "render/CubeMapCapture.h"
 #include "render/LineObject.h"
@@ -290,19 +291,65 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
                 image.save(HOMEDESIGN_ARTEFACT_DIR "/cube_face0_level" + std::to_string(mip) + ".png");
         }
     }
+    // The +Y face sees the blue wall alone; face 0 crosses from the blue wall into the red
+    // one above its middle.
+    const Ogre::ColourValue flat = level(cube, 2, 0).getColourAt(N / 2, N / 2, 0);
+    std::vector<float> widths;
     for (int mip = 0; mip <= CubeMapCapture::PrefilterLevels; ++mip) {
-        Ogre::Image image = level(cube, 0, mip);
-        const size_t size = image.getWidth();
-        std::printf("level %d centre %s low %s\n", mip,
-                    Ogre::StringConverter::toString(image.getColourAt(size / 2, size / 2, 0)).c_str(),
-                    Ogre::StringConverter::toString(image.getColourAt(size / 2, size * 3 / 4, 0)).c_str());
-        std::printf("column:");
-        for (size_t y = 0; y < size; y += std::max<size_t>(1, size / 32)) {
-            const Ogre::ColourValue c = image.getColourAt(size / 2, y, 0);
-            std::printf(" %.2f/%.2f", c.r, c.b);
+        SCOPED_TRACE(mip);
+        Ogre::Image image = level(cube, 2, mip);
+        size_t size = image.getWidth();
+        // Sharp up to the middle levels, whose lobes stay on the one wall.
+        if (mip <= 4)
+            EXPECT_LE(maxDifference(image.getColourAt(size / 2, size / 2, 0), flat), 4.0f / 255);
+        image = level(cube, 0, mip);
+        // Down a column clear of the marker: the share of texels between the two colours.
+        int between = 0;
+        for (size_t y = 0; y < size; ++y) {
+            const Ogre::ColourValue c = image.getColourAt(size / 4, y, 0);
+            const float blue = c.b / std::max(c.r + c.b, 1e-3f);
+            between += blue > 0.1f && blue < 0.9f;
         }
-        std::printf("\n");
+        widths.push_back(float(between) / float(size));
+        if (mip > 0)
+            EXPECT_GE(widths[size_t(mip)], widths[size_t(mip) - 1]);
     }
+    EXPECT_EQ(widths[0], 0.0f);
+    EXPECT_GT(widths[1], 0.0f);
+    EXPECT_GT(widths[4], widths[1] * 4);
+}
+
+TEST_F(CubeMapCaptureGlTest, CapturesReuseTheirTargetsAndTheViewTakesOverAgain)
+{
+    const size_t before = textureCount();
+    CubeMapCapture* capture = CubeMapCapture::instance();
+    Ogre::TexturePtr cube = capture->createCubeTexture();
+    capture->capture(cube, CapturePoint);
+    const size_t once = textureCount();
+    Ogre::Camera* camera = capture->camera();
+    const std::string target = capture->faceTarget()->getName();
+    capture->capture(cube, CapturePoint + Ogre::Vector3(0.5f, 0, 0));
+    EXPECT_EQ(textureCount(), once);
+    EXPECT_EQ(capture->camera(), camera);
+    EXPECT_EQ(capture->faceTarget()->getName(), target);
+    EXPECT_EQ(capture->lastPosition(), CapturePoint + Ogre::Vector3(0.5f, 0, 0));
+
+    EXPECT_EQ(DeferringPostEffect::active(), capture->postEffect());
+    Ogre::Image shown = nextEngineFrame();
+    shown.save(HOMEDESIGN_ARTEFACT_DIR "/cube_next_frame.png");
+    EXPECT_EQ(DeferringPostEffect::active(), RenderEngine::instance()->postEffect());
+    // The room's magenta top, seen from above.
+    const Ogre::ColourValue top = at(shown, Ogre::Vector2(400, 300));
+    EXPECT_GT(top.r, 0.4f);
+    EXPECT_GT(top.b, 0.4f);
+    EXPECT_LT(top.g, 0.25f);
+
+    CubeMapCapture::destroy();
+    EXPECT_EQ(CubeMapCapture::existing(), nullptr);
+    // The cube is its owner's to remove.
+    Ogre::TextureManager::getSingleton().remove(cube);
+    cube.reset();
+    EXPECT_EQ(textureCount(), before);
 }
 
 } // namespace
