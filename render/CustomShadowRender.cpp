@@ -41,7 +41,7 @@ bool CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
                 parts.push_back(sub);
         }
         if (parts.size() > before)
-            casters.push_back({entity, box});
+            casters.push_back({entity, box, entity->_getParentNodeFullTransform()});
     }
 
     auto last = m_lastCasters.find(target);

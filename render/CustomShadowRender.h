@@ -1,6 +1,7 @@
 #pragma once
 
 #include <OgreAxisAlignedBox.h>
+#include <OgreMatrix4.h>
 #include <OgreSphere.h>
 
 #include <map>
@@ -35,13 +36,15 @@ public:
     size_t batchesDrawn() const { return m_batches; }
 
 private:
+    // A turn that keeps the box (a square table turned a quarter) still changes the map.
     struct Caster
     {
         const Ogre::Entity* entity;
         Ogre::AxisAlignedBox box;
+        Ogre::Affine3 transform;
         bool operator==(const Caster& other) const
         {
-            return entity == other.entity && box == other.box;
+            return entity == other.entity && box == other.box && transform == other.transform;
         }
     };
 

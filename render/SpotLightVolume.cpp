@@ -31,7 +31,8 @@ uint16_t index16(size_t value)
 SpotVolumeGeometry buildSpotVolumeGeometry(const Ogre::Vector3& direction, float range, float outerAngleDegrees)
 {
     SpotVolumeGeometry geometry;
-    if (direction.isZeroLength() || !(range > 0.0f) || !(outerAngleDegrees > 0.0f))
+    if (direction.isNaN() || direction.isZeroLength() || !(range > 0.0f) || !std::isfinite(range) ||
+        !(outerAngleDegrees > 0.0f))
         return geometry;
     const Ogre::Vector3 axis = direction.normalisedCopy();
     const float half = std::min(outerAngleDegrees * 0.5f, 89.0f);

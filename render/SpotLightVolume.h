@@ -13,8 +13,8 @@ class Entity;
 
 // The positions and triangle indices of a lamp's light volume in the lamp's own frame (apex
 // at the origin): a cone along the direction closed by a spherical cap of radius range, so it
-// covers exactly the points within range and within the cone. Empty for a zero direction or
-// for a range or outer angle of 0 or less.
+// covers exactly the points within range and within the cone. Empty for a zero or undefined
+// direction, and for a range or outer angle of 0 or less or undefined.
 struct SpotVolumeGeometry
 {
     std::vector<Ogre::Vector3> positions;

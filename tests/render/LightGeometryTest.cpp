@@ -160,6 +160,10 @@ TEST(SpotVolumeGeometryTest, ValuesWithoutAConeBuildNothing)
     EXPECT_TRUE(buildSpotVolumeGeometry(Vector3(0, 0, -1), 0.0f, 60.0f).positions.empty());
     EXPECT_TRUE(buildSpotVolumeGeometry(Vector3(0, 0, -1), -1.0f, 60.0f).positions.empty());
     EXPECT_TRUE(buildSpotVolumeGeometry(Vector3(0, 0, -1), 2.0f, 0.0f).positions.empty());
+    const float nan = std::nanf("");
+    EXPECT_TRUE(buildSpotVolumeGeometry(Vector3(nan, 0, -1), 2.0f, 60.0f).positions.empty());
+    EXPECT_TRUE(buildSpotVolumeGeometry(Vector3(0, 0, -1), nan, 60.0f).positions.empty());
+    EXPECT_TRUE(buildSpotVolumeGeometry(Vector3(0, 0, -1), 2.0f, nan).positions.empty());
 }
 
 TEST(LightConstantsTest, ColourIsLinearTimesTwiceAlphaAndAspectIsHalfAngleCosines)

@@ -1,6 +1,7 @@
 #include "LightsFixture.h"
 
 #include <OgreGpuProgramParams.h>
+#include <OgreRenderWindow.h>
 
 #include <cmath>
 
@@ -57,6 +58,14 @@ TEST_F(PointLightGlTest, CameraInsideTheRangeSeesTheSameLight)
     save(inside, "point_camera_inside.png");
     EXPECT_GT(outside, 0.05f);
     EXPECT_NEAR(litAt(inside, probe), outside, outside * 0.1f);
+
+    // Drawn for the window the winding is turned round: the far side must still be the one drawn.
+    Ogre::RenderWindow* window = RenderEngine::instance()->renderWindow();
+    window->update();
+    Ogre::Image shown(Ogre::PF_BYTE_RGBA, 800, 600);
+    window->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
+    EXPECT_NEAR(litAt(read(effect->litColourTexture(), Ogre::PF_FLOAT32_RGBA), probe), outside, outside * 0.1f);
+    EXPECT_GT(at(shown, screen(probe)).r, 0.2f);
 }
 
 TEST_F(PointLightGlTest, HiddenOrBehindTheCameraDrawsNothing)
@@ -102,6 +111,17 @@ TEST_F(PointLightGlTest, PolesShadowTheirFarSideOnEveryHorizontalFace)
         EXPECT_NEAR(litAt(shadowed, side * 0.8f), open, open * 0.1f);
     }
 
+    // Under the light the downward face holds the map: a plate off the axis shadows only its
+    // own side of the floor, never a mirrored one.
+    add(Ogre::Vector3(0.4f, 0.4f, 0.5f), Ogre::Vector3(0.3f, 0.3f, 0.02f), objectMaterial(grey));
+    const Ogre::Image plate = litColour();
+    save(plate, "point_plate.png");
+    const float mirrored = litAt(plate, Ogre::Vector3(-0.9f, 0.9f, 0));
+    ASSERT_GT(mirrored, 0.01f);
+    EXPECT_LT(litAt(plate, Ogre::Vector3(0.9f, 0.9f, 0)), mirrored * 0.1f);
+    EXPECT_NEAR(litAt(plate, Ogre::Vector3(0.9f, -0.9f, 0)), mirrored, mirrored * 0.05f);
+    EXPECT_NEAR(litAt(plate, Ogre::Vector3(-0.9f, -0.9f, 0)), mirrored, mirrored * 0.05f);
+
     // Without shadows the far sides are lit and no cube face is drawn.
     effect->setShadowEnabled(false);
     EXPECT_EQ(pointProgram(effect), "postpointlight_p_nshadow");
@@ -133,6 +153,12 @@ TEST_F(PointLightGlTest, CubeMapIsDrawnAgainOnlyWhenSomethingInRangeChanged)
     near->getParentSceneNode()->translate(Ogre::Vector3(0, 0.5f, 0));
     render();
     EXPECT_GT(pointDepthBatches(), depth) << "a caster in range moved";
+    depth = pointDepthBatches();
+
+    // A quarter turn keeps a square pole's box.
+    near->getParentSceneNode()->roll(Ogre::Degree(90));
+    render();
+    EXPECT_GT(pointDepthBatches(), depth) << "a caster in range turned";
     depth = pointDepthBatches();
 
     far->getParentSceneNode()->translate(Ogre::Vector3(0, 0.5f, 0));
