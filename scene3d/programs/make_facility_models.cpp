@@ -146,7 +146,7 @@ void writeMesh(const std::string& path, const std::string& name, const std::vect
                                                             Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     sub->indexData->indexBuffer->writeData(0, indices.size() * 2, indices.data(), true);
     sub->indexData->indexCount = indices.size();
-    mesh->_setBounds(bounds, true);
+    mesh->_setBounds(bounds, false);
     Ogre::MeshSerializer().exportMesh(mesh.get(), path + "/" + name + ".mesh");
     Ogre::MeshManager::getSingleton().remove(mesh);
 }
