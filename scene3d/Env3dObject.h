@@ -19,7 +19,6 @@ public:
     void build() override;
     // The environment has no geometry to follow.
     void applyEntity(HomeEntityBase*) override {}
-    bool isSelectable() override { return false; }
 
     // Applies one field by name, or every field when name is null.
     void applyEnvironment(const char* name);
