@@ -19,6 +19,8 @@
 #include "ui/GraphicsDeviceCheck.h"
 #include "ui/PathCase.h"
 #include "ui/QAbout.h"
+#include "ui/QDebugConsole.h"
+#include "ui/QWidgetSpy.h"
 #include "ui/RecentFile.h"
 #include "ui/Q2DMainFrame.h"
 #include "ui/ViewFramePlaceholders.h"
@@ -446,6 +448,22 @@ void Domivo::onLogout()
         httpGet(QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
                 [this](QByteArray, bool) { close(); });
     });
+}
+
+void Domivo::showDebugConsole()
+{
+    if (!m_debugConsole)
+        m_debugConsole = std::make_unique<QDebugConsole>();
+    m_debugConsole->show();
+}
+
+void Domivo::showWidgetSpy()
+{
+    if (!m_widgetSpy)
+        m_widgetSpy = std::make_unique<QWidgetSpy>();
+    // Rebuilt at each call: the window's widgets change while the spy is hidden.
+    m_widgetSpy->setRootWidget(this);
+    m_widgetSpy->show();
 }
 
 void Domivo::onAbout()

@@ -12,7 +12,9 @@
 #include <vector>
 
 class QKeySequence;
+class QDebugConsole;
 class QMenu;
+class QWidgetSpy;
 struct View3DKeyEvent;
 namespace Ui {
 class DomivoClass;
@@ -63,6 +65,8 @@ public:
     const QString& path() const { return m_path; }
     bool isModified() const { return m_modified; }
     bool isMaximised() const { return m_maximised; }
+    QDebugConsole* debugConsole() const { return m_debugConsole.get(); }
+    QWidgetSpy* widgetSpy() const { return m_widgetSpy.get(); }
 
 public Q_SLOTS:
     void initMenu();
@@ -78,9 +82,12 @@ public Q_SLOTS:
     void onMinimizeClick();
     void onMaxRestoreClick();
     void onLogout();
+    // Developer windows: made on the first call, kept, shown again; reached by name only.
+    void showDebugConsole();
     void on3dClick();
     void on2dClick();
     void on2d3dClick();
+    void showWidgetSpy();
     void onAbout();
 
 protected:
@@ -111,6 +118,8 @@ private:
     QWidget* m_frame2d = nullptr;
     QWidget* m_frame3d = nullptr;
     bool m_closed = false;
+    std::unique_ptr<QDebugConsole> m_debugConsole;
+    std::unique_ptr<QWidgetSpy> m_widgetSpy;
 
     // The border drag of the fallback resize (no window manager to do it).
     Qt::Edges m_resizeEdges;

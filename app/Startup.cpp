@@ -16,6 +16,7 @@
 #include "ui/GraphicsDeviceCheck.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
+#include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
 
 #include <QDir>
@@ -23,12 +24,6 @@
 #include <QTranslator>
 
 namespace {
-QString styleSheet()
-{
-    return QString::fromUtf8(readFileBytes(appFilePath("/data/style.css")))
-           + QString::fromUtf8(readFileBytes(appFilePath("/data/propertycontrol.css")));
-}
-
 void centreOnPrimaryDisplay(QWidget& window)
 {
     const QRect display = primaryDisplayRect();
@@ -72,7 +67,7 @@ int runShell(QDomivoApp& app)
     QTranslator translator;
     translator.load(QStringLiteral(":/qm/qt_zh_CN.qm"), QString(), QString(), QString());
     QDomivoApp::installTranslator(&translator);
-    app.setStyleSheet(styleSheet());
+    app.setStyleSheet(appStyleSheet());
 
     // The launcher is updating the program; the program must be gone for that.
     if (!checkForUpdate())

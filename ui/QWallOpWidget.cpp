@@ -22,15 +22,14 @@
 #include "plan2d/tools/CreateWindowHandler.h"
 #include "plan2d/tools/RuleCreateHandler.h"
 #include "plan2d/tools/SelectTool.h"
+#include "ui/QHelpWidget.h"
 #include "ui/QLayerManager.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/plan/PlanExport.h"
 #include "web/QFeedback.h"
 #include "widgets/IEditorApp.h"
 
-#include <QDesktopServices>
 #include <QMenu>
-#include <QUrl>
 
 namespace {
 
@@ -294,8 +293,13 @@ void QWallOpWidget::onExpCADClick()
 
 void QWallOpWidget::onHelpClick()
 {
-    // No help viewer is no reason to bother the user.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(appFilePath("/domivo20.chm")));
+    EventBoundary::run("help", [&] {
+        if (!m_helpWidget)
+            m_helpWidget = std::make_unique<QHelpWidget>();
+        m_helpWidget->show();
+        m_helpWidget->raise();
+        m_helpWidget->activateWindow();
+    });
 }
 
 void QWallOpWidget::onAreaClick()

@@ -14,6 +14,7 @@ class CreatePillarViewHandler;
 class CreateWallViewHandler;
 class CreateWindowHandler;
 class DxfSymbol;
+class QHelpWidget;
 class QMenu;
 class RuleCreateHandler;
 class SelectTool;
@@ -30,6 +31,8 @@ public:
     ~QWallOpWidget() override;
 
     const Ui_QWallOpWidget& form() const { return m_form; }
+    // The panel's help viewer; null until the help button was first clicked.
+    QHelpWidget* helpWidget() const { return m_helpWidget.get(); }
 
     WithButtonViewHandler* wallTool() const;
     WithButtonViewHandler* doorTool() const;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<CreateAreaHandler> m_areaTool;
     std::unique_ptr<CreateObjectAbstractViewHandler> m_ceilingTool;
     std::unique_ptr<QMenu> m_skyGroundMenu;
+    std::unique_ptr<QHelpWidget> m_helpWidget;
     std::unique_ptr<SignalSafer<void(DxfSymbol*)>> m_symbolConnection;
     std::unique_ptr<SignalSafer<void()>> m_resetConnection;
 };

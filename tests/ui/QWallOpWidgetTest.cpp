@@ -5,15 +5,21 @@
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/symbols/DxfSymbol.h"
+#include "foundation/Files.h"
+#include "foundation/TempAppDir.h"
 #include "plan2d/Home2DView.h"
 #include "plan2d/IViewService2D.h"
 #include "plan2d/WithButtonViewHandler.h"
+#include "ui/QHelpWidget.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/QWallOpWidget.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
 
+#include <QDir>
 #include <QMenu>
+#include <QPointer>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 // The tool strip over the fixture's plan view, with a container for the side panels.
@@ -202,4 +208,28 @@ TEST_F(ToolPanelTest, MenuEntriesPlaceTheirOwnEntity)
         ASSERT_NE(panel->ceilingTool()->previewEntity(), nullptr);
         EXPECT_TRUE(c.isKind(panel->ceilingTool()->previewEntity())) << c.action;
     }
+}
+
+TEST_F(ToolPanelTest, HelpButtonShowsThePanelsOneHelpViewer)
+{
+    const TempAppDir app;
+    QDir(app.path("/")).mkdir("help");
+    writeFileBytes("<p>帮助</p>", app.path("/help/1_a.htm"));
+    EXPECT_EQ(panel->helpWidget(), nullptr);
+    f()._btnHelp->click();
+    QPointer<QHelpWidget> viewer = panel->helpWidget();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_EQ(viewer->document()->toPlainText(), QStringLiteral("帮助"));
+    viewer->close();
+    f()._btnHelp->click();
+    EXPECT_EQ(panel->helpWidget(), viewer.data());
+    EXPECT_TRUE(viewer->isVisible());
+    int viewers = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        viewers += qobject_cast<QHelpWidget*>(window) != nullptr;
+    EXPECT_EQ(viewers, 1);
+    panel.reset();
+    EXPECT_TRUE(viewer.isNull()) << "the viewer goes with the panel";
 }

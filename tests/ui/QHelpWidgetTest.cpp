@@ -1,0 +1,311 @@
+#include "PanelFixture.h"
+
+#include "foundation/Files.h"
+#include "foundation/TempAppDir.h"
+#include "ui/QHelpWidget.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder of its own with an empty "help" folder.
+class HelpViewerTest : public ::testing::Test {
+protected:
+    HelpViewerTest() { QDir(app.path("/")).mkdir(QStringLiteral("help")); }
+
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(app.path("/help/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void page(const QString& name, const QString& body) const
+    {
+        write(name, ("<html><body>" + body + "</body></html>").toUtf8());
+    }
+    void picture(const QString& name, const QColor& colour) const
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(app.path("/help/") + name, "PNG"));
+    }
+    QByteArray index() const { return readFileBytes(app.path("/help/pageIndex.xml")); }
+
+    static QStringList names(const QHelpWidget& viewer)
+    {
+        QStringList result;
+        for (const HelpFileEntry& entry : viewer.entries())
+            result << entry.fileName;
+        return result;
+    }
+    static QString shown(const QHelpWidget& viewer) { return viewer.document()->toPlainText().trimmed(); }
+
+    // The document as the view draws it.
+    static QImage drawn(QHelpWidget& viewer)
+    {
+        QImage image(500, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        viewer.document()->drawContents(&painter);
+        return image;
+    }
+    static bool shows(const QImage& image, const QColor& colour)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    TempAppDir app;
+};
+
+TEST(HelpPageOrder, NumberBeforeTheFirstUnderscore)
+{
+    const struct {
+        const char* name;
+        float order;
+    } cases[] = {
+        {"3_a.htm", 3}, {"10_b.htm", 10}, {"1.5_half.htm", 1.5f}, {"x.htm", 0}, {"_a.htm", 0},
+        {"7.htm", 0},   // no underscore: the whole name is no number
+        {"2_3_c.htm", 2}, {"nan_x.htm", 0}, {"inf_x.htm", 0}, {"-1_x.htm", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(helpPageOrder(QString::fromLatin1(c.name)), c.order) << c.name;
+}
+
+TEST(HelpPageIndex, WrittenPagesReadBackAsTheyWere)
+{
+    TempAppDir app;
+    HelpPageList pages;
+    for (const auto& [name, title] : {std::pair<QString, QString>{"1_开始.htm", "引号\"<与>&"},
+                                      {"2_b.htm", ""}, {"", "无文件"}}) {
+        pages.emplace_back(new HelpPage);
+        pages.back()->fileName = name;
+        pages.back()->title = title;
+    }
+    const QString path = app.path("/pageIndex.xml");
+    ASSERT_TRUE(saveHelpPageIndex(pages, path));
+    HelpPageList read;
+    loadHelpPageIndex(read, path);
+    ASSERT_EQ(read.size(), pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(read[i]->fileName, pages[i]->fileName);
+        EXPECT_EQ(read[i]->title, pages[i]->title);
+    }
+    EXPECT_FALSE(saveHelpPageIndex(pages, app.path("/no/such/folder/pageIndex.xml")));
+}
+
+TEST_F(HelpViewerTest, PagesInNumericOrderAndOnlyLowerCaseHtm)
+{
+    page("10_b.htm", "ten");
+    page("3_a.htm", "three");
+    page("x.htm", "unnumbered");
+    page("nan_n.htm", "not a number");
+    page("4_upper.HTM", "upper");
+    page("5_long.html", "long");
+    write("6_notes.txt", "text");
+    QHelpWidget viewer;
+    EXPECT_EQ(names(viewer), (QStringList{"nan_n.htm", "x.htm", "3_a.htm", "10_b.htm"}));
+    EXPECT_EQ(viewer.entries()[2].path, "/help/3_a.htm");
+    EXPECT_EQ(viewer.entries()[3].order, 10.0f);
+    EXPECT_EQ(viewer.currentIndex(), 0);
+    EXPECT_EQ(shown(viewer), "not a number");
+    EXPECT_EQ(viewer.versionLabel()->text(), QStringLiteral("筑栖 2.0.9.1"));
+    EXPECT_EQ(viewer.windowTitle(), "QHelpWidget");
+    EXPECT_EQ(viewer.size(), QSize(555, 479));
+}
+
+TEST_F(HelpViewerTest, ButtonsStepThroughThePagesAndStopAtTheEnds)
+{
+    page("1_a.htm", "第一页");
+    page("2_b.htm", "第二页");
+    page("3_c.htm", "第三页");
+    QHelpWidget viewer;
+    const auto click = [](QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); };
+    click(viewer.previousButton());
+    EXPECT_EQ(viewer.currentIndex(), 0);
+    EXPECT_EQ(shown(viewer), QStringLiteral("第一页"));
+    click(viewer.nextButton());
+    click(viewer.nextButton());
+    EXPECT_EQ(shown(viewer), QStringLiteral("第三页"));
+    click(viewer.nextButton());
+    EXPECT_EQ(viewer.currentIndex(), 2);
+    EXPECT_EQ(shown(viewer), QStringLiteral("第三页"));
+    click(viewer.previousButton());
+    EXPECT_EQ(viewer.currentIndex(), 1);
+    EXPECT_EQ(shown(viewer), QStringLiteral("第二页"));
+    EXPECT_EQ(viewer.textEdit()->document(), viewer.document());
+    EXPECT_TRUE(viewer.textEdit()->isReadOnly());
+    EXPECT_FALSE(viewer.textEdit()->openLinks());
+}
+
+TEST_F(HelpViewerTest, PagesDrawTheFolderImagesButNotUpperCasePng)
+{
+    page("1_red.htm", "<p>红</p><img src=\"red.png\">");
+    page("2_blue.htm", "<p>蓝</p><img src=\"BLUE.PNG\">");
+    picture("red.png", Qt::red);
+    picture("BLUE.PNG", Qt::blue);
+    QHelpWidget viewer;
+    EXPECT_TRUE(shows(drawn(viewer), Qt::red));
+    viewer.showNextPage();
+    ASSERT_EQ(shown(viewer).left(1), QStringLiteral("蓝"));
+    EXPECT_FALSE(shows(drawn(viewer), Qt::blue));
+    EXPECT_TRUE(viewer.document()->resource(QTextDocument::ImageResource, QUrl("BLUE.PNG")).isNull());
+    viewer.showPreviousPage();
+    EXPECT_TRUE(shows(drawn(viewer), Qt::red)) << "the images outlive a change of page";
+}
+
+TEST_F(HelpViewerTest, IndexListsEveryPageKeepsTitlesAndGonePages)
+{
+    page("3_a.htm", "a");
+    page("10_b.htm", "b");
+    page("x.htm", "x");
+    write("pageIndex.xml", QStringLiteral("<HelpPages><HelpPage fileName=\"3_a.htm\" title=\"第三&amp;页\"/>"
+                                          "<Other fileName=\"gone.htm\" title=\"旧\"/><HelpPage title=\"无名\"/>"
+                                          "</HelpPages>")
+                               .toUtf8());
+    QHelpWidget viewer;
+    const QByteArray expected = QStringLiteral("<HelpPages>\n"
+                                               "\t<HelpPage fileName=\"3_a.htm\" title=\"第三&amp;页\"/>\n"
+                                               "\t<HelpPage fileName=\"gone.htm\" title=\"旧\"/>\n"
+                                               "\t<HelpPage fileName=\"\" title=\"无名\"/>\n"
+                                               "\t<HelpPage fileName=\"x.htm\" title=\"\"/>\n"
+                                               "\t<HelpPage fileName=\"10_b.htm\" title=\"\"/>\n"
+                                               "</HelpPages>\n\n")
+                                    .toUtf8();
+    EXPECT_EQ(index(), expected);
+    ASSERT_EQ(viewer.pages().size(), 5u);
+    EXPECT_EQ(viewer.pages()[0]->title, QStringLiteral("第三&页"));
+
+    QHelpWidget again;
+    EXPECT_EQ(index(), expected) << "a second viewer changes nothing";
+}
+
+TEST_F(HelpViewerTest, UnreadableIndexReadsAsEmptyAndIsWrittenAnew)
+{
+    const QByteArray listed = "<HelpPages>\n\t<HelpPage fileName=\"1_a.htm\" title=\"\"/>\n</HelpPages>\n\n";
+    const struct {
+        const char* why;
+        const char* text; // null: no file
+    } cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"not well-formed", "<HelpPages><HelpPage fileName=\"1_a.htm\" title=\"t\">"},
+        {"a root without pages", "<HelpPages/>"},
+        {"no XML at all", "\xff\xfe garbage"},
+    };
+    page("1_a.htm", "a");
+    for (const auto& c : cases) {
+        QFile::remove(app.path("/help/pageIndex.xml"));
+        if (c.text)
+            write("pageIndex.xml", c.text);
+        QHelpWidget viewer;
+        EXPECT_EQ(index(), listed) << c.why;
+        EXPECT_EQ(shown(viewer), "a") << c.why;
+    }
+}
+
+TEST_F(HelpViewerTest, AFailedIndexWriteIsLoggedAndThePagesStillShow)
+{
+    page("1_a.htm", "a");
+    // A folder where the index should be: no file can replace it.
+    QDir(app.path("/help")).mkdir(QStringLiteral("pageIndex.xml"));
+    QHelpWidget viewer;
+    EXPECT_EQ(shown(viewer), "a");
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("could not write the page index"));
+}
+
+TEST_F(HelpViewerTest, WithoutPagesTheViewStaysEmpty)
+{
+    picture("lonely.png", Qt::red);
+    QHelpWidget viewer;
+    EXPECT_TRUE(viewer.entries().empty());
+    EXPECT_TRUE(shown(viewer).isEmpty());
+    viewer.showNextPage();
+    viewer.showPreviousPage();
+    EXPECT_EQ(viewer.currentIndex(), 0);
+    EXPECT_EQ(index(), "<HelpPages/>\n\n");
+
+    QDir(app.path("/help")).removeRecursively();
+    QHelpWidget noFolder;
+    EXPECT_TRUE(shown(noFolder).isEmpty());
+}
+
+TEST_F(HelpViewerTest, APageThatWentAfterTheScanShowsEmpty)
+{
+    page("1_a.htm", "a");
+    page("2_b.htm", "b");
+    QHelpWidget viewer;
+    QFile::remove(app.path("/help/2_b.htm"));
+    viewer.showNextPage();
+    EXPECT_TRUE(shown(viewer).isEmpty());
+    viewer.showPreviousPage();
+    EXPECT_EQ(shown(viewer), "a");
+}
+
+// The shipped help: Chinese pages, each drawing its own picture, all titled in the index.
+TEST(ShippedHelp, EveryPageIsTitledAndDrawsItsPicture)
+{
+    const QString shipped = QCoreApplication::applicationDirPath() + "/help";
+    TempAppDir app;
+    QDir(app.path("/")).mkdir(QStringLiteral("help"));
+    for (const QString& name : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + '/' + name, app.path("/help/") + name));
+    const QByteArray shippedIndex = readFileBytes(app.path("/help/pageIndex.xml"));
+
+    QHelpWidget viewer;
+    ASSERT_GE(viewer.entries().size(), 6u);
+    EXPECT_EQ(viewer.entries().front().fileName, "1_start.htm");
+    EXPECT_EQ(viewer.entries().back().fileName, "10_export.htm");
+    EXPECT_EQ(readFileBytes(app.path("/help/pageIndex.xml")), shippedIndex) << "the shipped index is complete";
+    for (const HelpPagePtr& page : viewer.pages())
+        EXPECT_FALSE(page->title.isEmpty()) << page->fileName.toStdString();
+
+    const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+    for (const HelpFileEntry& entry : viewer.entries()) {
+        SCOPED_TRACE(entry.fileName.toStdString());
+        const QByteArray bytes = readFileBytes(app.path(entry.path));
+        const QString text = QString::fromUtf8(bytes);
+        EXPECT_EQ(text.toUtf8(), bytes) << "UTF-8";
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]")))) << "Chinese";
+        const QRegularExpressionMatch match = image.match(text);
+        ASSERT_TRUE(match.hasMatch());
+        EXPECT_TRUE(match.captured(1).endsWith(".png"));
+        EXPECT_FALSE(viewer.document()->resource(QTextDocument::ImageResource, QUrl(match.captured(1))).isNull());
+    }
+
+    // The screenshot: the second page, its drawing and its Chinese text.
+    QHelpWidget shownFirst;
+    shownFirst.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownFirst));
+    EXPECT_EQ(shownFirst.textEdit()->verticalScrollBar()->value(), 0) << "the first page opens at its top";
+    viewer.showNextPage();
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(viewer.textEdit()->verticalScrollBar()->value(), 0) << "the page opens at its top";
+    const QImage shot = viewer.grab().toImage();
+    EXPECT_TRUE(keepArtefact(shot, "help_viewer.png"));
+    // The wall drawing's green corner dots come only from the picture.
+    bool green = false;
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height() && !green; ++y)
+        for (int x = 0; x < rgb.width() && !green; ++x) {
+            const QColor c = rgb.pixelColor(x, y);
+            green = c.green() > 150 && c.red() < 80 && c.blue() > 90 && c.blue() < 150;
+        }
+    EXPECT_TRUE(green);
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#include "support/EngineAsanOptions.h"
+#include "support/KeepGlDriverLoaded.h"
+#include "support/TestMain.h"
+
+int main(int argc, char** argv)
+{
+    keepGlDriverLoaded();
+    return runTests(argc, argv, nullptr);
+}
