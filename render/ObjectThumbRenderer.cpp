@@ -18,7 +18,11 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -28,8 +32,9 @@ ObjectThumbRenderer* s_instance = nullptr;
 constexpr Ogre::uint16 DepthPool = 6;
 const Ogre::Radian FovY(Ogre::Math::PI * 0.25f);
 
-// Encodes the picture by the path's extension and replaces the file only once all of it is
-// written. False, logged, when the format is unknown or the file cannot be written.
+// Encodes the picture by the path's extension and puts the file in place only once all of it
+// is written, so a failed save leaves nothing behind and the file is never seen half written.
+// False, logged, when the format is unknown or the file cannot be written.
 bool savePicture(Ogre::Image& picture, const QString& path)
 {
     const std::string extension = QFileInfo(path).suffix().toLower().toStdString();
@@ -42,12 +47,17 @@ bool savePicture(Ogre::Image& picture, const QString& path)
         writeLog("thumbnail: cannot encode \"%s\": %s", path.toLocal8Bit().constData(), e.what());
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // A throw-away picture needs no flush to the disk, only the switch in one step.
+    QTemporaryFile file(path + ".XXXXXX");
+    const bool written = file.open() && file.write(bytes) == bytes.size() && file.flush();
+    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         writeLog("thumbnail: cannot write \"%s\": %s", path.toLocal8Bit().constData(),
-                 file.errorString().toLocal8Bit().constData());
+                 written ? std::strerror(errno) : file.errorString().toLocal8Bit().constData());
         return false;
     }
+    file.setAutoRemove(false);
+    // Readable as any other picture the program writes, not only by its owner.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
 

@@ -154,7 +154,7 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
     viewTarget->setAutoUpdated(false);
     viewTarget->setDepthBufferPool(7);
     viewTarget->addViewport(camera)->setOverlaysEnabled(false);
-    DeferringPostEffect check(viewTarget, camera, N, N, false);
+    DeferringPostEffect check(viewTarget, camera, N, N, true);
     check.setSsaoEnabled(false);
     check.setSmaaEnabled(false);
     check.setSimpleMode(true);

@@ -10,6 +10,7 @@
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -133,14 +134,13 @@ TEST_F(ObjectThumbRendererGlTest, NothingToFrameOrNowhereToSaveWritesNoFile)
         {"no view direction", node, {cube}, Ogre::Vector3::ZERO, path("nodirection.png")},
         {"a folder that does not exist", node, {cube}, Direction, path("missing/thumb.png")},
         {"an extension no codec writes", node, {cube}, Direction, path("thumb.unknownformat")},
-        {"a path that is a folder", node, {cube}, Direction, folder.path()},
+        {"a folder named like a picture", node, {cube}, Direction, path("shot.png")},
     };
+    ASSERT_TRUE(QDir().mkpath(path("shot.png")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_FALSE(ObjectThumbRenderer::instance()->render(c.node, c.entities, c.direction, c.file));
-        if (c.file != folder.path()) {
-            EXPECT_FALSE(QFile::exists(c.file));
-        }
+        EXPECT_FALSE(QFileInfo(c.file).isFile());
     }
     // Nothing was left behind beside the requested files either.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
