@@ -1,7 +1,7 @@
 // Furniture in the 3D view, at 800 x 600 in a render texture through the deferred compositor.
 // Frame: 500 dining tables as furniture objects (cloned part materials, bindings, the object's
 // nodes) against the same meshes drawn as bare entities with the shipped materials, at equal
-// batch counts; the goal is at most 1.3 times the bare frame. Move: one object moved as the
+// batch counts, the two scenes rendered in turns; the goal is at most 1.3 times the bare frame. Move: one object moved as the
 // plan does it (an undo step, the new position, the scene graph brought up to date) among
 // 5,000 objects against among 50; the goal is at most 2 times. Frames render 5 times to warm
 // up, then 30 timed; medians are reported as "median_ms" / "median_us", ratios after the run.
@@ -91,6 +91,7 @@ public:
     explicit BareEntities(const Furniture& furniture)
     {
         Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        scene->getRootSceneNode()->_update(true, false);
         for (ObjectBase3d* object : furniture.objects) {
             for (Ogre::Entity* source : object->entities()) {
                 Ogre::Entity* e = scene->createEntity(source->getMesh());
@@ -104,6 +105,12 @@ public:
             }
         }
     }
+    void setVisible(bool visible)
+    {
+        for (Ogre::SceneNode* node : m_nodes)
+            node->setVisible(visible);
+    }
+
     ~BareEntities()
     {
         Ogre::SceneManager* scene = ViewGlobals::sceneManager();
@@ -157,41 +164,56 @@ private:
     Ogre::RenderTarget* m_target = nullptr;
 };
 
-void renderFrames(benchmark::State& state, bool asObjects)
+// Shows one of the two scenes and hides the other.
+void show(const Furniture& furniture, BareEntities& bare, bool objects)
 {
-    auto furniture = std::make_unique<Furniture>(int(state.range(0)), kTable);
-    std::unique_ptr<BareEntities> bare;
-    if (!asObjects) {
-        bare = std::make_unique<BareEntities>(*furniture);
-        furniture.reset();
-    }
+    for (ObjectBase3d* object : furniture.objects)
+        object->sceneNode()->setVisible(objects, true);
+    bare.setVisible(!objects);
+}
+
+double timedFrame(Target& target)
+{
+    const auto start = std::chrono::steady_clock::now();
+    target.frame();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// The two scenes take turns frame by frame, so that whatever else the machine does weighs on
+// both alike; the reported time is the furniture frame's.
+void FurnitureFrameAgainstBareEntities(benchmark::State& state)
+{
+    Furniture furniture(int(state.range(0)), kTable);
+    BareEntities bare(furniture);
     RenderEngine::instance()->postEffect()->activate();
     Target target;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        show(furniture, bare, true);
         target.frame();
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        show(furniture, bare, false);
         target.frame();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        times.push_back(took.count() * 1000.0);
     }
-    state.counters["median_ms"] = median(times);
-    state.counters["batches"] = double(target.batches());
-    const std::string key = asObjects ? "objects" : "bare";
-    s_medians[key] = median(times);
-    s_medians[key + "_batches"] = double(target.batches());
-}
-
-void FurnitureFrame(benchmark::State& state)
-{
-    renderFrames(state, true);
-}
-
-void BareEntityFrameBaseline(benchmark::State& state)
-{
-    renderFrames(state, false);
+    std::vector<double> objects, bareTimes;
+    size_t objectBatches = 0, bareBatches = 0;
+    for (auto _ : state) {
+        show(furniture, bare, false);
+        bareTimes.push_back(timedFrame(target) * 1000.0);
+        bareBatches = target.batches();
+        show(furniture, bare, true);
+        const double took = timedFrame(target);
+        objectBatches = target.batches();
+        state.SetIterationTime(took);
+        objects.push_back(took * 1000.0);
+    }
+    state.counters["median_ms"] = median(objects);
+    state.counters["bare_median_ms"] = median(bareTimes);
+    state.counters["batches"] = double(objectBatches);
+    state.counters["bare_batches"] = double(bareBatches);
+    s_medians["objects"] = median(objects);
+    s_medians["bare"] = median(bareTimes);
+    s_medians["objects_batches"] = double(objectBatches);
+    s_medians["bare_batches"] = double(bareBatches);
 }
 
 void MoveOneObject(benchmark::State& state)
@@ -220,8 +242,7 @@ void MoveOneObject(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BareEntityFrameBaseline)->Arg(500)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FurnitureFrame)->Arg(500)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FurnitureFrameAgainstBareEntities)->Arg(500)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveOneObject)->Arg(50)->Arg(5000)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -126,8 +126,9 @@ void appendCylinder(const Cylinder& c, std::vector<MeshVertex>& v, std::vector<O
     }
 }
 
+// The sub-mesh names its material when one is given, so that loading the mesh finds it.
 void writeMesh(const std::string& path, const std::string& name, const std::vector<MeshVertex>& vertices,
-               const std::vector<Ogre::uint16>& indices)
+               const std::vector<Ogre::uint16>& indices, const std::string& material = std::string())
 {
     Ogre::AxisAlignedBox bounds;
     for (const MeshVertex& m : vertices)
@@ -146,6 +147,13 @@ void writeMesh(const std::string& path, const std::string& name, const std::vect
                                                             Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     sub->indexData->indexBuffer->writeData(0, indices.size() * 2, indices.data(), true);
     sub->indexData->indexCount = indices.size();
+    if (!material.empty()) {
+        // A stand-in here: the file keeps only the name, the program's pack defines it.
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        if (!materials.resourceExists(material, "General"))
+            materials.create(material, "General");
+        sub->setMaterialName(material, "General");
+    }
     mesh->_setBounds(bounds, false);
     Ogre::MeshSerializer().exportMesh(mesh.get(), path + "/" + name + ".mesh");
     Ogre::MeshManager::getSingleton().remove(mesh);
@@ -211,7 +219,7 @@ bool writeSymbolModels(const std::string& root, const std::string& tablePath)
         else
             appendCylinder({n[0], n[1], n[2], n[3], n[4], n[5]}, vertices, indices);
         const std::string mesh = drawing + "_" + part;
-        writeMesh(dir, mesh, vertices, indices);
+        writeMesh(dir, mesh, vertices, indices, material);
         scenes[drawing].push_back({mesh, part, material});
     }
     for (const auto& [drawing, parts] : scenes)

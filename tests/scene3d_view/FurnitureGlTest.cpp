@@ -148,6 +148,8 @@ TEST_F(FurnitureGlTest, TheModelCoversTheObjectsPlanFootprintAtAnyScaleAndTurn)
             entity->setPosition3d(Ogre::Vector3(2.0f, -1.0f, 0.25f));
             entity->setRotation(30.0f);
             if (c.custom) {
+                // Through the undo step, which keeps the materials the object lets go of.
+                commands.push(new CustomModelCommand(entity));
                 entity->setCustomModel(customBox(Ogre::Vector3(1.0f, 0.8f, 0.5f)), nullptr);
                 // The natural size over the drawing's, whatever the object's own scale.
                 EXPECT_FLOAT_EQ(entity->getCustomModelScale().x, 1.0f / 1.8f);
@@ -304,6 +306,7 @@ TEST_F(FurnitureGlTest, ACustomModelThatLoadsNothingLeavesTheObjectsSize)
     for (const QString& name : {QStringLiteral("missing.metascene"),
                                 EmbedFileManager::instance().addFile("<entities/>", kPartListExtension)}) {
         SCOPED_TRACE(name.toStdString());
+        commands.push(new CustomModelCommand(entity));
         entity->setCustomModel(name, nullptr);
         EXPECT_TRUE(object->entities().empty());
         EXPECT_EQ(entity->getCustomModelScale(), Ogre::Vector3::UNIT_SCALE);
