@@ -1,8 +1,9 @@
 // An object thumbnail (128 x 128 through the thumbnail compositor, read back and saved as PNG) of
 // a UV sphere of 70 rings and 70 segments (9,940 triangles), against the same mesh drawn
 // forward with the compositor detached into a plain 128 x 128 texture, read back and saved the
-// same way. Each case renders 5 pictures to warm up, then 30 timed ones; the median is
-// reported as "median_ms" and the ratio is printed after the run.
+// same way. The two alternate within each iteration, so that both meet the same load on a
+// shared machine: 5 pairs to warm up, then 30 timed ones; the medians are reported as
+// "thumbnail_ms" and "forward_ms" and their ratio is printed after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_thumbnail
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
@@ -60,73 +61,97 @@ Ogre::Entity* sphereEntity()
     return entity;
 }
 
-void measure(benchmark::State& state, const char* name, const std::function<void()>& picture)
+double median(std::vector<double> times)
 {
-    for (int i = 0; i < 5; ++i)
-        picture();
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        picture();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        times.push_back(took.count() * 1000.0);
-    }
     std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    s_medians[name] = median;
+    return times[times.size() / 2];
 }
 
-void Thumbnail(benchmark::State& state)
+double millisecondsOf(const std::function<void()>& work)
 {
-    Ogre::Entity* sphere = sphereEntity();
-    const QString path = s_folder->filePath("thumb.png");
-    measure(state, "thumbnail", [&] {
-        if (!ObjectThumbRenderer::instance()->render(sphere->getParentSceneNode(), {sphere},
-                                                     Ogre::Vector3(1, 1, -1), path))
-            state.SkipWithError("no thumbnail");
-    });
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void ForwardPictureBaseline(benchmark::State& state)
-{
-    Ogre::Entity* sphere = sphereEntity();
-    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
-    Ogre::Camera* camera = scene->createCamera("benchForwardCamera");
-    camera->setNearClipDistance(0.01f);
-    camera->setFarClipDistance(100);
-    camera->setAspectRatio(1);
-    camera->setFOVy(Ogre::Radian(Ogre::Math::PI / 4));
-    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
-    node->attachObject(camera);
-    ViewGlobals::setCameraDirection(Ogre::Vector3(1, 1, -1), node);
-    node->setPosition(Ogre::Vector3(-2, -2, 2));
-    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
-        "benchForwardTarget", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 128, 128, 0, Ogre::PF_R8G8B8A8,
-        Ogre::TU_RENDERTARGET);
-    Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
-    target->setAutoUpdated(false);
-    target->addViewport(camera)->setOverlaysEnabled(false);
-    const std::string path = s_folder->filePath("forward.png").toStdString();
-    DeferringPostEffect::deactivate();
-    measure(state, "forward", [&] {
-        target->update(false);
+// The baseline: the scene drawn by the engine alone into a plain texture, read and saved.
+class ForwardPicture {
+public:
+    ForwardPicture()
+    {
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        m_camera = scene->createCamera("benchForwardCamera");
+        m_camera->setNearClipDistance(0.01f);
+        m_camera->setFarClipDistance(100);
+        m_camera->setAspectRatio(1);
+        m_camera->setFOVy(Ogre::Radian(Ogre::Math::PI / 4));
+        m_node = scene->getRootSceneNode()->createChildSceneNode();
+        m_node->attachObject(m_camera);
+        ViewGlobals::setCameraDirection(Ogre::Vector3(1, 1, -1), m_node);
+        m_node->setPosition(Ogre::Vector3(-2, -2, 2));
+        m_texture = Ogre::TextureManager::getSingleton().createManual(
+            "benchForwardTarget", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 128, 128, 0, Ogre::PF_R8G8B8A8,
+            Ogre::TU_RENDERTARGET);
+        m_target = m_texture->getBuffer()->getRenderTarget();
+        m_target->setAutoUpdated(false);
+        m_target->addViewport(m_camera)->setOverlaysEnabled(false);
+    }
+    ~ForwardPicture()
+    {
+        m_target->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(m_texture);
+        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+        scene->destroySceneNode(m_node);
+        scene->destroyCamera(m_camera);
+    }
+
+    void take(const std::string& path)
+    {
+        DeferringPostEffect::deactivate();
+        m_target->update(false);
         Ogre::Image picture(Ogre::PF_BYTE_RGBA, 128, 128);
-        texture->getBuffer()->blitToMemory(picture.getPixelBox());
+        m_texture->getBuffer()->blitToMemory(picture.getPixelBox());
         picture.save(path);
-    });
-    (void)sphere;
-    target->removeAllViewports();
-    Ogre::TextureManager::getSingleton().remove(texture);
-    scene->destroySceneNode(node);
-    scene->destroyCamera(camera);
+    }
+
+private:
+    Ogre::Camera* m_camera = nullptr;
+    Ogre::SceneNode* m_node = nullptr;
+    Ogre::TexturePtr m_texture;
+    Ogre::RenderTarget* m_target = nullptr;
+};
+
+void ThumbnailAgainstForward(benchmark::State& state)
+{
+    Ogre::Entity* sphere = sphereEntity();
+    ForwardPicture forward;
+    const QString thumbPath = s_folder->filePath("thumb.png");
+    const std::string forwardPath = s_folder->filePath("forward.png").toStdString();
+    bool failed = false;
+    const auto thumbnail = [&] {
+        failed |= !ObjectThumbRenderer::instance()->render(sphere->getParentSceneNode(), {sphere},
+                                                           Ogre::Vector3(1, 1, -1), thumbPath);
+    };
+    for (int i = 0; i < 5; ++i) {
+        forward.take(forwardPath);
+        thumbnail();
+    }
+    std::vector<double> thumbnails;
+    std::vector<double> forwards;
+    for (auto _ : state) {
+        forwards.push_back(millisecondsOf([&] { forward.take(forwardPath); }));
+        thumbnails.push_back(millisecondsOf(thumbnail));
+        state.SetIterationTime(thumbnails.back() / 1000.0);
+    }
+    if (failed)
+        state.SkipWithError("no thumbnail");
+    state.counters["thumbnail_ms"] = s_medians["thumbnail"] = median(thumbnails);
+    state.counters["forward_ms"] = s_medians["forward"] = median(forwards);
 }
 
 } // namespace
 
-BENCHMARK(ForwardPictureBaseline)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Thumbnail)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ThumbnailAgainstForward)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

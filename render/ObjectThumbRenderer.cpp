@@ -18,7 +18,7 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,16 +48,17 @@ bool savePicture(Ogre::Image& picture, const QString& path)
         return false;
     }
     // A throw-away picture needs no flush to the disk, only the switch in one step.
-    QTemporaryFile file(path + ".XXXXXX");
-    const bool written = file.open() && file.write(bytes) == bytes.size() && file.flush();
-    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QString partPath = path + ".part";
+    QFile part(partPath);
+    const bool written = part.open(QIODevice::WriteOnly | QIODevice::Truncate) && part.write(bytes) == bytes.size() &&
+                         part.flush();
+    part.close();
+    if (!written || std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
         writeLog("thumbnail: cannot write \"%s\": %s", path.toLocal8Bit().constData(),
-                 written ? std::strerror(errno) : file.errorString().toLocal8Bit().constData());
+                 written ? std::strerror(errno) : part.errorString().toLocal8Bit().constData());
+        QFile::remove(partPath);
         return false;
     }
-    file.setAutoRemove(false);
-    // Readable as any other picture the program writes, not only by its owner.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
 
@@ -126,9 +127,14 @@ ObjectThumbRenderer::~ObjectThumbRenderer()
 bool ObjectThumbRenderer::render(Ogre::SceneNode* node, const std::vector<Ogre::Entity*>& entities,
                                  const Ogre::Vector3& direction, const QString& path)
 {
+    std::vector<Ogre::Renderable*> parts;
+    for (Ogre::Entity* entity : entities) {
+        for (size_t i = 0; entity && i < entity->getNumSubEntities(); ++i)
+            parts.push_back(entity->getSubEntity(i));
+    }
     // An empty set would let the whole scene in, and a box without extent places the
     // camera nowhere: a picture of either would be of something else.
-    if (entities.empty() || !node) {
+    if (parts.empty() || !node) {
         writeLog("thumbnail: no object to draw for \"%s\"", path.toLocal8Bit().constData());
         return false;
     }
@@ -141,11 +147,6 @@ bool ObjectThumbRenderer::render(Ogre::SceneNode* node, const std::vector<Ogre::
     }
     m_postEffect->setSunLight(ViewGlobals::sun);
     m_postEffect->activate();
-    std::vector<Ogre::Renderable*> parts;
-    for (Ogre::Entity* entity : entities) {
-        for (size_t i = 0; i < entity->getNumSubEntities(); ++i)
-            parts.push_back(entity->getSubEntity(i));
-    }
     m_postEffect->setOnlyRenderables(std::move(parts));
     frame(box, direction.normalisedCopy());
 
@@ -158,7 +159,14 @@ bool ObjectThumbRenderer::render(Ogre::SceneNode* node, const std::vector<Ogre::
 
 void ObjectThumbRenderer::frame(const Ogre::AxisAlignedBox& box, const Ogre::Vector3& direction)
 {
-    ViewGlobals::setCameraDirection(direction, m_cameraNode);
+    if (direction.crossProduct(Ogre::Vector3::UNIT_Z).squaredLength() < 1e-8f) {
+        // Straight up or down there is no horizon to keep level: +Y is the picture's top.
+        const Ogre::Vector3 z = -direction;
+        const Ogre::Vector3 x = Ogre::Vector3::UNIT_Y.crossProduct(z).normalisedCopy();
+        m_cameraNode->setOrientation(Ogre::Quaternion(x, z.crossProduct(x), z));
+    } else {
+        ViewGlobals::setCameraDirection(direction, m_cameraNode);
+    }
     const float distance = thumbnailDistance(box, m_cameraNode->getOrientation(), FovY);
     m_cameraNode->setPosition(box.getCenter() - direction * distance);
     m_cameraNode->_update(true, true);

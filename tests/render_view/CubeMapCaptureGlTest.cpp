@@ -4,6 +4,8 @@
 #include "render/CubeMapCapture.h"
 #include "render/LineObject.h"
 
+#include <OgreHighLevelGpuProgram.h>
+#include <OgreHighLevelGpuProgramManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRoot.h>
 #include <OgreSceneNode.h>
@@ -64,6 +66,76 @@ Ogre::Quaternion lookAlong(const Ogre::Vector3& direction, const Ogre::Vector3& 
     const Ogre::Vector3 x = up.crossProduct(z).normalisedCopy();
     return Ogre::Quaternion(x, z.crossProduct(x), z);
 }
+
+// The render system's own cube sampling along the directions of a camera's pixels, drawn
+// into a texture of the face size: the directions the reflection programs look the cube up by.
+class GpuCubeLookup {
+public:
+    explicit GpuCubeLookup(Ogre::Camera* camera)
+    {
+        auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram(
+            "cubeLookupTest_p", Ogre::RGN_DEFAULT, "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        program->setSource(R"(#version 330 core
+uniform samplerCube env_map;
+uniform vec3 forward;
+uniform vec3 right;
+uniform vec3 up;
+uniform float size;
+out vec4 fragColour;
+void main()
+{
+    // Rows of the engine's textures run from the top.
+    vec2 p = gl_FragCoord.xy / size * 2.0 - 1.0;
+    fragColour = vec4(textureLod(env_map, forward + right * p.x - up * p.y, 0.0).rgb, 1.0);
+}
+)");
+        program->load();
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("cubeLookupTest", Ogre::RGN_DEFAULT);
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        pass->setCullingMode(Ogre::CULL_NONE);
+        pass->setVertexProgram("screen_quad_v");
+        pass->setFragmentProgram("cubeLookupTest_p");
+        pass->getFragmentProgramParameters()->setNamedConstant("env_map", 0);
+        Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+        unit->setTextureFiltering(Ogre::TFO_NONE);
+        unit->setTextureAddressingMode(Ogre::TAM_CLAMP);
+        material->load();
+        m_quad = RenderEngine::instance()->createScreenQuadEntity("cubeLookupTest");
+        m_target = Ogre::TextureManager::getSingleton().createManual(
+            "cubeLookupTarget", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, N, N, 0, Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET);
+        m_target->getBuffer()->getRenderTarget()->addViewport(camera);
+    }
+    ~GpuCubeLookup()
+    {
+        ViewGlobals::sceneManager()->destroyEntity(m_quad);
+        m_target->getBuffer()->getRenderTarget()->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(m_target);
+    }
+
+    Ogre::Image look(const Ogre::TexturePtr& cube, const Ogre::Vector3& forward, const Ogre::Vector3& right,
+                     const Ogre::Vector3& up)
+    {
+        Ogre::Pass* pass = DeferringPostEffect::firstPass(m_quad);
+        pass->getTextureUnitState(0)->setTexture(cube);
+        const Ogre::GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
+        params->setNamedConstant("forward", forward);
+        params->setNamedConstant("right", right);
+        params->setNamedConstant("up", up);
+        params->setNamedConstant("size", float(N));
+        Ogre::RenderSystem* system = Ogre::Root::getSingleton().getRenderSystem();
+        system->_beginFrame();
+        RenderEngine::bindTextureViewport(m_target);
+        RenderEngine::instance()->drawEntityDirect(m_quad);
+        system->_endFrame();
+        Ogre::Image image(Ogre::PF_BYTE_RGBA, N, N);
+        m_target->getBuffer()->blitToMemory(image.getPixelBox());
+        return image;
+    }
+
+private:
+    Ogre::Entity* m_quad = nullptr;
+    Ogre::TexturePtr m_target;
+};
 
 // A closed room of six walls of distinct colours, 4 m wide about the origin, with a white
 // marker on the +X wall towards +Y; a grid that hides while a capture runs, as the view's
@@ -168,6 +240,7 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
         {Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},         {Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Vector3::UNIT_Z},
         {Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_Y},         {Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_X},
     };
+    GpuCubeLookup gpu(camera);
     int index = 0;
     for (const auto& [direction, up] : views) {
         SCOPED_TRACE(direction);
@@ -192,6 +265,17 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
         EXPECT_LE(off, N * N / 100);
         if (off > N * N / 100)
             difference.save(HOMEDESIGN_ARTEFACT_DIR "/cube_check_diff" + std::to_string(index - 1) + ".png");
+
+        // The same through the render system's sampler.
+        Ogre::Image sampled = gpu.look(cube, direction, right, up);
+        off = 0;
+        for (size_t row = 0; row < N; ++row) {
+            for (size_t column = 0; column < N; ++column)
+                off += maxDifference(sampled.getColourAt(column, row, 0), picture.getColourAt(column, row, 0)) > 8.0f / 255;
+        }
+        EXPECT_LE(off, N * N / 100) << "sampled";
+        if (off > N * N / 100)
+            sampled.save(HOMEDESIGN_ARTEFACT_DIR "/cube_check_sampled" + std::to_string(index - 1) + ".png");
     }
     viewTarget->removeAllViewports();
     Ogre::TextureManager::getSingleton().remove(view);
@@ -298,10 +382,11 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
     for (int mip = 0; mip <= CubeMapCapture::PrefilterLevels; ++mip) {
         SCOPED_TRACE(mip);
         Ogre::Image image = level(cube, 2, mip);
-        size_t size = image.getWidth();
+        const size_t size = image.getWidth();
         // Sharp up to the middle levels, whose lobes stay on the one wall.
-        if (mip <= 4)
+        if (mip <= 4) {
             EXPECT_LE(maxDifference(image.getColourAt(size / 2, size / 2, 0), flat), 4.0f / 255);
+        }
         image = level(cube, 0, mip);
         // Down a column clear of the marker: the share of texels between the two colours.
         int between = 0;
@@ -311,11 +396,13 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
             between += blue > 0.1f && blue < 0.9f;
         }
         widths.push_back(float(between) / float(size));
-        if (mip > 0)
+        if (mip > 0) {
             EXPECT_GE(widths[size_t(mip)], widths[size_t(mip) - 1]);
+        }
     }
     EXPECT_EQ(widths[0], 0.0f);
-    EXPECT_GT(widths[1], 0.0f);
+    // Wider than the texel or two that plain averaging into smaller levels would blur.
+    EXPECT_GT(widths[1], 4.0f / 256);
     EXPECT_GT(widths[4], widths[1] * 4);
 }
 

@@ -114,6 +114,30 @@ TEST_F(ObjectThumbRendererGlTest, FramesOnlyTheObjectOnBlack)
     EXPECT_GT(lid.r, 0.2f);
 }
 
+TEST_F(ObjectThumbRendererGlTest, StraightDownShowsTheTopCentred)
+{
+    // After a picture from the side, whose orientation must not carry over.
+    ASSERT_TRUE(ObjectThumbRenderer::instance()->render(cube->getParentSceneNode(), {cube}, Direction, path("side.png")));
+    const QString file = path("down.png");
+    ASSERT_TRUE(ObjectThumbRenderer::instance()->render(cube->getParentSceneNode(), {cube}, Ogre::Vector3(0, 0, -1), file));
+    const QImage saved(file, "PNG");
+    int left = Size, right = -1, top = Size, bottom = -1;
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            if (isBlack(colour(saved, x, y)))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR((left + right + 1) / 2.0, Size / 2.0, 2.0);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, Size / 2.0, 2.0);
+    EXPECT_NEAR(right - left, bottom - top, 2);
+}
+
 TEST_F(ObjectThumbRendererGlTest, NothingToFrameOrNowhereToSaveWritesNoFile)
 {
     Ogre::SceneNode* empty = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(1, 1, 1));
@@ -129,6 +153,7 @@ TEST_F(ObjectThumbRendererGlTest, NothingToFrameOrNowhereToSaveWritesNoFile)
     const Case cases[] = {
         // An empty list would let the whole scene into the picture.
         {"no entities", node, {}, Direction, path("none.png")},
+        {"only a null entity", node, {nullptr}, Direction, path("null.png")},
         {"no node", nullptr, {cube}, Direction, path("nonode.png")},
         {"a node without a box", empty, {cube}, Direction, path("nobox.png")},
         {"no view direction", node, {cube}, Ogre::Vector3::ZERO, path("nodirection.png")},
