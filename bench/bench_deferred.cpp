@@ -25,8 +25,6 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QApplication>
-#include <QThread>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

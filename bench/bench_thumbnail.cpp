@@ -28,8 +28,6 @@
 #include <OgreViewport.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
