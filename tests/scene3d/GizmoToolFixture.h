@@ -1,0 +1,171 @@
+#pragma once
+
+#include "ViewInputFixture.h"
+
+#include "document/contents/HomeObject.h"
+#include "foundation/WeakRef.h"
+#include "scene3d/HouseBox.h"
+#include "scene3d/ObjectBase3d.h"
+
+#include <OgreMeshManager.h>
+#include <OgreRenderTarget.h>
+#include <OgreViewport.h>
+
+#include <QPoint>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+// An 800 x 600 target that is never drawn: it gives the main camera the viewport that
+// screen projections need.
+class UndrawnTarget : public Ogre::RenderTarget
+{
+public:
+    UndrawnTarget()
+    {
+        mName = "UndrawnTarget";
+        mWidth = 800;
+        mHeight = 600;
+    }
+    void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
+    bool requiresTextureFlipping() const override { return false; }
+};
+
+// A placed object shown as its entity's local box, following position, orientation and scale.
+class PlacedObject3d : public ObjectBase3d
+{
+public:
+    explicit PlacedObject3d(HomeObject* entity) : ObjectBase3d(entity, nullptr), object(entity) {}
+    ~PlacedObject3d() override { delete box; }
+
+    void build() override
+    {
+        box = new HouseBox(this, nullptr, 0);
+        const Ogre::AxisAlignedBox local = object->localBox();
+        box->setPosition(local.getMinimum());
+        box->setScale(local.getSize());
+    }
+    void applyEntity(HomeEntityBase*) override
+    {
+        sceneNode()->setPosition(object->position3d());
+        sceneNode()->setOrientation(object->orientation());
+        sceneNode()->setScale(object->scale3d());
+    }
+
+    HomeObject* object;
+    HouseBox* box = nullptr;
+};
+
+// The headless engine with a viewport of 800 x 600 on the main camera, looking along +y from
+// 10 m in front of the origin, and a furniture object with the box (-0.5, -0.5, 0)-(0.5, 0.5, 1)
+// at the origin. Pixels sent to the tools are rounded from screen projections of gizmo
+// points.
+class GizmoToolFixture : public ViewInputFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewInputFixture::SetUp();
+        ViewGlobals::viewport = target.addViewport(ViewGlobals::camera);
+        lookFrom(Ogre::Vector3(0, -10, 0.5f), Ogre::Vector3(0, 1, 0));
+        entity = makeObject(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+        object = show(entity);
+    }
+    void TearDown() override
+    {
+        for (auto& shown : objects) {
+            if (shown)
+                shown->destroy();
+        }
+        objects.clear();
+        for (auto& made : entities) {
+            if (made)
+                made->destroy();
+        }
+        entities.clear();
+        target.removeAllViewports();
+        ViewGlobals::viewport = nullptr;
+        ViewInputFixture::TearDown();
+    }
+
+    HomeObject* makeObject(const Ogre::AxisAlignedBox& box)
+    {
+        auto* made = new HomeObject;
+        made->setModelBounds(box);
+        entities.push_back(made);
+        return made;
+    }
+    PlacedObject3d* show(HomeObject* shown)
+    {
+        auto* made = new PlacedObject3d(shown);
+        made->initialise();
+        objects.push_back(made);
+        return made;
+    }
+
+    void lookFrom(const Ogre::Vector3& position, const Ogre::Vector3& direction)
+    {
+        ViewGlobals::setCameraPosition(position);
+        ViewGlobals::setCameraDirection(direction);
+    }
+
+    // The pixel nearest to the world point's projection.
+    static QPoint pixelOf(const Ogre::Vector3& point)
+    {
+        const Ogre::Vector2 p = ViewGlobals::worldToScreen(point);
+        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+    }
+    // The point the ray of a pixel meets on a plane.
+    Ogre::Vector3 onPlane(const QPoint& pixel, const Ogre::Plane& plane)
+    {
+        const Ogre::Ray ray = view.cameraRayAt(pixel.x(), pixel.y());
+        return ray.getPoint(ray.intersects(plane).second);
+    }
+
+    void press(IView3DEventHandler& tool, const QPoint& p, int button = View3DLeftButton, bool* consumed = nullptr)
+    {
+        View3DMouseEvent e = mouse(p.x(), p.y(), button);
+        const bool taken = tool.mousePressed(&e, &view);
+        if (consumed)
+            *consumed = taken;
+    }
+    bool moveTo(IView3DEventHandler& tool, const QPoint& p, bool* overGizmo = nullptr)
+    {
+        View3DMouseEvent e = mouse(p.x(), p.y());
+        const bool taken = tool.mouseMoved(&e, &view);
+        if (overGizmo)
+            *overGizmo = e.overGizmo;
+        return taken;
+    }
+    bool release(IView3DEventHandler& tool, const QPoint& p, int button = View3DLeftButton)
+    {
+        View3DMouseEvent e = mouse(p.x(), p.y(), button);
+        return tool.mouseReleased(&e, &view);
+    }
+
+    // Nodes below the root, entities and meshes: what a tool may leave behind.
+    using SceneCounts = std::tuple<size_t, size_t, size_t>;
+    SceneCounts sceneCounts()
+    {
+        size_t entitiesMade = 0;
+        for (auto it = scene->getMovableObjectIterator("Entity"); it.hasMoreElements(); it.moveNext())
+            ++entitiesMade;
+        size_t meshes = 0;
+        for (auto it = Ogre::MeshManager::getSingleton().getResourceIterator(); it.hasMoreElements(); it.moveNext())
+            ++meshes;
+        return {nodesBelow(scene->getRootSceneNode()), entitiesMade, meshes};
+    }
+    static size_t nodesBelow(Ogre::Node* node)
+    {
+        size_t count = 0;
+        for (Ogre::Node* child : node->getChildren())
+            count += 1 + nodesBelow(child);
+        return count;
+    }
+
+    UndrawnTarget target;
+    HomeObject* entity = nullptr;
+    PlacedObject3d* object = nullptr;
+    std::vector<WeakRef<HomeObject>> entities;
+    std::vector<WeakRef<PlacedObject3d>> objects;
+};
