@@ -37,6 +37,13 @@ Move3DViewHandler::~Move3DViewHandler()
         delete arrow;
 }
 
+Ogre::AxisAlignedBox Move3DViewHandler::targetBounds(ObjectBase3d* target)
+{
+    // The object's nodes may have changed since the last frame updated them.
+    target->sceneNode()->_update(true, false);
+    return subtreeWorldBounds(target->sceneNode());
+}
+
 ObjectBase3d* Move3DViewHandler::liveTarget() const
 {
     return m_movable ? m_binding.target() : nullptr;
@@ -103,7 +110,7 @@ void Move3DViewHandler::onCameraMoved()
     if (!target || !m_arrows[0])
         return;
     const Ogre::Vector3 v = ViewGlobals::cameraDirection().normalisedCopy();
-    const Ogre::Vector3 d = subtreeWorldBounds(target->sceneNode()).getCenter() - ViewGlobals::cameraPosition();
+    const Ogre::Vector3 d = targetBounds(target).getCenter() - ViewGlobals::cameraPosition();
     const float depth = v.dotProduct(d);
     if (depth > 0) {
         for (NativeMeshObject* arrow : m_arrows)
@@ -120,7 +127,7 @@ void Move3DViewHandler::placeArrows()
     ObjectBase3d* target = liveTarget();
     if (!target || !m_arrows[0])
         return;
-    const Ogre::AxisAlignedBox b = subtreeWorldBounds(target->sceneNode());
+    const Ogre::AxisAlignedBox b = targetBounds(target);
     const Ogre::Vector3 c = b.getCenter();
     ViewGlobals::setPivot(c);
     const Ogre::Quaternion aboutZ(Ogre::Degree(180), Ogre::Vector3::UNIT_Z);
@@ -131,6 +138,8 @@ void Move3DViewHandler::placeArrows()
         Ogre::SceneNode* node = m_arrows[k]->sceneNode();
         node->setPosition(p);
         node->setOrientation(!m_flip[k] ? Ogre::Quaternion::IDENTITY : (k == 2 ? aboutX : aboutZ));
+        // Picking reads the world box before the next frame would bring it up to date.
+        node->_update(true, false);
     }
 }
 
@@ -165,7 +174,7 @@ bool Move3DViewHandler::mousePressed(View3DMouseEvent* event, IView3D* view)
     m_startPosition = m_movable->position3d();
     m_axis = axis;
     const Ogre::Vector3 n = c.crossProduct(axis).crossProduct(axis).normalisedCopy();
-    m_dragPlane.redefine(n, subtreeWorldBounds(target->sceneNode()).getCenter());
+    m_dragPlane.redefine(n, targetBounds(target).getCenter());
     m_dragStart = ray.getPoint(ray.intersects(m_dragPlane).second);
     m_dragging = true;
     return true;

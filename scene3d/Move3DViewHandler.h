@@ -40,6 +40,7 @@ private:
     void onGeometryChanged(HomeEntityBase*) { placeArrows(); }
     void abandonDrag();
     ObjectBase3d* liveTarget() const;
+    static Ogre::AxisAlignedBox targetBounds(ObjectBase3d* target);
     void showArrows(bool visible);
 
     // X, Y, Z.

@@ -75,6 +75,8 @@ void MoveInPlaneHandler::updateGizmo()
     const Vector2 o = r.origin();
     m_horizontal->setPosition({o.x + box.max.x + 0.1f, o.y + (box.min.y + box.max.y) / 2, 0});
     m_vertical->setPosition({o.x + (box.min.x + box.max.x) / 2, o.y + box.min.y - 0.1f, 0});
+    // Picking reads the arrows' world boxes before the next frame would update them.
+    m_root->_update(true, false);
     if (m_pickedPart != 1)
         return;
     const Vector2 p = movable->positionInPlane();

@@ -91,6 +91,8 @@ void ResizeInPlaneHandler::updateGizmo()
     m_handles[1]->setPosition({o.x + box.max.x + 0.1f, o.y + c.y, 0});
     m_handles[2]->setPosition({o.x + c.x, o.y + box.min.y - 0.1f, 0});
     m_handles[3]->setPosition({o.x + box.min.x - 0.1f, o.y + c.y, 0});
+    // Picking reads the handles' world boxes before the next frame would update them.
+    m_root->_update(true, false);
     if (m_pickedPart == -1)
         return;
     const Vector2 p = resizable->positionInPlane();

@@ -91,6 +91,8 @@ void Scale3DViewHandler::updateHandles()
         m_handles[part]->setPosition(p);
         m_handles[part]->sceneNode()->setOrientation(orientation);
     }
+    // Picking reads the handles' world boxes before the next frame would update them.
+    m_root->_update(true, false);
     if (!m_label)
         return;
     if (m_draggedPart == -1) {

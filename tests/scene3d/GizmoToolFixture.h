@@ -7,29 +7,14 @@
 #include "scene3d/HouseBox.h"
 #include "scene3d/ObjectBase3d.h"
 
+#include <OgreEntity.h>
 #include <OgreMeshManager.h>
-#include <OgreRenderTarget.h>
-#include <OgreViewport.h>
 
 #include <QPoint>
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <vector>
-
-// An 800 x 600 target that is never drawn: it gives the main camera the viewport that
-// screen projections need.
-class UndrawnTarget : public Ogre::RenderTarget
-{
-public:
-    UndrawnTarget()
-    {
-        mName = "UndrawnTarget";
-        mWidth = 800;
-        mHeight = 600;
-    }
-    void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
-    bool requiresTextureFlipping() const override { return false; }
-};
 
 // A placed object shown as its entity's local box, following position, orientation and scale.
 class PlacedObject3d : public ObjectBase3d
@@ -56,7 +41,7 @@ public:
     HouseBox* box = nullptr;
 };
 
-// The headless engine with a viewport of 800 x 600 on the main camera, looking along +y from
+// The headless engine with the main camera of an 800 x 600 window, looking along +y from
 // 10 m in front of the origin, and a furniture object with the box (-0.5, -0.5, 0)-(0.5, 0.5, 1)
 // at the origin. Pixels sent to the tools are rounded from screen projections of gizmo
 // points.
@@ -66,7 +51,6 @@ protected:
     void SetUp() override
     {
         ViewInputFixture::SetUp();
-        ViewGlobals::viewport = target.addViewport(ViewGlobals::camera);
         lookFrom(Ogre::Vector3(0, -10, 0.5f), Ogre::Vector3(0, 1, 0));
         entity = makeObject(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
         object = show(entity);
@@ -83,8 +67,6 @@ protected:
                 made->destroy();
         }
         entities.clear();
-        target.removeAllViewports();
-        ViewGlobals::viewport = nullptr;
         ViewInputFixture::TearDown();
     }
 
@@ -105,15 +87,17 @@ protected:
 
     void lookFrom(const Ogre::Vector3& position, const Ogre::Vector3& direction)
     {
-        ViewGlobals::setCameraPosition(position);
+        // The direction first: gizmos follow the announcement of the move.
         ViewGlobals::setCameraDirection(direction);
+        ViewGlobals::setCameraPosition(position);
     }
 
-    // The pixel nearest to the world point's projection.
+    // The pixel nearest to the world point's projection into the 800 x 600 window.
     static QPoint pixelOf(const Ogre::Vector3& point)
     {
-        const Ogre::Vector2 p = ViewGlobals::worldToScreen(point);
-        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+        const Ogre::Camera* camera = ViewGlobals::camera;
+        const Ogre::Vector3 ndc = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+        return QPoint(int(std::lround((ndc.x + 1) * 400)), int(std::lround((1 - ndc.y) * 300)));
     }
     // The point the ray of a pixel meets on a plane.
     Ogre::Vector3 onPlane(const QPoint& pixel, const Ogre::Plane& plane)
@@ -147,9 +131,7 @@ protected:
     using SceneCounts = std::tuple<size_t, size_t, size_t>;
     SceneCounts sceneCounts()
     {
-        size_t entitiesMade = 0;
-        for (auto it = scene->getMovableObjectIterator("Entity"); it.hasMoreElements(); it.moveNext())
-            ++entitiesMade;
+        const size_t entitiesMade = scene->getMovableObjects("Entity").size();
         size_t meshes = 0;
         for (auto it = Ogre::MeshManager::getSingleton().getResourceIterator(); it.hasMoreElements(); it.moveNext())
             ++meshes;
@@ -163,7 +145,6 @@ protected:
         return count;
     }
 
-    UndrawnTarget target;
     HomeObject* entity = nullptr;
     PlacedObject3d* object = nullptr;
     std::vector<WeakRef<HomeObject>> entities;

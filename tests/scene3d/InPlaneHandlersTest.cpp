@@ -81,7 +81,15 @@ protected:
         service.setHandler(&tool, 1);
         tool.setTarget(opening.get());
     }
-    MoveInPlaneHandler tool;
+    void TearDown() override
+    {
+        service.setHandler(nullptr, 1);
+        owned.reset();
+        InPlaneTest::TearDown();
+    }
+    // Made and ended while the engine runs.
+    std::unique_ptr<MoveInPlaneHandler> owned = std::make_unique<MoveInPlaneHandler>();
+    MoveInPlaneHandler& tool = *owned;
 };
 
 TEST_F(MoveInPlaneTest, ArrowsSitBesideAndBelowTheWindowAboveTheFloor)
@@ -113,7 +121,9 @@ TEST_F(MoveInPlaneTest, EachArrowChangesOnlyItsOwnCoordinate)
     EXPECT_EQ(tool.label()->caption(), DistanceLabel::lengthText(window->getVPosition()));
     commands.undo();
     EXPECT_EQ(window->getVPosition(), 0.9f);
-    EXPECT_EQ(tool.label()->caption(), "900mm");
+    const std::vector<Ogre::Vector3>& points = tool.label()->line()->points();
+    EXPECT_NEAR(points[3].z - points[0].z, 0.9f, 1e-5f);
+    EXPECT_EQ(tool.label()->caption(), DistanceLabel::lengthText(points[0].distance(points[3])));
     EXPECT_TRUE(tool.verticalArrow()->sceneNode()->_getDerivedPosition().positionEquals({along + 0.6f, 0, 0.8f}, 1e-4f));
     commands.undo();
     EXPECT_EQ(window->getPosition(), 1.0f);
@@ -157,7 +167,15 @@ protected:
         service.setHandler(&tool, 1);
         tool.setTarget(opening.get());
     }
-    ResizeInPlaneHandler tool;
+    void TearDown() override
+    {
+        service.setHandler(nullptr, 1);
+        owned.reset();
+        InPlaneTest::TearDown();
+    }
+    // Made and ended while the engine runs.
+    std::unique_ptr<ResizeInPlaneHandler> owned = std::make_unique<ResizeInPlaneHandler>();
+    ResizeInPlaneHandler& tool = *owned;
 };
 
 TEST_F(ResizeInPlaneTest, EachHandleKeepsTheOppositeEdge)
@@ -209,13 +227,23 @@ TEST_F(ResizeInPlaneTest, EachHandleKeepsTheOppositeEdge)
 // Past the opposite edge a window would get a zero or negative size.
 TEST_F(ResizeInPlaneTest, AStepToTheSizeLimitChangesNothing)
 {
-    const QPoint from = pixelOf(centreOf(tool.handle(1)));
+    const Ogre::Vector3 start = centreOf(tool.handle(1));
+    const Ogre::Plane plane(Ogre::Vector3::NEGATIVE_UNIT_Y, tool.handle(1)->worldBounds().getMinimum());
+    const QPoint from = pixelOf(start);
     press(tool, from);
-    moveTo(tool, pixelOf(centreOf(tool.handle(1)) + Ogre::Vector3(-0.6f, 0, 0)));
+    moveTo(tool, pixelOf(start + Ogre::Vector3(-0.6f, 0, 0)));
     const float accepted = window->getWidth();
     EXPECT_NEAR(accepted, 0.6f, 0.02f);
-    moveTo(tool, pixelOf(centreOf(tool.handle(1)) + Ogre::Vector3(-0.6f, 0, 0)));
-    EXPECT_EQ(window->getWidth(), accepted);
+    // The first pixel whose ray leaves a width of 0.01 m or less, then one past the opposite edge.
+    QPoint nearEdge = pixelOf(start + Ogre::Vector3(-1.18f, 0, 0));
+    while (1.2f + onPlane(nearEdge, plane).x - onPlane(from, plane).x > ResizeInPlaneHandler::MinimumExtent)
+        nearEdge.rx() -= 1;
+    EXPECT_GT(1.2f + onPlane(nearEdge, plane).x - onPlane(from, plane).x, 0);
+    for (const QPoint& to : {nearEdge, pixelOf(start + Ogre::Vector3(-1.5f, 0, 0))}) {
+        moveTo(tool, to);
+        EXPECT_EQ(window->getWidth(), accepted) << to.x();
+        EXPECT_EQ(window->getPosition(), 1.0f);
+    }
     release(tool, from);
     EXPECT_GT(window->getWidth(), ResizeInPlaneHandler::MinimumExtent);
 }

@@ -1,5 +1,6 @@
 #include "GizmoToolFixture.h"
 
+#include "render/SubtreeBounds.h"
 #include "scene3d/Move3DViewHandler.h"
 #include "scene3d/NativeMeshObject.h"
 
@@ -19,6 +20,7 @@ protected:
     void TearDown() override
     {
         service.setHandler(nullptr, 1);
+        owned.reset();
         GizmoToolFixture::TearDown();
     }
 
@@ -34,25 +36,30 @@ protected:
         return axis == 0 ? Ogre::Vector3::UNIT_X : axis == 1 ? Ogre::Vector3::UNIT_Y : Ogre::Vector3::UNIT_Z;
     }
 
-    Move3DViewHandler tool;
+    // Made and ended while the engine runs.
+    std::unique_ptr<Move3DViewHandler> owned = std::make_unique<Move3DViewHandler>();
+    Move3DViewHandler& tool = *owned;
 };
 
 TEST_F(Move3DViewHandlerTest, ArrowsSitOutsideTheBoxOnTheCameraSideAtADepthScale)
 {
     // The camera looks along +y from y = -10: the box centre is 10 m deep.
-    EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(0.55f, 0, 0.5f));
-    EXPECT_EQ(tool.arrow(1)->sceneNode()->getPosition(), Ogre::Vector3(0, -0.55f, 0.5f));
-    EXPECT_EQ(tool.arrow(2)->sceneNode()->getPosition(), Ogre::Vector3(0, 0, 1.05f));
+    const Ogre::AxisAlignedBox b = subtreeWorldBounds(object->sceneNode());
+    const Ogre::Vector3 c = b.getCenter();
+    EXPECT_TRUE(c.positionEquals(Ogre::Vector3(0, 0, 0.5f), 1e-5f));
+    EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(b.getMaximum().x + 0.05f, c.y, c.z));
+    EXPECT_EQ(tool.arrow(1)->sceneNode()->getPosition(), Ogre::Vector3(c.x, b.getMinimum().y - 0.05f, c.z));
+    EXPECT_EQ(tool.arrow(2)->sceneNode()->getPosition(), Ogre::Vector3(c.x, c.y, b.getMaximum().z + 0.05f));
     EXPECT_TRUE(tool.arrow(0)->sceneNode()->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)));
     EXPECT_TRUE(tool.arrow(1)->sceneNode()->getOrientation().equals(
         Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Z), Ogre::Degree(0.01f)));
     EXPECT_TRUE(tool.arrow(0)->sceneNode()->getScale().positionEquals(Ogre::Vector3(2, 2, 2), 1e-5f));
     EXPECT_TRUE(ViewGlobals::pivotValid());
-    EXPECT_EQ(ViewGlobals::pivot(), Ogre::Vector3(0, 0, 0.5f));
+    EXPECT_EQ(ViewGlobals::pivot(), c);
 
     // Seen from -x the x arrow moves to the minimum side and points the negative way.
     lookFrom(Ogre::Vector3(-5, 0, 0.5f), Ogre::Vector3(1, 0, 0));
-    EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(-0.55f, 0, 0.5f));
+    EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(b.getMinimum().x - 0.05f, c.y, c.z));
     EXPECT_TRUE(tool.arrow(0)->sceneNode()->getOrientation().equals(
         Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Z), Ogre::Degree(0.01f)));
     EXPECT_TRUE(tool.arrow(0)->sceneNode()->getScale().positionEquals(Ogre::Vector3(1, 1, 1), 1e-5f));
@@ -60,7 +67,7 @@ TEST_F(Move3DViewHandlerTest, ArrowsSitOutsideTheBoxOnTheCameraSideAtADepthScale
     // Behind the camera the arrows keep their scale; the flips still follow.
     lookFrom(Ogre::Vector3(-5, 0, 0.5f), Ogre::Vector3(-1, 0, 0));
     EXPECT_TRUE(tool.arrow(0)->sceneNode()->getScale().positionEquals(Ogre::Vector3(1, 1, 1), 1e-5f));
-    EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(-0.55f, 0, 0.5f));
+    EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(b.getMinimum().x - 0.05f, c.y, c.z));
 }
 
 TEST_F(Move3DViewHandlerTest, DragAlongXChangesOnlyXAndIsOneUndoStep)
@@ -82,7 +89,9 @@ TEST_F(Move3DViewHandlerTest, DragAlongXChangesOnlyXAndIsOneUndoStep)
     EXPECT_EQ(entity->position3d().y, start.y);
     EXPECT_EQ(entity->position3d().z, start.z);
     // The arrows follow the entity's geometry.
-    EXPECT_NEAR(tool.arrow(0)->sceneNode()->getPosition().x, start.x + dx + 0.55f, 1e-4f);
+    EXPECT_NEAR(tool.arrow(0)->sceneNode()->getPosition().x,
+                subtreeWorldBounds(object->sceneNode()).getMaximum().x + 0.05f, 1e-5f);
+    EXPECT_NEAR(subtreeWorldBounds(object->sceneNode()).getCenter().x, start.x + dx, 1e-4f);
 
     EXPECT_TRUE(release(tool, to));
     const Ogre::Vector3 dragged = entity->position3d();

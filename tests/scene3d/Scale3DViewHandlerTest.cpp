@@ -24,6 +24,7 @@ protected:
     void TearDown() override
     {
         service.setHandler(nullptr, 1);
+        owned.reset();
         GizmoToolFixture::TearDown();
     }
 
@@ -44,7 +45,9 @@ protected:
         return onPlane(end, plane).x - onPlane(from, plane).x;
     }
 
-    Scale3DViewHandler tool;
+    // Made and ended while the engine runs.
+    std::unique_ptr<Scale3DViewHandler> owned = std::make_unique<Scale3DViewHandler>();
+    Scale3DViewHandler& tool = *owned;
 };
 
 TEST_F(Scale3DViewHandlerTest, GrowingFromThePlusXFaceKeepsTheMinusXFace)

@@ -32,6 +32,7 @@ protected:
     void TearDown() override
     {
         service.setHandler(nullptr, 1);
+        owned.reset();
         GizmoToolFixture::TearDown();
     }
 
@@ -47,7 +48,9 @@ protected:
         return q.equals(Ogre::Quaternion(Ogre::Degree(degrees), axis), Ogre::Degree(1e-3f));
     }
 
-    Rotate3DViewHandler tool;
+    // Made and ended while the engine runs.
+    std::unique_ptr<Rotate3DViewHandler> owned = std::make_unique<Rotate3DViewHandler>();
+    Rotate3DViewHandler& tool = *owned;
 };
 
 TEST_F(Rotate3DViewHandlerTest, NinetyPixelsAlongTheTangentTurnNinetyDegreesAcrossItNone)
