@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlacedObject3d.h"
+#include "SceneCounts.h"
 #include "ViewInputFixture.h"
 
 #include "document/contents/HomeObject.h"
@@ -15,31 +17,6 @@
 #include <memory>
 #include <tuple>
 #include <vector>
-
-// A placed object shown as its entity's local box, following position, orientation and scale.
-class PlacedObject3d : public ObjectBase3d
-{
-public:
-    explicit PlacedObject3d(HomeObject* entity) : ObjectBase3d(entity, nullptr), object(entity) {}
-    ~PlacedObject3d() override { delete box; }
-
-    void build() override
-    {
-        box = new HouseBox(this, nullptr, 0);
-        const Ogre::AxisAlignedBox local = object->localBox();
-        box->setPosition(local.getMinimum());
-        box->setScale(local.getSize());
-    }
-    void applyEntity(HomeEntityBase*) override
-    {
-        sceneNode()->setPosition(object->position3d());
-        sceneNode()->setOrientation(object->orientation());
-        sceneNode()->setScale(object->scale3d());
-    }
-
-    HomeObject* object;
-    HouseBox* box = nullptr;
-};
 
 // The headless engine with the main camera of an 800 x 600 window, looking along +y from
 // 10 m in front of the origin, and a furniture object with the box (-0.5, -0.5, 0)-(0.5, 0.5, 1)
@@ -127,23 +104,7 @@ protected:
         return tool.mouseReleased(&e, &view);
     }
 
-    // Nodes below the root, entities and meshes: what a tool may leave behind.
-    using SceneCounts = std::tuple<size_t, size_t, size_t>;
-    SceneCounts sceneCounts()
-    {
-        const size_t entitiesMade = scene->getMovableObjects("Entity").size();
-        size_t meshes = 0;
-        for (auto it = Ogre::MeshManager::getSingleton().getResourceIterator(); it.hasMoreElements(); it.moveNext())
-            ++meshes;
-        return {nodesBelow(scene->getRootSceneNode()), entitiesMade, meshes};
-    }
-    static size_t nodesBelow(Ogre::Node* node)
-    {
-        size_t count = 0;
-        for (Ogre::Node* child : node->getChildren())
-            count += 1 + nodesBelow(child);
-        return count;
-    }
+    SceneCounts sceneCounts() { return ::sceneCounts(scene); }
 
     HomeObject* entity = nullptr;
     PlacedObject3d* object = nullptr;

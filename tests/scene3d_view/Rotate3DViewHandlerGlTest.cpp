@@ -1,10 +1,20 @@
-#include "GizmoToolFixture.h"
+#include "SceneViewFixture.h"
+#include "scene3d/PlacedObject3d.h"
+#include "scene3d/SceneCounts.h"
 
+#include "foundation/CommandManager.h"
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/ServiceRegistry.h"
 #include "scene3d/NativeMeshObject.h"
 #include "scene3d/Rotate3DViewHandler.h"
 
+#include <OgreEntity.h>
 #include <OgreSceneNode.h>
+#include <OgreSphere.h>
+#include <QPoint>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -20,12 +30,102 @@ struct ZOnlyRotatable : DestroySender, IRotatable3DEntity
     Ogre::Quaternion orientation3 = Ogre::Quaternion::IDENTITY;
 };
 
-class Rotate3DViewHandlerTest : public GizmoToolFixture
+// The started 3D view with the undo list, the camera looking along +y from 10 m in front of a
+// furniture object at the origin, and the rotate tool in slot 1 on it. Pixels sent are rounded
+// from screen projections of gizmo points.
+class GlGizmoFixture : public SceneViewFixture
 {
 protected:
     void SetUp() override
     {
-        GizmoToolFixture::SetUp();
+        SceneViewFixture::SetUp();
+        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
+        lookFrom(Ogre::Vector3(0, -10, 0.5f), Ogre::Vector3(0, 1, 0));
+        entity = makeObject();
+        object = show(entity);
+    }
+    void TearDown() override
+    {
+        for (auto& shown : objects) {
+            if (shown)
+                shown->destroy();
+        }
+        for (auto& made : entities) {
+            if (made)
+                made->destroy();
+        }
+        SceneViewFixture::TearDown();
+    }
+
+    HomeObject* makeObject()
+    {
+        auto* made = new HomeObject;
+        made->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+        entities.emplace_back(made);
+        return made;
+    }
+    PlacedObject3d* show(HomeObject* shown)
+    {
+        auto* made = new PlacedObject3d(shown);
+        made->initialise();
+        objects.emplace_back(made);
+        return made;
+    }
+    void lookFrom(const Ogre::Vector3& position, const Ogre::Vector3& direction)
+    {
+        ViewGlobals::setCameraDirection(direction);
+        ViewGlobals::setCameraPosition(position);
+    }
+    static QPoint pixelOf(const Ogre::Vector3& point)
+    {
+        const Ogre::Vector2 p = ViewGlobals::worldToScreen(point);
+        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+    }
+    Ogre::Ray rayAt(const QPoint& p) { return view->cameraRayAt(p.x(), p.y()); }
+    Ogre::Vector3 onPlane(const QPoint& pixel, const Ogre::Plane& plane)
+    {
+        const Ogre::Ray ray = rayAt(pixel);
+        return ray.getPoint(ray.intersects(plane).second);
+    }
+    static View3DMouseEvent mouse(const QPoint& p, int button = 0)
+    {
+        View3DMouseEvent e;
+        e.x = p.x();
+        e.y = p.y();
+        e.button = button;
+        return e;
+    }
+    void press(IView3DEventHandler& tool, const QPoint& p, int button = View3DLeftButton, bool* consumed = nullptr)
+    {
+        View3DMouseEvent e = mouse(p, button);
+        const bool taken = tool.mousePressed(&e, view);
+        if (consumed)
+            *consumed = taken;
+    }
+    bool moveTo(IView3DEventHandler& tool, const QPoint& p)
+    {
+        View3DMouseEvent e = mouse(p);
+        return tool.mouseMoved(&e, view);
+    }
+    bool release(IView3DEventHandler& tool, const QPoint& p, int button = View3DLeftButton)
+    {
+        View3DMouseEvent e = mouse(p, button);
+        return tool.mouseReleased(&e, view);
+    }
+
+    ICommandManager commands;
+    HomeObject* entity = nullptr;
+    PlacedObject3d* object = nullptr;
+    std::vector<WeakRef<HomeObject>> entities;
+    std::vector<WeakRef<PlacedObject3d>> objects;
+};
+
+class Rotate3DViewHandlerTest : public GlGizmoFixture
+{
+protected:
+    void SetUp() override
+    {
+        GlGizmoFixture::SetUp();
         service.setHandler(&tool, 1);
         tool.setTarget(entity, object);
     }
@@ -33,7 +133,7 @@ protected:
     {
         service.setHandler(nullptr, 1);
         owned.reset();
-        GizmoToolFixture::TearDown();
+        GlGizmoFixture::TearDown();
     }
 
     // The point of the picking sphere at 45 degrees between the given axes, on the camera side.
@@ -43,9 +143,12 @@ protected:
         return entity->position3d() + (a + b).normalisedCopy() * r;
     }
 
-    static bool turnedBy(const Ogre::Quaternion& q, float degrees, const Ogre::Vector3& axis)
+    // Degrees about +z of a turn about the z axis only.
+    static float turnAboutZ(const Ogre::Quaternion& q)
     {
-        return q.equals(Ogre::Quaternion(Ogre::Degree(degrees), axis), Ogre::Degree(1e-3f));
+        EXPECT_NEAR(q.x, 0, 1e-5f);
+        EXPECT_NEAR(q.y, 0, 1e-5f);
+        return float(2 * std::atan2(q.z, q.w) * 180 / M_PI);
     }
 
     // Made and ended while the engine runs.
@@ -62,21 +165,19 @@ TEST_F(Rotate3DViewHandlerTest, NinetyPixelsAlongTheTangentTurnNinetyDegreesAcro
     ASSERT_EQ(tool.pickedRing(), 2);
 
     // The ring's tangent on screen, from the same projections the tool uses.
-    const Ogre::Vector3 hit = onPlane(from, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0));
+    const Ogre::Ray ray = rayAt(from);
+    const Ogre::Vector3 hit = ray.getPoint(ray.intersects(Ogre::Sphere(Ogre::Vector3::ZERO, tool.gizmoScale())).second);
     const Ogre::Vector3 t = Ogre::Vector3::UNIT_Z.crossProduct(hit.normalisedCopy());
     const Ogre::Vector2 direction = (ViewGlobals::worldToScreen(hit + t) - ViewGlobals::worldToScreen(hit)).normalisedCopy();
     const QPoint along = from + QPoint(int(std::lround(direction.x * 90)), int(std::lround(direction.y * 90)));
-    const float expected = direction.dotProduct(Ogre::Vector2(along.x() - from.x(), along.y() - from.y()));
-    EXPECT_NEAR(expected, 90, 1);
     moveTo(tool, along);
     const Ogre::Quaternion dragged = entity->orientation();
-    EXPECT_TRUE(turnedBy(dragged, expected, Ogre::Vector3::UNIT_Z)) << dragged;
+    // Rounding the pixels sent costs at most half a pixel each way: half a degree.
+    EXPECT_NEAR(turnAboutZ(dragged), 90, 0.75f) << dragged;
 
     const QPoint across = from + QPoint(int(std::lround(-direction.y * 90)), int(std::lround(direction.x * 90)));
     moveTo(tool, across);
-    const float acrossAngle = direction.dotProduct(Ogre::Vector2(across.x() - from.x(), across.y() - from.y()));
-    EXPECT_LT(std::abs(acrossAngle), 1);
-    EXPECT_TRUE(turnedBy(entity->orientation(), acrossAngle, Ogre::Vector3::UNIT_Z));
+    EXPECT_NEAR(turnAboutZ(entity->orientation()), 0, 0.75f);
 
     moveTo(tool, along);
     EXPECT_TRUE(release(tool, along));
@@ -105,7 +206,7 @@ TEST_F(Rotate3DViewHandlerTest, AZOnlyTargetShowsAndPicksOnlyTheZRing)
     for (const Case& c : {Case{Ogre::Vector3::UNIT_Z, Ogre::Vector3::NEGATIVE_UNIT_Y, Rotate3DViewHandler::NoRing},
                           Case{Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Z, Rotate3DViewHandler::NoRing},
                           Case{Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y, 2}}) {
-        const Ogre::Ray ray = view.cameraRayAt(pixelOf(spherePoint(c.a, c.b)).x(), pixelOf(spherePoint(c.a, c.b)).y());
+        const Ogre::Ray ray = rayAt(pixelOf(spherePoint(c.a, c.b)));
         Ogre::Vector3 hit;
         EXPECT_EQ(tool.pickRing(ray, hit), c.ring);
     }
@@ -149,7 +250,7 @@ TEST_F(Rotate3DViewHandlerTest, EscapeMidDragRestoresTheOrientationAndRecordsNot
     EXPECT_TRUE(entity->orientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(1e-3f)));
     EXPECT_EQ(tool.pickedRing(), Rotate3DViewHandler::NoRing);
 
-    HomeObject* other = makeObject(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+    HomeObject* other = makeObject();
     PlacedObject3d* otherObject = show(other);
     service.setHandler(&tool, 1);
     tool.setTarget(other, otherObject);
@@ -177,9 +278,9 @@ TEST_F(Rotate3DViewHandlerTest, ClearTargetMidDragRestoresAndAnUnmovedPressRecor
     EXPECT_TRUE(entity->orientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(1e-3f)));
 }
 
-TEST_F(GizmoToolFixture, ADeletedRotateToolLeavesNothingInTheScene)
+TEST_F(GlGizmoFixture, ADeletedRotateToolLeavesNothingInTheScene)
 {
-    const SceneCounts before = sceneCounts();
+    const SceneCounts before = sceneCounts(scene);
     {
         Rotate3DViewHandler tool;
         service.setHandler(&tool, 1);
@@ -187,7 +288,7 @@ TEST_F(GizmoToolFixture, ADeletedRotateToolLeavesNothingInTheScene)
         moveTo(tool, QPoint(400, 300));
         service.setHandler(nullptr, 1);
     }
-    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_EQ(sceneCounts(scene), before);
 }
 
 } // namespace
