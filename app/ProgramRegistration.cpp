@@ -3,6 +3,7 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
+#include "scene3d/Scene3dRegistration.h"
 #include "ui/InterfaceRegistration.h"
 
 void registerProgramClasses()
@@ -11,4 +12,5 @@ void registerProgramClasses()
     registerDocumentClasses();
     registerPlanItems();
     registerInterfacePanels();
+    registerScene3dObjects();
 }

@@ -16,6 +16,7 @@
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 #include <OgrePlugin.h>
+#include <OgreMeshManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneManagerEnumerator.h>
@@ -67,6 +68,10 @@ RenderEngine::RenderEngine()
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
+        // Loaded meshes keep their true bounds: furniture takes its size and its footing from
+        // them, and the engine's default padding would make every model 2 % too large and
+        // stand it above the floor.
+        Ogre::MeshManager::getSingleton().setBoundsPaddingFactor(0.0f);
         // The octree scene manager can be made only on an initialised root, which needs the
         // render system; the window comes later, with the 3D view.
         if (chooseRenderSystem())

@@ -131,5 +131,7 @@ private:
     std::map<RenderMaterial*, std::unique_ptr<MaterialBinding>> m_bindings;
     bool m_selected = false;
     std::vector<ReflectionClone> m_reflections;
+    // The engine materials cloned for the model's parts; they go with the model.
+    std::vector<Ogre::MaterialPtr> m_partMaterials;
     bool m_initialised = false;
 };

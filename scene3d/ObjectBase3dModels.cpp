@@ -77,6 +77,7 @@ void ObjectBase3d::bindModelPart(Ogre::SubEntity* part, const QString& materialN
     const std::string local = materialName.toLocal8Bit().toStdString();
     Ogre::MaterialPtr clone = base->clone(local + "_custom_" + nextUniqueName());
     part->setMaterial(clone);
+    m_partMaterials.push_back(clone);
     auto* e = static_cast<IMaterialEntity*>(queryInterface(IMaterialEntity::InterfaceId));
     if (!e)
         return;

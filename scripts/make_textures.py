@@ -57,6 +57,24 @@ def wood():
     return rows
 
 
+def fabric():
+    # A fine weave: alternating light and dark threads, so the cloth reads at a metre's tiling.
+    rows = []
+    for y in range(SIZE):
+        rows.append([(236, 236, 236) if (x // 2 + y // 2) % 2 else (214, 214, 214) for x in range(SIZE)])
+    return rows
+
+
+def brushed_metal():
+    # Fine streaks along u.
+    rng = random.Random(5)
+    rows = []
+    for y in range(SIZE):
+        v = 226 + rng.randint(-10, 10)
+        rows.append([(v, v, v)] * SIZE)
+    return rows
+
+
 TEXTURES = {
     "white.png": solid((255, 255, 255)),
     # A flat normal map: every normal points straight out of the surface.
@@ -64,6 +82,8 @@ TEXTURES = {
     "plaster.png": plaster(),
     "floor_tile.png": floor_tile(),
     "wood.png": wood(),
+    "fabric.png": fabric(),
+    "brushed_metal.png": brushed_metal(),
 }
 
 

@@ -1,7 +1,8 @@
 // Writes the application's prepared models under <program dir>/facility3d: door leaves and
-// frames, the two lamp fittings, the model of symbols drawn from DXF files and the box
-// assemblies of a few furniture symbols. Each model is a MetaScene file naming ".mesh" files
-// built here from boxes in the procedural vertex layout.
+// frames, the two lamp fittings, the model of symbols drawn from DXF files and the models of
+// the shipped furniture symbols, read from the solid table the symbol script writes. Each
+// model is a MetaScene file naming ".mesh" files built here from boxes and upright cylinders
+// in the procedural vertex layout.
 
 #include "render/MeshVertexLayout.h"
 
@@ -14,9 +15,12 @@
 #include <OgreRoot.h>
 #include <OgreSubMesh.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,16 +62,77 @@ void appendBox(const Box& b, std::vector<MeshVertex>& v, std::vector<Ogre::uint1
     }
 }
 
-void writeMesh(const std::string& path, const std::string& name, const std::vector<Box>& boxes)
+struct Cylinder
 {
-    std::vector<MeshVertex> vertices;
-    std::vector<Ogre::uint16> indices;
-    Ogre::AxisAlignedBox bounds;
-    for (const Box& b : boxes) {
-        appendBox(b, vertices, indices);
-        bounds.merge(b.min);
-        bounds.merge(b.max);
+    float cx, cy, rx, ry, z0, z1;
+};
+
+MeshVertex vertex(const Ogre::Vector3& p, const Ogre::Vector3& n, float u, float v, const Ogre::Vector3& t)
+{
+    return MeshVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}, {t.x, t.y, t.z}};
+}
+
+// Appends a triangle turned so that it faces along `outward`.
+void appendTriangle(const std::vector<MeshVertex>& v, std::vector<Ogre::uint16>& idx, Ogre::uint16 a, Ogre::uint16 b,
+                    Ogre::uint16 c, const Ogre::Vector3& outward)
+{
+    auto at = [&](Ogre::uint16 i) { return Ogre::Vector3(v[i].position); };
+    const Ogre::Vector3 n = (at(b) - at(a)).crossProduct(at(c) - at(a));
+    if (n.dotProduct(outward) < 0)
+        std::swap(b, c);
+    idx.insert(idx.end(), {a, b, c});
+}
+
+// An upright cylinder of elliptic section, side and both caps, outward, texture coordinates
+// in metres (around the side, and across the caps). The segment count is a multiple of four,
+// so the section reaches its full extent along both axes.
+void appendCylinder(const Cylinder& c, std::vector<MeshVertex>& v, std::vector<Ogre::uint16>& idx)
+{
+    const int segments = 32;
+    const float twoPi = 6.2831853f;
+    std::vector<Ogre::Vector3> ring;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = twoPi * static_cast<float>(i % segments) / segments;
+        ring.emplace_back(c.cx + c.rx * std::cos(a), c.cy + c.ry * std::sin(a), 0.0f);
     }
+    float along = 0.0f;
+    const auto sideBase = static_cast<Ogre::uint16>(v.size());
+    for (int i = 0; i <= segments; ++i) {
+        const float a = twoPi * static_cast<float>(i % segments) / segments;
+        const Ogre::Vector3 n = Ogre::Vector3(std::cos(a) / c.rx, std::sin(a) / c.ry, 0.0f).normalisedCopy();
+        const Ogre::Vector3 t(-n.y, n.x, 0.0f);
+        if (i > 0)
+            along += ring[i].distance(ring[i - 1]);
+        v.push_back(vertex(ring[i] + Ogre::Vector3(0, 0, c.z0), n, along, c.z0, t));
+        v.push_back(vertex(ring[i] + Ogre::Vector3(0, 0, c.z1), n, along, c.z1, t));
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto k = static_cast<Ogre::uint16>(sideBase + 2 * i);
+        const Ogre::Vector3 out = Ogre::Vector3(v[k].normal) + Ogre::Vector3(v[k + 2].normal);
+        appendTriangle(v, idx, k, k + 2, k + 1, out);
+        appendTriangle(v, idx, k + 1, k + 2, k + 3, out);
+    }
+    for (const float z : {c.z0, c.z1}) {
+        const Ogre::Vector3 n(0, 0, z == c.z1 ? 1.0f : -1.0f);
+        const auto centre = static_cast<Ogre::uint16>(v.size());
+        v.push_back(vertex(Ogre::Vector3(c.cx, c.cy, z), n, c.cx, c.cy, Ogre::Vector3::UNIT_X));
+        for (int i = 0; i < segments; ++i)
+            v.push_back(vertex(ring[i] + Ogre::Vector3(0, 0, z), n, ring[i].x, ring[i].y, Ogre::Vector3::UNIT_X));
+        for (int i = 0; i < segments; ++i) {
+            const auto a = static_cast<Ogre::uint16>(centre + 1 + i);
+            const auto b = static_cast<Ogre::uint16>(centre + 1 + (i + 1) % segments);
+            appendTriangle(v, idx, centre, a, b, n);
+        }
+    }
+}
+
+// The sub-mesh names its material when one is given, so that loading the mesh finds it.
+void writeMesh(const std::string& path, const std::string& name, const std::vector<MeshVertex>& vertices,
+               const std::vector<Ogre::uint16>& indices, const std::string& material = std::string())
+{
+    Ogre::AxisAlignedBox bounds;
+    for (const MeshVertex& m : vertices)
+        bounds.merge(Ogre::Vector3(m.position));
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, "General");
     mesh->sharedVertexData = OGRE_NEW Ogre::VertexData();
     declareMeshVertex(*mesh->sharedVertexData->vertexDeclaration);
@@ -82,9 +147,25 @@ void writeMesh(const std::string& path, const std::string& name, const std::vect
                                                             Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     sub->indexData->indexBuffer->writeData(0, indices.size() * 2, indices.data(), true);
     sub->indexData->indexCount = indices.size();
-    mesh->_setBounds(bounds, true);
+    if (!material.empty()) {
+        // A stand-in here: the file keeps only the name, the program's pack defines it.
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        if (!materials.resourceExists(material, "General"))
+            materials.create(material, "General");
+        sub->setMaterialName(material, "General");
+    }
+    mesh->_setBounds(bounds, false);
     Ogre::MeshSerializer().exportMesh(mesh.get(), path + "/" + name + ".mesh");
     Ogre::MeshManager::getSingleton().remove(mesh);
+}
+
+void writeMesh(const std::string& path, const std::string& name, const std::vector<Box>& boxes)
+{
+    std::vector<MeshVertex> vertices;
+    std::vector<Ogre::uint16> indices;
+    for (const Box& b : boxes)
+        appendBox(b, vertices, indices);
+    writeMesh(path, name, vertices, indices);
 }
 
 struct Part
@@ -100,6 +181,50 @@ void writeScene(const std::string& path, const std::vector<Part>& parts)
         out << "\t<Node refMesh=\"" << p.mesh << "\" position=\"" << p.position << "\" scale=\"1 1 1\" rotation=\"0 0 0\" "
             << "objectName=\"" << p.objectName << "\" material=\"" << p.material << "\"/>\n";
     out << "</MetaScene>\n";
+}
+
+// The models of the shipped symbols, one folder per drawing, one mesh and MetaScene node per
+// solid of the table, named "<drawing>_<part>" so that no two models share a mesh name in the
+// recursively indexed model folder. False, with a message, when the table cannot be read.
+bool writeSymbolModels(const std::string& root, const std::string& tablePath)
+{
+    std::ifstream table(tablePath);
+    if (!table) {
+        std::fprintf(stderr, "make_facility_models: cannot read %s\n", tablePath.c_str());
+        return false;
+    }
+    std::map<std::string, std::vector<Part>> scenes;
+    std::string line;
+    int number = 0;
+    while (std::getline(table, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string drawing, part, material, shape;
+        float n[6];
+        in >> drawing >> part >> material >> shape;
+        for (float& x : n)
+            in >> x;
+        if (!in || (shape != "box" && shape != "cylinder")) {
+            std::fprintf(stderr, "make_facility_models: %s line %d is no solid\n", tablePath.c_str(), number);
+            return false;
+        }
+        const std::string dir = root + "/" + drawing;
+        std::filesystem::create_directories(dir);
+        std::vector<MeshVertex> vertices;
+        std::vector<Ogre::uint16> indices;
+        if (shape == "box")
+            appendBox({{n[0], n[1], n[2]}, {n[3], n[4], n[5]}}, vertices, indices);
+        else
+            appendCylinder({n[0], n[1], n[2], n[3], n[4], n[5]}, vertices, indices);
+        const std::string mesh = drawing + "_" + part;
+        writeMesh(dir, mesh, vertices, indices, material);
+        scenes[drawing].push_back({mesh, part, material});
+    }
+    for (const auto& [drawing, parts] : scenes)
+        writeScene(root + "/" + drawing + "/metaScene.xml", parts);
+    return true;
 }
 
 // A door frame of the given clear width and height: two jambs and a head, 0.06 thick and
@@ -119,8 +244,8 @@ Box leaf(float x0, float x1, float height, float y = 0.0f)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_facility_models <facility3d folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_facility_models <facility3d folder> <symbol model table>\n");
         return 2;
     }
     const std::string root = argv[1];
@@ -181,27 +306,5 @@ int main(int argc, char** argv)
     writeMesh(dir, "custom_dxf_box", {{{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f}}});
     writeScene(dir + "/metaScene.xml", {{"custom_dxf_box", "body", "objectdefault"}});
 
-    dir = folder("table");
-    writeMesh(dir, "table_top", {{{-0.8f, -0.45f, 0.72f}, {0.8f, 0.45f, 0.76f}}});
-    writeMesh(dir, "table_legs", {{{-0.75f, -0.4f, 0}, {-0.69f, -0.34f, 0.72f}}, {{0.69f, -0.4f, 0}, {0.75f, -0.34f, 0.72f}},
-                                  {{-0.75f, 0.34f, 0}, {-0.69f, 0.4f, 0.72f}}, {{0.69f, 0.34f, 0}, {0.75f, 0.4f, 0.72f}}});
-    writeScene(dir + "/metaScene.xml", {{"table_top", "top", "wood_ground_deferr"},
-                                        {"table_legs", "legs", "wood_footer_line"}});
-
-    dir = folder("bed");
-    writeMesh(dir, "bed_base", {{{-0.9f, -1.0f, 0}, {0.9f, 1.0f, 0.3f}}});
-    writeMesh(dir, "bed_mattress", {{{-0.85f, -0.95f, 0.3f}, {0.85f, 0.95f, 0.5f}}});
-    writeMesh(dir, "bed_head", {{{-0.9f, 1.0f, 0}, {0.9f, 1.08f, 1.0f}}});
-    writeScene(dir + "/metaScene.xml", {{"bed_base", "base", "wood_ground_deferr"},
-                                        {"bed_mattress", "mattress", "objectdefault"},
-                                        {"bed_head", "head", "wood_ground_deferr"}});
-
-    dir = folder("sofa");
-    writeMesh(dir, "sofa_seat", {{{-1.0f, -0.45f, 0}, {1.0f, 0.35f, 0.42f}}});
-    writeMesh(dir, "sofa_back", {{{-1.0f, 0.35f, 0}, {1.0f, 0.45f, 0.85f}}});
-    writeMesh(dir, "sofa_arms", {{{-1.1f, -0.45f, 0}, {-1.0f, 0.45f, 0.6f}}, {{1.0f, -0.45f, 0}, {1.1f, 0.45f, 0.6f}}});
-    writeScene(dir + "/metaScene.xml", {{"sofa_seat", "seat", "box_default_material"},
-                                        {"sofa_back", "back", "box_default_material"},
-                                        {"sofa_arms", "arms", "box_default_material"}});
-    return 0;
+    return writeSymbolModels(root, argv[2]) ? 0 : 1;
 }

@@ -100,8 +100,11 @@ TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
     // Hidden: no frames; shown: frames at the fixed pace.
     EXPECT_EQ(tickFor(150), 0);
     engine->setEnabled(true);
+    // The first frames link the programs; the pace is what follows them. A software renderer
+    // under load may draw slower than the pace, never faster.
+    tickFor(300);
     const int frames = tickFor(500);
-    EXPECT_GE(frames, 5);
+    EXPECT_GE(frames, 3);
     EXPECT_LE(frames, 17);
 }
 

@@ -86,7 +86,7 @@ TEST_F(DemoSceneGlTest, BoxesPlanesModelsAndGlassRenderThroughTheCompositor)
     wall->setPosition(Ogre::Vector3(-5, 3, 0));
     doomed.push_back(wall);
     model("/facility3d/door/metascene.xml", Ogre::Vector3(2.5f, 2.9f, 0));
-    model("/facility3d/table/metaScene.xml", Ogre::Vector3(-2.5f, 1.0f, 0));
+    model("/facility3d/dining_table/metaScene.xml", Ogre::Vector3(-2.5f, 1.0f, 0));
     // A red block behind a pane of glass.
     HouseBox* red = box("box_default_material", Ogre::Vector3(-0.5f, 0, 0), Ogre::Vector3(1, 1, 1));
     const float redColour[4] = {0.9f, 0.1f, 0.1f, 1.0f};

@@ -104,10 +104,10 @@ TEST_F(ModelLoadingGlTest, AReloadKeepsTheUsersEditsAndCreatesNoMaterial)
 
 TEST_F(ModelLoadingGlTest, AHiddenObjectStaysHiddenAfterAReload)
 {
-    object->loadMetaSceneModel("/facility3d/table/metaScene.xml");
+    object->loadMetaSceneModel("/facility3d/dining_table/metaScene.xml");
     pillar->setAlive(false);
     object->clearContent();
-    object->loadMetaSceneModel("/facility3d/table/metaScene.xml");
+    object->loadMetaSceneModel("/facility3d/dining_table/metaScene.xml");
     ASSERT_FALSE(object->entities().empty());
     for (Ogre::Entity* e : object->entities())
         EXPECT_FALSE(e->isVisible());
