@@ -109,7 +109,8 @@ struct DragScene
 
         Ogre::SceneNode* arrow = tool.arrow(0)->sceneNode();
         const Ogre::Vector2 at = pixelOf(arrow->_getDerivedPosition() + Ogre::Vector3(0.3f, 0, 0) * arrow->_getDerivedScale());
-        start = {int(std::lround(at.x)), int(std::lround(at.y))};
+        start[0] = int(std::lround(at.x));
+        start[1] = int(std::lround(at.y));
         View3DMouseEvent press;
         press.x = start[0];
         press.y = start[1];

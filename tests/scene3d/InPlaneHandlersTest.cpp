@@ -72,7 +72,9 @@ protected:
     WeakRef<OpeningObject> opening;
 };
 
-class MoveInPlaneTest : public InPlaneTest
+// One of the in-plane tools in slot 1 on the window.
+template<class Tool>
+class InPlaneToolTest : public InPlaneTest
 {
 protected:
     void SetUp() override
@@ -88,9 +90,12 @@ protected:
         InPlaneTest::TearDown();
     }
     // Made and ended while the engine runs.
-    std::unique_ptr<MoveInPlaneHandler> owned = std::make_unique<MoveInPlaneHandler>();
-    MoveInPlaneHandler& tool = *owned;
+    std::unique_ptr<Tool> owned = std::make_unique<Tool>();
+    Tool& tool = *owned;
 };
+
+using MoveInPlaneTest = InPlaneToolTest<MoveInPlaneHandler>;
+using ResizeInPlaneTest = InPlaneToolTest<ResizeInPlaneHandler>;
 
 TEST_F(MoveInPlaneTest, ArrowsSitBesideAndBelowTheWindowAboveTheFloor)
 {
@@ -157,26 +162,6 @@ TEST_F(MoveInPlaneTest, LeavingTheSlotOrANewTargetMidDragRestoresAndRecordsNothi
     }
     EXPECT_EQ(commands.undoCount(), 0);
 }
-
-class ResizeInPlaneTest : public InPlaneTest
-{
-protected:
-    void SetUp() override
-    {
-        InPlaneTest::SetUp();
-        service.setHandler(&tool, 1);
-        tool.setTarget(opening.get());
-    }
-    void TearDown() override
-    {
-        service.setHandler(nullptr, 1);
-        owned.reset();
-        InPlaneTest::TearDown();
-    }
-    // Made and ended while the engine runs.
-    std::unique_ptr<ResizeInPlaneHandler> owned = std::make_unique<ResizeInPlaneHandler>();
-    ResizeInPlaneHandler& tool = *owned;
-};
 
 TEST_F(ResizeInPlaneTest, EachHandleKeepsTheOppositeEdge)
 {

@@ -6,11 +6,17 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
 #include "scene3d/NativeMeshObject.h"
+#include "render/DeferringPostEffect.h"
+#include "scene3d/Move3DViewHandler.h"
 #include "scene3d/Rotate3DViewHandler.h"
+#include "scene3d/Scale3DViewHandler.h"
 
 #include <OgreEntity.h>
+#include <OgreImage.h>
+#include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
 #include <OgreSphere.h>
+#include <QDir>
 #include <QPoint>
 
 #include <cmath>
@@ -289,6 +295,100 @@ TEST_F(GlGizmoFixture, ADeletedRotateToolLeavesNothingInTheScene)
         service.setHandler(nullptr, 1);
     }
     EXPECT_EQ(sceneCounts(scene), before);
+}
+
+} // namespace
+
+namespace {
+
+// A frame as the engine draws it, through its compositor.
+Ogre::Image grabFrame()
+{
+    RenderEngine::instance()->postEffect()->activate();
+    Ogre::RenderWindow* window = RenderEngine::instance()->renderWindow();
+    window->update();
+    Ogre::Image shown(Ogre::PF_BYTE_RGBA, window->getWidth(), window->getHeight());
+    window->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
+    return shown;
+}
+
+// Whether a pixel within two of p is clearly of the colour: each channel within 0.3.
+bool colourNear(const Ogre::Image& image, const Ogre::Vector2& p, const Ogre::ColourValue& colour)
+{
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = int(p.x) + dx, y = int(p.y) + dy;
+            if (x < 0 || y < 0 || x >= int(image.getWidth()) || y >= int(image.getHeight()))
+                continue;
+            const Ogre::ColourValue c = image.getColourAt(size_t(x), size_t(y), 0);
+            if (std::abs(c.r - colour.r) < 0.3f && std::abs(c.g - colour.g) < 0.3f && std::abs(c.b - colour.b) < 0.3f)
+                return true;
+        }
+    }
+    return false;
+}
+
+const Ogre::ColourValue Red(1, 0, 0), Green(0, 1, 0), Blue(0, 0, 1);
+
+// Seen from the front left and above, so that every gizmo part shows.
+class GizmoPictureTest : public GlGizmoFixture
+{
+protected:
+    void SetUp() override
+    {
+        GlGizmoFixture::SetUp();
+        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
+        lookFrom(Ogre::Vector3(-3, -6, 3.5f), Ogre::Vector3(3, 6, -3));
+    }
+};
+
+TEST_F(GizmoPictureTest, MoveArrowsShowTheirAxisColours)
+{
+    Move3DViewHandler tool;
+    service.setHandler(&tool, 1);
+    tool.setTarget(object, entity);
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_move.png");
+    const Ogre::ColourValue colours[3] = {Red, Green, Blue};
+    for (int k = 0; k < 3; ++k) {
+        Ogre::SceneNode* node = tool.arrow(k)->sceneNode();
+        const Ogre::Vector3 axis = node->_getDerivedOrientation() * (k == 0 ? Ogre::Vector3::UNIT_X : k == 1 ? Ogre::Vector3::UNIT_Y : Ogre::Vector3::UNIT_Z);
+        // Along the shaft, just short of the cone's tip.
+        const Ogre::Vector3 tip = node->_getDerivedPosition() + axis * node->_getDerivedScale().x * 0.35f;
+        EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tip), colours[k])) << k;
+    }
+    service.setHandler(nullptr, 1);
+}
+
+TEST_F(GizmoPictureTest, RotateRingsShowTheirAxisColours)
+{
+    Rotate3DViewHandler tool;
+    service.setHandler(&tool, 1);
+    tool.setTarget(entity, object);
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_rotate.png");
+    const float r = tool.gizmoScale();
+    const float c = r * std::sqrt(0.5f);
+    // Ring points at 45 degrees in each ring's plane, on the camera's side.
+    EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen({0, -c, c}), Red));
+    EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen({-c, 0, c}), Green));
+    EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen({-c, -c, 0}), Blue));
+    service.setHandler(nullptr, 1);
+}
+
+TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColours)
+{
+    Scale3DViewHandler tool;
+    service.setHandler(&tool, 1);
+    tool.setTarget(entity, entity);
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_scale.png");
+    const Ogre::ColourValue colours[3] = {Red, Green, Blue};
+    for (int part : {1, 3, 4})
+        EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handles()[part]->worldBounds().getCenter()),
+                               colours[part / 2]))
+            << part;
+    service.setHandler(nullptr, 1);
 }
 
 } // namespace
