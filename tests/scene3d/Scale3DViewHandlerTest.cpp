@@ -170,6 +170,55 @@ TEST_F(Scale3DViewHandlerTest, LeavingTheSlotOrANewTargetMidDragRestoresAndRecor
     EXPECT_EQ(commands.undoCount(), 0);
 }
 
+// A view that answers one given ray wherever the mouse is.
+struct FixedRayView : IView3D
+{
+    Ogre::Ray cameraRayAt(int, int) override { return ray; }
+    Ogre::Vector2 viewportPointAt(int, int) override { return {}; }
+    Ogre::Ray ray;
+};
+
+TEST_F(Scale3DViewHandlerTest, RaysParallelToOrAwayFromTheDragPlaneStillGiveAPoint)
+{
+    struct Case
+    {
+        const char* what;
+        Ogre::Vector3 offset, direction;
+        float grown;
+    };
+    // The drag plane faces the camera (normal -y) through the press point.
+    for (const Case& c : {Case{"parallel: the ray's origin", {0.2f, -2, 0.3f}, Ogre::Vector3::UNIT_Z, 0.2f},
+                          Case{"plane behind the eye", {0.1f, -2, 0}, Ogre::Vector3::NEGATIVE_UNIT_Y, 0.1f}}) {
+        SCOPED_TRACE(c.what);
+        const QPoint from = pixelOf(handleCentre(0));
+        const Ogre::Ray pressRay = view.cameraRayAt(from.x(), from.y());
+        const Ogre::Vector3 hit = pressRay.getPoint(pressRay.intersects(tool.handles()[0]->worldBounds()).second);
+        press(tool, from);
+        FixedRayView fixed;
+        fixed.ray = Ogre::Ray(hit + c.offset, c.direction);
+        View3DMouseEvent e = mouse(0, 0);
+        EXPECT_TRUE(tool.mouseMoved(&e, &fixed));
+        EXPECT_NEAR(entity->scale3d().x, 1 + c.grown, 1e-4f);
+        release(tool, from);
+        commands.undo();
+    }
+}
+
+TEST_F(Scale3DViewHandlerTest, HoverMarksTheMoveWithoutTakingItAndOtherButtonsStartNothing)
+{
+    const QPoint at = pixelOf(handleCentre(0));
+    bool overGizmo = false;
+    EXPECT_FALSE(moveTo(tool, at, &overGizmo));
+    EXPECT_TRUE(overGizmo);
+    EXPECT_TRUE(tool.handles()[0]->highlightTwin()->isAttached());
+    for (int button : {View3DRightButton, View3DMiddleButton}) {
+        bool consumed = true;
+        press(tool, at, button, &consumed);
+        EXPECT_FALSE(consumed);
+        EXPECT_FALSE(tool.isDragging());
+    }
+}
+
 TEST_F(GizmoToolFixture, ADeletedScaleToolLeavesNothingInTheScene)
 {
     const SceneCounts before = sceneCounts();
