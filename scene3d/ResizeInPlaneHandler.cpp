@@ -168,7 +168,10 @@ void ResizeInPlaneHandler::dragBy(const Ogre::Vector3& displacement, int part)
         return;
     }
     // Past the opposite edge the item would turn inside out; the plan stops at this size too.
-    if (!(w > MinimumExtent) || !(h > MinimumExtent))
+    // Only the extent the handle changes is judged: an item that has no height yet may still
+    // be widened.
+    const float changed = part % 2 == 0 ? h : w;
+    if (!(changed > MinimumExtent))
         return;
     resizable->setSizeInPlane(w, h);
     resizable->setPositionInPlane(Vector2(x, y));

@@ -18,6 +18,14 @@
 #include <tuple>
 #include <vector>
 
+// A view that answers one given ray wherever the mouse is.
+struct FixedRayView : IView3D
+{
+    Ogre::Ray cameraRayAt(int, int) override { return ray; }
+    Ogre::Vector2 viewportPointAt(int, int) override { return {}; }
+    Ogre::Ray ray;
+};
+
 // The headless engine with the main camera of an 800 x 600 window, looking along +y from
 // 10 m in front of the origin, and a furniture object with the box (-0.5, -0.5, 0)-(0.5, 0.5, 1)
 // at the origin. Pixels sent to the tools are rounded from screen projections of gizmo

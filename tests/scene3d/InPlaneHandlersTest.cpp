@@ -8,6 +8,7 @@
 #include "scene3d/NativeMeshObject.h"
 #include "scene3d/ResizeInPlaneHandler.h"
 
+#include <OgreEntity.h>
 #include <OgreSceneNode.h>
 
 namespace {
@@ -241,6 +242,36 @@ TEST_F(ResizeInPlaneTest, AZeroHeightGrowsFromItsBottomEdge)
     EXPECT_TRUE(std::isfinite(window->getVPosition()));
     EXPECT_EQ(window->getVPosition(), 0.9f);
     EXPECT_GT(window->getHeight(), 0.3f);
+}
+
+TEST_F(ResizeInPlaneTest, OfTwoHandlesUnderTheMouseBothLightAndTheLaterDrags)
+{
+    // A window without size: the top handle spans x 0.9-1.1, z 1.0-1.1 of the wall plane, the
+    // right one x 1.1-1.2, z 0.8-1.0. A ray inside the wall's plane crosses both.
+    window->setSizeInPlane(0, 0);
+    FixedRayView grazing;
+    grazing.ray = Ogre::Ray(Ogre::Vector3(0.5f, 0, 1.55f), Ogre::Vector3(1, 0, -1).normalisedCopy());
+    View3DMouseEvent e = mouse(0, 0);
+    EXPECT_FALSE(tool.mouseMoved(&e, &grazing));
+    EXPECT_TRUE(e.overGizmo);
+    for (int k = 0; k < 4; ++k) {
+        NativeMeshObject* handle = tool.handle(k);
+        EXPECT_EQ(handle->highlightTwin() && handle->highlightTwin()->isAttached(), k < 2) << k;
+    }
+    e = mouse(0, 0, View3DLeftButton);
+    ASSERT_TRUE(tool.mousePressed(&e, &grazing));
+    EXPECT_EQ(tool.pickedPart(), 1);
+
+    // Straight into the wall 0.3 m further along: the width grows, the height stays.
+    const Ogre::Vector3 hit = grazing.ray.getPoint(grazing.ray.intersects(tool.handle(1)->worldBounds()).second);
+    FixedRayView along;
+    along.ray = Ogre::Ray(Ogre::Vector3(hit.x + 0.3f, -5, hit.z), Ogre::Vector3::UNIT_Y);
+    e = mouse(0, 0);
+    tool.mouseMoved(&e, &along);
+    EXPECT_NEAR(window->getWidth(), 0.3f, 1e-5f);
+    EXPECT_EQ(window->getHeight(), 0);
+    e = mouse(0, 0, View3DLeftButton);
+    tool.mouseReleased(&e, &along);
 }
 
 TEST_F(ResizeInPlaneTest, LeavingTheSlotMidDragRestoresAndRecordsNothing)

@@ -170,14 +170,6 @@ TEST_F(Scale3DViewHandlerTest, LeavingTheSlotOrANewTargetMidDragRestoresAndRecor
     EXPECT_EQ(commands.undoCount(), 0);
 }
 
-// A view that answers one given ray wherever the mouse is.
-struct FixedRayView : IView3D
-{
-    Ogre::Ray cameraRayAt(int, int) override { return ray; }
-    Ogre::Vector2 viewportPointAt(int, int) override { return {}; }
-    Ogre::Ray ray;
-};
-
 TEST_F(Scale3DViewHandlerTest, RaysParallelToOrAwayFromTheDragPlaneStillGiveAPoint)
 {
     struct Case
