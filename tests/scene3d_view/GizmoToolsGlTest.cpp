@@ -6,8 +6,12 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
 #include "scene3d/NativeMeshObject.h"
+#include "document/WallTestSupport.h"
+#include "document/contents/HomeWindow.h"
 #include "render/DeferringPostEffect.h"
 #include "scene3d/Move3DViewHandler.h"
+#include "scene3d/MoveInPlaneHandler.h"
+#include "scene3d/ResizeInPlaneHandler.h"
 #include "scene3d/Rotate3DViewHandler.h"
 #include "scene3d/Scale3DViewHandler.h"
 
@@ -388,6 +392,76 @@ TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColours)
         EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handles()[part]->worldBounds().getCenter()),
                                colours[part / 2]))
             << part;
+    service.setHandler(nullptr, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The 3D object of a wall opening; the in-plane tools need only its entity.
+class OpeningObject : public ObjectBase3d
+{
+public:
+    explicit OpeningObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
+    void applyEntity(HomeEntityBase*) override {}
+};
+
+// A window 1.2 m wide and high on a 4 m wall along x, its sill 0.9 m up, seen from the front.
+class InPlanePictureTest : public GizmoPictureTest
+{
+protected:
+    void SetUp() override
+    {
+        GizmoPictureTest::SetUp();
+        lookFrom(Ogre::Vector3(1.6f, -5, 1.5f), Ogre::Vector3(0, 1, 0));
+        HomeWall* wall = walls.add({0, 0}, {4, 0});
+        window = new HomeWindow;
+        wall->addAttachment(window);
+        window->setPositionInPlane({1, 0.9f});
+        window->setSizeInPlane(1.2f, 1.2f);
+        opening = new OpeningObject(window);
+        opening->initialise();
+    }
+    void TearDown() override
+    {
+        if (opening)
+            opening->destroy();
+        GizmoPictureTest::TearDown();
+    }
+
+    WallSet walls;
+    HomeWindow* window = nullptr;
+    WeakRef<OpeningObject> opening;
+};
+
+const Ogre::ColourValue GizmoBlue(0, 0.6f, 1);
+
+TEST_F(InPlanePictureTest, MoveArrowsBesideAndBelowTheWindow)
+{
+    MoveInPlaneHandler tool;
+    service.setHandler(&tool, 1);
+    tool.setTarget(opening.get());
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_move_in_plane.png");
+    for (NativeMeshObject* arrow : {tool.horizontalArrow(), tool.verticalArrow()})
+        EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(arrow->worldBounds().getCenter()), GizmoBlue));
+    // Below the window and above the floor.
+    EXPECT_GT(tool.verticalArrow()->worldBounds().getMinimum().z, 0.4f);
+    EXPECT_LT(tool.verticalArrow()->worldBounds().getMaximum().z, 0.9f);
+    service.setHandler(nullptr, 1);
+}
+
+TEST_F(InPlanePictureTest, ResizeHandlesOnEveryEdge)
+{
+    ResizeInPlaneHandler tool;
+    service.setHandler(&tool, 1);
+    tool.setTarget(opening.get());
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_resize_in_plane.png");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handle(k)->worldBounds().getCenter()), GizmoBlue))
+            << k;
     service.setHandler(nullptr, 1);
 }
 
