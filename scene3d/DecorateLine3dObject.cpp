@@ -177,5 +177,8 @@ void DecorateLine3dObject::onFieldChanged(Field* field, EntityBase*)
         return;
     if (isField(field, "castShadow"))
         m_entity->setCastShadows(m_line->castShadow());
+    // The edge is not a geometry field, yet it turns the profile over.
+    if (field && field->name == "relyEdge")
+        applyEntity(m_line);
     rebuildIfInputsChanged();
 }
