@@ -58,8 +58,10 @@ int main(int argc, char** argv)
     registerDocumentClasses();
     if (!startHiddenEngine())
         return 1;
+    RenderEngine::instance()->loadResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     loop().reset();
+    RenderEngine::resetInstance();
     return 0;
 }
