@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// A closed square loop of joined, axis-aligned 1 m walls, each carrying a cornice mitred at
+// A closed loop of joined, axis-aligned 1 m walls, each carrying a cornice mitred at
 // both ends on its inner face (the loop runs counter-clockwise), with the cornices' 3D objects built (and nothing else).
 class CorniceLoop
 {
@@ -16,15 +16,18 @@ public:
     // The profile file is given by its full path.
     CorniceLoop(int walls, const std::string& profileFile)
     {
-        const int side = walls / 4;
-        const Vector2 steps[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        // Four staircases round a diamond, so every joint is a corner of two walls and a
+        // move reaches the moved wall's two neighbours only.
+        const int steps = walls / 8;
+        const Vector2 stairs[4][2] = {{{1, 0}, {0, 1}}, {{-1, 0}, {0, 1}}, {{-1, 0}, {0, -1}}, {{1, 0}, {0, -1}}};
         Vector2 at(0, 0);
-        for (int s = 0; s < 4; ++s) {
-            for (int i = 0; i < side; ++i) {
+        for (const auto& stair : stairs) {
+            for (int i = 0; i < 2 * steps; ++i) {
+                const Vector2& step = stair[i % 2];
                 auto* wall = new HomeWall;
-                wall->setDirection(steps[s].y == 0 ? HomeWall::AlongX : HomeWall::AlongY);
+                wall->setDirection(step.y == 0 ? HomeWall::AlongX : HomeWall::AlongY);
                 wall->setPosition1(at, true);
-                at = at + steps[s];
+                at = at + step;
                 wall->setPosition2(at);
                 if (!m_walls.empty())
                     HomeWall::linkWalls(m_walls.back(), HomeWall::End, wall, HomeWall::Start);
