@@ -14,6 +14,7 @@
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
 #include "render/IView3DService.h"
+#include "render/RenderEngine.h"
 #include "render/View3DEvents.h"
 #include "scene3d/Object3DEditor.h"
 #include "ui/GraphicsDeviceCheck.h"
@@ -23,7 +24,7 @@
 #include "ui/QWidgetSpy.h"
 #include "ui/RecentFile.h"
 #include "ui/Q2DMainFrame.h"
-#include "ui/ViewFramePlaceholders.h"
+#include "ui/Q3DOperateFrame.h"
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
 #include "widgets/FileDialogDirKeeper.h"
@@ -101,7 +102,7 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
 
     auto* frame2d = new Q2DMainFrame(this);
     m_frame2d = frame2d;
-    m_frame3d = new View3DFramePlaceholder(this);
+    m_frame3d = new Q3DOperateFrame(this);
     m_frame3d->hide();
     m_frame2d->move(0, 26);
     frame2d->view()->setDropHandler([this](const QString& path) { onViewFileDropped(path); });
@@ -327,13 +328,12 @@ void Domivo::onRedo()
 void Domivo::onDel()
 {
     EventBoundary::run("delete", [&] {
+        // With the plan shown (2D and 2D+3D) Delete is the plan's, else the 3D view's.
         if (m_frame2d && m_frame2d->isVisible()) {
             if (IObjectEditor* editor = IObjectEditor::service())
                 editor->deleteSelection();
-        }
-        if (m_frame3d && m_frame3d->isVisible()) {
-            if (Object3DEditor* editor = Object3DEditor::instance())
-                editor->deleteSelected();
+        } else if (Object3DEditor* editor = Object3DEditor::instance()) {
+            editor->deleteSelected();
         }
     });
 }
@@ -423,8 +423,11 @@ void Domivo::closeEvent(QCloseEvent* event)
             view3d->clearToolHandlers();
         if (HomeDocument* document = HomeDocument::current())
             document->clear();
-        // The engine's render window ends here, before the 3D frame whose native window holds it.
     });
+    // The engine's render window ends before the 3D frame whose native window holds it: the
+    // engine's window system fails fatally on a native window that is already gone.
+    if (RenderEngine* engine = RenderEngine::existing())
+        engine->destroyRenderWindow();
     delete m_frame3d;
     m_frame3d = nullptr;
     delete m_frame2d;

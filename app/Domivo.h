@@ -14,6 +14,7 @@
 class QKeySequence;
 class QDebugConsole;
 class QMenu;
+class Q3DOperateFrame;
 class QWidgetSpy;
 struct View3DKeyEvent;
 namespace Ui {
@@ -61,7 +62,7 @@ public:
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* editMenu() const { return m_editMenu; }
     QWidget* frame2D() const { return m_frame2d; }
-    QWidget* frame3D() const { return m_frame3d; }
+    Q3DOperateFrame* frame3D() const { return m_frame3d; }
     const QString& path() const { return m_path; }
     bool isModified() const { return m_modified; }
     bool isMaximised() const { return m_maximised; }
@@ -116,7 +117,7 @@ private:
     QRect m_normalRect;
     bool m_maximised = false;
     QWidget* m_frame2d = nullptr;
-    QWidget* m_frame3d = nullptr;
+    Q3DOperateFrame* m_frame3d = nullptr;
     bool m_closed = false;
     std::unique_ptr<QDebugConsole> m_debugConsole;
     std::unique_ptr<QWidgetSpy> m_widgetSpy;

@@ -190,8 +190,10 @@ void DeferringPostEffect::renderQueueStarted(Ogre::uint8 queueGroupId, const Ogr
     case 40:
         m_outputTarget = system->_getViewport()->getTarget();
         // The engine flips its projection only for a texture it renders into; drawing the
-        // window's frame into our textures needs the winding turned round instead.
-        m_invertedWinding = !m_outputTarget->requiresTextureFlipping();
+        // window's frame into our textures needs the winding turned round instead. A
+        // mirrored camera turns it round once more, or its picture shows the back faces.
+        m_reflectedCamera = system->_getViewport()->getCamera()->isReflected();
+        m_invertedWinding = !m_outputTarget->requiresTextureFlipping() != m_reflectedCamera;
         system->setInvertVertexWinding(m_invertedWinding);
         system->_setViewport(m_gbuffer->getViewport(0));
         // Our targets share a depth-stencil buffer that no window clear reaches: old outline

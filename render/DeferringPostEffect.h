@@ -165,6 +165,7 @@ private:
     Ogre::Light* m_sun = nullptr;
     Ogre::RenderTarget* m_outputTarget = nullptr;
     bool m_invertedWinding = false;
+    bool m_reflectedCamera = false;
 
     Ogre::MultiRenderTarget* m_gbuffer = nullptr;
     std::string m_gbufferName;

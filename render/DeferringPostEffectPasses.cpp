@@ -278,8 +278,8 @@ void DeferringPostEffect::renderOutline()
 void DeferringPostEffect::composite()
 {
     Ogre::RenderSystem* system = renderSystem();
-    // Back to the winding the engine expects for its own target.
-    system->setInvertVertexWinding(false);
+    // Back to the winding the engine expects for its own target and camera.
+    system->setInvertVertexWinding(m_reflectedCamera);
     if (m_smaaEnabled) {
         renderSmaa(m_outputTarget);
         return;

@@ -2,11 +2,13 @@
 
 #include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "render/CubeMapCapture.h"
 #include "render/DeferringPostEffect.h"
 #include "render/DocEmbedMirror.h"
 #include "render/EngineCapabilities.h"
 #include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
+#include "render/ObjectThumbRenderer.h"
 #include "render/PointLightShared.h"
 #include "render/RenderSettingApply.h"
 #include "render/SceneProber.h"
@@ -186,6 +188,9 @@ void RenderEngine::shutdown()
         return;
     delete m_postEffect;
     m_postEffect = nullptr;
+    // The off-screen renderers hold textures, cameras and compositors of the scene.
+    CubeMapCapture::destroy();
+    ObjectThumbRenderer::destroy();
     destroyRenderWindow();
     m_docEmbed.reset();
     screenQuadMesh.reset();

@@ -163,6 +163,7 @@ bool RenderEngine::startRenderWindow(unsigned long windowHandle, int width, int 
             service->setHandler(m_cameraHandler.get(), 0);
     }
     m_initialised = true;
+    writeLog("render window opened in native window %lu, %d x %d", windowHandle, width, height);
     initialised.emit();
     return true;
 }

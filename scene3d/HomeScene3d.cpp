@@ -4,6 +4,8 @@
 #include "render/RenderEngine.h"
 #include "scene3d/ObjectBase3d.h"
 
+#include <OgreSceneNode.h>
+
 #include <algorithm>
 
 namespace {
@@ -42,6 +44,7 @@ void HomeScene3d::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
     else
         m_pending.emplace_back(object);
     m_objects.push_back(object);
+    m_nodeOwners[object->sceneNode()] = {m_created++, object};
     m_connections.connect(object->destroyed, this, &HomeScene3d::onObjectDestroyed, object, 0.5f);
 }
 
@@ -68,15 +71,28 @@ void HomeScene3d::initialisePending()
 void HomeScene3d::onObjectDestroyed(DestroySender* object)
 {
     auto found = std::find(m_objects.begin(), m_objects.end(), object);
-    if (found != m_objects.end())
-        m_objects.erase(found);
+    if (found == m_objects.end())
+        return;
+    // The node may be gone already; its address is only a key here.
+    auto owner = m_nodeOwners.find((*found)->sceneNode());
+    if (owner != m_nodeOwners.end() && owner->second.object == *found)
+        m_nodeOwners.erase(owner);
+    m_objects.erase(found);
 }
 
 ObjectBase3d* HomeScene3d::findObjectByNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds)
 {
-    for (ObjectBase3d* object : m_objects) {
+    // Nested objects put several owners on the path; they are asked in creation order.
+    std::vector<NodeOwner> owners;
+    for (const Ogre::SceneNode* at = node; at; at = at->getParentSceneNode()) {
+        auto owner = m_nodeOwners.find(at);
+        if (owner != m_nodeOwners.end())
+            owners.push_back(owner->second);
+    }
+    std::sort(owners.begin(), owners.end(), [](const NodeOwner& a, const NodeOwner& b) { return a.order < b.order; });
+    for (const NodeOwner& owner : owners) {
         Ogre::AxisAlignedBox box;
-        if (ObjectBase3d* hit = object->pick(node, box)) {
+        if (ObjectBase3d* hit = owner.object->pick(node, box)) {
             bounds = box;
             return hit;
         }

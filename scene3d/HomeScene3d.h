@@ -7,6 +7,8 @@
 
 #include <OgreAxisAlignedBox.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class DestroySender;
@@ -38,6 +40,8 @@ public:
     void initialisePending();
     void onObjectDestroyed(DestroySender* object);
     // The object the picked node belongs to, with its bounds; bounds untouched when none.
+    // Objects answer only for nodes in their own subtree, so only the objects whose nodes lie
+    // on the path from the node to the root are asked, the earliest created first.
     ObjectBase3d* findObjectByNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds);
 
     const std::vector<WeakRef<ObjectBase3d>>& pending() const { return m_pending; }
@@ -51,5 +55,14 @@ private:
     bool m_engineReady = false;
     std::vector<WeakRef<ObjectBase3d>> m_pending;
     std::vector<ObjectBase3d*> m_objects;
+    struct NodeOwner
+    {
+        std::uint64_t order;
+        ObjectBase3d* object;
+    };
+    // Each listed object by its own scene node, with its place in the creation order: a pick
+    // walks up from the hit node instead of asking every object.
+    std::unordered_map<const Ogre::SceneNode*, NodeOwner> m_nodeOwners;
+    std::uint64_t m_created = 0;
     SignalSaferGroup m_connections;
 };

@@ -23,6 +23,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # the start-up test finds the program's window and takes its picture
   x11-utils imagemagick
+  # the running-program test clicks the program's buttons through the X server
+  libx11-dev
   # a CJK font for the Chinese user texts
   fonts-wqy-microhei
   # makes the DXF test drawings

@@ -137,6 +137,16 @@ def arrow(reverse):
     return c
 
 
+def scroll_button(pointing_right):
+    """A solid triangle 5 x 8 pointing towards where the side panel goes."""
+    c = Canvas(5, 8)
+    for y in range(8):
+        reach = min(y, 7 - y) + 1
+        for i in range(reach):
+            c.put(i if pointing_right else 4 - i, y, DARK)
+    return c
+
+
 def slider_background():
     c = Canvas(100, 6)
     c.rect(0, 1, 100, 5, (90, 90, 90, 255))
@@ -167,7 +177,9 @@ def main():
                          ("app_icon.png", house(58, ORANGE, WHITE)),
                          ("business_icon32.png", house(32, BLUE, WHITE)),
                          ("save.png", save()), ("save_as.png", save_as()),
-                         ("undo.png", arrow(False)), ("redo.png", arrow(True))):
+                         ("undo.png", arrow(False)), ("redo.png", arrow(True)),
+                         ("scroll_button_left.png", scroll_button(False)),
+                         ("scroll_button_right.png", scroll_button(True))):
         write(shell, name, canvas)
     runtime = os.path.join(root, "runtime", "icon")
     write(runtime, "slider_bg.png", slider_background())

@@ -6,7 +6,9 @@
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
+#include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
+#include "ui/mouldings/QDecorateLineProperty.h"
 #include "ui/properties2d/QAreaProperties.h"
 #include "ui/properties2d/QDoorProperties.h"
 #include "ui/properties2d/QObjectProperties.h"
@@ -33,4 +35,5 @@ void registerInterfacePanels()
     registerPropertyWidget<QPillarProperties, HomePillar>();
     registerPropertyWidget<QTextProperties, HomeText>();
     registerPropertyWidget<QAreaProperties, HomeArea>();
+    Q3dControlWidget::registerWidgetFactory(HomeDecorateLine::kTypeId, [] { return new QDecorateLineProperty; });
 }

@@ -59,6 +59,19 @@ rapidxml::xml_node<>* BezierCurveLine2d::saveXml(rapidxml::xml_document<>& docum
     return element;
 }
 
+std::vector<BezierCurvePoint2d*> BezierCurveLine2d::copyPoints() const
+{
+    std::vector<BezierCurvePoint2d*> copies;
+    for (const BezierCurvePoint2d* source : m_points) {
+        auto* copy = new BezierCurvePoint2d;
+        copy->position = source->position;
+        copy->handle0 = source->handle0;
+        copy->handle1 = source->handle1;
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
 void BezierCurveLine2d::loadXml(rapidxml::xml_node<>* element)
 {
     EntityBase::loadXml(element);

@@ -41,6 +41,9 @@ class BezierCurveLine2d : public EntityBase {
     void loadXml(rapidxml::xml_node<>* element) override;
 
     const std::vector<BezierCurvePoint2d*>& points() const { return m_points; }
+    // New points with the values of the held ones, for the caller to own. Plain values
+    // only: the copies inherit no listeners of the originals.
+    std::vector<BezierCurvePoint2d*> copyPoints() const;
     // Holds exactly the given points from now on and emits changed, also when the list is
     // the same as before.
     void setPoints(const std::vector<BezierCurvePoint2d*>& points);

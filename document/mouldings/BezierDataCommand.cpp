@@ -4,20 +4,10 @@
 
 BezierDataCommand::BezierDataCommand(BezierCurveLine2d* curve, bool deepCopy) : m_curve(curve)
 {
-    if (!deepCopy) {
-        m_points = curve->points();
-        return;
-    }
-    // Plain values only: the copies must not inherit the listeners of the originals, which
-    // may be gone by the time the copies come back or end. The curve that takes them later
-    // connects to them itself.
-    for (const BezierCurvePoint2d* source : curve->points()) {
-        auto* copy = new BezierCurvePoint2d;
-        copy->position = source->position;
-        copy->handle0 = source->handle0;
-        copy->handle1 = source->handle1;
-        m_points.push_back(copy);
-    }
+    // Plain values for a deep copy: the copies must not inherit the listeners of the
+    // originals, which may be gone by the time the copies come back or end. The curve that
+    // takes them later connects to them itself.
+    m_points = deepCopy ? curve->copyPoints() : curve->points();
 }
 
 BezierDataCommand::~BezierDataCommand()

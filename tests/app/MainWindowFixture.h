@@ -13,6 +13,7 @@
 #include "foundation/TempAppDir.h"
 #include "plan2d/IViewService2D.h"
 #include "ui/GraphicsDeviceCheck.h"
+#include "ui/Q3DOperateFrame.h"
 #include "ui/RecentFile.h"
 #include "ui_Domivo.h"
 
@@ -115,6 +116,8 @@ struct MainWindowFixture : ::testing::Test {
         if (!IViewService2D::service())
             createServices();
         window = std::make_unique<Domivo>();
+        // The offscreen platform has no native window for the engine to open in.
+        window->frame3D()->setEngineStart([] { return true; });
         window->show();
         DeferredCallQueue::run(); // the document comes on the tick after the window
         ASSERT_NE(HomeDocument::current(), nullptr);

@@ -5,6 +5,8 @@
 #include "plan2d/IObjectEditor.h"
 #include "render/IView3DEventHandler.h"
 #include "render/IView3DService.h"
+#include "scene3d/Object3DEditor.h"
+#include "scene3d/ObjectBase3d.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -40,6 +42,13 @@ struct Tool3D : IView3DEventHandler {
     bool active = false;
     void activate() override { active = true; }
     void deactivate() override { active = false; }
+};
+
+// A pillar's 3D object with nothing to show: enough to be selected in 3D.
+struct PillarObject : ObjectBase3d {
+    explicit PillarObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
+    void build() override {}
+    void applyEntity(HomeEntityBase*) override {}
 };
 
 } // namespace
@@ -132,6 +141,23 @@ TEST_F(ViewModeFixture, Delete3DModeLeavesThe2DSelectionAlone)
     IObjectEditor::service()->selectEntity(pillar, false);
     form()._btn3d->click();
     window->onDel();
+    EXPECT_TRUE(pillar->isAlive());
+}
+
+TEST_F(ViewModeFixture, DeleteTakesThe3DSelectionOnlyWhileThePlanIsHidden)
+{
+    HomePillar* pillar = addPillar();
+    auto* object = new PillarObject(pillar); // ends with the pillar
+    Object3DEditor::instance()->select(object, object->sceneNode(), nullptr);
+
+    form()._btn2d3d->click();
+    window->onDel();
+    EXPECT_TRUE(pillar->isAlive()) << "beside the plan, Delete is the plan's";
+
+    form()._btn3d->click();
+    window->onDel();
+    EXPECT_FALSE(pillar->isAlive());
+    commands()->undo();
     EXPECT_TRUE(pillar->isAlive());
 }
 

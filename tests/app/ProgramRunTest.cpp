@@ -9,10 +9,15 @@
 #include <QPoint>
 #include <QSize>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <cmath>
 
 namespace {
 // The build's program folder, where the test program itself lies.
@@ -58,9 +63,20 @@ struct ProgramFolder {
     }
 };
 
+// Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
+bool isWindowOf(const QString& window, qint64 pid)
+{
+    QProcess property;
+    property.start("xprop", {"-id", window, "_NET_WM_PID"});
+    property.waitForFinished(5000);
+    return property.readAllStandardOutput().trimmed().endsWith(" = " + QByteArray::number(pid));
+}
+
 // The id of a viewable top-level X window with exactly this title and more than a pixel
 // across (the application's hidden leader window has the program's name too), or empty.
-QString viewableWindow(const QString& title)
+// With a process id, only that process's windows count: other tests may run other copies of
+// the program on the same X server.
+QString viewableWindow(const QString& title, qint64 pid = 0)
 {
     QProcess tree;
     tree.start("xwininfo", {"-root", "-children"});
@@ -70,7 +86,7 @@ QString viewableWindow(const QString& title)
     auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        if (match.captured(2).toInt() <= 1)
+        if (match.captured(2).toInt() <= 1 || (pid != 0 && !isWindowOf(match.captured(1), pid)))
             continue;
         QProcess info;
         info.start("xwininfo", {"-id", match.captured(1)});
@@ -105,12 +121,130 @@ QSize screenSize()
     return QSize(number("Width"), number("Height"));
 }
 
+// A left click at (x, y) inside the X window, delivered to the client that made the window
+// as the server would deliver a real one.
+bool clickInWindow(const QString& window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window target = window.toULong(nullptr, 16);
+    XEvent event{};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.display = display;
+    event.xbutton.window = target;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.same_screen = True;
+    event.xbutton.button = Button1;
+    Window child;
+    XTranslateCoordinates(display, target, event.xbutton.root, x, y, &event.xbutton.x_root, &event.xbutton.y_root,
+                          &child);
+    bool sent = XSendEvent(display, target, True, 0, &event) != 0;
+    event.xbutton.type = ButtonRelease;
+    event.xbutton.state = Button1Mask;
+    sent = XSendEvent(display, target, True, 0, &event) != 0 && sent;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// What xwininfo says of one window, or empty when the window does not exist.
+QString windowInfo(const QString& window)
+{
+    QProcess info;
+    info.start("xwininfo", {"-id", window});
+    info.waitForFinished(5000);
+    return info.exitCode() == 0 ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
+}
+
+bool isViewable(const QString& window)
+{
+    return windowInfo(window).contains("Map State: IsViewable");
+}
+
+// The window's rectangle on the screen.
+QRect screenRect(const QString& window)
+{
+    const QString info = windowInfo(window);
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1:\s+(-?\d+))").arg(name)).match(info).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+}
+
+// The windows below this one, at any depth, that have exactly this size.
+QStringList descendantsOfSize(const QString& window, const QSize& size)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-id", window, "-tree"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line(QString(R"(^\s*(0x[0-9a-f]+) .*\)\s+%1x%2[+-])").arg(size.width()).arg(size.height()),
+                                  QRegularExpression::MultilineOption);
+    QStringList found;
+    auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
+    while (matches.hasNext())
+        found << matches.next().captured(1);
+    return found;
+}
+
+QImage grabWindow(const QString& window, const QString& file)
+{
+    QFile::remove(file);
+    QProcess::execute("import", {"-window", window, file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// Over the part both pictures show from their top-left corner (a window partly off the
+// screen is grabbed cut short): the share of pixels that differ by more than 8 levels in some
+// channel, and the mean difference per channel.
+std::pair<double, double> pictureDifference(const QImage& a, const QImage& b)
+{
+    const QSize common = a.size().boundedTo(b.size());
+    qint64 off = 0;
+    double sum = 0;
+    for (int y = 0; y < common.height(); ++y) {
+        for (int x = 0; x < common.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d[3] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))};
+            sum += d[0] + d[1] + d[2];
+            off += std::max({d[0], d[1], d[2]}) > 8;
+        }
+    }
+    const double count = std::max(double(common.width()) * common.height(), 1.0);
+    return {off / count, sum / (3 * count)};
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
         QThread::msleep(100);
     return done();
+}
+// Starts the program on X, served by the stand-in, which announces the version the program
+// ships (so nothing is asked) and lets the login through; the main window's id, or empty when
+// it did not come within 15 s.
+QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
+{
+    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
+    QDir(program.dir.path()).mkdir("appState");
+    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
+    program.start("xcb");
+    QString window;
+    const qint64 pid = program.process.processId();
+    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 15000);
+    return window;
 }
 } // namespace
 
@@ -132,16 +266,9 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    // The stand-in announces the version the program ships, so nothing is asked.
-    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
     ProgramFolder program;
-    QDir(program.dir.path()).mkdir("appState");
-    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
-
-    program.start("xcb");
-    QString window;
-    ASSERT_TRUE(waitFor([&] { return !(window = viewableWindow("Domivo")).isEmpty(); }, 15000))
-        << "no window titled Domivo within 15 s";
+    const QString window = startPastLogin(standIn, program);
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Domivo within 15 s";
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-after-login.png");
@@ -164,4 +291,82 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
     const QSize screen = screenSize();
     EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
               QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
+}
+
+TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+    ProgramFolder program;
+    // The engine's files and the shipped data, as they lie beside the program.
+    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
+        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    const QString domivo = startPastLogin(standIn, program);
+    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within 15 s";
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    const QString log = program.path("/appState/log.txt");
+
+    // The 3D button of the title strip.
+    ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
+    // The label over the view is a window of its own, 171 x 41: seen with its text over the
+    // view while the engine starts, gone once it tried.
+    QStringList labels;
+    ASSERT_TRUE(waitFor([&] {
+        labels = descendantsOfSize(domivo, QSize(171, 41));
+        return labels.size() == 1 && isViewable(labels.front());
+    }, 2000));
+    const QString label = labels.front();
+    const QRect labelRect = screenRect(label);
+    QProcess::execute("import", {"-window", "root", "-crop",
+                                 QString("%1x%2+%3+%4").arg(labelRect.width()).arg(labelRect.height())
+                                     .arg(labelRect.x()).arg(labelRect.y()),
+                                 artefacts + "/domivo-3d-label.png"});
+    EXPECT_GT(distinctColours(QImage(artefacts + "/domivo-3d-label.png").convertToFormat(QImage::Format_RGB32)), 3)
+        << "no text where the label stands";
+    EXPECT_TRUE(waitFor([&] { return !isViewable(label); }, 3000)) << "the label still shows 3 s after the click";
+    const QRegularExpression opened(R"(render window opened in native window (\d+), (\d+) x (\d+))");
+    QRegularExpressionMatch match;
+    ASSERT_TRUE(waitFor([&] { return (match = opened.match(QString::fromUtf8(readFileBytes(log)))).hasMatch(); }, 3000))
+        << readFileBytes(log).toStdString();
+    const QString inner = "0x" + QString::number(match.captured(1).toULong(), 16);
+    ASSERT_TRUE(isViewable(inner));
+    EXPECT_TRUE(screenRect(domivo).contains(screenRect(inner)));
+
+    // A few frames later the view shows a scene, not one colour.
+    QThread::msleep(1500);
+    const QImage in3d = grabWindow(inner, artefacts + "/domivo-3d-view.png");
+    ASSERT_FALSE(in3d.isNull());
+    EXPECT_GT(distinctColours(in3d), 20) << "see " << (artefacts + "/domivo-3d-view.png").toStdString();
+    grabWindow(domivo, artefacts + "/domivo-3d-mode.png");
+
+    // 2D+3D: the frame becomes a window of its own around the same native window.
+    ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
+    QString detached;
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
+    QThread::msleep(1500);
+    const QImage inDetached = grabWindow(inner, artefacts + "/domivo-2d3d-view.png");
+    // The detached window stands right of the main window, partly beyond the screen's edge.
+    ASSERT_GE(inDetached.width(), 200);
+    EXPECT_EQ(inDetached.height(), in3d.height());
+    const auto [offShare, meanOff] = pictureDifference(in3d, inDetached);
+    EXPECT_LE(offShare, 0.01) << "the detached frame shows another picture";
+    EXPECT_LE(meanOff, 1.5);
+
+    // And back into the main window.
+    ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
+    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
+    EXPECT_TRUE(viewableWindow("Q3DOperateFrame", program.process.processId()).isEmpty());
+    QThread::msleep(1000);
+    EXPECT_GT(distinctColours(grabWindow(inner, artefacts + "/domivo-3d-view-again.png")), 20);
+
+    // Closing ends the render window before its native window: the program exits cleanly.
+    const QRect main = screenRect(domivo);
+    ASSERT_TRUE(clickInWindow(domivo, main.width() - 15, 13));
+    ASSERT_TRUE(program.process.waitForFinished(15000)) << "still running after the close button";
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 0);
 }

@@ -24,6 +24,8 @@ protected:
         document->clear();
         document.reset();
         service.reset();
+        // Texts have no 3D object outside the test that gives them one.
+        ObjectBase3d::registerCreator(8, {});
         HeadlessEngineFixture::TearDown();
     }
 
@@ -113,6 +115,54 @@ TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheObjectsInCreationOrder)
     Ogre::AxisAlignedBox untouched(Ogre::Vector3(-1, -1, -1), Ogre::Vector3(1, 1, 1));
     EXPECT_EQ(service->findObjectByNode(scene->getRootSceneNode(), untouched), nullptr);
     EXPECT_EQ(untouched.getMinimum(), Ogre::Vector3(-1, -1, -1));
+}
+
+// An object hung below another object's node, as a wall holds its openings, that answers
+// picks of its own nodes only when told to.
+class NestedObject : public ObjectBase3d
+{
+public:
+    NestedObject(HomeEntityBase* entity, ObjectBase3d* parent) : ObjectBase3d(entity, parent) {}
+    void build() override {}
+    void applyEntity(HomeEntityBase*) override {}
+    ObjectBase3d* pick(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds) override
+    {
+        return accepts ? ObjectBase3d::pick(node, bounds) : nullptr;
+    }
+    bool accepts = true;
+};
+
+TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheOwnersOnTheNodesPathInCreationOrder)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    // Texts become objects nested in the first pillar's object.
+    CountingObject* outer = add(new HomePillar);
+    const auto addText = [this] {
+        document->addEntity(new HomeText);
+        return static_cast<NestedObject*>(service->objects().back());
+    };
+    ObjectBase3d::registerCreator(8, [outer](HomeEntityBase* e) { return new NestedObject(e, outer); });
+    NestedObject* inner = addText();
+    CountingObject* other = add(new HomePillar);
+    ASSERT_EQ(service->objects().size(), 3u);
+    Ogre::SceneNode* deep = inner->sceneNode()->createChildSceneNode()->createChildSceneNode();
+    Ogre::AxisAlignedBox bounds;
+
+    // The earlier object accepts nodes of the later one below it.
+    EXPECT_EQ(service->findObjectByNode(deep, bounds), outer);
+    EXPECT_EQ(service->findObjectByNode(other->sceneNode(), bounds), other);
+
+    // An owner that declines passes the pick on to the next one up the path.
+    ObjectBase3d::registerCreator(8, [other](HomeEntityBase* e) { return new NestedObject(e, other); });
+    NestedObject* declining = addText();
+    declining->accepts = false;
+    Ogre::SceneNode* inDeclining = declining->sceneNode()->createChildSceneNode();
+    EXPECT_EQ(service->findObjectByNode(inDeclining, bounds), other);
+
+    // Nested objects go before the ones whose nodes hold theirs, as a wall ends its openings.
+    declining->entity()->destroy();
+    inner->entity()->destroy();
 }
 
 } // namespace

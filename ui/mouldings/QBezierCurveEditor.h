@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/WeakRef.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class QBezierCurveEditor;
+}
+class BezierCurveLine2d;
+class QBezierEditView;
+
+// The profile editor window: a working copy of one target curve, edited in the view and
+// written back to the target by Apply as one step of the application's undo history.
+// Closing only hides it; its owner shows it again.
+class QBezierCurveEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QBezierCurveEditor(QWidget* parent = nullptr);
+    ~QBezierCurveEditor() override;
+
+    // Edits a fresh copy of the target (an empty curve for none) with an empty view history.
+    // The target is followed weakly: once it has ended, Apply changes nothing.
+    void setCurve(BezierCurveLine2d* target);
+    BezierCurveLine2d* target() const;
+
+    Ui::QBezierCurveEditor* form() const { return m_form.get(); }
+    QBezierEditView* view() const;
+
+public Q_SLOTS:
+    void onSaveClick();
+    void onLoadClick();
+    void onGeneratePolyClick();
+    void onApplyClick();
+    void onCancelClick();
+
+private:
+    std::unique_ptr<Ui::QBezierCurveEditor> m_form;
+    WeakRef<BezierCurveLine2d> m_target;
+};
