@@ -19,6 +19,8 @@
 #include <OgreRenderTexture.h>
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
+#include <OgrePass.h>
 #include <OgreViewport.h>
 #include <QDir>
 
@@ -106,8 +108,9 @@ TEST_F(WiringMouldingGlTest, MouldingBoxAndPanelShowOnTheWallFace)
     box->attachToWall(wall, 0, {1.0f, 1.6f});
     tint(show<HomePowerBox3dObject>(box)->box()->material(), Ogre::ColourValue(0.1f, 0.2f, 0.9f));
     auto* panel = new HomePowerPanel;
+    panel->setType(2);
     panel->attachToWall(wall, 0, {3.0f, 1.6f});
-    tint(show<PowerPanel3dObject>(panel)->box()->material(), Ogre::ColourValue(0.1f, 0.8f, 0.1f));
+    show<PowerPanel3dObject>(panel);
 
     ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 1.2f));
     ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
@@ -121,10 +124,39 @@ TEST_F(WiringMouldingGlTest, MouldingBoxAndPanelShowOnTheWallFace)
     EXPECT_GT(red.r, red.b + 0.15f) << red;
     const Ogre::ColourValue blue = at(image, box->getWorldPosition(0.02f));
     EXPECT_GT(blue.b, blue.r + 0.15f) << blue;
-    const Ogre::ColourValue green = at(image, panel->getWorldPosition(0.005f));
-    EXPECT_GT(green.g, green.r + 0.15f) << green;
     const Ogre::ColourValue plain = at(image, wall->getFacePointWorld(0, {2.0f, 2.2f}));
     EXPECT_LT(std::abs(plain.r - plain.b), 0.1f) << plain;
+
+    // Close up, the panel's picture shows the dark mark at its centre.
+    ViewGlobals::setCameraPosition(panel->getWorldPosition(0.3f));
+    Ogre::Image closeUp = render();
+    closeUp.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_wiring_panel.png");
+    const Ogre::ColourValue centre = at(closeUp, panel->getWorldPosition(0.005f));
+    const Ogre::ColourValue aside = at(closeUp, wall->getFacePointWorld(0, {3.1f, 1.6f}));
+    EXPECT_LT(centre.r + centre.g + centre.b, aside.r + aside.g + aside.b - 0.6f) << centre << aside;
+}
+
+// The picture follows the panel's type; other fields leave the texture alone.
+TEST_F(WiringMouldingGlTest, APanelsPictureFollowsItsTypeOnly)
+{
+    HomeWall* wall = walls->add({-2, 0}, {2, 0}, 0.2f);
+    auto* panel = new HomePowerPanel;
+    panel->attachToWall(wall, 0, {1.0f, 1.3f});
+    auto* object = show<PowerPanel3dObject>(panel);
+    Ogre::TextureUnitState* unit = firstPass(object->box()->material())->getTextureUnitState("diffuse");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->getTextureName(), "power/power_panel.jpg");
+    for (int type = 1; type <= 5; ++type) {
+        panel->setType(type);
+        EXPECT_EQ(unit->getTextureName(), PowerPanel3dObject::pictureOfType(type));
+    }
+    panel->setType(9);
+    EXPECT_EQ(unit->getTextureName(), "power/power_panel.jpg");
+
+    unit->setTextureName("white.png");
+    panel->setScalarField("attachWallFace", 1);
+    panel->attachToWall(wall, 0, {1.5f, 1.3f});
+    EXPECT_EQ(unit->getTextureName(), "white.png");
 }
 
 } // namespace
