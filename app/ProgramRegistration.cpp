@@ -3,6 +3,7 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
+#include "scene3d/LightingObjectCreators.h"
 #include "scene3d/Scene3dRegistration.h"
 #include "ui/InterfaceRegistration.h"
 
@@ -13,4 +14,5 @@ void registerProgramClasses()
     registerPlanItems();
     registerInterfacePanels();
     registerScene3dObjects();
+    registerLightingObjects();
 }

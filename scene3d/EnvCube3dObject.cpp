@@ -1,11 +1,35 @@
 #include "scene3d/EnvCube3dObject.h"
 
 #include "document/environment/HomeEnvCube.h"
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/UniqueNames.h"
 #include "foundation/WeakRef.h"
+#include "render/CubeMapCapture.h"
+#include "render/HomeEnvCubeEngine.h"
+#include "render/LineObject.h"
+#include "render/MeshGeometry.h"
 #include "render/ProbeMask.h"
+#include "render/ViewGlobals.h"
 #include "scene3d/PassConstants.h"
 
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
+
+#include <algorithm>
+
 namespace {
+
+constexpr float SphereRadius = 0.1f;
+constexpr int SphereRings = 32;
+constexpr int SphereSegments = 32;
+constexpr Ogre::uint8 SphereQueue = 70;
+constexpr Ogre::uint8 LineQueue = 80;
 
 std::vector<WeakRef<EnvCube3dObject>>& registry()
 {
@@ -27,6 +51,21 @@ void writeVector(Ogre::Pass* pass, const char* name, const Ogre::Vector3& v)
     setFragmentConstant(pass, name, v.ptr(), 3);
 }
 
+// The box-projection constants of a box about centre, captured from capture.
+void writeBox(Ogre::Pass* pass, const Ogre::Vector3& centre, const Ogre::Vector3& capture, const Ogre::Vector3& half)
+{
+    writeVector(pass, "aabbCenter", centre);
+    writeVector(pass, "cubemapCenter", capture);
+    writeVector(pass, "boxMin", centre - half);
+    writeVector(pass, "boxMax", centre + half);
+}
+
+void writeCubeBox(HomeEnvCube* cube, const Ogre::MaterialPtr& material)
+{
+    if (Ogre::Pass* pass = firstPass(material))
+        writeBox(pass, cube->position3d(), cube->position3d() + cube->viewOffset(), cube->scale3d() * 0.5f);
+}
+
 } // namespace
 
 EnvCube3dObject::EnvCube3dObject(HomeEnvCube* cube) : ObjectBase3d(cube, nullptr)
@@ -35,9 +74,141 @@ EnvCube3dObject::EnvCube3dObject(HomeEnvCube* cube) : ObjectBase3d(cube, nullptr
     registry().emplace_back(this);
 }
 
+EnvCube3dObject::~EnvCube3dObject()
+{
+    m_cubeConnections.clear();
+    delete m_probeBox;
+    delete m_faceMarks;
+    // The sphere entity goes first, so nothing uses its mesh and material when they go.
+    clearContent();
+    m_sphereEntity = nullptr;
+    if (m_cubeTexture)
+        Ogre::TextureManager::getSingleton().remove(m_cubeTexture);
+    if (m_sphereMaterial)
+        Ogre::MaterialManager::getSingleton().remove(m_sphereMaterial);
+    if (m_sphereMesh)
+        Ogre::MeshManager::getSingleton().remove(m_sphereMesh);
+}
+
 HomeEnvCube* EnvCube3dObject::cube() const
 {
     return static_cast<HomeEnvCube*>(entity());
+}
+
+void EnvCube3dObject::buildSphere()
+{
+    std::vector<Ogre::Vector3> positions;
+    std::vector<Ogre::Vector3> tangents;
+    std::vector<uint16_t> indices;
+    MeshGeometry::createUvSphere(positions, indices, SphereRadius, SphereRings, SphereSegments, &tangents);
+    std::vector<MeshVertex> vertices(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Ogre::Vector3 normal = positions[i].normalisedCopy();
+        std::copy(positions[i].ptr(), positions[i].ptr() + 3, vertices[i].position);
+        std::copy(normal.ptr(), normal.ptr() + 3, vertices[i].normal);
+        vertices[i].uv[0] = vertices[i].uv[1] = 0.0f;
+        std::copy(tangents[i].ptr(), tangents[i].ptr() + 3, vertices[i].tangent);
+    }
+    m_sphereMesh = buildMesh("EnvSphere" + nextUniqueName(), vertices, indices);
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    m_sphereEntity = scene->createEntity(m_sphereMesh);
+    sceneNode()->attachObject(m_sphereEntity);
+    Ogre::MaterialPtr display = Ogre::MaterialManager::getSingleton().getByName(
+        "common/env_cube_display", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    if (display)
+        m_sphereMaterial = display->clone("EnvSphereMat" + nextUniqueName());
+    if (m_sphereMaterial)
+        m_sphereEntity->setMaterial(m_sphereMaterial);
+    m_sphereEntity->setRenderQueueGroup(SphereQueue);
+    m_sphereEntity->setCastShadows(false);
+    addEntity(m_sphereEntity);
+}
+
+void EnvCube3dObject::build()
+{
+    buildSphere();
+    sceneNode()->setVisible(isVisible(), true);
+    postCapture();
+    m_cubeConnections.connect(cube()->editFinished, this, &EnvCube3dObject::postCapture, cube());
+}
+
+void EnvCube3dObject::postCapture()
+{
+    WeakRef<EnvCube3dObject> self(this);
+    DeferredCallQueue::post([self] {
+        if (EnvCube3dObject* object = self.get())
+            object->capture();
+    });
+}
+
+void EnvCube3dObject::capture()
+{
+    CubeMapCapture* capturer = CubeMapCapture::instance();
+    if (!m_cubeTexture) {
+        m_cubeTexture = capturer->createCubeTexture();
+        notifyCubeMapUpdated(*cube(), m_cubeTexture);
+    }
+    const bool sphereShown = m_sphereEntity && m_sphereEntity->getVisible();
+    if (m_sphereEntity)
+        m_sphereEntity->setVisible(false);
+    const bool boxShown = m_probeBox && m_probeBox->isVisible();
+    if (boxShown)
+        m_probeBox->setVisible(false);
+    capturer->capture(m_cubeTexture, cube()->position3d() + cube()->viewOffset());
+    if (m_sphereEntity)
+        m_sphereEntity->setVisible(sphereShown);
+    if (boxShown)
+        m_probeBox->setVisible(true);
+    if (Ogre::Pass* pass = firstPass(m_sphereMaterial)) {
+        if (Ogre::TextureUnitState* unit = pass->getTextureUnitState("env_map"))
+            unit->setTexture(m_cubeTexture);
+    }
+}
+
+void EnvCube3dObject::applyEntity(HomeEntityBase*)
+{
+    setPosition(cube()->position3d() + cube()->viewOffset());
+    if (m_sphereMaterial)
+        writeCubeBox(cube(), m_sphereMaterial);
+    if (m_probeBox && m_probeBox->isVisible())
+        placeLines();
+}
+
+void EnvCube3dObject::createLines()
+{
+    m_probeBox = LineObject::createUnitWireBox();
+    m_probeBox->entity()->setRenderQueueGroup(LineQueue);
+    std::vector<Ogre::Vector3> points;
+    const Ogre::Vector2 size(0.3f, 0.3f);
+    for (float side : {-0.5f, 0.5f}) {
+        LineObject::appendGridLines(size, 5, 5, 0, points, Ogre::Vector3(0, 0, side));
+        LineObject::appendGridLines(size, 5, 5, 1, points, Ogre::Vector3(0, side, 0));
+        LineObject::appendGridLines(size, 5, 5, 2, points, Ogre::Vector3(side, 0, 0));
+    }
+    m_faceMarks = new LineObject(points);
+}
+
+void EnvCube3dObject::placeLines()
+{
+    for (LineObject* lines : {m_probeBox, m_faceMarks}) {
+        lines->sceneNode()->setPosition(cube()->position3d());
+        lines->sceneNode()->setScale(cube()->scale3d());
+    }
+}
+
+void EnvCube3dObject::setSelected(bool selected)
+{
+    ObjectBase3d::setSelected(selected);
+    if (selected) {
+        if (!m_probeBox)
+            createLines();
+        m_probeBox->setVisible(true);
+        m_faceMarks->setVisible(true);
+        placeLines();
+    } else if (m_probeBox) {
+        m_probeBox->setVisible(false);
+        m_faceMarks->setVisible(false);
+    }
 }
 
 std::vector<EnvCube3dObject*> EnvCube3dObject::liveEnvCubes()
@@ -61,20 +232,10 @@ Ogre::TexturePtr EnvCube3dObject::cubeTextureOf(const QString& guid)
 
 void EnvCube3dObject::applyBoxToMaterial(const QString& guid, const Ogre::MaterialPtr& material)
 {
-    Ogre::Pass* pass = firstPass(material);
-    if (!pass)
-        return;
-    Ogre::Vector3 centre = Ogre::Vector3::ZERO;
-    Ogre::Vector3 capture = Ogre::Vector3::ZERO;
-    Ogre::Vector3 half(5000.0f);
     if (EnvCube3dObject* found = liveCube(guid)) {
-        HomeEnvCube* cube = found->cube();
-        centre = cube->position3d();
-        capture = centre + cube->viewOffset();
-        half = cube->scale3d() * 0.5f;
+        writeCubeBox(found->cube(), material);
+        return;
     }
-    writeVector(pass, "aabbCenter", centre);
-    writeVector(pass, "cubemapCenter", capture);
-    writeVector(pass, "boxMin", centre - half);
-    writeVector(pass, "boxMax", centre + half);
+    if (Ogre::Pass* pass = firstPass(material))
+        writeBox(pass, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3(5000.0f));
 }

@@ -1,5 +1,6 @@
 #include "scene3d/Scene3dRegistration.h"
 
+#include "scene3d/Building3dObjects.h"
 #include "scene3d/DecorateLine3dObject.h"
 #include "scene3d/HomeObject3dObject.h"
 #include "scene3d/LineBase3dObject.h"
@@ -7,6 +8,7 @@
 
 void registerScene3dObjects()
 {
+    registerBuilding3dObjects();
     HomeObject3dObject::registerCreator();
     DecorateLine3dObject::registerCreator();
     HomePowerBox3dObject::registerCreator();

@@ -1,5 +1,5 @@
 #include "MaterialObject.h"
-#include "SceneViewFixture.h"
+#include "CompositedSceneFixture.h"
 
 #include "render/DeferringPostEffect.h"
 #include "scene3d/HouseBox.h"
@@ -17,43 +17,16 @@
 
 namespace {
 
-class DemoSceneGlTest : public SceneViewFixture
+class DemoSceneGlTest : public CompositedSceneFixture
 {
 protected:
-    void SetUp() override
-    {
-        SceneViewFixture::SetUp();
-        effect = RenderEngine::instance()->postEffect();
-        ASSERT_NE(effect, nullptr);
-        effect->activate();
-        texture = Ogre::TextureManager::getSingleton().createManual(
-            "demoTarget", "General", Ogre::TEX_TYPE_2D, 800, 600, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-        target = texture->getBuffer()->getRenderTarget();
-        target->setAutoUpdated(false);
-        target->addViewport(ViewGlobals::camera)->setBackgroundColour(Ogre::ColourValue(0.1f, 0.1f, 0.15f));
-        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
-    }
     void TearDown() override
     {
         for (DestroySender* d : doomed)
             d->destroy();
-        target->removeAllViewports();
-        texture.reset();
-        SceneViewFixture::TearDown();
+        CompositedSceneFixture::TearDown();
     }
 
-    Ogre::Image render()
-    {
-        target->update();
-        Ogre::Image image(Ogre::PF_BYTE_RGBA, 800, 600);
-        texture->getBuffer()->blitToMemory(image.getPixelBox());
-        return image;
-    }
-    static Ogre::ColourValue at(const Ogre::Image& image, const Ogre::Vector3& world)
-    {
-        const Ogre::Vector2 p = ViewGlobals::worldToScreen(world);
-        return image.getColourAt(size_t(p.x), size_t(p.y), 0);
-    }
     HouseBox* box(const char* material, const Ogre::Vector3& at, const Ogre::Vector3& size)
     {
         auto* b = new HouseBox(nullptr, material, 0);
@@ -72,9 +45,6 @@ protected:
         return object;
     }
 
-    DeferringPostEffect* effect = nullptr;
-    Ogre::TexturePtr texture;
-    Ogre::RenderTarget* target = nullptr;
     std::vector<DestroySender*> doomed;
 };
 

@@ -1,7 +1,13 @@
 #version 330 core
 
-// The reflection cube's preview sphere: the captured map seen along the surface normal.
+// The reflection cube's preview sphere: a mirror ball showing the captured map, box-projected
+// like the reflective surfaces that use the cube.
 uniform samplerCube env_map;
+uniform vec3 aabbCenter;
+uniform vec3 cubemapCenter;
+uniform vec3 boxMin;
+uniform vec3 boxMax;
+uniform vec4 cameraPosition;
 
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -11,7 +17,11 @@ in vec4 colour;
 
 out vec4 fragColour;
 
+#include "box_projection.glsl"
+
 void main()
 {
-    fragColour = vec4(texture(env_map, normalize(worldNormal)).rgb, 1.0);
+    vec3 v = normalize(worldPosition - cameraPosition.xyz);
+    vec3 r = reflect(v, normalize(worldNormal));
+    fragColour = vec4(textureLod(env_map, boxProjected(r), 0.0).rgb, 1.0);
 }

@@ -22,14 +22,7 @@ in vec4 colour;
 
 out vec4 fragColour;
 
-vec3 boxProjected(vec3 direction)
-{
-    vec3 towardsMax = (boxMax - worldPosition) / direction;
-    vec3 towardsMin = (boxMin - worldPosition) / direction;
-    vec3 furthest = max(towardsMax, towardsMin);
-    float distance = min(min(furthest.x, furthest.y), furthest.z);
-    return worldPosition + direction * distance - cubemapCenter;
-}
+#include "box_projection.glsl"
 
 void main()
 {

@@ -1,7 +1,10 @@
 #version 330 core
 
-// Self-luminous surfaces (lamp shades, bulbs): the texture times the colour, unlit.
+// Self-luminous surfaces (lamp shades, bulbs): the texture times the colour, unlit. A lamp
+// tints its bulb through the entity colour; only its red, green and blue count, since its
+// alpha carries no coverage (it exceeds 1 on a bright lamp).
 uniform sampler2D diffuse;
+uniform vec4 entityColour;
 
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -14,5 +17,6 @@ out vec4 fragColour;
 void main()
 {
     vec4 texel = texture(diffuse, uv);
-    fragColour = vec4(texel.rgb * colour.rgb, texel.a * colour.a);
+    vec3 tint = entityColour.a > 0.0 ? entityColour.rgb : vec3(1.0);
+    fragColour = vec4(texel.rgb * colour.rgb * tint, texel.a * colour.a);
 }

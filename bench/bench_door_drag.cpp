@@ -1,0 +1,114 @@
+// Dragging one door along its wall in designs of 10 and of 1,000 walls, each wall with a door
+// and a window. A move re-lays out only that wall's quads and that door, so the goal is a
+// per-move cost for 1,000 walls within 1.5 times that for 10 (the ratio is printed at the
+// end). Run under xvfb-run: the engine needs its GL render system for the door models.
+
+#include "HiddenEngine.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeWindow.h"
+#include "document/home/DocumentRegistration.h"
+#include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
+#include "render/RenderEngine.h"
+#include "render/ViewGlobals.h"
+#include "scene3d/Building3dObjects.h"
+#include "scene3d/HomeScene3d.h"
+#include "scene3d/ObjectBase3d.h"
+#include "tests/scene3d/BuildingPlan.h"
+
+#include <OgreMeshManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<int, double> s_medianMicroseconds;
+
+// Walls 6 m long in a row, 3 m apart, each with a door and a window, made while the plan is
+// shown and then built in 3D at once, as an opened design is.
+struct Design
+{
+    explicit Design(int walls)
+    {
+        documentChanged.emit(&document);
+        RenderEngine::instance()->initialised.emit();
+        for (int i = 0; i < walls; ++i) {
+            HomeWall* wall = addPlanWall(document, Vector2(0, 3.0f * i), Vector2(6, 3.0f * i));
+            HomeDoor* door = addPlanOpening<HomeDoor>(wall, 1.0f, 0.8f, 2.0f, 0.0f);
+            addPlanOpening<HomeWindow>(wall, 3.5f, 1.2f, 1.2f, 0.9f);
+            if (i == walls / 2)
+                dragged = door;
+        }
+        viewModeChanged.emit(true, false);
+    }
+    ~Design() { document.clear(); }
+
+    Signal<void(bool, bool)> viewModeChanged;
+    HomeScene3d scene3d{&viewModeChanged};
+    HomeDocument document;
+    HomeDoor* dragged = nullptr;
+};
+
+void DragDoor(benchmark::State& state)
+{
+    const int walls = int(state.range(0));
+    Design design(walls);
+    if (design.scene3d.objects().size() != size_t(walls) || !design.scene3d.objects().front()->isInitialised()) {
+        state.SkipWithError("the walls were not built in 3D");
+        return;
+    }
+    std::vector<double> times;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth between 0.2 and 2.2 m along the wall, in 1 cm steps.
+        const int k = step++ % 400;
+        const float position = 0.2f + 0.01f * (k < 200 ? k : 400 - k);
+        const auto start = std::chrono::steady_clock::now();
+        design.dragged->setPosition(position);
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0 : times[times.size() / 2];
+    state.counters["median_us"] = median;
+    state.counters["walls"] = walls;
+    s_medianMicroseconds[walls] = median;
+    // Said before the design ends: taking a large design apart is slow in the engine (each
+    // resource leaves its group's list by a linear search), and that is not measured here.
+    if (walls == 1000 && s_medianMicroseconds.count(10) && s_medianMicroseconds[10] > 0)
+        std::printf("door move, 1000 walls / 10 walls = %.2f (goal <= 1.5), medians %.2f / %.2f us\n",
+                    median / s_medianMicroseconds[10], median, s_medianMicroseconds[10]);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// A fixed count of moves: each run builds its design, and a single run keeps the large one
+// from being built and taken apart again for the library's trial runs.
+BENCHMARK(DragDoor)->Arg(10)->Arg(1000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    useOffscreenQtByDefault();
+    QApplication app(argc, argv);
+    registerDocumentClasses();
+    if (!startHiddenEngine())
+        return 1;
+    RenderEngine::instance()->loadResources();
+    registerBuilding3dObjects();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Ogre::MeshManager::getSingleton().removeAll();
+    RenderEngine::resetInstance();
+    return 0;
+}

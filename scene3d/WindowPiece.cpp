@@ -1,0 +1,57 @@
+#include "scene3d/WindowPiece.h"
+
+#include "render/ViewGlobals.h"
+#include "scene3d/BorderFrame.h"
+#include "scene3d/ProceduralFaces.h"
+
+#include <OgreEntity.h>
+#include <OgreMeshManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace {
+
+// A strip 0.1 wide and 1 high in the x-z plane facing +y; ten side by side make a unit pane.
+Ogre::MeshPtr glassMesh()
+{
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    if (meshes.resourceExists(WindowPiece::GlassMeshName, "General"))
+        return meshes.getByName(WindowPiece::GlassMeshName, "General");
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    const FaceCorner corners[4] = {{{0, 0, 0}, {0, 0}}, {{0.1f, 0, 0}, {1, 0}}, {{0, 0, 1}, {0, 1}}, {{0.1f, 0, 1}, {1, 1}}};
+    appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
+    return SceneContainerNode::buildMesh(WindowPiece::GlassMeshName, vertices, indices);
+}
+
+} // namespace
+
+WindowPiece::WindowPiece(SceneContainerNode* parent) : SceneContainerNode(parent)
+{
+    frame = new BorderFrame(this);
+    glassRoot = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    const Ogre::MeshPtr mesh = glassMesh();
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    for (int i = 0; i < StripCount; ++i) {
+        glass[i] = scene->createEntity(mesh);
+        glass[i]->setMaterialName("window_glass");
+        glassRoot->createChildSceneNode(Ogre::Vector3(0.1f * i, 0, 0), Ogre::Quaternion::IDENTITY)->attachObject(glass[i]);
+    }
+}
+
+WindowPiece::~WindowPiece()
+{
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    for (Ogre::Entity* strip : glass) {
+        strip->detachFromParent();
+        scene->destroyEntity(strip);
+    }
+    frame->destroy();
+}
+
+void WindowPiece::layout()
+{
+    frame->update();
+    glassRoot->setScale(frame->outerSize.x, 1.0f, frame->outerSize.y);
+    glassRoot->setPosition(0, frame->barSize.x * 0.5f, 0);
+}
