@@ -11,6 +11,7 @@
 #include "render/Q3DView.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
+#include "ShownView.h"
 #include "tests/render/TestMeshes.h"
 
 #include <OgreCamera.h>
@@ -24,8 +25,6 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QApplication>
-#include <QThread>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,17 +148,9 @@ int main(int argc, char** argv)
     initAppDir();
     IView3DService service;
     ServiceRegistry::instance()->registerService(&service, IView3DService::Identifier);
-    auto* view = new Q3DView;
-    view->resize(802, 602);
-    view->show();
-    for (int i = 0; i < 50 && !view->windowHandle()->isExposed(); ++i) {
-        app.processEvents();
-        QThread::msleep(20);
-    }
-    if (!view->startEngine()) {
-        std::fprintf(stderr, "the 3D engine did not start\n");
+    Q3DView* view = startShownView(app);
+    if (!view)
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (s_medians.count("forward200") && s_medians.count("deferred200") && s_medians.count("deferred1000")) {

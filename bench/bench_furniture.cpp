@@ -19,6 +19,7 @@
 #include "render/Q3DView.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
+#include "ShownView.h"
 #include "scene3d/HomeObject3dObject.h"
 
 #include <OgreEntity.h>
@@ -31,8 +32,6 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QApplication>
-#include <QThread>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -257,17 +256,9 @@ int main(int argc, char** argv)
     ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
     auto symbols = std::make_unique<ISymbolManager>();
     ServiceRegistry::instance()->registerService(symbols.get(), ISymbolManager::kServiceId);
-    auto* view = new Q3DView;
-    view->resize(802, 602);
-    view->show();
-    for (int i = 0; i < 50 && !view->windowHandle()->isExposed(); ++i) {
-        app.processEvents();
-        QThread::msleep(20);
-    }
-    if (!view->startEngine()) {
-        std::fprintf(stderr, "the 3D engine did not start\n");
+    Q3DView* view = startShownView(app);
+    if (!view)
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (s_medians.count("objects") && s_medians.count("bare"))

@@ -14,6 +14,7 @@
 #include "render/Q3DView.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
+#include "ShownView.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -27,8 +28,6 @@
 #include <OgreViewport.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -161,17 +160,9 @@ int main(int argc, char** argv)
     s_folder = &folder;
     IView3DService service;
     ServiceRegistry::instance()->registerService(&service, IView3DService::Identifier);
-    auto* view = new Q3DView;
-    view->resize(802, 602);
-    view->show();
-    for (int i = 0; i < 50 && !view->windowHandle()->isExposed(); ++i) {
-        app.processEvents();
-        QThread::msleep(20);
-    }
-    if (!view->startEngine()) {
-        std::fprintf(stderr, "the 3D engine did not start\n");
+    Q3DView* view = startShownView(app);
+    if (!view)
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (s_medians.count("thumbnail") && s_medians.count("forward"))

@@ -109,6 +109,39 @@ QPoint windowPosition(const QString& title)
     return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
 }
 
+// An X server of the test's own for as long as it lives: the suite's other GL tests open
+// windows on the shared server, and a grab of a window they cover shows theirs.
+class PrivateXServer {
+public:
+    PrivateXServer() : m_previous(qgetenv("DISPLAY"))
+    {
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(5000))
+            return;
+        QByteArray number;
+        QDeadlineTimer deadline(10000);
+        while (!number.contains('\n') && !deadline.hasExpired() && m_server.waitForReadyRead(int(deadline.remainingTime())))
+            number += m_server.readAllStandardOutput();
+        if (!number.trimmed().isEmpty()) {
+            m_display = ":" + number.trimmed();
+            qputenv("DISPLAY", m_display);
+        }
+    }
+    ~PrivateXServer()
+    {
+        qputenv("DISPLAY", m_previous);
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+    }
+    bool running() const { return !m_display.isEmpty(); }
+
+private:
+    QProcess m_server;
+    QByteArray m_previous;
+    QByteArray m_display;
+};
+
 QSize screenSize()
 {
     QProcess root;
@@ -232,6 +265,23 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(100);
     return done();
 }
+
+// The view's picture once two grabs 300 ms apart agree: a software renderer under load may
+// still be drawing the first frames at the new size when a fixed wait ends.
+QImage settledGrab(const QString& window, const QString& file, int timeoutMs = 10000)
+{
+    QImage last = grabWindow(window, file);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QThread::msleep(300);
+        const QImage next = grabWindow(window, file);
+        const bool same = next.size() == last.size() && pictureDifference(last, next).first <= 0.001;
+        last = next;
+        if (same && distinctColours(last) > 20)
+            break;
+    }
+    return last;
+}
 // Starts the program on X, served by the stand-in, which announces the version the program
 // ships (so nothing is asked) and lets the login through; the main window's id, or empty when
 // it did not come within 15 s.
@@ -264,6 +314,8 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
@@ -297,6 +349,8 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
@@ -336,8 +390,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     EXPECT_TRUE(screenRect(domivo).contains(screenRect(inner)));
 
     // A few frames later the view shows a scene, not one colour.
-    QThread::msleep(1500);
-    const QImage in3d = grabWindow(inner, artefacts + "/domivo-3d-view.png");
+    const QImage in3d = settledGrab(inner, artefacts + "/domivo-3d-view.png");
     ASSERT_FALSE(in3d.isNull());
     EXPECT_GT(distinctColours(in3d), 20) << "see " << (artefacts + "/domivo-3d-view.png").toStdString();
     grabWindow(domivo, artefacts + "/domivo-3d-mode.png");
@@ -347,8 +400,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     QString detached;
     ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
-    QThread::msleep(1500);
-    const QImage inDetached = grabWindow(inner, artefacts + "/domivo-2d3d-view.png");
+    const QImage inDetached = settledGrab(inner, artefacts + "/domivo-2d3d-view.png");
     // The detached window stands right of the main window, partly beyond the screen's edge.
     ASSERT_GE(inDetached.width(), 200);
     EXPECT_EQ(inDetached.height(), in3d.height());
@@ -360,8 +412,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
     EXPECT_TRUE(viewableWindow("Q3DOperateFrame", program.process.processId()).isEmpty());
-    QThread::msleep(1000);
-    EXPECT_GT(distinctColours(grabWindow(inner, artefacts + "/domivo-3d-view-again.png")), 20);
+    EXPECT_GT(distinctColours(settledGrab(inner, artefacts + "/domivo-3d-view-again.png")), 20);
 
     // Closing ends the render window before its native window: the program exits cleanly.
     const QRect main = screenRect(domivo);
