@@ -2,6 +2,7 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/CaptureState.h"
+#include "render/CubeFaces.h"
 #include "render/DeferringPostEffect.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
@@ -63,21 +64,6 @@ struct CaptureStateScope
 } // namespace
 
 Signal<void(int)>& CubeMapCapture::captureStateChanged = ::captureStateChanged;
-
-const std::array<CubeMapCapture::Face, 6>& CubeMapCapture::faces()
-{
-    // Each face is seen mirrored: the render system's cube faces run with the major axis
-    // pointing away and the horizontal axis reversed from a camera's picture of them.
-    static const std::array<Face, 6> table{{
-        {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},
-        {Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},
-        {Ogre::Vector3::UNIT_Y, Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_X},
-        {Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_X},
-        {Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X},
-        {Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X},
-    }};
-    return table;
-}
 
 CubeMapCapture* CubeMapCapture::instance()
 {
@@ -168,12 +154,9 @@ void CubeMapCapture::capture(const Ogre::TexturePtr& cube, const Ogre::Vector3& 
 
 void CubeMapCapture::renderFace(int face, const Ogre::Vector3& position, const Ogre::TexturePtr& cube)
 {
-    const Face& f = faces()[size_t(face)];
-    m_camera->enableReflection(Ogre::Plane(f.mirrorNormal, f.mirrorNormal.dotProduct(position)));
-    const Ogre::Vector3 z = -f.direction.normalisedCopy();
-    const Ogre::Vector3 x = f.up.crossProduct(z).normalisedCopy();
-    const Ogre::Vector3 y = z.crossProduct(x).normalisedCopy();
-    m_cameraNode->setOrientation(Ogre::Quaternion(x, y, z));
+    const CubeFace& f = cubeFaces()[size_t(face)];
+    m_camera->enableReflection(f.mirrorAt(position));
+    m_cameraNode->setOrientation(f.orientation());
     m_cameraNode->_update(true, false);
     m_faceTarget->getBuffer()->getRenderTarget()->update(false);
     copyLevel(*m_faceTarget->getBuffer(), *cube->getBuffer(size_t(face), 0));

@@ -47,14 +47,6 @@ public:
 
     // The view direction, up axis and mirror plane normal of each face, in the render
     // system's cube face order (+X, -X, +Y, -Y, +Z, -Z).
-    struct Face
-    {
-        Ogre::Vector3 direction;
-        Ogre::Vector3 up;
-        Ogre::Vector3 mirrorNormal;
-    };
-    static const std::array<Face, 6>& faces();
-
     Ogre::Camera* camera() const { return m_camera; }
     DeferringPostEffect* postEffect() const { return m_postEffect; }
     const Ogre::TexturePtr& faceTarget() const { return m_faceTarget; }

@@ -1,6 +1,7 @@
 #include "render/PointLightShadow.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/CubeFaces.h"
 #include "render/DeferringPostEffect.h"
 #include "render/LightConstants.h"
 #include "render/PointLightShared.h"
@@ -28,32 +29,6 @@ namespace {
 const int MapSize = 512;
 // Far beyond any room: the largest half float, so an empty direction never shadows.
 const float NothingThere = 65504.0f;
-
-struct CubeFace
-{
-    Ogre::Vector3 direction;
-    Ogre::Vector3 up;
-    Ogre::Vector3 mirrorNormal;
-};
-
-// View, up and mirror of each face in the cube lookup's order. The mirror turns the camera's
-// right-handed picture into the cube's left-handed face layout.
-const CubeFace Faces[6] = {
-    {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},
-    {Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z},
-    {Ogre::Vector3::UNIT_Y, Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_X},
-    {Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_X},
-    {Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X},
-    {Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X},
-};
-
-Ogre::Quaternion lookAlong(const Ogre::Vector3& direction, const Ogre::Vector3& up)
-{
-    const Ogre::Vector3 z = -direction.normalisedCopy();
-    const Ogre::Vector3 x = up.crossProduct(z).normalisedCopy();
-    const Ogre::Vector3 y = z.crossProduct(x).normalisedCopy();
-    return Ogre::Quaternion(x, y, z);
-}
 
 } // namespace
 
@@ -128,9 +103,9 @@ void PointLightShadow::renderShadowMap()
     depthPass->getFragmentProgramParameters()->setNamedConstant("lightPosition", position);
     shared.node->setPosition(position);
     for (size_t face = 0; face < 6; ++face) {
-        shared.node->setOrientation(lookAlong(Faces[face].direction, Faces[face].up));
+        shared.node->setOrientation(cubeFaces()[face].orientation());
         shared.node->_update(true, false);
-        shared.camera->enableReflection(Ogre::Plane(Faces[face].mirrorNormal, Faces[face].mirrorNormal.dotProduct(position)));
+        shared.camera->enableReflection(cubeFaces()[face].mirrorAt(position));
         const Ogre::Matrix4 viewProj =
             textureRowsTopFirst(shared.camera->getProjectionMatrixWithRSDepth()) * shared.camera->getViewMatrix();
         depthPass->getVertexProgramParameters()->setNamedConstant("lightViewProj", viewProj);

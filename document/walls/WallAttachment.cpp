@@ -154,8 +154,9 @@ Vector2 WallAttachment::widthAxis()
 
 Ogre::Plane WallAttachment::plane()
 {
-    const Vector2 n = widthAxis().perpendicular();
-    return Ogre::Plane(Ogre::Vector3(n.x, n.y, 0), planeOrigin());
+    // u x Z, so that normal x u, the plane's y axis, points up as the sill height does.
+    const Vector2 u = widthAxis();
+    return Ogre::Plane(Ogre::Vector3(u.y, -u.x, 0), planeOrigin());
 }
 
 Ogre::Vector3 WallAttachment::planeXAxis()

@@ -39,6 +39,7 @@ class PlacedBox : public HomeEntityBase,
     Ogre::Vector3 scale3d() override { return scale3; }
     void setScale3d(const Ogre::Vector3& value) override;
     void resizeFinished() override { ++resizesFinished; }
+    void moveFinished() override { ++movesFinished; }
 
     // In a wall's plane
     Ogre::Plane plane() override { return Ogre::Plane(Ogre::Vector3::UNIT_Y, 0); }
@@ -58,6 +59,7 @@ class PlacedBox : public HomeEntityBase,
     Vector2 inPlanePosition;
     Vector2 inPlaneSize{0.8f, 2.0f};
     int resizesFinished = 0;
+    int movesFinished = 0;
     std::vector<std::string> changes;
 };
 

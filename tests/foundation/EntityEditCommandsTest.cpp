@@ -7,6 +7,8 @@
 #include "foundation/PropertyWidgetRefresh.h"
 #include "foundation/Resize3DCommand.h"
 #include "foundation/ResizeInPlaneCommand.h"
+#include "foundation/Move3DCommand.h"
+#include "foundation/MoveInPlaneCommand.h"
 #include "foundation/Rotate3DCommand.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,60 @@ TEST_F(EntityEditCommandsTest, Rotate3DSwapsOrientation)
     EXPECT_EQ(entity->orientation3, turned);
 }
 
+TEST_F(EntityEditCommandsTest, Move3DSwapsPositionAndReportsTheMove)
+{
+    PlacedBox* entity = makeBox();
+    Move3DCommand command(entity, entity->position3d());
+    entity->setPosition3d(Ogre::Vector3(1, 2, 3));
+
+    command.undo();
+    EXPECT_EQ(entity->position3, Ogre::Vector3::ZERO);
+    EXPECT_EQ(entity->movesFinished, 1);
+    command.redo();
+    EXPECT_EQ(entity->position3, Ogre::Vector3(1, 2, 3));
+    EXPECT_EQ(entity->movesFinished, 2);
+}
+
+TEST_F(EntityEditCommandsTest, MoveInPlaneSwapsOnlyThePosition)
+{
+    PlacedBox* entity = makeBox();
+    MoveInPlaneCommand command(entity, entity->positionInPlane());
+    entity->setPositionInPlane(Vector2(1.5f, 0.9f));
+    entity->changes.clear();
+
+    command.undo();
+    EXPECT_EQ(entity->changes, (Changes{"positionInPlane"}));
+    EXPECT_EQ(entity->inPlanePosition, Vector2(0, 0));
+    command.redo();
+    EXPECT_EQ(entity->inPlanePosition, Vector2(1.5f, 0.9f));
+}
+
+// The sun's direction is turned through a proxy that is no entity.
+struct RotatableProxy : DestroySender, IRotatable3DEntity
+{
+    void setPosition3d(const Ogre::Vector3&) override {}
+    Ogre::Vector3 position3d() override { return Ogre::Vector3::ZERO; }
+    void setOrientation(const Ogre::Quaternion& value) override { orientation3 = value; }
+    Ogre::Quaternion orientation() override { return orientation3; }
+    Ogre::Quaternion orientation3 = Ogre::Quaternion::IDENTITY;
+};
+
+TEST_F(EntityEditCommandsTest, Rotate3DTurnsANonEntityTargetWhileItLives)
+{
+    auto* proxy = new RotatableProxy;
+    const Ogre::Quaternion turned(Ogre::Degree(40), Ogre::Vector3::UNIT_Y);
+    manager.push(new Rotate3DCommand(proxy, proxy, proxy->orientation()));
+    proxy->setOrientation(turned);
+
+    manager.undo();
+    EXPECT_EQ(proxy->orientation3, Ogre::Quaternion::IDENTITY);
+    manager.redo();
+    EXPECT_EQ(proxy->orientation3, turned);
+    proxy->destroy();
+    manager.undo();
+    manager.redo();
+}
+
 TEST_F(EntityEditCommandsTest, ThreeDimensionalCommandsOfADestroyedEntityDoNothing)
 {
     PlacedBox* entity = makeBox();
@@ -177,6 +233,8 @@ TEST_F(EntityEditCommandsTest, ThreeDimensionalCommandsOfADestroyedEntityDoNothi
     group->add(new Resize3DCommand(entity, Ogre::Vector3(1, 1, 1), Ogre::Vector3(2, 2, 2)));
     group->add(new ResizeInPlaneCommand(entity, Vector2(1, 1), Vector2(2, 2)));
     group->add(new Rotate3DCommand(entity, entity, Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Z)));
+    group->add(new Move3DCommand(entity, Ogre::Vector3(4, 5, 6)));
+    group->add(new MoveInPlaneCommand(entity, Vector2(3, 3)));
     manager.push(group);
     entity->destroy();
 

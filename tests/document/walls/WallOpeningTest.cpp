@@ -74,6 +74,23 @@ TEST_F(OpeningTest, InPlaneSettersDoNotClamp)
     EXPECT_EQ(window->queryInterface(MovableEntityId), static_cast<IResizableEntity*>(window));
 }
 
+// The plane's y axis, normal x x axis, must point up as the sill height does, or a gizmo laid
+// out in plane coordinates hangs mirrored below the floor.
+TEST_F(OpeningTest, PlaneYAxisPointsUpOnAnyWallDirection)
+{
+    for (const Vector2& end : {Vector2(4, 0), Vector2(0, 4), Vector2(-3, -3)}) {
+        HomeWall* slanted = walls.add({0, 0}, end);
+        auto* window = new HomeWindow;
+        slanted->addAttachment(window);
+        const Ogre::Plane plane = window->plane();
+        const Ogre::Vector3 y = plane.normal.crossProduct(window->planeXAxis());
+        EXPECT_NEAR(y.z, 1.0f, 1e-5f);
+        EXPECT_NEAR(y.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(y.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(plane.getDistance(window->planeOrigin()), 0.0f, 1e-5f);
+    }
+}
+
 TEST(HomeDoor, NextOpenTypeAlternatesSidesOfADoubleDoor)
 {
     auto* door = new HomeDoor;

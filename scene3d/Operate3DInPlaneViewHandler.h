@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scene3d/Operate3DViewHandler.h"
+
+#include <OgreQuaternion.h>
+
+// A gizmo tool working in the plane of a wall face: x along the wall, y = normal x x.
+class Operate3DInPlaneViewHandler : public Operate3DViewHandler
+{
+public:
+    Ogre::Vector3 planeToWorld(float x, float y) const;
+    Ogre::Vector3 worldToPlane(const Ogre::Vector3& point) const;
+    Ogre::Vector3 worldVectorToPlane(const Ogre::Vector3& vector) const;
+
+protected:
+    // Reads the frame from the target's in-plane interface.
+    template<class InPlane>
+    void takeFrame(InPlane* target)
+    {
+        m_wallPlane = target->plane();
+        m_xAxis = target->planeXAxis();
+        m_yAxis = m_wallPlane.normal.crossProduct(m_xAxis);
+        m_planeOrigin = target->planeOrigin();
+    }
+    Ogre::Quaternion frameOrientation() const;
+    // Places the gizmo root so that a part at (x, y, 0) under it sits at the plane point (x, y).
+    void placeRootInPlane();
+
+    Ogre::Plane m_wallPlane;
+    Ogre::Vector3 m_planeOrigin = Ogre::Vector3::ZERO;
+    Ogre::Vector3 m_xAxis = Ogre::Vector3::UNIT_X;
+    Ogre::Vector3 m_yAxis = Ogre::Vector3::UNIT_Z;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/contents/HomeObject.h"
+#include "scene3d/HouseBox.h"
+#include "scene3d/ObjectBase3d.h"
+
+#include <OgreSceneNode.h>
+
+// A placed object shown as its entity's local box, following position, orientation and scale.
+class PlacedObject3d : public ObjectBase3d
+{
+public:
+    explicit PlacedObject3d(HomeObject* entity) : ObjectBase3d(entity, nullptr), object(entity) {}
+    ~PlacedObject3d() override { delete box; }
+
+    void build() override
+    {
+        box = new HouseBox(this, nullptr, 0);
+        const Ogre::AxisAlignedBox local = object->localBox();
+        box->setPosition(local.getMinimum());
+        box->setScale(local.getSize());
+    }
+    void applyEntity(HomeEntityBase*) override
+    {
+        sceneNode()->setPosition(object->position3d());
+        sceneNode()->setOrientation(object->orientation());
+        sceneNode()->setScale(object->scale3d());
+    }
+
+    HomeObject* object;
+    HouseBox* box = nullptr;
+};
