@@ -89,7 +89,6 @@ void Scale3DViewHandler::updateHandles()
         Ogre::Vector3 p = c;
         p[k] = part % 2 == 0 ? b.getMaximum()[k] + HandleGap : b.getMinimum()[k] - HandleGap;
         m_handles[part]->setPosition(p);
-        m_handles[part]->sceneNode()->setOrientation(orientation);
     }
     // Picking reads the handles' world boxes before the next frame would update them.
     m_root->_update(true, false);
