@@ -2,6 +2,7 @@
 #include "GizmoPictures.h"
 #include "scene3d/BuildingPlan.h"
 
+#include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeDoor.h"
 #include "document/environment/HomeEnvCube.h"
 #include "scene3d/EnvCube3dObject.h"
@@ -305,7 +306,7 @@ TEST_F(EnvCubeGizmoTest, PullingTheXFaceGrowsTheBoxAndKeepsTheOppositeFace)
 }
 
 // A 4 m wall along x with the program's 3D objects built for it, seen from the front.
-class OpeningGizmoTest : public SceneViewFixture
+class BuildingGizmoTest : public SceneViewFixture
 {
 protected:
     void SetUp() override
@@ -360,7 +361,7 @@ protected:
     HomeWall* wall = nullptr;
 };
 
-TEST_F(OpeningGizmoTest, EachArrowMovesItsOwnCoordinateOnlyOnDoorsAndWindows)
+TEST_F(BuildingGizmoTest, EachArrowMovesItsOwnCoordinateOnlyOnDoorsAndWindows)
 {
     for (bool door : {false, true}) {
         SCOPED_TRACE(door ? "door" : "window");
@@ -415,7 +416,7 @@ TEST_F(OpeningGizmoTest, EachArrowMovesItsOwnCoordinateOnlyOnDoorsAndWindows)
     }
 }
 
-TEST_F(OpeningGizmoTest, TheMoveStopsAtTheWallsEndsAndTheResizeKeepsTheOppositeEdge)
+TEST_F(BuildingGizmoTest, TheMoveStopsAtTheWallsEndsAndTheResizeKeepsTheOppositeEdge)
 {
     WallAttachment* window = addOpening(false);
     Wall3dAttachement* built = objectOf(window);
@@ -473,9 +474,49 @@ TEST_F(OpeningGizmoTest, TheMoveStopsAtTheWallsEndsAndTheResizeKeepsTheOppositeE
     service.setHandler(nullptr, 1);
 }
 
+TEST_F(BuildingGizmoTest, TheZArrowLiftsACeilingBoxAndNothingElse)
+{
+    auto* ceiling = new HomeCeiling;
+    ceiling->createShape(0);
+    ceiling->setVector3Field("size", Ogre::Vector3(1, 0.5f, 0.2f), true);
+    ceiling->setPosition3d(Ogre::Vector3(1, -1, 2));
+    document->addEntity(ceiling);
+    ObjectBase3d* built = nullptr;
+    for (ObjectBase3d* object : scene3d->objects()) {
+        if (object->entity() == ceiling)
+            built = object;
+    }
+    ASSERT_NE(built, nullptr);
+    Move3DViewHandler tool;
+    service.setHandler(&tool, 1);
+    tool.setTarget(built, ceiling);
+
+    Ogre::SceneNode* node = tool.arrow(2)->sceneNode();
+    const Ogre::Vector3 axis = node->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
+    const QPoint from = input.pixelOf(node->_getDerivedPosition() + axis * node->_getDerivedScale().x * 0.3f);
+    // A press and release in place records nothing.
+    ASSERT_TRUE(input.press(tool, from));
+    input.release(tool, from);
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    ASSERT_TRUE(input.press(tool, from));
+    input.moveTo(tool, from + QPoint(25, -40));
+    EXPECT_TRUE(input.release(tool, from + QPoint(25, -40)));
+    const Ogre::Vector3 lifted = ceiling->position3d();
+    EXPECT_GT(lifted.z, 2.05f);
+    EXPECT_EQ(lifted.x, 1);
+    EXPECT_EQ(lifted.y, -1);
+    ASSERT_EQ(commands.undoCount(), 1);
+    commands.undo();
+    EXPECT_EQ(ceiling->position3d(), Ogre::Vector3(1, -1, 2));
+    commands.redo();
+    EXPECT_EQ(ceiling->position3d(), lifted);
+    service.setHandler(nullptr, 1);
+}
+
 const Ogre::ColourValue GizmoBlue(0, 0.6f, 1);
 
-TEST_F(OpeningGizmoTest, InPlaneGizmosOnARealWindowPictures)
+TEST_F(BuildingGizmoTest, InPlaneGizmosOnARealWindowPictures)
 {
     QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
     lookFrom(Ogre::Vector3(1.8f, -5, 1.5f), Ogre::Vector3(0, 1, 0));
