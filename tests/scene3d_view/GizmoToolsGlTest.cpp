@@ -472,12 +472,13 @@ TEST_F(InPlanePictureTest, ResizeHandlesOnEveryEdge)
 
 namespace {
 
-// A measured length of 0.7509 m beside the furniture object, seen from the front left.
+// A measured length of 0.7509 m just in front of the furniture object, seen from the front
+// left, so that the label's box stands on the lit object.
 class DistanceLabelPictureTest : public GizmoPictureTest
 {
 protected:
-    const Ogre::Vector3 a{-1.6f, 0, 0.4f};
-    const Ogre::Vector3 b{-1.6f + 0.7509f, 0, 0.4f};
+    const Ogre::Vector3 a{-0.375f, -0.6f, 0.5f};
+    const Ogre::Vector3 b{-0.375f + 0.7509f, -0.6f, 0.5f};
 };
 
 TEST_F(DistanceLabelPictureTest, TheBoxIsCentredOnTheMidpointWhenSetAndStaysWhenTheCameraMoves)
@@ -534,13 +535,13 @@ TEST_F(DistanceLabelPictureTest, TheBoxShowsItsCaptionOverTheFinishedFrame)
     }
     EXPECT_GT(light, 30);
     EXPECT_GT(dark, inside / 2);
-    // Just left of the box the scene shows through undimmed somewhere in its height.
-    int outsideDark = 0;
+    // Just left of the box the lit object shows undimmed.
+    int outsideLit = 0;
     for (int y = int(box->getTop()) + 2; y < int(box->getTop() + box->getHeight()) - 2; ++y) {
         const Ogre::ColourValue c = shot.getColourAt(size_t(box->getLeft() - 3), size_t(y), 0);
-        outsideDark += c.r < 0.35f && c.g < 0.35f && c.b < 0.35f;
+        outsideLit += c.r > 0.45f && c.g > 0.45f && c.b > 0.45f;
     }
-    EXPECT_LT(outsideDark, int(box->getHeight()) - 4);
+    EXPECT_GT(outsideLit, int(box->getHeight()) / 2);
 }
 
 } // namespace
