@@ -3,6 +3,7 @@
 #include "web/WaitCursor.h"
 #include "web/WebHost.h"
 
+#include <QThread>
 #include <QUrl>
 #include <atomic>
 #include <cstring>
@@ -46,6 +47,13 @@ QByteArray urlBytes(const QString& url)
     return out;
 }
 
+// A request made on a worker thread whose interruption was asked for ends at the next
+// progress report, so that a user's cancel or a closing dialog does not wait for the server.
+int abortWhenInterrupted(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return QThread::currentThread()->isInterruptionRequested() ? 1 : 0;
+}
+
 // A handle with what every request shares: the body target, no signals (requests run on
 // two threads and the time-outs would otherwise use alarms) and the time-outs.
 EasyHandle newHandle(QByteArray* body)
@@ -61,6 +69,8 @@ EasyHandle newHandle(QByteArray* body)
     curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, connectSeconds.load());
     curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds.load());
+    curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle.get(), CURLOPT_XFERINFOFUNCTION, abortWhenInterrupted);
     return handle;
 }
 

@@ -58,6 +58,15 @@ void HomeAtWallObject::attachToWall(HomeWall* wall, int face, const Vector2& pos
         m_worldRotate = attached->getFaceOrientation(face);
 }
 
+void HomeAtWallObject::onAttachedWallGeometry(HomeEntityBase*)
+{
+    if (HomeWall* wall = getAttachWall()) {
+        m_worldPosition = getWorldPosition(0);
+        m_worldRotate = wall->getFaceOrientation(m_attachWallFace);
+    }
+    geometryChanged.emit(this);
+}
+
 void HomeAtWallObject::setFreeTransform(const Ogre::Vector3& position, const Ogre::Quaternion& rotation)
 {
     m_attachWall.set(nullptr);

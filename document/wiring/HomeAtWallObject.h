@@ -22,8 +22,6 @@ public:
     void* queryInterface(int id) override;
     // Re-targets the wall, then refreshes the stored world values of an attached item.
     void resolveReferences(const SaveIdMap& saveIds) override;
-    // Called whenever the attached wall's geometry changes.
-    virtual void onWallChanged() {}
 
     // The wall the item hangs on; null when none or when it has ended.
     HomeWall* getAttachWall() const;
@@ -52,7 +50,8 @@ protected:
     void resolveWall(const SaveIdMap& saveIds);
 
 private:
-    void onAttachedWallGeometry(HomeEntityBase*) { onWallChanged(); }
+    // The item moves with its wall, so whatever follows the item hears of it.
+    void onAttachedWallGeometry(HomeEntityBase*);
     // The frame of the wall box face the item hangs on; none when on no wall.
     std::optional<FaceFrame> faceFrame() const override;
 

@@ -13,8 +13,8 @@ public:
     static void declareFields(ClassDefinitionBase& definition);
     int selectionBit() const override { return 32768; }
     OrientedRect2d rectInPlane() override { return sizeRect(0.005f, 0.005f); }
-    // Tells the line that this point moved.
-    void onWallChanged() override;
+    // Tells the line that this point moved (also when its wall moved it).
+    void onWallChanged();
 
     HomeLineBase* owner() const { return m_owner; }
     void setOwner(HomeLineBase* owner) { m_owner = owner; }

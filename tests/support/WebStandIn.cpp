@@ -98,6 +98,19 @@ bool WebStandIn::setScenario(const QByteArray& scenarioJson)
     return reply.code == CURLE_OK && reply.status == 200;
 }
 
+bool WebStandIn::seedModel(const QString& title, const QString& symbolUrl, const QByteArray& zip,
+                           const QByteArray& thumb0, const QByteArray& thumb1)
+{
+    const QByteArray json = QJsonDocument(QJsonObject{{"title", title},
+                                                      {"symbolUrl", symbolUrl},
+                                                      {"zip", QString::fromLatin1(zip.toBase64())},
+                                                      {"thumb0", QString::fromLatin1(thumb0.toBase64())},
+                                                      {"thumb1", QString::fromLatin1(thumb1.toBase64())}})
+                                .toJson(QJsonDocument::Compact);
+    const RawReply reply = rawExchange(url("/__ctl/seed"), &json);
+    return reply.code == CURLE_OK && reply.status == 200;
+}
+
 QString WebStandIn::host() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(port);

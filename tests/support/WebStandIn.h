@@ -39,6 +39,10 @@ public:
     // Replaces the scenario while it runs; an empty object gives the default scenario.
     bool setScenario(const QByteArray& scenarioJson);
 
+    // Adds a model to the shared library while it runs; an empty file is not served.
+    bool seedModel(const QString& title, const QString& symbolUrl, const QByteArray& zip,
+                   const QByteArray& thumb0 = QByteArray(), const QByteArray& thumb1 = QByteArray());
+
     // "127.0.0.1:<port>", for setWebHost.
     QString host() const;
     // "http://" + host() + path.

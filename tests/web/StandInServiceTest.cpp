@@ -66,7 +66,7 @@ TEST_F(StandInServiceTest, EveryEndpointAnswersForASmoothRun)
     EXPECT_EQ(firstElementAttribute(accepted, "isSuccess"), QStringLiteral("1"));
     EXPECT_FALSE(firstElementAttribute(accepted, "notice").isEmpty());
 
-    EXPECT_EQ(firstElementAttribute(upload("t", "s", "zip", "a", "b"), "isSuccess"), QStringLiteral("1"));
+    EXPECT_EQ(firstElementAttribute(upload("t", "s", QByteArray("PK\x03\x04", 4), "a", "b"), "isSuccess"), QStringLiteral("1"));
 }
 
 TEST_F(StandInServiceTest, WithoutAVersionFileTheVersionIsZero)
@@ -99,7 +99,7 @@ TEST_F(StandInServiceTest, IncompleteFormsAreRefusedWithAMessage)
 
 TEST_F(StandInServiceTest, AnUploadIsListedAndItsFilesComeBackByteForByte)
 {
-    const QByteArray zip = QByteArray(300000, '\0') + "PK-ish tail";
+    const QByteArray zip = QByteArray("PK\x03\x04", 4) + QByteArray(300000, '\0') + "tail";
     const QByteArray thumb0("thumb zero \x89PNG", 15);
     const QByteArray thumb1("thumb one");
     const QString title = QStringLiteral("北欧风 \"实木\" & <沙发>");
@@ -131,14 +131,14 @@ TEST(StandInStartTest, SharedModelsOutliveTheStandIn)
         WebStandIn first(data.path());
         ASSERT_TRUE(first.start()) << first.error().toStdString();
         setWebHost(first.host());
-        upload("kept", "inner:sofa", "zip bytes", "t0", "t1");
+        upload("kept", "inner:sofa", QByteArray("PK\x05\x06 zip bytes"), "t0", "t1");
     }
     WebStandIn second(data.path());
     ASSERT_TRUE(second.start()) << second.error().toStdString();
     setWebHost(second.host());
     const QString list = QString::fromUtf8(get("/get_shared_model_info.ashx?symbolUrl=inner:sofa").body);
     EXPECT_TRUE(list.contains("title=\"kept\"")) << list.toStdString();
-    EXPECT_EQ(get("/shared/1/model.zip").body, QByteArray("zip bytes"));
+    EXPECT_EQ(get("/shared/1/model.zip").body, QByteArray("PK\x05\x06 zip bytes"));
 }
 
 TEST_F(StandInServiceTest, TheQrCodeIsAPngAndThePollWaitsTheGivenTimes)

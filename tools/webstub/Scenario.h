@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <map>
+#include <vector>
 
 // What a request to one path gets instead of its endpoint's answer.
 struct Fault {
@@ -17,9 +18,27 @@ struct Fault {
         EmptyBody,          // 200 with nothing in it
         CloseConnection,    // the connection closes without a reply
         Delay,              // the endpoint's answer, after delayMs
+        LengthAboveBody,    // the endpoint's answer declaring more bytes than it sends, then close
+        CutBody,            // the endpoint's answer cut to its first `bytes` bytes
+        Trickle,            // the endpoint's answer at `bytes` bytes a second
     };
     Kind kind = None;
     int delayMs = 0;
+    int bytes = 0;
+};
+
+// A model put into the shared library before the program asks for it. Files left empty are
+// not served.
+struct SeedModel {
+    QString title;
+    QString symbolUrl;
+    QByteArray zip;
+    QByteArray thumb0;
+    QByteArray thumb1;
+
+    // From {"title", "symbolUrl", "zip", "thumb0", "thumb1"}, the files base64; false with the
+    // reason in error.
+    static bool fromJson(const QJsonObject& object, SeedModel& model, QString& error);
 };
 
 // How the stand-in answers: the default is a smooth run (QR "auto", the first poll succeeds
@@ -33,6 +52,10 @@ struct Scenario {
     bool ad = false;
     // Replaces the version of the program's "fversion.dat" when not empty.
     QString version;
+    // Every upload is answered with a refusal.
+    bool refuseUploads = false;
+    // Models added to the library when the scenario takes effect.
+    std::vector<SeedModel> models;
     // Keyed by the decoded request path without query, e.g. "/v2/get_version.ashx".
     std::map<QString, Fault> faults;
 

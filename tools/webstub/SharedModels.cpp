@@ -61,8 +61,12 @@ int SharedModels::add(const Model& model, const std::string& zip, const std::str
     for (const Model& other : models)
         stored.id = std::max(stored.id, other.id + 1);
     const QString base = folder + stored.filePath();
-    if (!QDir().mkpath(QFileInfo(base).path()) || !writeAll(base + ".zip", zip) || !writeAll(base + "_thumb0.png", thumb0)
-        || !writeAll(base + "_thumb1.png", thumb1))
+    // A file left empty is not served, as when a server lost it.
+    const auto store = [&base](const char* suffix, const std::string& bytes) {
+        return bytes.empty() || writeAll(base + suffix, bytes);
+    };
+    if (!QDir().mkpath(QFileInfo(base).path()) || !store(".zip", zip) || !store("_thumb0.png", thumb0)
+        || !store("_thumb1.png", thumb1))
         return 0;
     models.push_back(stored);
     if (!save()) {

@@ -21,8 +21,8 @@ public:
 
     // Reads the list of an earlier run; false when the folder cannot be used.
     bool open(const QString& dataFolder);
-    // Stores a model's files and lists it; returns its id, or 0 when its files could not be
-    // written.
+    // Stores a model's files (an empty one is not stored, and then not served) and lists it;
+    // returns its id, or 0 when its files could not be written.
     int add(const Model& model, const std::string& zip, const std::string& thumb0, const std::string& thumb1);
     // The reply of the list endpoint: one element per model shared for symbolUrl.
     std::string listXml(const QString& symbolUrl);

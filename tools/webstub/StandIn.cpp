@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <algorithm>
+#include <memory>
 #include <QXmlStreamReader>
 #include <arpa/inet.h>
 #include <chrono>
@@ -98,6 +101,10 @@ bool StandIn::start(const Options& startOptions)
                          qPrintable(error.isEmpty() ? file.errorString() : error));
             return false;
         }
+        if (!seed(scenario.models)) {
+            std::fprintf(stderr, "cannot store the scenario's models\n");
+            return false;
+        }
     }
 
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -150,8 +157,72 @@ void StandIn::handle(const httplib::Request& request, httplib::Response& respons
     if (control(request, response, body))
         return;
     log.write(request, parts);
-    if (!applyFault(request, response))
+    if (!applyFault(request, response)) {
         endpoint(request, response, parts);
+        reshape(request, response);
+    }
+}
+
+bool StandIn::seed(const std::vector<SeedModel>& seeds)
+{
+    for (const SeedModel& seedModel : seeds) {
+        SharedModels::Model model;
+        model.title = seedModel.title;
+        model.symbolUrl = seedModel.symbolUrl;
+        if (models.add(model, seedModel.zip.toStdString(), seedModel.thumb0.toStdString(),
+                       seedModel.thumb1.toStdString())
+            == 0)
+            return false;
+    }
+    return true;
+}
+
+void StandIn::reshape(const httplib::Request& request, httplib::Response& response)
+{
+    Fault fault;
+    {
+        std::lock_guard<std::mutex> lock(scenarioMutex);
+        const auto found = scenario.faults.find(QString::fromStdString(request.path));
+        if (found == scenario.faults.end())
+            return;
+        fault = found->second;
+    }
+    auto body = std::make_shared<std::string>(response.body);
+    const std::string type = response.get_header_value("Content-Type");
+    switch (fault.kind) {
+    case Fault::CutBody:
+        response.body = body->substr(0, static_cast<size_t>(fault.bytes));
+        return;
+    case Fault::LengthAboveBody:
+        // Returning false after the body ends the connection short of the declared length.
+        response.body.clear();
+        response.set_content_provider(body->size() + 1000, type,
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset < body->size())
+                                              sink.write(body->data() + offset, body->size() - offset);
+                                          return offset < body->size();
+                                      });
+        return;
+    case Fault::Trickle: {
+        const auto perSecond = static_cast<size_t>(fault.bytes);
+        response.body.clear();
+        response.set_content_provider(body->size(), type,
+                                      [body, perSecond](size_t offset, size_t, httplib::DataSink& sink) {
+                                          // Tenths of a second, so that a client that leaves is
+                                          // noticed soon.
+                                          const size_t step = std::max<size_t>(1, perSecond / 10);
+                                          std::this_thread::sleep_for(
+                                              std::chrono::milliseconds(1000 * step / perSecond));
+                                          if (!sink.is_writable())
+                                              return false;
+                                          return sink.write(body->data() + offset,
+                                                            std::min(step, body->size() - offset));
+                                      });
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 bool StandIn::control(const httplib::Request& request, httplib::Response& response, const std::string& body)
@@ -170,6 +241,21 @@ bool StandIn::control(const httplib::Request& request, httplib::Response& respon
         std::lock_guard<std::mutex> lock(scenarioMutex);
         scenario = next;
         pollsSinceQr = 0;
+        if (!seed(next.models)) {
+            response.status = 500;
+            response.set_content("cannot store the models", kText);
+            return true;
+        }
+        response.set_content("ok", kText);
+    } else if (request.path == "/__ctl/seed") {
+        SeedModel model;
+        QString error;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+        if (!document.isObject() || !SeedModel::fromJson(document.object(), model, error) || !seed({model})) {
+            response.status = 400;
+            response.set_content(error.isEmpty() ? std::string("not a model") : error.toStdString(), kText);
+            return true;
+        }
         response.set_content("ok", kText);
     } else {
         response.status = 404;
@@ -318,6 +404,20 @@ void StandIn::upload(httplib::Response& response, const std::vector<FormPart>& p
             response.set_content(resultXml(false, "", std::string("上传的内容不完整：缺少") + name), kXml);
             return;
         }
+    }
+    bool refuse = false;
+    {
+        std::lock_guard<std::mutex> lock(scenarioMutex);
+        refuse = scenario.refuseUploads;
+    }
+    if (refuse) {
+        response.set_content(resultXml(false, "", "分享功能暂停使用，请稍后再试"), kXml);
+        return;
+    }
+    const std::string& zip = findPart(parts, "resZip")->content;
+    if (zip.rfind("PK\x03\x04", 0) != 0 && zip.rfind("PK\x05\x06", 0) != 0) {
+        response.set_content(resultXml(false, "", "上传的模型包不是zip文件"), kXml);
+        return;
     }
     SharedModels::Model model;
     model.title = QString::fromStdString(findPart(parts, "title")->content);

@@ -38,6 +38,10 @@ private:
     bool control(const httplib::Request& request, httplib::Response& response, const std::string& body);
     // Answers with the fault when there is one for the path; false lets the endpoint answer.
     bool applyFault(const httplib::Request& request, httplib::Response& response);
+    // Reshapes the endpoint's answer by the path's fault (a cut, a trickle, a false length).
+    void reshape(const httplib::Request& request, httplib::Response& response);
+    // Adds the scenario's seed models to the library.
+    bool seed(const std::vector<SeedModel>& seeds);
     void endpoint(const httplib::Request& request, httplib::Response& response, const std::vector<FormPart>& parts);
 
     void loginQr(const httplib::Request& request, httplib::Response& response);

@@ -150,4 +150,30 @@ TEST(HomeLineBase, MovingAWallReportsThePointsOnIt)
     line->destroy();
 }
 
+// Whatever draws an item (its plan item, its 3D object) follows the item's own signal; an item
+// silent when its wall moves is left behind at the old place.
+TEST(HomeAtWallObject, MovingTheWallMovesTheItemsOnIt)
+{
+    WallSet walls;
+    HomeWall* wall = walls.add({0, 0}, {4, 0});
+    auto* panel = new HomePowerPanel;
+    auto* box = new HomePowerBox;
+    panel->attachToWall(wall, 1, {1, 1.2f});
+    box->attachToWall(wall, 0, {2, 1.5f});
+    int panelMoves = 0;
+    int boxMoves = 0;
+    panel->geometryChanged.connect([&](HomeEntityBase*) { ++panelMoves; });
+    box->geometryChanged.connect([&](HomeEntityBase*) { ++boxMoves; });
+
+    wall->setPosition1({0, 1});
+    wall->setPosition2({4, 1});
+    EXPECT_GE(panelMoves, 1);
+    EXPECT_GE(boxMoves, 1);
+    EXPECT_TRUE(near(panel->storedWorldPosition(), panel->getWorldPosition(0)));
+    EXPECT_TRUE(near(box->storedWorldPosition(), box->getWorldPosition(0)));
+    EXPECT_NEAR(box->getWorldPosition(0).y, 0.9f, 1e-5f);
+    panel->destroy();
+    box->destroy();
+}
+
 } // namespace

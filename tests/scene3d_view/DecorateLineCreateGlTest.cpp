@@ -1,0 +1,175 @@
+#include "SceneViewFixture.h"
+
+#include "foundation/CommandManager.h"
+#include "foundation/ServiceRegistry.h"
+#include "render/IView3D.h"
+
+#include "document/WallTestSupport.h"
+#include "document/contents/HomeDoor.h"
+#include "document/home/HomeDocument.h"
+#include "document/mouldings/HomeDecorateLine.h"
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/Files.h"
+#include "foundation/geometry/Box3d.h"
+#include "scene3d/DecorateLineCreateHandler.h"
+#include "scene3d/HomeScene3d.h"
+#include "scene3d/Scene3dRegistration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Rays from the engine's camera over an 800 x 600 window.
+struct CameraRays : IView3D
+{
+    Ogre::Ray cameraRayAt(int x, int y) override
+    {
+        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
+    }
+    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
+};
+
+// One 6 m wall with a door from x = 2 to 3, shown by the 3D scene, seen from 5 m in front of
+// its face 0 (y = -0.1); the skirting board tool reads its profile from the program folder.
+class DecorateLineCreateHandlerTest : public SceneViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneViewFixture::SetUp();
+        ASSERT_TRUE(ViewGlobals::prober);
+        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
+        registerScene3dObjects();
+        scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
+        ServiceRegistry::instance()->registerService(scene3d.get(), HomeScene3d::Identifier);
+        HomeDocument::createCurrent();
+        viewModeChanged.emit(true, false);
+        RenderEngine::instance()->initialised.emit();
+        wall = new HomeWall;
+        wall->setDirection(HomeWall::AlongX);
+        wall->setPosition1({0, 0}, true);
+        wall->setPosition2({6, 0});
+        HomeDocument::current()->addEntity(wall);
+        auto* door = new HomeDoor;
+        wall->addAttachment(door);
+        door->setPosition(2);
+        door->setWidth(1);
+        ViewGlobals::setCameraPosition(Ogre::Vector3(3, -5, 1));
+        ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
+        scene->getRootSceneNode()->_update(true, false);
+        tool.profilePath = "/data/footer_line_bezier_data.xml";
+        tool.materialName = "wood_footer_line";
+        tool.breakAtDoors = true;
+    }
+    void TearDown() override
+    {
+        tool.deactivate();
+        commands.clear();
+        HomeDocument::current()->clear();
+        scene3d.reset();
+        DeferredCallQueue::run();
+        SceneViewFixture::TearDown();
+    }
+
+    static View3DMouseEvent at(const Ogre::Vector3& world, int button = 0)
+    {
+        Ogre::Camera* camera = ViewGlobals::camera;
+        const Ogre::Vector3 p = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
+        View3DMouseEvent event;
+        event.x = static_cast<int>((p.x + 1) * 0.5f * 800);
+        event.y = static_cast<int>((1 - p.y) * 0.5f * 600);
+        event.button = button;
+        return event;
+    }
+    // The world x range the moulding covers along its face.
+    std::pair<float, float> span(HomeDecorateLine* line)
+    {
+        const FaceFrame frame = wall->box3d().faceFrame(line->attachFace());
+        const float a = (frame.origin + frame.orientation * Ogre::Vector3(line->localPos().x, 0, 0)).x;
+        const float b = (frame.origin + frame.orientation * Ogre::Vector3(line->localPos().x + line->length(), 0, 0)).x;
+        return {std::min(a, b), std::max(a, b)};
+    }
+    int mouldings()
+    {
+        std::vector<HomeEntityBase*> found;
+        HomeDocument::current()->collectEntities(found, HomeDecorateLine::kTypeId);
+        return static_cast<int>(found.size());
+    }
+
+    CameraRays view;
+    ICommandManager commands;
+    Signal<void(bool, bool)> viewModeChanged;
+    std::unique_ptr<HomeScene3d> scene3d;
+    HomeWall* wall = nullptr;
+    DecorateLineCreateHandler tool;
+};
+
+TEST_F(DecorateLineCreateHandlerTest, ASkirtingRunsToTheDoorNearTheCursorAndOneClickRecordsIt)
+{
+    tool.activate();
+    ASSERT_NE(tool.previewLine(), nullptr);
+    EXPECT_TRUE(tool.previewLine()->isPreview());
+    EXPECT_NEAR(tool.previewLine()->getHeight(), tool.previewLine()->getProfileHeight(), 1e-6f);
+    View3DMouseEvent press = at({1, -0.1f, 0.1f}, View3DLeftButton);
+    EXPECT_FALSE(tool.mousePressed(&press, &view)) << "not placed yet";
+
+    struct Case {
+        float x;
+        float from;
+        float to;
+    } cases[] = {{1, 0, 2}, {4, 3, 6}};
+    for (const Case& c : cases) {
+        View3DMouseEvent move = at({c.x, -0.1f, 0.1f});
+        EXPECT_TRUE(tool.mouseMoved(&move, &view));
+        HomeDecorateLine* line = tool.previewLine();
+        ASSERT_TRUE(tool.isPlaced());
+        EXPECT_EQ(line->attachEntity(), wall);
+        EXPECT_EQ(line->relyEdge(), 0);
+        EXPECT_EQ(line->localPos().y, 0);
+        EXPECT_NEAR(span(line).first, c.from, 1e-4f) << c.x;
+        EXPECT_NEAR(span(line).second, c.to, 1e-4f) << c.x;
+    }
+
+    HomeDecorateLine* placed = tool.previewLine();
+    press = at({4, -0.1f, 0.1f}, View3DLeftButton);
+    EXPECT_TRUE(tool.mousePressed(&press, &view));
+    EXPECT_FALSE(placed->isPreview());
+    ASSERT_NE(tool.previewLine(), nullptr);
+    EXPECT_NE(tool.previewLine(), placed);
+    EXPECT_FALSE(tool.isPlaced());
+    tool.deactivate();
+    EXPECT_EQ(mouldings(), 1);
+    commands.undo();
+    EXPECT_FALSE(placed->isAlive());
+}
+
+// A profile file that is missing, unreadable or holds something else adds nothing.
+TEST_F(DecorateLineCreateHandlerTest, AnUnusableProfileAddsNothing)
+{
+    QTemporaryDir dir(QString::fromLocal8Bit(appFilePathLocal8("/data").c_str()) + "/profileXXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString sub = "/data/" + QFileInfo(dir.path()).fileName();
+    QFile bad(dir.filePath("bad.xml"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<BezierCurveLine2d><points>");
+    bad.close();
+    QFile wallFile(dir.filePath("wall.xml"));
+    ASSERT_TRUE(wallFile.open(QIODevice::WriteOnly));
+    wallFile.write("<HomeWall/>");
+    wallFile.close();
+    for (const QString& path : {sub + "/none.xml", sub + "/bad.xml", sub + "/wall.xml"}) {
+        SCOPED_TRACE(path.toStdString());
+        tool.profilePath = path.toStdString();
+        tool.activate();
+        EXPECT_EQ(tool.previewLine(), nullptr);
+        EXPECT_EQ(mouldings(), 0);
+        View3DMouseEvent move = at({1, -0.1f, 0.1f});
+        EXPECT_TRUE(tool.mouseMoved(&move, &view));
+        tool.deactivate();
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "PanelFixture.h"
+#include "support/MessageBoxAnswer.h"
+#include "support/WebStandIn.h"
+
+#include "document/contents/FbxObjectEntity.h"
+#include "document/contents/HomeObject.h"
+#include "document/storage/EmbedFile.h"
+#include "document/walls/HomeWall.h"
+#include "foundation/CommandManager.h"
+#include "foundation/Files.h"
+#include "foundation/ServiceRegistry.h"
+#include "render/RenderEngine.h"
+#include "scene3d/ObjectBase3d.h"
+#include "ui/QHomeObjectEditWidget.h"
+#include "web/HttpTransport.h"
+#include "web/SharedModelPackage.h"
+#include "web/WebHost.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+struct PanelObject : ObjectBase3d {
+    using ObjectBase3d::ObjectBase3d;
+    void applyEntity(HomeEntityBase*) override {}
+};
+
+// A 3D object needs the engine's scene manager; a root without render system has one.
+class QHomeObjectEditWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(programDir.path()).mkpath("engine");
+        QDir(programDir.path()).mkpath("appState");
+        writeFileBytes(QByteArray("PluginFolder=" HOMEDESIGN_OGRE_PLUGIN_DIR "\nPlugin=Plugin_OctreeSceneManager\n"),
+                       programDir.filePath("engine/ogreplugins.cfg"));
+        setAppDir(programDir.path());
+        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
+        EmbedFileManager::instance().clear();
+        ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+        setWebHost(standIn.host());
+        furniture = new HomeObject;
+        furniture->setSymbolUrl("/innersymbol/sofa_3.dxf");
+        object = new PanelObject(furniture, nullptr);
+    }
+
+    void TearDown() override
+    {
+        QHomeObjectEditWidget::setThumbRenderFactory(nullptr);
+        furniture->destroy();
+        commands.clear();
+        EmbedFileManager::instance().clear();
+        ServiceRegistry::instance()->reset();
+        RenderEngine::resetInstance();
+        initAppDir();
+    }
+
+    void importModel()
+    {
+        FbxObjectEntity part;
+        const QByteArray mesh = "mesh";
+        part.setRefMesh(meshFileName(mesh));
+        std::vector<FbxObjectEntity*> parts{&part};
+        ASSERT_TRUE(storeImportedModel(furniture, partListBytes(parts), {{meshFileName(mesh), mesh}}));
+    }
+
+    QTemporaryDir programDir;
+    ICommandManager commands;
+    WebStandIn standIn;
+    HomeObject* furniture = nullptr;
+    PanelObject* object = nullptr;
+    QHomeObjectEditWidget panel;
+};
+
+} // namespace
+
+TEST_F(QHomeObjectEditWidgetTest, ShareFollowsTheSelectedFurnituresCustomModel)
+{
+    auto* share = panel.findChild<QPushButton*>("_btnShareRes");
+    EXPECT_FALSE(panel.findChild<QPushButton*>("_btnSaveMatDef")->isVisibleTo(&panel));
+    int binds = 0;
+    panel.objectBinder = [&binds](SignalSaferGroup&, ObjectBase3d*) { ++binds; };
+    panel.setCurrentEntity(object, nullptr);
+    EXPECT_FALSE(share->isEnabled());
+    EXPECT_EQ(binds, 1);
+    importModel();
+    panel.setCurrentEntity(object, nullptr);
+    EXPECT_TRUE(share->isEnabled());
+    EXPECT_EQ(binds, 1);
+
+    HomeWall wall;
+    PanelObject wallObject(&wall, nullptr);
+    panel.setCurrentEntity(&wallObject, nullptr);
+    EXPECT_TRUE(share->isEnabled());
+    EXPECT_EQ(panel.currentObject.get(), nullptr);
+    panel.show();
+    ASSERT_TRUE(keepArtefact(panel.grab().toImage(), "ui_home_object_panel.png"));
+}
+
+TEST_F(QHomeObjectEditWidgetTest, ShareRunsTheDialogAndUploadsWithItsThumbnails)
+{
+    importModel();
+    panel.setCurrentEntity(object, nullptr);
+    QHomeObjectEditWidget::setThumbRenderFactory([](ObjectBase3d*) {
+        return [](const QVector3D&, const QString& path) {
+            QImage image(128, 128, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            return image.save(path, "png");
+        };
+    });
+    // Fills in the dialog once it runs; the answer then takes the service's notice.
+    QTimer::singleShot(50, [] {
+        auto* dialog = qobject_cast<QShareConfirm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("_txTitle")->setText("北欧风");
+        dialog->findChild<QCheckBox*>("checkBox")->setChecked(true);
+        dialog->findChild<QPushButton*>("_btnSubmit")->click();
+    });
+    MessageBoxAnswer answer;
+    panel.findChild<QPushButton*>("_btnShareRes")->click();
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Information);
+    EXPECT_EQ(answer.seen().parent, &panel);
+    QStringList uploads;
+    for (const QJsonObject& request : standIn.requests())
+        uploads.append(request.value("path").toString());
+    EXPECT_EQ(uploads, QStringList({"/v2/upload_shared_res.ashx"}));
+}

@@ -1,0 +1,92 @@
+#include "BusyBoxDriver.h"
+#include "WebTestSupport.h"
+
+#include "web/WebCall.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+class WebCallTest : public StandInTest {
+protected:
+    // The logout path answers "ok"; the scenario slows it down.
+    void slowLogout(const char* fault)
+    {
+        ASSERT_TRUE(standIn.setScenario(QByteArray(R"({"paths":{"/v2/logout.ashx":)") + fault + "}}"));
+    }
+};
+
+} // namespace
+
+TEST_F(WebCallTest, AQuickRequestShowsNoBoxAndHandsItsReplyToTheGuiThread)
+{
+    BusyBoxDriver driver;
+    QObject receiver;
+    Qt::HANDLE handlerThread = nullptr;
+    QByteArray body;
+    EXPECT_TRUE(webGet(&receiver, "/logout.ashx", [&](QByteArray reply, bool isError) {
+        handlerThread = QThread::currentThreadId();
+        body = reply;
+        EXPECT_FALSE(isError);
+    }));
+    EXPECT_EQ(body, QByteArray("ok"));
+    EXPECT_EQ(handlerThread, QThread::currentThreadId());
+    EXPECT_EQ(driver.shownAtMs(), -1);
+}
+
+TEST_F(WebCallTest, ASlowRequestKeepsTimersTickingAndShowsTheBusyBoxAfterHalfASecond)
+{
+    setHttpTimeouts({5, 5});
+    slowLogout(R"({"fault":"delay","delayMs":3000})");
+    BusyBoxDriver driver;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    QByteArray body;
+    EXPECT_TRUE(webGet(nullptr, "/logout.ashx", [&body](QByteArray reply, bool) { body = reply; }));
+    EXPECT_EQ(body, QByteArray("ok"));
+    // Three seconds at 50 ms: a GUI thread that blocked would have seen no tick at all.
+    EXPECT_GT(ticks, 30);
+    EXPECT_GE(driver.shownAtMs(), kBusyBoxDelayMs - 50);
+    EXPECT_LT(driver.shownAtMs(), 1500);
+    ASSERT_NE(driver.lastBox(), nullptr);
+}
+
+TEST_F(WebCallTest, CancelEndsATrickledDownloadAtOnceWithoutAReply)
+{
+    // Four kilobytes at 100 bytes a second would take 40 s.
+    ASSERT_TRUE(standIn.seedModel("slow", "sym", QByteArray(4096, 'z')));
+    ASSERT_TRUE(standIn.setScenario(R"({"paths":{"/v2/shared/1/model.zip":{"fault":"trickle","bytes":100}}})"));
+    BusyBoxDriver driver(800);
+    bool handled = false;
+    EXPECT_FALSE(webGet(nullptr, "/shared/1/model.zip", [&handled](QByteArray, bool) { handled = true; }));
+    EXPECT_FALSE(handled);
+    ASSERT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1000);
+}
+
+TEST_F(WebCallTest, CancelEndsATrickledUploadAtOnce)
+{
+    ASSERT_TRUE(standIn.setScenario(R"({"paths":{"/v2/feedback.ashx":{"fault":"trickle","bytes":1}}})"));
+    BusyBoxDriver driver(800);
+    HttpPostForm form("/feedback.ashx");
+    form.addField("content", "slow");
+    form.addField("usingId", "{id}");
+    bool handled = false;
+    EXPECT_FALSE(webPost(nullptr, form, [&handled](QByteArray) { handled = true; }));
+    EXPECT_FALSE(handled);
+    ASSERT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1000);
+}
+
+TEST_F(WebCallTest, AReceiverDestroyedDuringTheWaitGetsNothing)
+{
+    slowLogout(R"({"fault":"delay","delayMs":700})");
+    auto* receiver = new QObject;
+    QTimer::singleShot(200, receiver, [receiver] { receiver->deleteLater(); });
+    bool handled = false;
+    EXPECT_FALSE(webGet(receiver, "/logout.ashx", [&handled](QByteArray, bool) { handled = true; }));
+    EXPECT_FALSE(handled);
+}

@@ -1,0 +1,166 @@
+#include "ui/QHomeObjectEditWidget.h"
+
+#include "document/contents/HomeObject.h"
+#include "exchange/FbxModelConverter.h"
+#include "exchange/VellConvertException.h"
+#include "render/ObjectThumbRenderer.h"
+#include "scene3d/ObjectBase3d.h"
+#include "web/QSharedModelBrowser.h"
+#include "web/SharedModelActions.h"
+#include "web/SharedModelPackage.h"
+#include "widgets/FileDialogDirKeeper.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QHomeObjectEditWidget::ThumbRenderFactory& thumbRenderFactory()
+{
+    static QHomeObjectEditWidget::ThumbRenderFactory factory;
+    return factory;
+}
+
+// The engine's thumbnail renderer, drawing only what the selection outlines.
+QShareConfirm::ThumbRender engineThumbRender(ObjectBase3d* object)
+{
+    return [object](const QVector3D& direction, const QString& path) {
+        return ObjectThumbRenderer::instance()->render(object->sceneNode(), object->highlightEntities(),
+                                                       Ogre::Vector3(direction.x(), direction.y(), direction.z()), path);
+    };
+}
+
+HomeObject* furnitureOf(ObjectBase3d* object)
+{
+    return object ? dynamic_cast<HomeObject*>(object->entity()) : nullptr;
+}
+
+} // namespace
+
+QHomeObjectEditWidget::QHomeObjectEditWidget(QWidget* parent) : Q3dControlWidget(parent)
+{
+    setObjectName("QHomeObjectEditWidget");
+    resize(221, 89);
+    setWindowTitle(tr("家具物件操作面板"));
+    const auto button = [this](const char* name, const QString& text, int x, int y, int w, int h) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(name);
+        made->setGeometry(x, y, w, h);
+        return made;
+    };
+    _btnImportFBX = button("_btnImportFBX", tr("导入模型"), 10, 10, 61, 31);
+    _btnShareRes = button("_btnShareRes", tr("分享模型"), 150, 10, 61, 31);
+    _btnDownload = button("_btnDownload", tr("下载模型"), 80, 10, 61, 31);
+    _btnSaveMatDef = button("_btnSaveMatDef", tr("MaterialAsDefault"), 90, 60, 121, 23);
+    connect(_btnImportFBX, &QPushButton::clicked, this, &QHomeObjectEditWidget::onImportFBXClick);
+    connect(_btnShareRes, &QPushButton::clicked, this, &QHomeObjectEditWidget::onShareResClick);
+    connect(_btnDownload, &QPushButton::clicked, this, &QHomeObjectEditWidget::onDownloadClick);
+    connect(_btnSaveMatDef, &QPushButton::clicked, this, &QHomeObjectEditWidget::onSaveMatDefClick);
+    _btnSaveMatDef->hide();
+}
+
+QHomeObjectEditWidget::~QHomeObjectEditWidget()
+{
+    currentObject = nullptr;
+    objectBinder = nullptr;
+    connections.clear();
+}
+
+void QHomeObjectEditWidget::setThumbRenderFactory(ThumbRenderFactory factory)
+{
+    thumbRenderFactory() = std::move(factory);
+}
+
+void QHomeObjectEditWidget::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode*)
+{
+    ObjectBase3d* furniture = furnitureOf(object) ? object : nullptr;
+    if (furniture != currentObject.get()) {
+        connections.clear();
+        currentObject = furniture;
+        if (furniture && objectBinder)
+            objectBinder(connections, furniture);
+    }
+    if (HomeObject* entity = currentHomeObject())
+        _btnShareRes->setEnabled(!entity->customModel().isEmpty());
+}
+
+HomeObject* QHomeObjectEditWidget::currentHomeObject() const
+{
+    return furnitureOf(currentObject.get());
+}
+
+void QHomeObjectEditWidget::onImportFBXClick()
+{
+    HomeObject* entity = currentHomeObject();
+    if (!entity)
+        return;
+    QString path;
+    {
+        QFileDialog dialog;
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilter("FBX files (*.fbx)");
+        FileDialogDirKeeper keeper(&dialog, "custom model by fbx select");
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().first();
+    }
+    if (path.isEmpty())
+        return;
+    FbxModelConverter converter;
+    std::vector<FbxModelConverter::MeshFile> meshFiles;
+    QByteArray partList;
+    try {
+        partList = converter.importFile(path, meshFiles);
+    } catch (const VellConvertException& error) {
+        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), QString::fromStdString(error.what()), QMessageBox::Ok);
+        return;
+    }
+    if (!converter.warnings.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), converter.warnings.join("\r\n"), QMessageBox::Ok);
+        return;
+    }
+    QString error;
+    if (!storeImportedModel(entity, partList, meshFiles, &error)) {
+        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), error, QMessageBox::Ok);
+        return;
+    }
+    _btnShareRes->setEnabled(true);
+}
+
+void QHomeObjectEditWidget::onShareResClick()
+{
+    HomeObject* entity = currentHomeObject();
+    if (!entity)
+        return;
+    if (entity->customModel().isEmpty()) {
+        QMessageBox::critical(nullptr, QString(), tr("系统默认的模型资源不能分享"), QMessageBox::Ok);
+        return;
+    }
+    const QShareConfirm::ThumbRender render = thumbRenderFactory() ? thumbRenderFactory()(currentObject.get())
+                                                                   : engineThumbRender(currentObject.get());
+    QShareConfirm confirm(nullptr, entity, render);
+    if (confirm.exec() != QDialog::Accepted)
+        return;
+    // The dialog ran an event loop: the selection may have ended meanwhile.
+    if (HomeObject* still = currentHomeObject())
+        shareCustomModel(this, still, confirm.title(), confirm.thumbPath0, confirm.thumbPath1);
+}
+
+void QHomeObjectEditWidget::onDownloadClick()
+{
+    HomeObject* entity = currentHomeObject();
+    if (!entity)
+        return;
+    QSharedModelBrowser browser(nullptr, entity->symbolUrl());
+    if (browser.exec() != QDialog::Accepted)
+        return;
+    if (HomeObject* still = currentHomeObject())
+        downloadSharedModel(this, still, browser.selectedZipUrl(), browser.selectedModelId());
+}
+
+void QHomeObjectEditWidget::onSaveMatDefClick()
+{
+    if (HomeObject* entity = currentHomeObject())
+        saveMaterialsAsDefault(entity);
+}

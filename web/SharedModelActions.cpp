@@ -1,0 +1,87 @@
+#include "web/SharedModelActions.h"
+
+#include "document/contents/HomeObject.h"
+#include "document/symbols/ISymbolManager.h"
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/WeakRef.h"
+#include "web/HttpTransport.h"
+#include "web/RequestResultBox.h"
+#include "web/SharedModelPackage.h"
+#include "web/UsingId.h"
+#include "web/WebCall.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title, const QString& thumbPath0,
+                      const QString& thumbPath1)
+{
+    QString error;
+    const QByteArray package = buildSharedModelPackage(object, &error);
+    if (package.isEmpty()) {
+        QMessageBox::critical(parent, QString(), error, QMessageBox::Ok);
+        return false;
+    }
+    const QByteArray thumb0 = readFileBytes(thumbPath0);
+    const QByteArray thumb1 = readFileBytes(thumbPath1);
+    if (thumb0.isEmpty() || thumb1.isEmpty()) {
+        QMessageBox::critical(parent, QString(), QObject::tr("模型缩略图生成失败，不能分享"), QMessageBox::Ok);
+        return false;
+    }
+    // A copy of the last package for whoever looks into a share; what is sent is the
+    // package in memory.
+    if (!writeFileBytes(package, appFilePath("/appState/upload_temp.dat")))
+        writeLog("share: the package copy could not be written");
+    HttpPostForm form("/upload_shared_res.ashx");
+    form.addField("title", title);
+    form.addField("usingId", getUsingId());
+    form.addField("symbolUrl", object->symbolUrl());
+    form.addFile("resZip", package);
+    form.addFile("thumb0", thumb0);
+    form.addFile("thumb1", thumb1);
+    return webPost(parent, form, [parent](QByteArray reply) { showRequestResult(parent, reply); });
+}
+
+void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString& zipUrl, const QString& modelId)
+{
+    WeakRef<HomeObject> target(object);
+    const bool answered = webGet(panel, zipUrl, [&target](QByteArray body, bool isError) {
+        onModelZipReply(target.get(), body, isError);
+    });
+    if (!answered)
+        return;
+    webGet(panel, "/download_log_score.ashx?modelId=" + encodeQueryValue(modelId) + "&usingId="
+                      + encodeQueryValue(getUsingId()),
+           [](QByteArray, bool isError) { writeLog(isError ? "download_log_fail" : "download_log_success"); });
+}
+
+void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
+{
+    if (isError) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"),
+                              QObject::tr("下载资源错误，可能你的互联网访问不稳定，请稍后再试"), QMessageBox::Ok);
+        return;
+    }
+    if (!object)
+        return;
+    if (!writeFileBytes(bytes, appFilePath("/appState/download_tmp.zip")))
+        writeLog("download: the package copy could not be written");
+    QString error;
+    if (!applySharedModelPackage(object, bytes, &error)) {
+        writeLog("download: package refused: %s", error.toUtf8().constData());
+        QMessageBox::critical(nullptr, QString(), QObject::tr("下载的模型包已损坏，无法使用"), QMessageBox::Ok);
+    }
+}
+
+bool saveMaterialsAsDefault(const HomeObject* object)
+{
+    const ISymbolManager* symbols = ISymbolManager::service();
+    if (!symbols)
+        return false;
+    const QString model = symbols->getResPath3d(object->symbolUrl());
+    if (model.isEmpty())
+        return false;
+    // The model path is below the program directory, like every shipped file.
+    return writeFileBytes(materialListBytes(object), appFilePath(QFileInfo(model).path() + "/materials.xml"));
+}

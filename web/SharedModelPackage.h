@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class HomeObject;
+
+// A custom model travels as embedded files of the design (a part list and its ".mesh"
+// files, named by the MD5 of their bytes, and the textures its materials name); a shared
+// model carries the same files in a zip package:
+//   "metaScene.xml"    the part list, byte for byte
+//   "meshs/<name>"     one per distinct mesh file the part list names, in order of first use
+//   "materials.xml"    the object's materials under a root "materials"
+//   "textures/<name>"  one per distinct embedded texture the materials name
+// Because names are digests, the names inside the part list and the materials stay valid
+// when the receiver stores the same bytes again.
+
+// The part list and mesh files an import produced, with the mesh files' names.
+using ModelMeshFile = std::pair<QString, QByteArray>;
+
+// Stores an imported model in the design and makes it the object's custom model as one
+// undoable step; the object's materials make way for the model's own. Returns false, with
+// nothing changed, when a file cannot be stored.
+bool storeImportedModel(HomeObject* object, const QByteArray& partList, const std::vector<ModelMeshFile>& meshFiles,
+                        QString* error = nullptr);
+
+// The share package of the object's custom model. Empty, with the reason in error, when the
+// object has no custom model or a file it names is missing from the design: receivers would
+// refuse such a package.
+QByteArray buildSharedModelPackage(const HomeObject* object, QString* error = nullptr);
+
+// Applies a downloaded package as the object's custom model and materials, one undoable
+// step, only when all of it checks: a readable zip with a "metaScene.xml" of at least one
+// part, every mesh it names and every embedded texture of "materials.xml" in the package
+// under the name its bytes get (or already in the design), and texture extensions the
+// design can store. No "materials.xml" means no materials. Otherwise nothing changes and
+// error says what was wrong.
+bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QString* error = nullptr);
+
+// The object's materials as the XML text of "materials.xml".
+QByteArray materialListBytes(const HomeObject* object);
