@@ -82,17 +82,20 @@ protected:
 
 // Chooses the file in the next file dialog from inside the dialog's own loop; a dialog that
 // never comes ends the wait.
-void chooseFileWhenAsked(const QString& path)
+// The test's own step runs while the dialog is open, before the choice.
+void chooseFileWhenAsked(const QString& path, const std::function<void()>& meanwhile = nullptr)
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto answer = std::make_shared<std::function<void()>>();
-    *answer = [path, clock, answer] {
+    *answer = [path, meanwhile, clock, answer] {
         QFileDialog* dialog = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible() && qobject_cast<QFileDialog*>(widget))
                 dialog = qobject_cast<QFileDialog*>(widget);
         if (dialog) {
+            if (meanwhile)
+                meanwhile();
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
             QMetaObject::invokeMethod(dialog, "accept");
             *answer = nullptr;
@@ -176,4 +179,21 @@ TEST_F(QHomeObjectEditWidgetTest, AnImportTheConverterRefusesShowsItsReasonAndCh
     EXPECT_TRUE(furniture->customModel().isEmpty());
     EXPECT_EQ(commands.undoCount(), 0);
     EXPECT_FALSE(share->isEnabled());
+}
+
+TEST_F(QHomeObjectEditWidgetTest, AnImportWhoseObjectEndsWhileChoosingTheFileDoesNothing)
+{
+    panel.setCurrentEntity(object, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.fbx");
+    ASSERT_TRUE(writeFileBytes("not a model", path));
+    chooseFileWhenAsked(path, [this] {
+        delete object;
+        object = nullptr;
+    });
+    MessageBoxAnswer answer(1000);
+    panel.findChild<QPushButton*>("_btnImportFBX")->click();
+    EXPECT_FALSE(answer.seen().shown) << answer.seen().text.toStdString();
+    EXPECT_EQ(panel.currentObject.get(), nullptr);
+    EXPECT_TRUE(furniture->customModel().isEmpty());
 }
