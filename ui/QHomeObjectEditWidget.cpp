@@ -105,7 +105,9 @@ void QHomeObjectEditWidget::onImportFBXClick()
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();
     }
-    if (path.isEmpty())
+    // The dialog ran an event loop: the selection, and with it the entity, may have ended.
+    entity = currentHomeObject();
+    if (path.isEmpty() || !entity)
         return;
     FbxModelConverter converter;
     std::vector<FbxModelConverter::MeshFile> meshFiles;

@@ -17,10 +17,14 @@
 #include "web/WebHost.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -76,6 +80,34 @@ protected:
     QHomeObjectEditWidget panel;
 };
 
+// Chooses the file in the next file dialog from inside the dialog's own loop; a dialog that
+// never comes ends the wait.
+// The test's own step runs while the dialog is open, before the choice.
+void chooseFileWhenAsked(const QString& path, const std::function<void()>& meanwhile = nullptr)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto answer = std::make_shared<std::function<void()>>();
+    *answer = [path, meanwhile, clock, answer] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && qobject_cast<QFileDialog*>(widget))
+                dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog) {
+            if (meanwhile)
+                meanwhile();
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+            *answer = nullptr;
+        } else if (clock->elapsed() < 5000) {
+            QTimer::singleShot(10, *answer);
+        } else {
+            *answer = nullptr;
+        }
+    };
+    QTimer::singleShot(10, *answer);
+}
+
 } // namespace
 
 TEST_F(QHomeObjectEditWidgetTest, ShareFollowsTheSelectedFurnituresCustomModel)
@@ -128,4 +160,40 @@ TEST_F(QHomeObjectEditWidgetTest, ShareRunsTheDialogAndUploadsWithItsThumbnails)
     for (const QJsonObject& request : standIn.requests())
         uploads.append(request.value("path").toString());
     EXPECT_EQ(uploads, QStringList({"/v2/upload_shared_res.ashx"}));
+}
+
+TEST_F(QHomeObjectEditWidgetTest, AnImportTheConverterRefusesShowsItsReasonAndChangesNothing)
+{
+    panel.setCurrentEntity(object, nullptr);
+    auto* share = panel.findChild<QPushButton*>("_btnShareRes");
+    share->setEnabled(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.fbx");
+    ASSERT_TRUE(writeFileBytes("Kaydara FBX Binary  \0 not really", path));
+    chooseFileWhenAsked(path);
+    MessageBoxAnswer answer;
+    panel.findChild<QPushButton*>("_btnImportFBX")->click();
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.seen().title, "导入的模型数据不正确");
+    EXPECT_EQ(answer.seen().text, "load fbx file fail");
+    EXPECT_TRUE(furniture->customModel().isEmpty());
+    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_FALSE(share->isEnabled());
+}
+
+TEST_F(QHomeObjectEditWidgetTest, AnImportWhoseObjectEndsWhileChoosingTheFileDoesNothing)
+{
+    panel.setCurrentEntity(object, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.fbx");
+    ASSERT_TRUE(writeFileBytes("not a model", path));
+    chooseFileWhenAsked(path, [this] {
+        delete object;
+        object = nullptr;
+    });
+    MessageBoxAnswer answer(1000);
+    panel.findChild<QPushButton*>("_btnImportFBX")->click();
+    EXPECT_FALSE(answer.seen().shown) << answer.seen().text.toStdString();
+    EXPECT_EQ(panel.currentObject.get(), nullptr);
+    EXPECT_TRUE(furniture->customModel().isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "document/home/DocumentRegistration.h"
 #include "support/EngineAsanOptions.h"
 #include "support/KeepGlDriverLoaded.h"
 #include "support/TestMain.h"
@@ -5,5 +6,5 @@
 int main(int argc, char** argv)
 {
     keepGlDriverLoaded();
-    return runTests(argc, argv, nullptr);
+    return runTests(argc, argv, registerDocumentClasses);
 }

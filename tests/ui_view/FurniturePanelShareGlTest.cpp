@@ -1,0 +1,133 @@
+#include "scene3d_view/FurnitureFixture.h"
+#include "support/MessageBoxAnswer.h"
+#include "support/WebStandIn.h"
+
+#include "document/contents/FbxObjectEntity.h"
+#include "foundation/Files.h"
+#include "scene3d/SceneContainerNode.h"
+#include "ui/QHomeObjectEditWidget.h"
+#include "web/SharedModelPackage.h"
+#include "web/WebHost.h"
+
+#include <OgreMeshManager.h>
+#include <OgreMeshSerializer.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A furniture object whose custom model, an imported box, is drawn by the engine; the web
+// service is the stand-in.
+class FurniturePanelShareGlTest : public FurnitureFixture {
+protected:
+    void SetUp() override
+    {
+        FurnitureFixture::SetUp();
+        ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+        setWebHost(standIn.host());
+        // Start-up makes the state folder that the thumbnails and the package go to.
+        QDir().mkpath(appFilePath("/appState"));
+    }
+
+    // The ".mesh" bytes of a box of the size, standing on the ground; each face has its own
+    // normal so that the light tells the faces apart.
+    static QByteArray boxMesh(const Ogre::Vector3& size)
+    {
+        const Ogre::Vector3 centre(0, 0, size.z / 2);
+        const Ogre::Vector3 half = size / 2;
+        std::vector<MeshVertex> v;
+        std::vector<std::uint16_t> faces;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const float sign : {1.0f, -1.0f}) {
+                Ogre::Vector3 normal = Ogre::Vector3::ZERO;
+                normal[axis] = sign;
+                Ogre::Vector3 u = Ogre::Vector3::ZERO;
+                Ogre::Vector3 w = Ogre::Vector3::ZERO;
+                u[(axis + 1) % 3] = 1;
+                w[(axis + 2) % 3] = 1;
+                if (sign < 0)
+                    std::swap(u, w);
+                const auto first = static_cast<std::uint16_t>(v.size());
+                for (const auto& corner : {std::make_pair(-1, -1), std::make_pair(1, -1), std::make_pair(1, 1),
+                                           std::make_pair(-1, 1)}) {
+                    const Ogre::Vector3 p = centre + (normal + u * float(corner.first) + w * float(corner.second)) * half;
+                    MeshVertex vertex{};
+                    std::copy(p.ptr(), p.ptr() + 3, vertex.position);
+                    std::copy(normal.ptr(), normal.ptr() + 3, vertex.normal);
+                    v.push_back(vertex);
+                }
+                for (const int corner : {0, 1, 2, 0, 2, 3})
+                    faces.push_back(static_cast<std::uint16_t>(first + corner));
+            }
+        }
+        Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("panel_share_box", v, faces);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("box.mesh");
+        Ogre::MeshSerializer().exportMesh(mesh.get(), file.toStdString());
+        Ogre::MeshManager::getSingleton().remove(mesh);
+        return readFileBytes(file);
+    }
+
+    static int colourCount(const QImage& image)
+    {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        return colours.size();
+    }
+
+    WebStandIn standIn;
+};
+
+} // namespace
+
+TEST_F(FurniturePanelShareGlTest, ShareDrawsTwoThumbnailsOfTheObjectThatReachTheService)
+{
+    HomeObject3dObject* object = nullptr;
+    HomeObject* entity = addObject("/innersymbol/sofa_3.dxf", &object);
+    ASSERT_NE(object, nullptr);
+    const QByteArray mesh = boxMesh(Ogre::Vector3(1.0f, 0.6f, 0.8f));
+    FbxObjectEntity part;
+    part.setRefMesh(meshFileName(mesh));
+    part.setPlacement(Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3(1, 1, 1));
+    std::vector<FbxObjectEntity*> parts{&part};
+    ASSERT_TRUE(storeImportedModel(entity, partListBytes(parts), {{meshFileName(mesh), mesh}}));
+    ASSERT_FALSE(object->highlightEntities().empty());
+
+    QHomeObjectEditWidget panel;
+    panel.setCurrentEntity(object, nullptr);
+    ASSERT_TRUE(panel.findChild<QPushButton*>("_btnShareRes")->isEnabled());
+    QTimer::singleShot(50, [] {
+        auto* dialog = qobject_cast<QShareConfirm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("_txTitle")->setText("box");
+        dialog->findChild<QCheckBox*>("checkBox")->setChecked(true);
+        dialog->findChild<QPushButton*>("_btnSubmit")->click();
+    });
+    MessageBoxAnswer answer(20000);
+    panel.findChild<QPushButton*>("_btnShareRes")->click();
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Information) << answer.seen().text.toStdString();
+
+    const QString model = standIn.dataFolder() + "/shared/1/model";
+    for (const char* suffix : {"_thumb0.png", "_thumb1.png"}) {
+        SCOPED_TRACE(suffix);
+        const QImage thumb = QImage::fromData(readFileBytes(model + suffix), "png");
+        ASSERT_FALSE(thumb.isNull());
+        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
+        ASSERT_TRUE(thumb.save(QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/ui_view_share") + suffix));
+        // The box framed on the renderer's black, not a picture of one colour.
+        EXPECT_GE(colourCount(thumb), 2);
+        EXPECT_EQ(thumb.pixel(0, 0), qRgb(0, 0, 0));
+        EXPECT_NE(qGray(thumb.pixel(thumb.width() / 2, thumb.height() / 2)), 0) << "the box fills the middle";
+    }
+    EXPECT_NE(readFileBytes(model + "_thumb0.png"), readFileBytes(model + "_thumb1.png"))
+        << "the two directions show differently lit sides";
+}
