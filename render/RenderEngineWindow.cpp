@@ -23,6 +23,7 @@
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
 #include <OgreViewport.h>
+#include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
@@ -77,6 +78,24 @@ std::string firstBrokenMaterial()
         }
     }
     return {};
+}
+
+// The engine makes each font's material itself, without programs, which this render system
+// cannot draw: give them the widget text programs.
+void giveFontsPrograms()
+{
+    auto fonts = Ogre::FontManager::getSingleton().getResourceIterator();
+    while (fonts.hasMoreElements()) {
+        const Ogre::ResourcePtr font = fonts.getNext();
+        font->load();
+        const Ogre::MaterialPtr& material = static_cast<Ogre::Font&>(*font).getMaterial();
+        for (Ogre::Technique* technique : material->getTechniques()) {
+            for (Ogre::Pass* pass : technique->getPasses()) {
+                pass->setVertexProgram("overlay_v");
+                pass->setFragmentProgram("overlay_text_p");
+            }
+        }
+    }
 }
 
 } // namespace
@@ -148,6 +167,7 @@ bool RenderEngine::startRenderWindow(unsigned long windowHandle, int width, int 
     ViewGlobals::widgetsOverlay->show();
 
     loadResources();
+    giveFontsPrograms();
     const std::string broken = firstBrokenMaterial();
     if (!broken.empty()) {
         writeLog("render window start failed: %s", broken.c_str());
@@ -228,6 +248,8 @@ void RenderEngine::loadResources()
     groups.addResourceLocation(appFilePathLocal8("/engine/appMaterial"), "FileSystem", general);
     groups.addResourceLocation(appFilePathLocal8("/facility3d"), "FileSystem", general, true);
     groups.addResourceLocation(appFilePathLocal8("/engine/editorRes"), "FileSystem", "Editor");
+    // The CJK font the widget captions are made from (package fonts-wqy-microhei).
+    groups.addResourceLocation("/usr/share/fonts/truetype/wqy", "FileSystem", general);
     // Files anywhere on the machine, named by their absolute paths.
     groups.addResourceLocation("/", "FileSystem", "Computer");
     groups.addResourceLocation(DocEmbedMirror::ArchiveName, Ogre::MemoryArchiveFactory::Type, DocEmbedMirror::GroupName);

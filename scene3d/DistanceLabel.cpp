@@ -44,8 +44,19 @@ DistanceLabel::~DistanceLabel()
         return;
     if (ViewGlobals::widgetsOverlay)
         ViewGlobals::widgetsOverlay->remove2D(static_cast<Ogre::OverlayContainer*>(m_text));
-    if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
-        overlays->destroyOverlayElement(m_text);
+    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (!overlays)
+        return;
+    // The engine destroys an element without its children, which would stay registered.
+    auto* container = static_cast<Ogre::OverlayContainer*>(m_text);
+    std::vector<Ogre::OverlayElement*> children;
+    for (const auto& child : container->getChildren())
+        children.push_back(child.second);
+    for (Ogre::OverlayElement* child : children) {
+        container->removeChild(child->getName());
+        overlays->destroyOverlayElement(child);
+    }
+    overlays->destroyOverlayElement(m_text);
 }
 
 std::string DistanceLabel::lengthText(float metres)

@@ -14,12 +14,15 @@
 #include "scene3d/ResizeInPlaneHandler.h"
 #include "scene3d/Rotate3DViewHandler.h"
 #include "scene3d/Scale3DViewHandler.h"
+#include "scene3d/DistanceLabel.h"
 
 #include <OgreEntity.h>
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
 #include <OgreSphere.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
 #include <QDir>
 #include <QPoint>
 
@@ -463,6 +466,82 @@ TEST_F(InPlanePictureTest, ResizeHandlesOnEveryEdge)
         EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handle(k)->worldBounds().getCenter()), GizmoBlue))
             << k;
     service.setHandler(nullptr, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A measured length of 0.7509 m just in front of the furniture object, seen from the front
+// left, so that the label's box stands on the lit object.
+class DistanceLabelPictureTest : public GizmoPictureTest
+{
+protected:
+    const Ogre::Vector3 a{-0.375f, -0.6f, 0.5f};
+    const Ogre::Vector3 b{-0.375f + 0.7509f, -0.6f, 0.5f};
+};
+
+TEST_F(DistanceLabelPictureTest, TheBoxIsCentredOnTheMidpointWhenSetAndStaysWhenTheCameraMoves)
+{
+    std::string name;
+    {
+        DistanceLabel label;
+        Ogre::OverlayElement* box = label.text();
+        ASSERT_NE(box, nullptr);
+        name = box->getName();
+        label.setPoints(a, b);
+        const Ogre::Vector2 m = ViewGlobals::worldToScreen((a + b) / 2);
+        EXPECT_EQ(box->getMetricsMode(), Ogre::GMM_PIXELS);
+        EXPECT_EQ(box->getLeft(), std::trunc(m.x) - 30);
+        EXPECT_EQ(box->getTop(), std::trunc(m.y) - 12);
+        EXPECT_EQ(box->getWidth(), 60);
+        EXPECT_EQ(box->getHeight(), 24);
+        EXPECT_TRUE(box->isVisible());
+        auto* caption = static_cast<Ogre::OverlayContainer*>(box)->getChild(name + "/LabelCaption");
+        EXPECT_EQ(std::string(caption->getCaption()), "750mm");
+
+        lookFrom(Ogre::Vector3(2, -8, 1), Ogre::Vector3(-0.2f, 1, 0));
+        RenderEngine::instance()->renderWindow()->update();
+        EXPECT_FALSE(ViewGlobals::worldToScreen((a + b) / 2).positionEquals(m, 5));
+        EXPECT_EQ(box->getLeft(), std::trunc(m.x) - 30);
+        EXPECT_EQ(box->getTop(), std::trunc(m.y) - 12);
+
+        label.setVisible(false);
+        EXPECT_FALSE(box->isVisible());
+    }
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement(name));
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement(name + "/LabelCaption"));
+}
+
+TEST_F(DistanceLabelPictureTest, TheBoxShowsItsCaptionOverTheFinishedFrame)
+{
+    DistanceLabel label;
+    ASSERT_NE(label.text(), nullptr);
+    label.setPoints(a, b);
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/distance_label.png");
+
+    // Light glyph pixels on the dark box, and both kinds well inside it: text, not a filled box
+    // or an empty one.
+    const Ogre::OverlayElement* box = label.text();
+    int light = 0, dark = 0, inside = 0;
+    for (int y = int(box->getTop()) + 2; y < int(box->getTop() + box->getHeight()) - 2; ++y) {
+        for (int x = int(box->getLeft()) + 2; x < int(box->getLeft() + box->getWidth()) - 2; ++x) {
+            const Ogre::ColourValue c = shot.getColourAt(size_t(x), size_t(y), 0);
+            light += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+            dark += c.r < 0.35f && c.g < 0.35f && c.b < 0.35f;
+            ++inside;
+        }
+    }
+    EXPECT_GT(light, 30);
+    EXPECT_GT(dark, inside / 2);
+    // Just left of the box the lit object shows undimmed.
+    int outsideLit = 0;
+    for (int y = int(box->getTop()) + 2; y < int(box->getTop() + box->getHeight()) - 2; ++y) {
+        const Ogre::ColourValue c = shot.getColourAt(size_t(box->getLeft() - 3), size_t(y), 0);
+        outsideLit += c.r > 0.45f && c.g > 0.45f && c.b > 0.45f;
+    }
+    EXPECT_GT(outsideLit, int(box->getHeight()) / 2);
 }
 
 } // namespace
