@@ -1,4 +1,4 @@
-#include "SceneViewFixture.h"
+#include "WallToolFixture.h"
 
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
@@ -22,44 +22,20 @@
 
 namespace {
 
-// Rays from the engine's camera over an 800 x 600 window.
-struct CameraRays : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
-};
-
 // One 6 m wall with a door from x = 2 to 3, shown by the 3D scene, seen from 5 m in front of
 // its face 0 (y = -0.1); the skirting board tool reads its profile from the program folder.
-class DecorateLineCreateHandlerTest : public SceneViewFixture
+class DecorateLineCreateHandlerTest : public WallToolFixture
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
+        WallToolFixture::SetUp();
         ASSERT_TRUE(ViewGlobals::prober);
-        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-        registerScene3dObjects();
-        scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
-        ServiceRegistry::instance()->registerService(scene3d.get(), HomeScene3d::Identifier);
-        HomeDocument::createCurrent();
-        viewModeChanged.emit(true, false);
-        RenderEngine::instance()->initialised.emit();
-        wall = new HomeWall;
-        wall->setDirection(HomeWall::AlongX);
-        wall->setPosition1({0, 0}, true);
-        wall->setPosition2({6, 0});
-        HomeDocument::current()->addEntity(wall);
         auto* door = new HomeDoor;
         wall->addAttachment(door);
         door->setPosition(2);
         door->setWidth(1);
-        ViewGlobals::setCameraPosition(Ogre::Vector3(3, -5, 1));
-        ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
-        scene->getRootSceneNode()->_update(true, false);
+        lookAtTheFace(1);
         tool.profilePath = "/data/footer_line_bezier_data.xml";
         tool.materialName = "wood_footer_line";
         tool.breakAtDoors = true;
@@ -67,23 +43,9 @@ protected:
     void TearDown() override
     {
         tool.deactivate();
-        commands.clear();
-        HomeDocument::current()->clear();
-        scene3d.reset();
-        DeferredCallQueue::run();
-        SceneViewFixture::TearDown();
+        WallToolFixture::TearDown();
     }
 
-    static View3DMouseEvent at(const Ogre::Vector3& world, int button = 0)
-    {
-        Ogre::Camera* camera = ViewGlobals::camera;
-        const Ogre::Vector3 p = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
-        View3DMouseEvent event;
-        event.x = static_cast<int>((p.x + 1) * 0.5f * 800);
-        event.y = static_cast<int>((1 - p.y) * 0.5f * 600);
-        event.button = button;
-        return event;
-    }
     // The world x range the moulding covers along its face.
     std::pair<float, float> span(HomeDecorateLine* line)
     {
@@ -92,18 +54,7 @@ protected:
         const float b = (frame.origin + frame.orientation * Ogre::Vector3(line->localPos().x + line->length(), 0, 0)).x;
         return {std::min(a, b), std::max(a, b)};
     }
-    int mouldings()
-    {
-        std::vector<HomeEntityBase*> found;
-        HomeDocument::current()->collectEntities(found, HomeDecorateLine::kTypeId);
-        return static_cast<int>(found.size());
-    }
 
-    CameraRays view;
-    ICommandManager commands;
-    Signal<void(bool, bool)> viewModeChanged;
-    std::unique_ptr<HomeScene3d> scene3d;
-    HomeWall* wall = nullptr;
     DecorateLineCreateHandler tool;
 };
 
@@ -141,7 +92,7 @@ TEST_F(DecorateLineCreateHandlerTest, ASkirtingRunsToTheDoorNearTheCursorAndOneC
     EXPECT_NE(tool.previewLine(), placed);
     EXPECT_FALSE(tool.isPlaced());
     tool.deactivate();
-    EXPECT_EQ(mouldings(), 1);
+    EXPECT_EQ(count<HomeDecorateLine>(), 1);
     commands.undo();
     EXPECT_FALSE(placed->isAlive());
 }
@@ -165,7 +116,7 @@ TEST_F(DecorateLineCreateHandlerTest, AnUnusableProfileAddsNothing)
         tool.profilePath = path.toStdString();
         tool.activate();
         EXPECT_EQ(tool.previewLine(), nullptr);
-        EXPECT_EQ(mouldings(), 0);
+        EXPECT_EQ(count<HomeDecorateLine>(), 0);
         View3DMouseEvent move = at({1, -0.1f, 0.1f});
         EXPECT_TRUE(tool.mouseMoved(&move, &view));
         tool.deactivate();

@@ -1,4 +1,4 @@
-#include "SceneViewFixture.h"
+#include "WallToolFixture.h"
 
 #include "document/WallTestSupport.h"
 #include "document/contents/HomeArea.h"
@@ -16,45 +16,21 @@
 #include "scene3d/PowerLineCreator.h"
 #include "scene3d/Scene3dRegistration.h"
 
-#include <Overlay/OgreBorderPanelOverlayElement.h>
 #include <Overlay/OgreOverlayContainer.h>
-#include <Overlay/OgreOverlayManager.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 
-// Rays from the engine's camera over an 800 x 600 window.
-struct CameraRays : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
-};
-
 // A 6 m wall along x with its face 0 at y = -0.1 and a floor in front of it, seen from 5 m
 // in front of the face at 1.3 m.
-class PowerLineCreateGlTest : public SceneViewFixture
+class PowerLineCreateGlTest : public WallToolFixture
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
-        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-        registerScene3dObjects();
-        scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
-        ServiceRegistry::instance()->registerService(scene3d.get(), HomeScene3d::Identifier);
-        HomeDocument::createCurrent();
-        viewModeChanged.emit(true, false);
-        RenderEngine::instance()->initialised.emit();
-        wall = new HomeWall;
-        wall->setDirection(HomeWall::AlongX);
-        wall->setPosition1({0, 0}, true);
-        wall->setPosition2({6, 0});
-        HomeDocument::current()->addEntity(wall);
+        WallToolFixture::SetUp();
         auto* floor = new HomeArea;
         for (const Vector2& corner : {Vector2(0, -4), Vector2(6, -4), Vector2(6, -0.1f), Vector2(0, -0.1f)}) {
             auto* p = new HomeAreaPoint;
@@ -62,47 +38,15 @@ protected:
             floor->addPoint(p);
         }
         HomeDocument::current()->addEntity(floor);
-        addLabelTemplate();
-        ViewGlobals::setCameraPosition(Ogre::Vector3(3, -5, 1.3f));
-        ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
-        scene->getRootSceneNode()->_update(true, false);
+        lookAtTheFace(1.3f);
     }
     void TearDown() override
     {
         // The tool owns engine objects: it goes while the engine runs.
         tool.reset();
-        commands.clear();
-        HomeDocument::current()->clear();
-        scene3d.reset();
-        DeferredCallQueue::run();
-        SceneViewFixture::TearDown();
+        WallToolFixture::TearDown();
     }
 
-    // The shipped resources may lack the tips' label template; a bare one has the same parts.
-    static void addLabelTemplate()
-    {
-        Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-        if (overlays.hasOverlayElement("SdkTrays/Label", true))
-            return;
-        auto* label = static_cast<Ogre::BorderPanelOverlayElement*>(
-            overlays.createOverlayElement("BorderPanel", "SdkTrays/Label", true));
-        // Copies of the template take its materials, which must exist.
-        label->setMaterialName("BaseWhite");
-        label->setBorderMaterialName("BaseWhite");
-        // A text area cannot be copied without a font; any element keeps a caption.
-        label->addChild(overlays.createOverlayElement("Panel", "LabelCaption", true));
-    }
-    static View3DMouseEvent at(const Ogre::Vector3& world, int button = 0, int modifiers = 0)
-    {
-        Ogre::Camera* camera = ViewGlobals::camera;
-        const Ogre::Vector3 p = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
-        View3DMouseEvent event;
-        event.x = static_cast<int>(std::lround((p.x + 1) * 0.5f * 800));
-        event.y = static_cast<int>(std::lround((1 - p.y) * 0.5f * 600));
-        event.button = button;
-        event.modifiers = modifiers;
-        return event;
-    }
     // Moves the mouse to the point, then clicks there.
     void clickAt(const Ogre::Vector3& world, int modifiers = 0)
     {
@@ -134,11 +78,6 @@ protected:
         return file.readAll();
     }
 
-    CameraRays view;
-    ICommandManager commands;
-    Signal<void(bool, bool)> viewModeChanged;
-    std::unique_ptr<HomeScene3d> scene3d;
-    HomeWall* wall = nullptr;
     QTemporaryDir files;
     std::unique_ptr<PowerLineCreator> tool = std::make_unique<PowerLineCreator>();
     PowerLineCreator& creator = *tool;

@@ -1,4 +1,4 @@
-#include "SceneViewFixture.h"
+#include "WallToolFixture.h"
 
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
@@ -20,73 +20,24 @@
 
 namespace {
 
-// Rays from the engine's camera over an 800 x 600 window.
-struct CameraRays : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
-};
-
 // One 6 m wall shown by the 3D scene, seen from 5 m in front of its face 0 (y = -0.1).
-class WallPlaceGlTest : public SceneViewFixture
+class WallPlaceGlTest : public WallToolFixture
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
-        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-        registerScene3dObjects();
-        scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
-        ServiceRegistry::instance()->registerService(scene3d.get(), HomeScene3d::Identifier);
-        HomeDocument::createCurrent();
-        viewModeChanged.emit(true, false);
-        RenderEngine::instance()->initialised.emit();
-        wall = new HomeWall;
-        wall->setDirection(HomeWall::AlongX);
-        wall->setPosition1({0, 0}, true);
-        wall->setPosition2({6, 0});
-        HomeDocument::current()->addEntity(wall);
-        ViewGlobals::setCameraPosition(Ogre::Vector3(3, -5, 1.3f));
-        ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
-        scene->getRootSceneNode()->_update(true, false);
+        WallToolFixture::SetUp();
+        lookAtTheFace(1.3f);
     }
     void TearDown() override
     {
         // The tools own engine objects: they go while the engine runs.
         boxesTool.reset();
         panelsTool.reset();
-        commands.clear();
-        HomeDocument::current()->clear();
-        scene3d.reset();
-        DeferredCallQueue::run();
-        SceneViewFixture::TearDown();
+        WallToolFixture::TearDown();
     }
 
-    static View3DMouseEvent at(const Ogre::Vector3& world, int button = 0)
-    {
-        Ogre::Camera* camera = ViewGlobals::camera;
-        const Ogre::Vector3 p = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
-        View3DMouseEvent event;
-        event.x = static_cast<int>(std::lround((p.x + 1) * 0.5f * 800));
-        event.y = static_cast<int>(std::lround((1 - p.y) * 0.5f * 600));
-        event.button = button;
-        return event;
-    }
-    template <class Item> int count()
-    {
-        std::vector<HomeEntityBase*> found;
-        HomeDocument::current()->collectEntities(found, Item::kTypeId);
-        return static_cast<int>(found.size());
-    }
 
-    CameraRays view;
-    ICommandManager commands;
-    Signal<void(bool, bool)> viewModeChanged;
-    std::unique_ptr<HomeScene3d> scene3d;
-    HomeWall* wall = nullptr;
     std::unique_ptr<PowerBoxPlaceViewHandler> boxesTool = std::make_unique<PowerBoxPlaceViewHandler>();
     std::unique_ptr<PowerPanelPlaceViewHandler> panelsTool = std::make_unique<PowerPanelPlaceViewHandler>();
     PowerBoxPlaceViewHandler& boxes = *boxesTool;
