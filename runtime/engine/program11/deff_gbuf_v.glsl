@@ -6,6 +6,10 @@ uniform mat4 world;
 uniform vec4 materialColour;
 uniform vec2 uvScale;
 uniform vec2 innerUvScale;
+// The entity's own tint, for the programs that take one.
+#ifdef ENTITY_COLOUR
+uniform vec4 entityColour;
+#endif
 
 in vec4 vertex;
 in vec3 normal;
@@ -25,5 +29,10 @@ void main()
     worldNormal = mat3(world) * normal;
     worldTangent = mat3(world) * tangent.xyz;
     uv = uv0 * uvScale * innerUvScale;
+#ifdef ENTITY_COLOUR
+    // An entity without a colour of its own reads zero: it keeps the material's colour.
+    colour = materialColour * (entityColour.a > 0.0 ? entityColour : vec4(1.0));
+#else
     colour = materialColour;
+#endif
 }
