@@ -19,6 +19,7 @@
 #include "scene3d/Move3DViewHandler.h"
 #include "scene3d/NativeMeshObject.h"
 #include "scene3d/ObjectBase3d.h"
+#include "tests/render/CameraRayView.h"
 #include "tests/render/TestMeshes.h"
 
 #include <OgreCamera.h>
@@ -52,15 +53,6 @@ public:
 
 private:
     HomeObject* m_object;
-};
-
-struct CameraView : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
 };
 
 // The pixel of a world point in the 800 x 600 view.
@@ -135,7 +127,7 @@ struct DragScene
 
     IView3DService service;
     ICommandManager commands;
-    CameraView view;
+    CameraRayView view;
     Move3DViewHandler tool;
     std::vector<HomeObject*> entities;
     std::vector<ObjectBase3d*> objects;

@@ -18,6 +18,7 @@
 #include "scene3d/Object3DEditor.h"
 #include "scene3d/ObjectBase3d.h"
 #include "scene3d/Select3DViewHandler.h"
+#include "tests/render/CameraRayView.h"
 #include "tests/render/TestMeshes.h"
 
 #include <OgreCamera.h>
@@ -51,15 +52,6 @@ public:
         setProbeMask(sceneNode(), 1);
     }
     void applyEntity(HomeEntityBase*) override {}
-};
-
-struct CameraView : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
 };
 
 // The document's pillars shown as boxes, the selection service and the camera above the
@@ -104,7 +96,7 @@ struct HoverScene
     Object3DEditor editor;
     HomeDocument document;
     Select3DViewHandler select;
-    CameraView view;
+    CameraRayView view;
 };
 
 HoverScene* hoverScene = nullptr;

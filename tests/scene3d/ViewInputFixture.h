@@ -4,6 +4,7 @@
 
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
+#include "render/CameraRayView.h"
 #include "render/IView3D.h"
 #include "render/IView3DService.h"
 #include "render/SceneProber.h"
@@ -11,16 +12,6 @@
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-
-// A view whose rays come from the engine's camera over an 800 x 600 window.
-struct CameraRayView : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
-};
 
 // The headless engine with a camera and the probe, the 3D view service with a view, and the
 // real undo list, all registered as the program registers them.

@@ -7,6 +7,7 @@
 #include "foundation/CommandManager.h"
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
+#include "render/CameraRayView.h"
 #include "render/IView3D.h"
 #include "render/View3DEvents.h"
 #include "render/ViewGlobals.h"
@@ -18,16 +19,6 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-
-// Rays from the engine's camera over an 800 x 600 window.
-struct CameraRays : IView3D
-{
-    Ogre::Ray cameraRayAt(int x, int y) override
-    {
-        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
-    }
-    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
-};
 
 // One 6 m wall along x with its face 0 at y = -0.1, shown by the 3D scene, edited through the
 // real command manager: what the tools that place things on walls work on.
@@ -86,7 +77,7 @@ protected:
         return static_cast<int>(found.size());
     }
 
-    CameraRays view;
+    CameraRayView view;
     ICommandManager commands;
     Signal<void(bool, bool)> viewModeChanged;
     std::unique_ptr<HomeScene3d> scene3d;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "render/IView3D.h"
+#include "render/ViewGlobals.h"
+
+#include <OgreCamera.h>
+
+// A view whose rays come from the engine's camera over an 800 x 600 window.
+struct CameraRayView : IView3D
+{
+    Ogre::Ray cameraRayAt(int x, int y) override
+    {
+        return ViewGlobals::camera->getCameraToViewportRay(x / 800.0f, y / 600.0f);
+    }
+    Ogre::Vector2 viewportPointAt(int x, int y) override { return {x / 800.0f, y / 600.0f}; }
+};
