@@ -90,7 +90,7 @@ void DecorateLine3dObject::build()
 
     // Editing the profile reshapes every moulding that shows it.
     if (BezierCurveLine2d* profile = m_line->profile())
-        m_lineConnections.connect(profile->changed, this, &DecorateLine3dObject::rebuild, profile, 0.5f);
+        m_lineConnections.connect(profile->changed, this, &DecorateLine3dObject::onProfileChanged, profile, 0.5f);
     if (RenderMaterial* material = m_line->material()) {
         bindMaterial(part, material);
         applyAllMaterials();
@@ -125,6 +125,14 @@ void DecorateLine3dObject::rebuild()
     m_profileNode->needUpdate();
     // The texture repeats once per profile length, which the new profile may have changed.
     writeInnerUvScale();
+}
+
+void DecorateLine3dObject::onProfileChanged()
+{
+    rebuild();
+    // The profile node's scale maps the profile's extent onto the moulding's height; a new
+    // extent needs a new scale, or the moulding would show another height until it moves.
+    applyEntity(m_line);
 }
 
 void DecorateLine3dObject::rebuildIfInputsChanged()

@@ -56,6 +56,7 @@ private:
     void rebuildIfInputsChanged();
     void writeInnerUvScale();
     void onFieldChanged(Field* field, EntityBase* entity);
+    void onProfileChanged();
 
     HomeDecorateLine* m_line;
     Ogre::MeshPtr m_mesh;

@@ -30,6 +30,15 @@ constexpr int kEscapeKey = 27;
 
 } // namespace
 
+void DecorateLineCreateHandler::configure(Kind kind)
+{
+    const bool skirting = kind == Kind::Skirting;
+    profilePath = skirting ? "/data/footer_line_bezier_data.xml" : "/data/decorate_bezier_data.xml";
+    materialName = skirting ? "wood_footer_line" : "white_wall_deferr";
+    // A skirting board stands on the floor, so it stops where a door opens to the floor.
+    breakAtDoors = skirting;
+}
+
 DecorateLineCreateHandler::~DecorateLineCreateHandler()
 {
     dropPreview();

@@ -18,6 +18,11 @@ class HomeWall;
 class DecorateLineCreateHandler : public WithButton3DViewHandler
 {
 public:
+    // The two mouldings the program offers; every place that arms a moulding tool sets it up
+    // as one of these, so that they draw the same thing.
+    enum class Kind { Skirting, Cornice };
+    void configure(Kind kind);
+
     // The profile file relative to the program folder (begins with "/").
     std::string profilePath;
     // The engine material whose values a new moulding's material takes.

@@ -1,5 +1,6 @@
 #include "ViewInputFixture.h"
 
+#include "document/SavedDesign.h"
 #include "document/home/HomeDocument.h"
 #include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerLine.h"
@@ -79,7 +80,11 @@ TEST_F(PowerLineSelectHandlerTest, HoverPickAndDeleteOneLineAsOneUndoableStep)
     EXPECT_EQ(tool->picked(), low);
     EXPECT_TRUE(tool->selectionHighlight()->isVisible());
     const int steps = commands.undoCount();
+    QTemporaryDir files;
+    const QByteArray before = savedDesign(files, "before.homx");
     EXPECT_TRUE(pressKey(46));
+    const QByteArray after = savedDesign(files, "after.homx");
+    EXPECT_NE(after, before);
     EXPECT_FALSE(low->isAlive());
     EXPECT_TRUE(high->isAlive());
     EXPECT_EQ(commands.undoCount(), steps + 1);
@@ -89,6 +94,9 @@ TEST_F(PowerLineSelectHandlerTest, HoverPickAndDeleteOneLineAsOneUndoableStep)
     EXPECT_EQ(commands.undoCount(), steps + 1);
     commands.undo();
     EXPECT_TRUE(low->isAlive());
+    EXPECT_EQ(savedDesign(files, "undone.homx"), before);
+    commands.redo();
+    EXPECT_EQ(savedDesign(files, "redone.homx"), after);
 }
 
 // Undo takes one line away, deleting another drops the redo step and with it the first line;

@@ -12,13 +12,14 @@
 #include <QDir>
 
 // The started engine drawing through its compositor into an 800 x 600 texture that the test
-// reads back; pictures are saved in the artefact folder.
-class CompositedSceneFixture : public SceneViewFixture
+// reads back; pictures are saved in the artefact folder. Base is SceneViewFixture or a
+// fixture built on it.
+template <class Base> class Composited : public Base
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
+        Base::SetUp();
         effect = RenderEngine::instance()->postEffect();
         ASSERT_NE(effect, nullptr);
         effect->activate();
@@ -34,7 +35,7 @@ protected:
         if (target)
             target->removeAllViewports();
         texture.reset();
-        SceneViewFixture::TearDown();
+        Base::TearDown();
     }
 
     Ogre::Image render()
@@ -55,3 +56,5 @@ protected:
     Ogre::TexturePtr texture;
     Ogre::RenderTarget* target = nullptr;
 };
+
+using CompositedSceneFixture = Composited<SceneViewFixture>;

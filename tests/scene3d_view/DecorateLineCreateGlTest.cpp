@@ -36,9 +36,7 @@ protected:
         door->setPosition(2);
         door->setWidth(1);
         lookAtTheFace(1);
-        tool.profilePath = "/data/footer_line_bezier_data.xml";
-        tool.materialName = "wood_footer_line";
-        tool.breakAtDoors = true;
+        tool.configure(DecorateLineCreateHandler::Kind::Skirting);
     }
     void TearDown() override
     {
@@ -95,6 +93,27 @@ TEST_F(DecorateLineCreateHandlerTest, ASkirtingRunsToTheDoorNearTheCursorAndOneC
     EXPECT_EQ(count<HomeDecorateLine>(), 1);
     commands.undo();
     EXPECT_FALSE(placed->isAlive());
+}
+
+// The committed moulding is all that undo takes back and redo brings again; the preview that
+// follows the mouse never reaches the file.
+TEST_F(DecorateLineCreateHandlerTest, UndoAndRedoGiveBackTheDesignsSavedAroundACommit)
+{
+    const QByteArray before = saved("before.homx");
+    tool.activate();
+    View3DMouseEvent move = at({4, -0.1f, 0.1f});
+    tool.mouseMoved(&move, &view);
+    EXPECT_EQ(saved("placed.homx"), before);
+    View3DMouseEvent press = at({4, -0.1f, 0.1f}, View3DLeftButton);
+    ASSERT_TRUE(tool.mousePressed(&press, &view));
+    const QByteArray after = saved("after.homx");
+    EXPECT_NE(after, before);
+    commands.undo();
+    EXPECT_EQ(saved("undone.homx"), before);
+    commands.redo();
+    EXPECT_EQ(saved("redone.homx"), after);
+    tool.deactivate();
+    EXPECT_EQ(saved("left.homx"), after);
 }
 
 // A profile file that is missing, unreadable or holds something else adds nothing.

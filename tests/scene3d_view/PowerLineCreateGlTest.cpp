@@ -18,8 +18,6 @@
 
 #include <Overlay/OgreOverlayContainer.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -69,16 +67,6 @@ protected:
         auto* tip = static_cast<Ogre::OverlayContainer*>(creator.heightTip());
         return tip->getChild(tip->getName() + "/LabelCaption")->getCaption().asUTF8();
     }
-    QByteArray saved(const QString& name)
-    {
-        const QString path = files.filePath(name);
-        EXPECT_TRUE(HomeDocument::current()->save(path));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    QTemporaryDir files;
     std::unique_ptr<PowerLineCreator> tool = std::make_unique<PowerLineCreator>();
     PowerLineCreator& creator = *tool;
 };

@@ -96,4 +96,28 @@ TEST_F(WallPlaceGlTest, PanelsKeepComingWithTheChosenTypeAndTheLabelMeasuresToTh
     EXPECT_FALSE(panels.label()->isVisible());
 }
 
+// Undo takes back exactly what the click recorded; redo gives exactly that again.
+TEST_F(WallPlaceGlTest, UndoAndRedoGiveBackTheDesignsSavedAroundAPlacement)
+{
+    for (WallPlaceObjectViewHandler* tool : {static_cast<WallPlaceObjectViewHandler*>(&boxes),
+                                             static_cast<WallPlaceObjectViewHandler*>(&panels)}) {
+        const QByteArray before = saved("before.homx");
+        tool->activate();
+        View3DMouseEvent move = at({2, -0.1f, 1.5f});
+        tool->mouseMoved(&move, &view);
+        View3DMouseEvent press = at({2, -0.1f, 1.5f}, View3DLeftButton);
+        EXPECT_TRUE(tool->mousePressed(&press, &view));
+        tool->deactivate();
+        DeferredCallQueue::run();
+        const QByteArray after = saved("after.homx");
+        EXPECT_NE(after, before);
+        commands.undo();
+        EXPECT_EQ(saved("undone.homx"), before);
+        commands.redo();
+        EXPECT_EQ(saved("redone.homx"), after);
+    }
+    EXPECT_EQ(count<HomePowerBox>(), 1);
+    EXPECT_EQ(count<HomePowerPanel>(), 1);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "SceneViewFixture.h"
 
+#include "document/SavedDesign.h"
 #include "document/WallTestSupport.h"
 #include "document/home/HomeDocument.h"
 #include "foundation/CommandManager.h"
@@ -77,6 +78,9 @@ protected:
         return static_cast<int>(found.size());
     }
 
+    QByteArray saved(const QString& name) { return savedDesign(files, name); }
+
+    QTemporaryDir files;
     CameraRayView view;
     ICommandManager commands;
     Signal<void(bool, bool)> viewModeChanged;

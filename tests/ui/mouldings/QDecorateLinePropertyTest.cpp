@@ -4,12 +4,16 @@
 #include "document/mouldings/HomeDecorateLine.h"
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
+#include "scene3d/DecorateLine3dObject.h"
 #include "scene3d/ObjectBase3d.h"
 #include "ui/mouldings/QDecorateLineProperty.h"
 
 #include "ui_QBezierCurveEditor.h"
 #include "ui_QDecorateLineProperty.h"
 
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 #include <QPointer>
 #include <QPushButton>
 #include <map>
@@ -184,4 +188,43 @@ TEST_F(DecorateLinePropertyTest, ASecondMouldingReusesTheWindowAndApplyKeepsToTh
     EXPECT_EQ(editor->target(), second->profile());
     EXPECT_EQ(valuesOf(editor->view()->curve()), kSecondProfile);
     EXPECT_EQ(editor->view()->history().undoCount(), 0);
+}
+
+// Apply reaches the 3D moulding itself: its mesh takes the new profile, the moulding keeps its
+// own height, and undo gives the old mesh back.
+TEST_F(DecorateLinePropertyTest, ApplyReshapesTheMouldingsMesh)
+{
+    first->setLength(1.5f);
+    first->setHeight(first->getProfileHeight());
+    auto* object = new DecorateLine3dObject(first.get());
+    object->initialise();
+    struct Shape {
+        size_t vertices;
+        float profileTop;
+        float shownHeight;
+    };
+    auto shape = [&] {
+        object->sceneNode()->_update(true, false);
+        const Ogre::AxisAlignedBox shown = object->meshEntity()->getWorldBoundingBox(true);
+        return Shape{object->mesh()->sharedVertexData->vertexCount, object->mesh()->getBounds().getMaximum().y,
+                     shown.getMaximum().y - shown.getMinimum().y};
+    };
+    const Shape before = shape();
+    EXPECT_NEAR(before.profileTop, 0.02f, 1e-5f);
+    EXPECT_NEAR(before.shownHeight, 0.02f, 1e-5f);
+
+    QBezierCurveEditor* editor = openOn(object);
+    ASSERT_NE(editor, nullptr);
+    addPoint(editor, {1, 6});
+    QTest::mouseClick(editor->form()->_btnApply, Qt::LeftButton);
+    const Shape applied = shape();
+    EXPECT_GT(applied.vertices, before.vertices);
+    EXPECT_NEAR(applied.profileTop, editor->view()->curve()->points().back()->position.y * 0.01f, 1e-4f);
+    EXPECT_NEAR(applied.shownHeight, first->getHeight(), 1e-5f);
+
+    commands.undo();
+    const Shape undone = shape();
+    EXPECT_EQ(undone.vertices, before.vertices);
+    EXPECT_NEAR(undone.profileTop, before.profileTop, 1e-6f);
+    EXPECT_NEAR(undone.shownHeight, before.shownHeight, 1e-6f);
 }
