@@ -1,4 +1,5 @@
 #include "scene3d/SceneCounts.h"
+#include "scene3d/SunAndDesign.h"
 #include "scene3d/ViewInputFixture.h"
 
 #include "document/environment/HomeEnv.h"
@@ -37,16 +38,8 @@ protected:
     void SetUp() override
     {
         ViewInputFixture::SetUp();
-        ViewGlobals::sun = scene->createLight("sun");
-        ViewGlobals::sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        ViewGlobals::sun->setDirection(Vector3(1, 1, -1).normalisedCopy());
-        scene->getRootSceneNode()->createChildSceneNode()->attachObject(ViewGlobals::sun);
-        if (!HomeDocument::current())
-            HomeDocument::createCurrent();
-        else {
-            HomeDocument::current()->clear();
-            HomeDocument::current()->createDefaults();
-        }
+        createSceneSun(scene)->setDirection(Vector3(1, 1, -1).normalisedCopy());
+        freshCurrentDesign();
         ServiceRegistry::instance()->registerService(&properties, IPropertyWidgetRefresher::serviceId);
         lookFrom(Vector3(10, 10, 1.6f), Vector3::UNIT_X);
         otherButton.setCheckable(true);
