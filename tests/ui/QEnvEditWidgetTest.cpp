@@ -6,6 +6,7 @@
 #include "document/home/HomeDocument.h"
 #include "foundation/DeferredCallQueue.h"
 #include "render/View3DEvents.h"
+#include "scene3d/Env3dObject.h"
 #include "scene3d/LightDirection.h"
 #include "scene3d/NativeMeshObject.h"
 #include "scene3d/Rotate3DViewHandler.h"
@@ -38,7 +39,8 @@ protected:
     void SetUp() override
     {
         ViewInputFixture::SetUp();
-        createSceneSun(scene)->setDirection(Vector3(1, 1, -1).normalisedCopy());
+        createSceneSun(scene);
+        ASSERT_TRUE(Env3dObject::aimSun(Vector3(1, 1, -1)));
         freshCurrentDesign();
         ServiceRegistry::instance()->registerService(&properties, IPropertyWidgetRefresher::serviceId);
         lookFrom(Vector3(10, 10, 1.6f), Vector3::UNIT_X);
