@@ -106,12 +106,7 @@ TEST_F(DecorateLineCreateHandlerTest, UndoAndRedoGiveBackTheDesignsSavedAroundAC
     EXPECT_EQ(saved("placed.homx"), before);
     View3DMouseEvent press = at({4, -0.1f, 0.1f}, View3DLeftButton);
     ASSERT_TRUE(tool.mousePressed(&press, &view));
-    const QByteArray after = saved("after.homx");
-    EXPECT_NE(after, before);
-    commands.undo();
-    EXPECT_EQ(saved("undone.homx"), before);
-    commands.redo();
-    EXPECT_EQ(saved("redone.homx"), after);
+    const QByteArray after = expectUndoAndRedoRestore(before);
     tool.deactivate();
     EXPECT_EQ(saved("left.homx"), after);
 }

@@ -109,12 +109,7 @@ TEST_F(WallPlaceGlTest, UndoAndRedoGiveBackTheDesignsSavedAroundAPlacement)
         EXPECT_TRUE(tool->mousePressed(&press, &view));
         tool->deactivate();
         DeferredCallQueue::run();
-        const QByteArray after = saved("after.homx");
-        EXPECT_NE(after, before);
-        commands.undo();
-        EXPECT_EQ(saved("undone.homx"), before);
-        commands.redo();
-        EXPECT_EQ(saved("redone.homx"), after);
+        expectUndoAndRedoRestore(before);
     }
     EXPECT_EQ(count<HomePowerBox>(), 1);
     EXPECT_EQ(count<HomePowerPanel>(), 1);

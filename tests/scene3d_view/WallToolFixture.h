@@ -79,6 +79,18 @@ protected:
     }
 
     QByteArray saved(const QString& name) { return savedDesign(files, name); }
+    // After one recorded step: undo must give back exactly the design saved before it, redo
+    // exactly the one after it. Returns the latter.
+    QByteArray expectUndoAndRedoRestore(const QByteArray& before)
+    {
+        const QByteArray after = saved("after.homx");
+        EXPECT_NE(after, before);
+        commands.undo();
+        EXPECT_EQ(saved("undone.homx"), before);
+        commands.redo();
+        EXPECT_EQ(saved("redone.homx"), after);
+        return after;
+    }
 
     QTemporaryDir files;
     CameraRayView view;
