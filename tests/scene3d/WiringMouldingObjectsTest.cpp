@@ -147,7 +147,11 @@ TEST_F(WiringMouldingObjectsTest, AMovedCarrierPlacesTheMouldingWithoutSweepingI
     line->setScalarField("headAngle1", 45);
     EXPECT_EQ(object->sweepCount(), sweeps + 1);
     const size_t vertices = object->mesh()->sharedVertexData->vertexCount;
+    // The curve hands its old points back to the caller, as the undo step of an edit keeps them.
+    const std::vector<BezierCurvePoint2d*> old = line->profile()->points();
     line->profile()->setPoints({new BezierCurvePoint2d(0, 0), new BezierCurvePoint2d(3, 4)});
+    for (BezierCurvePoint2d* point : old)
+        point->destroy();
     EXPECT_EQ(object->sweepCount(), sweeps + 2);
     EXPECT_NE(object->mesh()->sharedVertexData->vertexCount, vertices);
     EXPECT_NEAR(object->profileLength(), 0.05f, 1e-5f);
