@@ -228,10 +228,7 @@ TEST_F(TurnedFurnitureGizmoTest, EscapeThroughTheSelectToolRestoresTheStartAndRe
         input.moveTo(*tool, to);
         ASSERT_TRUE(entity->position3d() != startPosition || entity->scale3d() != startScale);
 
-        View3DKeyEvent escape;
-        escape.virtualKey = 27;
-        service.keyPressed(&escape);
-        DeferredCallQueue::run();
+        routing.pressEscape();
         EXPECT_EQ(routing.editor.selected(), nullptr);
         EXPECT_EQ(service.handler(1), nullptr);
         EXPECT_EQ(entity->position3d(), startPosition);
@@ -246,10 +243,7 @@ TEST_F(TurnedFurnitureGizmoTest, EscapeThroughTheSelectToolRestoresTheStartAndRe
         const Ogre::Vector3 laterScale = later->scale3d();
         routing.choose(laterObject);
         ASSERT_EQ(service.handler(1), tool);
-        View3DMouseEvent move = ToolMouse::mouse(to + QPoint(30, 10), 0);
-        service.mouseMoved(&move);
-        View3DMouseEvent release = ToolMouse::mouse(to + QPoint(30, 10), View3DLeftButton);
-        service.mouseReleased(&release);
+        routing.moveAndRelease(to.x() + 30, to.y() + 10);
         EXPECT_EQ(later->position3d(), laterPosition);
         EXPECT_EQ(later->scale3d(), laterScale);
         EXPECT_EQ(entity->position3d(), startPosition);
@@ -342,10 +336,7 @@ TEST_F(TurnedFurnitureRotateTest, EscapeMidDragRestoresTheStartTurnAndRecordsNot
     input.moveTo(tool, alongTangent(from, degrees));
     ASSERT_GT(std::abs(entity->getRotate().z - start.z), 45);
 
-    View3DKeyEvent escape;
-    escape.virtualKey = 27;
-    service.keyPressed(&escape);
-    DeferredCallQueue::run();
+    routing->pressEscape();
     EXPECT_EQ(service.handler(1), nullptr);
     EXPECT_EQ(tool.pickedRing(), Rotate3DViewHandler::NoRing);
     expectRotate(entity->getRotate(), start);
@@ -653,10 +644,7 @@ TEST_F(BuildingGizmoTest, EscapeThroughTheSelectToolRestoresTheWindowAndRecordsN
         input.moveTo(*tool, from + c.step);
         ASSERT_TRUE(window->positionInPlane() != startPosition || rect(window) != startRect);
 
-        View3DKeyEvent escape;
-        escape.virtualKey = 27;
-        service.keyPressed(&escape);
-        DeferredCallQueue::run();
+        routing.pressEscape();
         EXPECT_EQ(routing.editor.selected(), nullptr);
         EXPECT_EQ(service.handler(1), nullptr);
         EXPECT_EQ(window->positionInPlane(), startPosition);
@@ -669,10 +657,7 @@ TEST_F(BuildingGizmoTest, EscapeThroughTheSelectToolRestoresTheWindowAndRecordsN
         const auto doorRect = rect(door);
         routing.choose(doorObject);
         ASSERT_EQ(service.handler(1), tool);
-        View3DMouseEvent move = ToolMouse::mouse(from + c.step * 2, 0);
-        service.mouseMoved(&move);
-        View3DMouseEvent release = ToolMouse::mouse(from + c.step * 2, View3DLeftButton);
-        service.mouseReleased(&release);
+        routing.moveAndRelease(from.x() + 2 * c.step.x(), from.y() + 2 * c.step.y());
         EXPECT_EQ(door->positionInPlane(), doorPosition);
         EXPECT_EQ(rect(door), doorRect);
         EXPECT_EQ(window->positionInPlane(), startPosition);

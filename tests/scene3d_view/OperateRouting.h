@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/EntityInterfaces.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/ServiceRegistry.h"
@@ -40,6 +41,25 @@ public:
 
     void choose(ObjectBase3d* object) { editor.select(object, object ? object->sceneNode() : nullptr, nullptr); }
 
+    // Escape as the view hands it on, then the next application tick.
+    void pressEscape()
+    {
+        View3DKeyEvent escape;
+        escape.virtualKey = 27;
+        m_service.keyPressed(&escape);
+        DeferredCallQueue::run();
+    }
+    // A left-button release after a move there, both through the view service's slots.
+    void moveAndRelease(int x, int y)
+    {
+        View3DMouseEvent e;
+        e.x = x;
+        e.y = y;
+        m_service.mouseMoved(&e);
+        e.button = View3DLeftButton;
+        m_service.mouseReleased(&e);
+    }
+
     Object3DEditor editor;
     Select3DViewHandler select;
     Move3DViewHandler move;
@@ -58,40 +78,29 @@ private:
         HomeEntityBase* e = s ? s->entity() : nullptr;
         auto answer = [e](int id) { return e ? e->queryInterface(id) : nullptr; };
         if (m_mode == Move) {
-            if (void* movable = answer(Movable3DEntityId)) {
-                m_service.setHandler(&move, 1);
-                move.setTarget(s, static_cast<IMovable3DEntity*>(movable));
-            } else {
-                m_service.removeHandler(&move, 1);
-            }
-            if (answer(MovableInPlaneEntityId)) {
-                m_service.setHandler(&moveInPlane, 1);
-                moveInPlane.setTarget(s);
-            } else {
-                m_service.removeHandler(&moveInPlane, 1);
-            }
+            row(move, answer(Movable3DEntityId), [&](void* i) { move.setTarget(s, static_cast<IMovable3DEntity*>(i)); });
+            row(moveInPlane, answer(MovableInPlaneEntityId), [&](void*) { moveInPlane.setTarget(s); });
         } else if (m_mode == Rotate) {
-            if (void* rotatable = answer(Rotatable3DEntityId)) {
-                m_service.setHandler(&rotate, 1);
-                rotate.setTarget(static_cast<IRotatable3DEntity*>(rotatable), s);
-            } else {
+            void* rotatable = answer(Rotatable3DEntityId);
+            if (!rotatable)
                 rotate.clearTarget();
-                m_service.removeHandler(&rotate, 1);
-            }
+            row(rotate, rotatable, [&](void* i) { rotate.setTarget(static_cast<IRotatable3DEntity*>(i), s); });
         } else {
-            if (void* resizable = answer(Resizable3DEntityId)) {
-                m_service.setHandler(&scale, 1);
-                scale.setTarget(static_cast<IResizable3DEntity*>(resizable), e);
-            } else {
-                m_service.removeHandler(&scale, 1);
-            }
-            if (answer(ResizableInPlaneEntityId)) {
-                m_service.setHandler(&resizeInPlane, 1);
-                resizeInPlane.setTarget(s);
-            } else {
-                m_service.removeHandler(&resizeInPlane, 1);
-            }
+            row(scale, answer(Resizable3DEntityId), [&](void* i) { scale.setTarget(static_cast<IResizable3DEntity*>(i), e); });
+            row(resizeInPlane, answer(ResizableInPlaneEntityId), [&](void*) { resizeInPlane.setTarget(s); });
         }
+    }
+    // The tool takes slot 1 and its target when the entity answers the row's interface, and
+    // leaves the slot otherwise.
+    template <class Bind>
+    void row(IView3DEventHandler& tool, void* answered, Bind bind)
+    {
+        if (!answered) {
+            m_service.removeHandler(&tool, 1);
+            return;
+        }
+        m_service.setHandler(&tool, 1);
+        bind(answered);
     }
 
     IView3DService& m_service;
