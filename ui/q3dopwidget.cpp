@@ -3,6 +3,8 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/home/HomeDocument.h"
+#include "document/mouldings/HomeDecorateLine.h"
+#include "document/wiring/HomeAtWallObject.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/EntityInterfaces.h"
@@ -29,6 +31,7 @@
 #include "ui_Q3dObjectOpFrame.h"
 #include "ui_q3dopwidget.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QSplitter>
 #include <set>
@@ -320,9 +323,17 @@ void q3dopwidget::onSelectionChanged(Ogre::SceneNode* node, Ogre::SubEntity* par
             editorApp->show3DOperationPanel(m_frame);
         if (!m_paneHeightsSet) {
             m_paneHeightsSet = true;
+            // The splitter must already have the side panel's height, or it scales the
+            // heights to whatever it had.
+            if (QLayout* layout = m_frame->layout())
+                layout->activate();
+            QSplitter* splitter = m_frame->form()->splitter;
             QWidget* holder = m_frame->parentWidget() ? m_frame->parentWidget() : m_frame.data();
-            const int rest = holder->height() - OpPaneHeight - PropertyPaneHeight;
-            m_frame->form()->splitter->setSizes({OpPaneHeight, PropertyPaneHeight, rest});
+            // The handles take their share from the last pane, so the first two get exactly
+            // their heights.
+            const int handles = (splitter->count() - 1) * splitter->handleWidth();
+            const int rest = holder->height() - OpPaneHeight - PropertyPaneHeight - handles;
+            splitter->setSizes({OpPaneHeight, PropertyPaneHeight, rest});
         }
         const auto found = m_panels.find(selected->entity() ? selected->entity()->typeId() : -1);
         m_frame->setOpWidget(found != m_panels.end() ? found->second : nullptr);

@@ -11,6 +11,7 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/walls/HomeWall.h"
+#include "document/wiring/HomeAtWallObject.h"
 #include "document/wiring/HomePowerLine.h"
 #include "scene3d/DecorateLineCreateHandler.h"
 #include "scene3d/Move3DViewHandler.h"
@@ -18,6 +19,7 @@
 #include "scene3d/NativeMeshObject.h"
 #include "scene3d/PowerLineCreator.h"
 #include "scene3d/PowerLineSelectHandler.h"
+#include "scene3d/Q3dControlWidget.h"
 #include "scene3d/ResizeInPlaneHandler.h"
 #include "scene3d/Rotate3DViewHandler.h"
 #include "scene3d/Scale3DViewHandler.h"
@@ -78,7 +80,11 @@ protected:
     BoxObject* showAt(HomeEntityBase* entity, const Vector3& at)
     {
         entities.emplace_back(entity);
-        if (auto* movable = static_cast<IMovable3DEntity*>(entity->queryInterface(Movable3DEntityId)))
+        // A cube's own position lies behind its resizable face; its move face shifts only
+        // the capture point inside the box.
+        if (auto* resizable = static_cast<IResizable3DEntity*>(entity->queryInterface(Resizable3DEntityId)))
+            resizable->setPosition3d(at);
+        else if (auto* movable = static_cast<IMovable3DEntity*>(entity->queryInterface(Movable3DEntityId)))
             movable->setPosition3d(at);
         auto* object = new BoxObject(entity);
         object->initialise();
