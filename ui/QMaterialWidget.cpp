@@ -5,28 +5,16 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/materials/EnvReflectMaterial.h"
 #include "document/materials/RenderMaterial.h"
-#include "foundation/CommandManager.h"
+#include "foundation/EventBoundary.h"
 #include "plan2d/IPropertyManager.h"
 #include "plan2d/SignalBlocker.h"
 #include "scene3d/EnvCube3dObject.h"
 #include "scene3d/IMaterialEntity.h"
 #include "scene3d/ObjectBase3d.h"
+#include "ui/DesignModified.h"
 
 #include <QStringList>
 #include <QStringListModel>
-
-namespace {
-
-// The reflection switch and the cube choice change saved fields without an undo step; the
-// main window marks the design modified on every change of the history, so that closing
-// still asks before the change is lost.
-void markDesignModified()
-{
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->changed.emit();
-}
-
-} // namespace
 
 QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new Ui::QMaterialWidget)
 {
@@ -96,6 +84,11 @@ RenderMaterial* QMaterialWidget::findMaterial(const QString& name) const
 
 void QMaterialWidget::onMaterialSelect(int index)
 {
+    EventBoundary::run("material panel part", [&] { showPart(index); });
+}
+
+void QMaterialWidget::showPart(int index)
+{
     QComboBox* list = m_form->_cmbSubList;
     RenderMaterial* material = index >= 0 && index < list->count() ? findMaterial(list->itemText(index)) : nullptr;
     if (!material) {
@@ -152,30 +145,35 @@ void QMaterialWidget::onMaterialChanged(RenderMaterial* material)
 
 void QMaterialWidget::onEnvReflectCheck(int state)
 {
-    RenderMaterial* material = m_binding.target();
-    if (!material)
-        return;
-    if (state == Qt::Checked) {
-        auto* reflection = new EnvReflectMaterial;
-        const std::vector<EnvCube3dObject*> cubes = EnvCube3dObject::liveEnvCubes();
-        if (!cubes.empty())
-            reflection->setRefCube(cubes.front()->cube()->guid());
-        material->setEnvReflectMaterial(reflection);
-    } else {
-        material->setEnvReflectMaterial(nullptr);
-    }
-    markDesignModified();
+    EventBoundary::run("material panel reflection", [&] {
+        RenderMaterial* material = m_binding.target();
+        if (!material)
+            return;
+        if (state == Qt::Checked) {
+            auto* reflection = new EnvReflectMaterial;
+            const std::vector<EnvCube3dObject*> cubes = EnvCube3dObject::liveEnvCubes();
+            if (!cubes.empty())
+                reflection->setRefCube(cubes.front()->cube()->guid());
+            material->setEnvReflectMaterial(reflection);
+        } else {
+            material->setEnvReflectMaterial(nullptr);
+        }
+        // The switch and the cube choice stay out of the undo history, but are saved.
+        markDesignModified();
+    });
 }
 
 void QMaterialWidget::onCubeSelected(int index)
 {
-    RenderMaterial* material = m_binding.target();
-    EnvReflectMaterial* reflection = material ? material->envReflectMaterial() : nullptr;
-    const QVariant guid = m_form->_cmbEnvCubeSel->itemData(index);
-    if (!reflection || !guid.isValid())
-        return;
-    reflection->setRefCube(guid.toString());
-    markDesignModified();
+    EventBoundary::run("material panel cube", [&] {
+        RenderMaterial* material = m_binding.target();
+        EnvReflectMaterial* reflection = material ? material->envReflectMaterial() : nullptr;
+        const QVariant guid = m_form->_cmbEnvCubeSel->itemData(index);
+        if (!reflection || !guid.isValid())
+            return;
+        reflection->setRefCube(guid.toString());
+        markDesignModified();
+    });
 }
 
 void QMaterialWidget::onMaterialDestroyed(DestroySender*)

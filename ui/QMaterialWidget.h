@@ -56,6 +56,7 @@ public Q_SLOTS:
     void onCubeSelected(int index);
 
 private:
+    void showPart(int index);
     void onMaterialDestroyed(DestroySender*);
     void showNoMaterial();
     void placeEditor(QWidget* editor, QWidget* place);
