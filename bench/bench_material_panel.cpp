@@ -97,7 +97,9 @@ void Toolbar(benchmark::State& state)
         flip = !flip;
         PartedObject& target = flip ? first : second;
         selection->select(target.object, target.object->sceneNode(), target.part);
-        benchmark::DoNotOptimize(target.object);
+        // What the selection posted (layouts, repaints) runs before the next one, as in the
+        // program's event loop; left queued it would pile up and slow every later post.
+        QCoreApplication::processEvents();
     }
     if (toolbar->selectionFrame())
         framePanel = toolbar->selectionFrame()->materialWidget();
@@ -114,7 +116,7 @@ void Panel(benchmark::State& state)
     for (auto _ : state) {
         panel->setObject(target.object);
         panel->selectMaterial(picked);
-        benchmark::DoNotOptimize(panel->currentMaterial());
+        QCoreApplication::processEvents();
     }
     if (!pickedPartIsCurrent(target))
         state.SkipWithError("the picked part did not become current");
