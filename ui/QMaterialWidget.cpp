@@ -13,6 +13,7 @@
 #include "scene3d/ObjectBase3d.h"
 
 #include <QStringList>
+#include <QStringListModel>
 
 namespace {
 
@@ -30,6 +31,10 @@ void markDesignModified()
 QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new Ui::QMaterialWidget)
 {
     m_form->setupUi(this);
+    // A plain list of names: an object may have hundreds of parts, and every selection
+    // refills the list, which costs one model reset this way instead of an item per part.
+    m_partNames = new QStringListModel(this);
+    m_form->_cmbSubList->setModel(m_partNames);
     connect(m_form->_cmbSubList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QMaterialWidget::onMaterialSelect);
     connect(m_form->_chkEnvReflect, &QCheckBox::stateChanged, this, &QMaterialWidget::onEnvReflectCheck);
@@ -55,9 +60,9 @@ void QMaterialWidget::setObject(ObjectBase3d* object)
     auto* materials = object ? static_cast<IMaterialEntity*>(object->queryInterface(IMaterialEntity::InterfaceId))
                              : nullptr;
     SignalBlocker blocker(m_form->_cmbSubList);
-    m_form->_cmbSubList->clear();
     m_materials.clear();
     if (!materials) {
+        m_partNames->setStringList({});
         showNoMaterial();
         return;
     }
@@ -66,20 +71,17 @@ void QMaterialWidget::setObject(ObjectBase3d* object)
         m_materials.emplace_back(material);
         names << material->orginalName();
     }
-    // One insertion for the whole list: an object may have hundreds of parts.
-    m_form->_cmbSubList->addItems(names);
+    m_partNames->setStringList(names);
+    m_form->_cmbSubList->setCurrentIndex(names.isEmpty() ? -1 : 0);
     onMaterialSelect(0);
 }
 
 void QMaterialWidget::selectMaterial(const QString& name)
 {
-    QComboBox* list = m_form->_cmbSubList;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemText(i) == name) {
-            list->setCurrentIndex(i);
-            return;
-        }
-    }
+    // The model's list is the combo box's items, read without a variant per item.
+    const int index = m_partNames->stringList().indexOf(name);
+    if (index >= 0)
+        m_form->_cmbSubList->setCurrentIndex(index);
 }
 
 RenderMaterial* QMaterialWidget::findMaterial(const QString& name) const
