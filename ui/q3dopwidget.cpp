@@ -166,14 +166,10 @@ void q3dopwidget::buildMenus()
     m_form->_btnDecorateLine->setMenu(m_decorateLineMenu.get());
     m_footerLine = std::make_unique<DecorateLineCreateHandler>();
     m_footerLine->button = m_form->_btnDecorateLine;
-    m_footerLine->profilePath = "/data/footer_line_bezier_data.xml";
-    m_footerLine->materialName = "wood_footer_line";
-    m_footerLine->breakAtDoors = true;
+    m_footerLine->configure(DecorateLineCreateHandler::Kind::Skirting);
     m_stoneLine = std::make_unique<DecorateLineCreateHandler>();
     m_stoneLine->button = m_form->_btnDecorateLine;
-    m_stoneLine->profilePath = "/data/decorate_bezier_data.xml";
-    m_stoneLine->materialName = "white_wall_deferr";
-    m_stoneLine->breakAtDoors = false;
+    m_stoneLine->configure(DecorateLineCreateHandler::Kind::Cornice);
 
     m_powerMenu = std::make_unique<QMenu>();
     m_powerMenu->addAction(QStringLiteral("强电布线"), this, SLOT(onPowerLine()));
