@@ -2,12 +2,19 @@
 
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeDoor.h"
+#include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomePillar.h"
+#include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
+#include "ui/QAreaOp3d.h"
+#include "ui/QDoorOp3d.h"
+#include "ui/QHomeObjectEditWidget.h"
+#include "ui/QLampLightOp3d.h"
+#include "ui/QPointLightOp3d.h"
 #include "ui/mouldings/QDecorateLineProperty.h"
 #include "ui/properties2d/QAreaProperties.h"
 #include "ui/properties2d/QDoorProperties.h"
@@ -24,6 +31,12 @@ void registerPropertyWidget()
 {
     QPropertiesPanel::registerWidgetFactory(Entity::kTypeId, [] { return new Widget; });
 }
+
+template<class Panel, class Entity>
+void registerOperationPanel()
+{
+    Q3dControlWidget::registerWidgetFactory(Entity::kTypeId, []() -> Q3dControlWidget* { return new Panel; });
+}
 } // namespace
 
 void registerInterfacePanels()
@@ -35,5 +48,10 @@ void registerInterfacePanels()
     registerPropertyWidget<QPillarProperties, HomePillar>();
     registerPropertyWidget<QTextProperties, HomeText>();
     registerPropertyWidget<QAreaProperties, HomeArea>();
-    Q3dControlWidget::registerWidgetFactory(HomeDecorateLine::kTypeId, [] { return new QDecorateLineProperty; });
+    registerOperationPanel<QDoorOp3d, HomeDoor>();
+    registerOperationPanel<QHomeObjectEditWidget, HomeObject>();
+    registerOperationPanel<QAreaOp3d, HomeArea>();
+    registerOperationPanel<QPointLightOp3d, HomePointLight>();
+    registerOperationPanel<QLampLightOp3d, HomeLampLight>();
+    registerOperationPanel<QDecorateLineProperty, HomeDecorateLine>();
 }

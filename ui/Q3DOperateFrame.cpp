@@ -51,8 +51,7 @@ void Q3DOperateFrame::buildForm()
     setObjectName(QStringLiteral("Q3DOperateFrame"));
     resize(977, 510);
 
-    // Stands where the 3D toolbar will go, with its name and height.
-    m_opToolbar = new QWidget(this);
+    m_opToolbar = new q3dopwidget(this);
     m_opToolbar->setObjectName(QStringLiteral("_opToolbar"));
     m_opToolbar->setGeometry(0, 0, 921, 79);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SignalSaferGroup.h"
+#include "ui/q3dopwidget.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -35,7 +36,7 @@ public:
     // Follows the plan's view-mode signal; show2d does not matter here.
     void onViewModeChanged(bool show3d, bool show2d);
 
-    QWidget* toolbar() const { return m_opToolbar; }
+    q3dopwidget* toolbar() const { return m_opToolbar; }
     QSplitter* splitter() const { return m_splitter; }
     Q3DView* view() const { return m_3dView; }
     QOperationPanel* operationPanel() const { return m_opPanel; }
@@ -56,7 +57,7 @@ protected:
 private:
     void buildForm();
 
-    QWidget* m_opToolbar = nullptr;
+    q3dopwidget* m_opToolbar = nullptr;
     QSplitter* m_splitter = nullptr;
     Q3DView* m_3dView = nullptr;
     QOperationPanel* m_opPanel = nullptr;

@@ -1,0 +1,249 @@
+#include "scene3d/BoxScene.h"
+
+#include "document/contents/HomePillar.h"
+#include "document/materials/MaterialSlot.h"
+#include "document/materials/RenderMaterial.h"
+#include "document/walls/HomeWall.h"
+#include "scene3d/IMaterialEntity.h"
+#include "scene3d/Q3dControlWidget.h"
+#include "ui/Q3dObjectOpFrame.h"
+#include "ui/QMaterialWidget.h"
+#include "ui/properties/PropertyManager.h"
+#include "ui/properties/QCommonPropertyWidget.h"
+#include "ui/properties/QPropertyRowBase.h"
+
+#include "ui_Q3dObjectOpFrame.h"
+
+#include <OgreEntity.h>
+#include <OgreSubEntity.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
+
+namespace {
+
+// A box whose materials the user may edit: one per name, the first bound to the box's part.
+class MaterialBox : public BoxObject, public IMaterialEntity
+{
+public:
+    MaterialBox(HomeEntityBase* entity, const std::vector<const char*>& names) : BoxObject(entity)
+    {
+        for (const char* name : names)
+            owned.push_back(newSlotMaterial(name));
+    }
+    ~MaterialBox() override
+    {
+        for (RenderMaterial* m : owned)
+            m->destroy();
+    }
+    void* queryInterface(int id) override { return id == InterfaceId ? static_cast<IMaterialEntity*>(this) : nullptr; }
+    std::vector<RenderMaterial*> materials() override
+    {
+        ++listings;
+        return owned;
+    }
+    Signal<void()>* materialsChangedSignal() override { return &materialsChanged; }
+    RenderMaterial* materialOfPart(Ogre::SubEntity* part) override { return part == this->part() ? boundToPart : nullptr; }
+    Ogre::SubEntity* part() const { return box->entity()->getSubEntity(0); }
+
+    std::vector<RenderMaterial*> owned;
+    RenderMaterial* boundToPart = nullptr;
+    Signal<void()> materialsChanged;
+    int listings = 0;
+};
+
+// An operation panel that notes what the frame hands it, in order.
+class NotingPanel : public Q3dControlWidget
+{
+public:
+    void setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode* node) override
+    {
+        calls.push_back("entity");
+        objects.push_back(object);
+        nodes.push_back(node);
+    }
+    void setSelectionDetail(Ogre::SubEntity* part) override
+    {
+        calls.push_back("detail");
+        parts.push_back(part);
+    }
+    std::vector<std::string> calls;
+    std::vector<ObjectBase3d*> objects;
+    std::vector<Ogre::SceneNode*> nodes;
+    std::vector<Ogre::SubEntity*> parts;
+};
+
+class Q3dObjectOpFrameTest : public ViewInputFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewInputFixture::SetUp();
+        ServiceRegistry::instance()->registerService(&properties, IPropertyManager::serviceId);
+        frame = std::make_unique<Q3dObjectOpFrame>();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        for (auto& object : objects)
+            if (object)
+                object->destroy();
+        for (auto& entity : entities)
+            if (entity)
+                entity->destroy();
+        ViewInputFixture::TearDown();
+    }
+
+    template <class Object, class... Args>
+    Object* show(HomeEntityBase* entity, Args&&... args)
+    {
+        entities.emplace_back(entity);
+        auto* object = new Object(entity, std::forward<Args>(args)...);
+        object->initialise();
+        objects.emplace_back(object);
+        return object;
+    }
+    QComboBox* parts() const { return frame->materialWidget()->findChild<QComboBox*>("_cmbSubList"); }
+    QWidget* propertyPane() const { return frame->form()->_scrProperty->widget(); }
+    QWidget* materialPane() const { return frame->form()->_scrMaterial->widget(); }
+    static EntityBase* boundEntity(QWidget* editor)
+    {
+        auto* common = qobject_cast<QCommonPropertyWidget*>(editor);
+        return common && !common->rows().empty() ? common->rows().front()->entity() : nullptr;
+    }
+
+    PropertyManager properties;
+    std::unique_ptr<Q3dObjectOpFrame> frame;
+    std::vector<WeakRef<HomeEntityBase>> entities;
+    std::vector<WeakRef<ObjectBase3d>> objects;
+};
+
+} // namespace
+
+TEST_F(Q3dObjectOpFrameTest, TheFormStacksThreeTitledPanesInAVerticalSplitter)
+{
+    Ui::Q3dObjectOpFrame& f = *frame->form();
+    EXPECT_EQ(frame->size(), QSize(437, 742));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Q3dObjectOpFrame"));
+    EXPECT_EQ(f.splitter->orientation(), Qt::Vertical);
+    ASSERT_EQ(f.splitter->count(), 3);
+    EXPECT_EQ(f.splitter->widget(0), f._opWidget);
+    EXPECT_EQ(f.splitter->widget(1), f._propWidget);
+    EXPECT_EQ(f.splitter->widget(2), f._materialWidget);
+    EXPECT_EQ(f._lbOp->text(), QStringLiteral("TextLabel"));
+    EXPECT_EQ(f._lbProperty->text(), QStringLiteral("属性"));
+    EXPECT_EQ(f._lbMaterial->text(), QStringLiteral("材质编辑"));
+    for (QScrollArea* area : {f._scrCustomOp, f._scrProperty, f._scrMaterial}) {
+        EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_FALSE(area->widgetResizable());
+    }
+    ASSERT_NE(frame->materialWidget(), nullptr);
+    EXPECT_TRUE(frame->materialWidget()->isHidden());
+    EXPECT_EQ(frame->materialWidget()->parent(), nullptr);
+}
+
+TEST_F(Q3dObjectOpFrameTest, ASelectionFillsTheThreePanesAndChoosesThePickedPartsMaterial)
+{
+    auto* box = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood", "steel", "glass"});
+    box->boundToPart = box->owned[1];
+    NotingPanel panel;
+    panel.setWindowTitle(QStringLiteral("家具物件操作面板"));
+    frame->setOpWidget(&panel);
+    EXPECT_EQ(frame->form()->_scrCustomOp->widget(), &panel);
+    EXPECT_EQ(frame->form()->_lbOp->text(), QStringLiteral("家具物件操作面板"));
+
+    frame->setSelection(box, box->sceneNode(), box->part());
+    EXPECT_EQ(boundEntity(propertyPane()), box->entity());
+    EXPECT_EQ(materialPane(), frame->materialWidget());
+    EXPECT_FALSE(frame->materialWidget()->isHidden());
+    ASSERT_EQ(parts()->count(), 3);
+    EXPECT_EQ(parts()->currentText(), QStringLiteral("steel"));
+    EXPECT_EQ(panel.calls, (std::vector<std::string>{"entity", "detail"}));
+    EXPECT_EQ(panel.objects.front(), box);
+    EXPECT_EQ(panel.nodes.front(), box->sceneNode());
+    EXPECT_EQ(panel.parts.front(), box->part());
+
+    // A pick without a bound material leaves the first part current.
+    frame->setSelection(box, box->sceneNode(), nullptr);
+    EXPECT_EQ(parts()->currentText(), QStringLiteral("wood"));
+    frame->setOpWidget(nullptr);
+    EXPECT_EQ(frame->form()->_scrCustomOp->widget(), nullptr);
+}
+
+TEST_F(Q3dObjectOpFrameTest, TheSameObjectAgainRefreshesThePanesButConnectsOnlyOnce)
+{
+    auto* box = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood"});
+    frame->setSelection(box, nullptr, nullptr);
+    frame->setSelection(box, nullptr, nullptr);
+    EXPECT_EQ(box->listings, 2) << "each selection lists the materials again";
+
+    // A model finished loading: the new materials appear without a new selection, once.
+    box->owned.push_back(newSlotMaterial("cloth"));
+    box->materialsChanged.emit();
+    EXPECT_EQ(box->listings, 3);
+    EXPECT_EQ(parts()->count(), 2);
+    EXPECT_EQ(parts()->itemText(1), QStringLiteral("cloth"));
+
+    // The old object's announcements no longer reach the panel once another is selected.
+    auto* other = show<MaterialBox>(new HomePillar, std::vector<const char*>{"stone"});
+    frame->setSelection(other, nullptr, nullptr);
+    box->materialsChanged.emit();
+    EXPECT_EQ(box->listings, 3);
+    EXPECT_EQ(parts()->currentText(), QStringLiteral("stone"));
+}
+
+TEST_F(Q3dObjectOpFrameTest, TwoObjectsOfOneClassShareTheEditorBoundToTheLaterOne)
+{
+    auto* first = show<BoxObject>(new HomeWall);
+    auto* second = show<BoxObject>(new HomeWall);
+    frame->setSelection(first, nullptr, nullptr);
+    QWidget* editor = propertyPane();
+    ASSERT_NE(editor, nullptr);
+    frame->setSelection(second, nullptr, nullptr);
+    EXPECT_EQ(propertyPane(), editor);
+    EXPECT_EQ(boundEntity(editor), second->entity());
+    // A wall answers no material interface here: the material pane stays empty.
+    EXPECT_EQ(materialPane(), nullptr);
+    EXPECT_TRUE(frame->materialWidget()->isHidden());
+}
+
+TEST_F(Q3dObjectOpFrameTest, ClearingOrLosingTheTargetEmptiesThePanesAndTellsThePanel)
+{
+    auto* box = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood"});
+    NotingPanel panel;
+    frame->setOpWidget(&panel);
+    frame->setSelection(box, nullptr, nullptr);
+    QWidget* editor = propertyPane();
+    ASSERT_NE(editor, nullptr);
+
+    frame->setSelection(nullptr, nullptr, nullptr);
+    EXPECT_EQ(propertyPane(), nullptr);
+    EXPECT_EQ(materialPane(), nullptr);
+    EXPECT_TRUE(frame->materialWidget()->isHidden());
+    EXPECT_EQ(panel.objects.back(), nullptr);
+    // Taken out, not deleted: the property manager hands the same editor out again.
+    EXPECT_EQ(properties.getPropertyWidget(box->entity(), false), editor);
+
+    // An object that ended since counts as none.
+    frame->setSelection(box, nullptr, nullptr);
+    box->destroy();
+    frame->setSelection(frame->target(), nullptr, nullptr);
+    EXPECT_EQ(propertyPane(), nullptr);
+    EXPECT_EQ(materialPane(), nullptr);
+    EXPECT_EQ(panel.objects.back(), nullptr);
+}
+
+TEST_F(Q3dObjectOpFrameTest, DeletingTheFrameLeavesTheBorrowedWidgetsAlive)
+{
+    auto* box = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood"});
+    auto* panel = new NotingPanel;
+    frame->setOpWidget(panel);
+    frame->setSelection(box, nullptr, nullptr);
+    QPointer<QWidget> editor = propertyPane();
+    QPointer<QWidget> held = panel;
+    frame.reset();
+    EXPECT_FALSE(editor.isNull());
+    EXPECT_FALSE(held.isNull());
+    delete panel;
+}

@@ -1,0 +1,643 @@
+#include "Toolbar3dFixture.h"
+
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeCeiling.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeLampLight.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomePointLight.h"
+#include "document/contents/HomeWindow.h"
+#include "document/mouldings/HomeDecorateLine.h"
+#include "document/environment/HomeEnvCube.h"
+#include "document/home/HomeDesignLayer.h"
+#include "document/walls/HomeWall.h"
+#include "document/wiring/HomeAtWallObject.h"
+#include "document/wiring/HomePowerLine.h"
+#include "scene3d/DecorateLineCreateHandler.h"
+#include "scene3d/Move3DViewHandler.h"
+#include "scene3d/MoveInPlaneHandler.h"
+#include "scene3d/NativeMeshObject.h"
+#include "scene3d/PowerLineCreator.h"
+#include "scene3d/PowerLineSelectHandler.h"
+#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/ResizeInPlaneHandler.h"
+#include "scene3d/Rotate3DViewHandler.h"
+#include "scene3d/Scale3DViewHandler.h"
+#include "scene3d/Select3DViewHandler.h"
+#include "scene3d/WallPlaceObjectViewHandler.h"
+#include "ui/Q3dObjectOpFrame.h"
+#include "ui/QEnvEditWidget.h"
+#include "ui/QLayerManager.h"
+#include "ui/QSettingWidget.h"
+
+#include "ui_Q3dObjectOpFrame.h"
+
+#include <OgreSceneNode.h>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
+
+namespace {
+
+using Ogre::Vector3;
+
+constexpr int EscapeKey = 27;
+
+// A door that the 3D move tool may also carry: it answers the 3D move interface beside the
+// in-plane one, and nothing else of a door.
+class FreeDoor : public HomeDoor, public IMovable3DEntity
+{
+public:
+    void* queryInterface(int id) override
+    {
+        if (id == Movable3DEntityId)
+            return static_cast<IMovable3DEntity*>(this);
+        return id == MovableInPlaneEntityId ? HomeDoor::queryInterface(id) : nullptr;
+    }
+    void setPosition3d(const Vector3& p) override { m_at = p; }
+    Vector3 position3d() override { return m_at; }
+
+private:
+    Vector3 m_at = Vector3::ZERO;
+};
+
+class Q3dOpWidgetTest : public Toolbar3dFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (auto& object : shown)
+            if (object)
+                object->destroy();
+        for (auto& made : entities)
+            if (made)
+                made->destroy();
+        Toolbar3dFixture::TearDown();
+    }
+
+    // A box shown for the entity, standing at the point as the entity does.
+    BoxObject* showAt(HomeEntityBase* entity, const Vector3& at)
+    {
+        entities.emplace_back(entity);
+        // A cube's own position lies behind its resizable face; its move face shifts only
+        // the capture point inside the box.
+        if (auto* resizable = static_cast<IResizable3DEntity*>(entity->queryInterface(Resizable3DEntityId)))
+            resizable->setPosition3d(at);
+        else if (auto* movable = static_cast<IMovable3DEntity*>(entity->queryInterface(Movable3DEntityId)))
+            movable->setPosition3d(at);
+        auto* object = new BoxObject(entity);
+        object->initialise();
+        object->setPosition(at);
+        shown.emplace_back(object);
+        scene->getRootSceneNode()->_update(true, false);
+        return object;
+    }
+    void select(ObjectBase3d* object) { editor.select(object, nullptr, nullptr); }
+    void setMode(QToolButton* button)
+    {
+        // A click toggles a checkable button before its slot reads it.
+        button->click();
+    }
+
+    std::vector<WeakRef<HomeEntityBase>> entities;
+    std::vector<WeakRef<BoxObject>> shown;
+};
+
+struct FormRow
+{
+    const char* name;
+    QRect geometry;
+    bool checkable;
+    std::vector<QString> menu;
+    QString text;
+};
+
+} // namespace
+
+TEST_F(Q3dOpWidgetTest, TheFormHoldsTheTwelveWidgetsWithTheirMenus)
+{
+    EXPECT_EQ(toolbar->objectName(), QStringLiteral("q3dopwidget"));
+    EXPECT_EQ(toolbar->size(), QSize(1102, 79));
+    EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("q3dopwidget"));
+    const std::vector<FormRow> rows = {
+        {"_btnSelect", {3, 8, 61, 62}, true, {}, "选取对象"},
+        {"_btnMove", {63, 8, 61, 62}, true, {}, "移动"},
+        {"_btnRotate", {123, 8, 61, 62}, true, {}, "旋转"},
+        {"_btnScale", {183, 8, 61, 62}, true, {}, "缩放"},
+        {"_btnDecorateLine", {253, 8, 69, 62}, true, {"石膏线", "踢脚线"}, "装饰线"},
+        {"_btnPower", {321, 8, 69, 62}, true, {"强电布线", "配电箱", "电路面板", "选取布线"}, "电路"},
+        {"_btnEnvCube", {396, 8, 81, 62}, true, {"创建", "隐藏", "显示"}, "环境反射球"},
+        {"_btnEnv", {476, 8, 61, 62}, false, {}, "环境光照"},
+        {"_btnLayer3d", {536, 8, 61, 62}, false, {}, "图层管理"},
+        {"_btnSetting", {596, 8, 61, 62}, false, {}, "设置"},
+    };
+    for (const FormRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* button = toolbar->findChild<QToolButton*>(row.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parentWidget(), toolbar.get());
+        EXPECT_EQ(button->geometry(), row.geometry);
+        EXPECT_EQ(button->isCheckable(), row.checkable);
+        EXPECT_EQ(button->text(), row.text);
+        EXPECT_EQ(button->iconSize(), QSize(40, 40));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_FALSE(button->icon().pixmap(40, 40).isNull()) << "the picture is missing";
+        std::vector<QString> entries;
+        if (QMenu* menu = button->menu()) {
+            EXPECT_EQ(menu->parent(), nullptr);
+            for (QAction* action : menu->actions())
+                entries.push_back(action->text());
+        }
+        EXPECT_EQ(entries, row.menu);
+        EXPECT_EQ(button->popupMode(), row.menu.empty() ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
+    }
+    for (auto [name, geometry] : {std::pair{"line1", QRect(248, 10, 1, 60)}, std::pair{"line2", QRect(393, 10, 1, 60)}}) {
+        auto* line = toolbar->findChild<QFrame*>(name);
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_EQ(line->geometry(), geometry);
+        EXPECT_EQ(line->frameShape(), QFrame::VLine);
+        EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
+    }
+    EXPECT_EQ(toolbar->envCubeMenu(), form()._btnEnvCube->menu());
+    EXPECT_EQ(toolbar->decorateLineMenu(), form()._btnDecorateLine->menu());
+    EXPECT_EQ(toolbar->powerMenu(), form()._btnPower->menu());
+}
+
+TEST_F(Q3dOpWidgetTest, NothingIsInstalledAndAViewClickSelectsNothingUntilAModeIsOn)
+{
+    BoxObject* box = addBox(0);
+    for (int index = 1; index < IView3DService::SlotCount; ++index)
+        EXPECT_EQ(slot(index), nullptr) << index;
+    EXPECT_EQ(toolbar->operateMode(), 0);
+
+    const Ogre::Vector2 p = pixelOf(Vector3(0, 0, 0.5f));
+    View3DMouseEvent click = mouse(int(p.x), int(p.y), View3DLeftButton);
+    service.mousePressed(&click);
+    EXPECT_EQ(editor.selected(), nullptr);
+
+    setMode(form()._btnSelect);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    service.mousePressed(&click);
+    EXPECT_EQ(editor.selected(), box);
+    // The selection shows the frame in the side panel.
+    ASSERT_NE(toolbar->selectionFrame(), nullptr);
+    EXPECT_EQ(sidePanel.panel(), toolbar->selectionFrame());
+}
+
+TEST_F(Q3dOpWidgetTest, EachModeBindsTheToolTheSelectedObjectSupports)
+{
+    enum Kind { Furniture, Door, Cube, Wall, Ceiling, Nothing, Both };
+    auto* furniture = new HomeObject;
+    furniture->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+    auto* bothDoor = new FreeDoor;
+    std::map<Kind, BoxObject*> objects = {
+        {Furniture, showAt(furniture, Vector3(0, 0, 0))},
+        {Door, showAt(new HomeDoor, Vector3(6, 0, 0))},
+        {Cube, showAt(new HomeEnvCube, Vector3(-6, 0, 0))},
+        {Wall, showAt(new HomeWall, Vector3(0, 6, 0))},
+        {Ceiling, showAt(new HomeCeiling, Vector3(0, -6, 0))},
+        {Nothing, nullptr},
+        {Both, showAt(bothDoor, Vector3(6, 6, 0))},
+    };
+    IView3DEventHandler* move = toolbar->moveHandler();
+    IView3DEventHandler* inPlane = toolbar->moveInPlaneHandler();
+    IView3DEventHandler* rotate = toolbar->rotateHandler();
+    IView3DEventHandler* scale = toolbar->scaleHandler();
+    IView3DEventHandler* resize = toolbar->resizeInPlaneHandler();
+    struct Case
+    {
+        QToolButton* button;
+        std::map<Kind, IView3DEventHandler*> slot1;
+    };
+    const std::vector<Case> cases = {
+        {form()._btnSelect, {}},
+        {form()._btnMove, {{Furniture, move}, {Door, inPlane}, {Cube, move}, {Ceiling, move}, {Both, inPlane}}},
+        {form()._btnRotate, {{Furniture, rotate}}},
+        {form()._btnScale, {{Furniture, scale}, {Door, resize}, {Cube, scale}}},
+    };
+    for (const Case& c : cases) {
+        setMode(c.button);
+        for (const auto& [kind, object] : objects) {
+            SCOPED_TRACE(c.button->objectName().toStdString() + " / kind " + std::to_string(kind));
+            select(object);
+            const auto expected = c.slot1.find(kind);
+            EXPECT_EQ(slot(1), expected == c.slot1.end() ? nullptr : expected->second);
+            EXPECT_EQ(slot(2), toolbar->selectHandler());
+            EXPECT_EQ(checkedModeButtons(), std::vector<QString>{c.button->objectName()});
+            EXPECT_EQ(slot(3), nullptr);
+        }
+    }
+
+    // The tools follow the object they were bound to, not the first one they met.
+    setMode(form()._btnMove);
+    select(objects[Cube]);
+    select(objects[Furniture]);
+    EXPECT_LT(toolbar->moveHandler()->arrow(0)->sceneNode()->getPosition().distance(Vector3(0, 0, 0.5f)), 2.0f);
+    setMode(form()._btnScale);
+    select(objects[Furniture]);
+    select(objects[Cube]);
+    EXPECT_EQ(toolbar->scaleHandler()->gizmoRoot()->getPosition(), Vector3(-6, 0, 0));
+    setMode(form()._btnRotate);
+    select(objects[Cube]);
+    EXPECT_EQ(slot(1), nullptr);
+    select(objects[Furniture]);
+    EXPECT_EQ(toolbar->rotateHandler()->gizmoRoot()->getPosition(), Vector3(0, 0, 0));
+}
+
+TEST_F(Q3dOpWidgetTest, UncheckingTheModeButtonEmptiesBothSlotsAndClearsTheSelection)
+{
+    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
+    for (QToolButton* button : {form()._btnSelect, form()._btnMove, form()._btnRotate, form()._btnScale}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        setMode(button);
+        select(box);
+        setMode(button);
+        EXPECT_EQ(slot(1), nullptr);
+        EXPECT_EQ(slot(2), nullptr);
+        EXPECT_EQ(editor.selected(), nullptr);
+        EXPECT_TRUE(checkedModeButtons().empty());
+        EXPECT_EQ(toolbar->operateMode(), 0);
+        // The frame leaves the side panel with the selection.
+        EXPECT_EQ(sidePanel.panel(), nullptr);
+    }
+}
+
+TEST_F(Q3dOpWidgetTest, EscapeClearsTheSelectionInSelectMoveAndScaleButEndsRotateModeOnTheNextTick)
+{
+    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
+    for (QToolButton* button : {form()._btnSelect, form()._btnMove, form()._btnScale}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        setMode(button);
+        select(box);
+        pressKey(EscapeKey);
+        EXPECT_EQ(editor.selected(), nullptr);
+        EXPECT_EQ(slot(1), nullptr);
+        EXPECT_EQ(slot(2), toolbar->selectHandler());
+        nextTick();
+        EXPECT_EQ(checkedModeButtons(), std::vector<QString>{button->objectName()});
+    }
+
+    auto* furniture = new HomeObject;
+    BoxObject* rotatable = showAt(furniture, Vector3(2, 0, 0));
+    setMode(form()._btnRotate);
+    select(rotatable);
+    ASSERT_EQ(slot(1), toolbar->rotateHandler());
+    pressKey(EscapeKey);
+    // Not inside the key's own dispatch.
+    EXPECT_EQ(slot(1), toolbar->rotateHandler());
+    EXPECT_EQ(editor.selected(), rotatable);
+    nextTick();
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_EQ(slot(2), nullptr);
+    EXPECT_EQ(editor.selected(), nullptr);
+    EXPECT_TRUE(checkedModeButtons().empty());
+    EXPECT_EQ(toolbar->operateMode(), 0);
+}
+
+TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
+{
+    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
+    setMode(form()._btnSelect);
+    select(box);
+    form()._btnPower->click();
+    ASSERT_EQ(slot(1), toolbar->powerLineHandler());
+    pressKey(EscapeKey);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    nextTick();
+    for (int index = 1; index < IView3DService::SlotCount; ++index)
+        EXPECT_EQ(slot(index), nullptr) << index;
+    EXPECT_FALSE(form()._btnPower->isChecked());
+    EXPECT_TRUE(checkedModeButtons().empty());
+    EXPECT_EQ(editor.selected(), nullptr);
+}
+
+TEST_F(Q3dOpWidgetTest, AMouldingFromTheMenuEndsMoveModeAndTheNextModeEndsTheMoulding)
+{
+    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
+    setMode(form()._btnMove);
+    select(box);
+    choose(toolbar->decorateLineMenu(), "石膏线");
+    EXPECT_EQ(slot(1), toolbar->stoneLineHandler());
+    EXPECT_EQ(slot(2), nullptr);
+    EXPECT_TRUE(form()._btnDecorateLine->isChecked());
+    EXPECT_TRUE(checkedModeButtons().empty());
+    EXPECT_EQ(editor.selected(), nullptr);
+    // The cornice tool draws with the cornice profile.
+    ASSERT_NE(toolbar->stoneLineHandler()->previewLine(), nullptr);
+
+    setMode(form()._btnMove);
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    EXPECT_FALSE(form()._btnDecorateLine->isChecked());
+    EXPECT_EQ(toolbar->stoneLineHandler()->previewLine(), nullptr);
+}
+
+TEST_F(Q3dOpWidgetTest, TheMouldingButtonSwitchesTheCorniceAndTheMenuChoosesEither)
+{
+    form()._btnDecorateLine->click();
+    EXPECT_EQ(slot(1), toolbar->stoneLineHandler());
+    choose(toolbar->decorateLineMenu(), "踢脚线");
+    EXPECT_EQ(slot(1), toolbar->footerLineHandler());
+    EXPECT_TRUE(form()._btnDecorateLine->isChecked());
+    form()._btnDecorateLine->click();
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_FALSE(form()._btnDecorateLine->isChecked());
+
+    struct Settings
+    {
+        DecorateLineCreateHandler* tool;
+        const char* profile;
+        const char* material;
+        bool breakAtDoors;
+    };
+    for (const Settings& s : {Settings{toolbar->footerLineHandler(), "/data/footer_line_bezier_data.xml", "wood_footer_line", true},
+                              Settings{toolbar->stoneLineHandler(), "/data/decorate_bezier_data.xml", "white_wall_deferr", false}}) {
+        EXPECT_EQ(s.tool->profilePath, s.profile);
+        EXPECT_EQ(s.tool->materialName, s.material);
+        EXPECT_EQ(s.tool->breakAtDoors, s.breakAtDoors);
+        EXPECT_EQ(s.tool->button, form()._btnDecorateLine);
+    }
+}
+
+TEST_F(Q3dOpWidgetTest, ThePowerButtonKeepsSelectModeButItsMenuEndsIt)
+{
+    setMode(form()._btnSelect);
+    form()._btnPower->click();
+    EXPECT_EQ(slot(1), toolbar->powerLineHandler());
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    EXPECT_TRUE(form()._btnPower->isChecked());
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+
+    choose(toolbar->powerMenu(), "强电布线");
+    EXPECT_EQ(slot(1), toolbar->powerLineHandler());
+    EXPECT_EQ(slot(2), nullptr);
+    EXPECT_TRUE(checkedModeButtons().empty());
+}
+
+TEST_F(Q3dOpWidgetTest, EachElectricEntryArmsItsToolShowsLayerFourAndUncheckingEndsIt)
+{
+    HomeDocument* document = HomeDocument::current();
+    HomeDesignLayer* layer = document->findLayer(4);
+    ASSERT_NE(layer, nullptr);
+    auto* line = new HomePowerLine;
+    line->setLayerId(4);
+    document->addEntity(line);
+
+    struct Entry
+    {
+        QString menuText;
+        IView3DEventHandler* tool;
+    };
+    const std::vector<Entry> entries = {
+        {QString(), toolbar->powerLineHandler()},
+        {"强电布线", toolbar->powerLineHandler()},
+        {"配电箱", toolbar->powerBoxHandler()},
+        {"电路面板", toolbar->powerPanelHandler()},
+        {"选取布线", toolbar->lineSelectHandler()},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.menuText.isEmpty() ? std::string("button") : entry.menuText.toStdString());
+        layer->setVisible(false, true);
+        ASSERT_FALSE(line->isVisible(true));
+        if (entry.menuText.isEmpty())
+            form()._btnPower->click();
+        else
+            choose(toolbar->powerMenu(), entry.menuText);
+        EXPECT_EQ(slot(1), entry.tool);
+        EXPECT_TRUE(form()._btnPower->isChecked());
+        EXPECT_TRUE(layer->isVisible(true));
+        EXPECT_TRUE(line->isVisible(true)) << "a hidden line can be neither drawn onto nor picked";
+
+        // The button is off for whichever of the four is armed.
+        form()._btnPower->click();
+        EXPECT_EQ(slot(1), nullptr);
+        EXPECT_FALSE(form()._btnPower->isChecked());
+    }
+}
+
+TEST_F(Q3dOpWidgetTest, ADesignWithoutLayerFourStillArmsTheElectricTools)
+{
+    HomeDocument::current()->clear();
+    ASSERT_EQ(HomeDocument::current()->findLayer(4), nullptr);
+    form()._btnPower->click();
+    EXPECT_EQ(slot(1), toolbar->powerLineHandler());
+    for (const char* text : {"强电布线", "配电箱", "电路面板", "选取布线"}) {
+        choose(toolbar->powerMenu(), text);
+        EXPECT_NE(slot(1), nullptr) << text;
+        EXPECT_TRUE(form()._btnPower->isChecked()) << text;
+    }
+    EXPECT_EQ(slot(1), toolbar->lineSelectHandler());
+}
+
+TEST_F(Q3dOpWidgetTest, DeletingTheToolbarTakesItsToolsOutOfTheSlotsFirst)
+{
+    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
+    setMode(form()._btnScale);
+    select(box);
+    ASSERT_EQ(slot(1), toolbar->scaleHandler());
+    ASSERT_EQ(slot(2), toolbar->selectHandler());
+    int changes = 0;
+    SignalSaferGroup listening;
+    listening.connectFunction(editor.selectionChanged, [&](Ogre::SceneNode*, Ogre::SubEntity*) { ++changes; });
+    toolbar.reset();
+    for (int index = 1; index < IView3DService::SlotCount; ++index)
+        EXPECT_EQ(slot(index), nullptr) << index;
+    // Its own reactions were cut first: leaving the slot did not run the mode reset.
+    EXPECT_EQ(editor.selected(), box);
+    EXPECT_EQ(changes, 0);
+    // Events after the end reach no freed tool.
+    View3DMouseEvent move = mouse(400, 300);
+    service.mouseMoved(&move);
+    editor.select(nullptr, nullptr, nullptr);
+
+    toolbar = std::make_unique<q3dopwidget>();
+    form()._btnPower->click();
+    choose(toolbar->decorateLineMenu(), "踢脚线");
+    ASSERT_NE(slot(1), nullptr);
+    toolbar.reset();
+    EXPECT_EQ(slot(1), nullptr);
+}
+
+// Reflection cubes --------------------------------------------------------------------------
+
+namespace {
+
+std::vector<HomeEnvCube*> liveCubes()
+{
+    std::vector<HomeEntityBase*> found;
+    HomeDocument::current()->collectEntities(found, HomeEnvCube::kTypeId);
+    std::vector<HomeEnvCube*> cubes;
+    for (HomeEntityBase* e : found)
+        cubes.push_back(static_cast<HomeEnvCube*>(e));
+    return cubes;
+}
+
+} // namespace
+
+TEST_F(Q3dOpWidgetTest, ANewCubeStandsShownOneAndAHalfMetresAheadOfTheCamera)
+{
+    ViewGlobals::setCameraPosition(Vector3(10, 10, 1.6f));
+    ViewGlobals::setCameraDirection(Vector3(1, 0, 0));
+    choose(toolbar->envCubeMenu(), "创建");
+    const std::vector<HomeEnvCube*> cubes = liveCubes();
+    ASSERT_EQ(cubes.size(), 1u);
+    EXPECT_LT(cubes[0]->position3d().distance(Vector3(11.5f, 10, 1.6f)), 1e-5f);
+    EXPECT_TRUE(cubes[0]->isVisible(true));
+    EXPECT_EQ(cubes[0]->name(), QStringLiteral("环境反射 1"));
+    EXPECT_EQ(commands.undoCount(), 1);
+}
+
+TEST_F(Q3dOpWidgetTest, CubesTakeTheSmallestFreeNumberAndOneUndoRemovesACreation)
+{
+    for (int i = 0; i < 3; ++i)
+        choose(toolbar->envCubeMenu(), "创建");
+    std::vector<HomeEnvCube*> cubes = liveCubes();
+    ASSERT_EQ(cubes.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(cubes[i]->name(), QStringLiteral("环境反射 ") + QString::number(i + 1));
+    EXPECT_EQ(commands.undoCount(), 3);
+
+    cubes[1]->setAlive(false);
+    choose(toolbar->envCubeMenu(), "创建");
+    cubes = liveCubes();
+    ASSERT_EQ(cubes.size(), 3u);
+    EXPECT_EQ(cubes.back()->name(), QStringLiteral("环境反射 2"));
+
+    commands.undo();
+    cubes = liveCubes();
+    ASSERT_EQ(cubes.size(), 2u);
+    EXPECT_EQ(cubes[0]->name(), QStringLiteral("环境反射 1"));
+    EXPECT_EQ(cubes[1]->name(), QStringLiteral("环境反射 3"));
+}
+
+TEST_F(Q3dOpWidgetTest, HideAndShowReachEveryLiveCubeMarkTheDesignModifiedAndAddNoUndoStep)
+{
+    int historyChanges = 0;
+    SignalSaferGroup listening;
+    listening.connectFunction(commands.changed, [&] { ++historyChanges; });
+    choose(toolbar->envCubeMenu(), "创建");
+    choose(toolbar->envCubeMenu(), "隐藏");
+    // A cube made while the others are hidden is shown.
+    choose(toolbar->envCubeMenu(), "创建");
+    std::vector<HomeEnvCube*> cubes = liveCubes();
+    ASSERT_EQ(cubes.size(), 2u);
+    EXPECT_FALSE(cubes[0]->isVisible(true));
+    EXPECT_TRUE(cubes[1]->isVisible(true));
+    EXPECT_FALSE(form()._btnEnvCube->isChecked());
+
+    const int undoSteps = commands.undoCount();
+    historyChanges = 0;
+    choose(toolbar->envCubeMenu(), "显示");
+    EXPECT_TRUE(cubes[0]->isVisible(true));
+    EXPECT_TRUE(cubes[1]->isVisible(true));
+    EXPECT_FALSE(form()._btnEnvCube->isChecked());
+    EXPECT_EQ(commands.undoCount(), undoSteps);
+    EXPECT_GE(historyChanges, 1) << "closing would not ask to save";
+
+    choose(toolbar->envCubeMenu(), "隐藏");
+    EXPECT_FALSE(cubes[0]->isVisible(true));
+    EXPECT_FALSE(cubes[1]->isVisible(true));
+    EXPECT_EQ(commands.undoCount(), undoSteps);
+
+    // The button's main part shows or hides by its own new state.
+    form()._btnEnvCube->click();
+    EXPECT_TRUE(form()._btnEnvCube->isChecked());
+    EXPECT_TRUE(cubes[0]->isVisible(true));
+    form()._btnEnvCube->click();
+    EXPECT_FALSE(cubes[1]->isVisible(true));
+}
+
+// Side panels ---------------------------------------------------------------------------------
+
+TEST_F(Q3dOpWidgetTest, EachSidePanelButtonShowsItsPanelAndTheSameOneOnTheSecondClick)
+{
+    form()._btnEnv->click();
+    QEnvEditWidget* env = toolbar->envWidget();
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(sidePanel.panel(), env);
+    EXPECT_TRUE(env->isVisible());
+
+    QLayerManager::instance()->setMode3D(false);
+    form()._btnLayer3d->click();
+    EXPECT_EQ(sidePanel.panel(), QLayerManager::instance());
+    EXPECT_TRUE(QLayerManager::instance()->isMode3D());
+
+    form()._btnSetting->click();
+    QSettingWidget* settings = toolbar->settingWidget();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(sidePanel.panel(), settings);
+
+    form()._btnEnv->click();
+    EXPECT_EQ(toolbar->envWidget(), env);
+    EXPECT_EQ(sidePanel.panel(), env);
+    form()._btnSetting->click();
+    EXPECT_EQ(toolbar->settingWidget(), settings);
+    EXPECT_EQ(sidePanel.panel(), settings);
+    EXPECT_TRUE(env->isHidden());
+}
+
+TEST_F(Q3dOpWidgetTest, TheSelectedTypesPanelFillsTheCustomPaneUnderItsTitle)
+{
+    std::vector<int> typeIds;
+    for (const auto& entry : toolbar->panels())
+        typeIds.push_back(entry.first);
+    EXPECT_EQ(typeIds, (std::vector<int>{2, 4, 10, 12, 15, 23}));
+
+    struct Row
+    {
+        HomeEntityBase* entity;
+        QString title;
+    };
+    const std::vector<Row> rows = {
+        {new HomeDoor, "房门操作面板"},
+        {new HomeObject, "家具物件操作面板"},
+        {new HomeArea, "区域操作面板"},
+        {new HomePointLight, "吸顶灯操作面板"},
+        {new HomeLampLight, "射灯操作面板"},
+        {new HomeDecorateLine, "装饰线操作面板"},
+        {new HomeWall, QString()},
+        {new HomeWindow, QString()},
+    };
+    setMode(form()._btnSelect);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entity->className());
+        BoxObject* object = showAt(row.entity, Vector3(0, 0, 0));
+        select(object);
+        Q3dObjectOpFrame* frame = toolbar->selectionFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(sidePanel.panel(), frame);
+        EXPECT_EQ(frame->form()->_lbOp->text(), row.title);
+        const auto panel = toolbar->panels().find(row.entity->typeId());
+        QWidget* expected = panel == toolbar->panels().end() ? nullptr : panel->second;
+        EXPECT_EQ(frame->form()->_scrCustomOp->widget(), expected);
+        EXPECT_EQ(frame->opWidget(), expected);
+        if (expected)
+            EXPECT_EQ(expected->windowTitle(), row.title);
+    }
+}
+
+TEST_F(Q3dOpWidgetTest, TheFirstSelectionGivesThePanesTheirHeightsAndLaterOnesKeepTheUsers)
+{
+    BoxObject* first = showAt(new HomeWall, Vector3(0, 0, 0));
+    BoxObject* second = showAt(new HomeWall, Vector3(3, 0, 0));
+    setMode(form()._btnSelect);
+    select(first);
+    QSplitter* splitter = toolbar->selectionFrame()->form()->splitter;
+    QApplication::processEvents();
+    QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_EQ(sizes[0], 140);
+    EXPECT_EQ(sizes[1], 220);
+    const int handles = 2 * splitter->handleWidth();
+    EXPECT_LE(sizes[2], 742 - 360);
+    EXPECT_GE(sizes[2], 742 - 360 - handles);
+
+    // The user drags the handles; selections from now on keep them.
+    splitter->setSizes({300, 100, 742 - 400 - handles});
+    const QList<int> dragged = splitter->sizes();
+    select(nullptr);
+    select(second);
+    QApplication::processEvents();
+    EXPECT_EQ(splitter->sizes(), dragged);
+}

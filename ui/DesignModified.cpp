@@ -1,0 +1,9 @@
+#include "ui/DesignModified.h"
+
+#include "foundation/CommandManager.h"
+
+void markDesignModified()
+{
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->changed.emit();
+}

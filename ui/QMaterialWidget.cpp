@@ -1,0 +1,208 @@
+#include "ui/QMaterialWidget.h"
+
+#include "ui_QMaterialWidget.h"
+
+#include "document/environment/HomeEnvCube.h"
+#include "document/materials/EnvReflectMaterial.h"
+#include "document/materials/RenderMaterial.h"
+#include "foundation/CommandManager.h"
+#include "plan2d/IPropertyManager.h"
+#include "plan2d/SignalBlocker.h"
+#include "scene3d/EnvCube3dObject.h"
+#include "scene3d/IMaterialEntity.h"
+#include "scene3d/ObjectBase3d.h"
+
+#include <QStringList>
+
+namespace {
+
+// The reflection switch and the cube choice change saved fields without an undo step; the
+// main window marks the design modified on every change of the history, so that closing
+// still asks before the change is lost.
+void markDesignModified()
+{
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->changed.emit();
+}
+
+} // namespace
+
+QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new Ui::QMaterialWidget)
+{
+    m_form->setupUi(this);
+    connect(m_form->_cmbSubList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &QMaterialWidget::onMaterialSelect);
+    connect(m_form->_chkEnvReflect, &QCheckBox::stateChanged, this, &QMaterialWidget::onEnvReflectCheck);
+    connect(m_form->_cmbEnvCubeSel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &QMaterialWidget::onCubeSelected);
+    m_binding.setRebind([this](SignalSaferGroup& group, RenderMaterial* material) {
+        group.connect(material->materialChanged, this, &QMaterialWidget::onMaterialChanged, material, 0.5f);
+        group.connect(material->destroyed, this, &QMaterialWidget::onMaterialDestroyed, material);
+    });
+    showNoMaterial();
+}
+
+QMaterialWidget::~QMaterialWidget() = default;
+
+RenderMaterial* QMaterialWidget::currentMaterial() const
+{
+    return m_binding.target();
+}
+
+void QMaterialWidget::setObject(ObjectBase3d* object)
+{
+    m_binding.setTarget(nullptr);
+    auto* materials = object ? static_cast<IMaterialEntity*>(object->queryInterface(IMaterialEntity::InterfaceId))
+                             : nullptr;
+    SignalBlocker blocker(m_form->_cmbSubList);
+    m_form->_cmbSubList->clear();
+    m_materials.clear();
+    if (!materials) {
+        showNoMaterial();
+        return;
+    }
+    QStringList names;
+    for (RenderMaterial* material : materials->materials()) {
+        m_materials.emplace_back(material);
+        names << material->orginalName();
+    }
+    // One insertion for the whole list: an object may have hundreds of parts.
+    m_form->_cmbSubList->addItems(names);
+    onMaterialSelect(0);
+}
+
+void QMaterialWidget::selectMaterial(const QString& name)
+{
+    QComboBox* list = m_form->_cmbSubList;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) == name) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+RenderMaterial* QMaterialWidget::findMaterial(const QString& name) const
+{
+    for (const WeakRef<RenderMaterial>& ref : m_materials) {
+        RenderMaterial* material = ref.get();
+        if (material && !material->isDestroying() && material->orginalName() == name)
+            return material;
+    }
+    return nullptr;
+}
+
+void QMaterialWidget::onMaterialSelect(int index)
+{
+    QComboBox* list = m_form->_cmbSubList;
+    RenderMaterial* material = index >= 0 && index < list->count() ? findMaterial(list->itemText(index)) : nullptr;
+    if (!material) {
+        m_binding.setTarget(nullptr);
+        showNoMaterial();
+        return;
+    }
+    IPropertyManager* properties = IPropertyManager::service();
+    QWidget* editor = properties ? properties->getPropertyWidget(material, false) : nullptr;
+    m_binding.setTarget(material);
+    if (editor) {
+        placeEditor(editor, m_form->_materialPlace);
+        m_materialEditor = editor;
+    }
+    list->setToolTip(list->itemText(index));
+
+    EnvReflectMaterial* reflection = material->envReflectMaterial();
+    SignalBlocker blocker(m_form->_chkEnvReflect);
+    m_form->_chkEnvReflect->setEnabled(true);
+    m_form->_chkEnvReflect->setChecked(reflection != nullptr);
+    updateReflection(reflection);
+}
+
+void QMaterialWidget::updateReflection(EnvReflectMaterial* reflection)
+{
+    QComboBox* cubes = m_form->_cmbEnvCubeSel;
+    SignalBlocker blocker(cubes);
+    if (!reflection) {
+        hideEditor(m_reflectionEditor);
+        cubes->hide();
+        return;
+    }
+    IPropertyManager* properties = IPropertyManager::service();
+    if (QWidget* editor = properties ? properties->getPropertyWidget(reflection, false) : nullptr) {
+        placeEditor(editor, m_form->_reflectMaterialPlace);
+        m_reflectionEditor = editor;
+    }
+    cubes->clear();
+    cubes->addItem(QStringLiteral("选择环境反射球"));
+    const QString refCube = reflection->refCube();
+    for (EnvCube3dObject* cube : EnvCube3dObject::liveEnvCubes()) {
+        const QString guid = cube->cube()->guid();
+        cubes->addItem(cube->cube()->name(), guid);
+        if (!refCube.isEmpty() && guid == refCube)
+            cubes->setCurrentIndex(cubes->count() - 1);
+    }
+    cubes->show();
+}
+
+void QMaterialWidget::onMaterialChanged(RenderMaterial* material)
+{
+    updateReflection(material->envReflectMaterial());
+}
+
+void QMaterialWidget::onEnvReflectCheck(int state)
+{
+    RenderMaterial* material = m_binding.target();
+    if (!material)
+        return;
+    if (state == Qt::Checked) {
+        auto* reflection = new EnvReflectMaterial;
+        const std::vector<EnvCube3dObject*> cubes = EnvCube3dObject::liveEnvCubes();
+        if (!cubes.empty())
+            reflection->setRefCube(cubes.front()->cube()->guid());
+        material->setEnvReflectMaterial(reflection);
+    } else {
+        material->setEnvReflectMaterial(nullptr);
+    }
+    markDesignModified();
+}
+
+void QMaterialWidget::onCubeSelected(int index)
+{
+    RenderMaterial* material = m_binding.target();
+    EnvReflectMaterial* reflection = material ? material->envReflectMaterial() : nullptr;
+    const QVariant guid = m_form->_cmbEnvCubeSel->itemData(index);
+    if (!reflection || !guid.isValid())
+        return;
+    reflection->setRefCube(guid.toString());
+    markDesignModified();
+}
+
+void QMaterialWidget::onMaterialDestroyed(DestroySender*)
+{
+    m_binding.setTarget(nullptr);
+    showNoMaterial();
+}
+
+void QMaterialWidget::showNoMaterial()
+{
+    hideEditor(m_materialEditor);
+    hideEditor(m_reflectionEditor);
+    m_form->_cmbEnvCubeSel->hide();
+    SignalBlocker blocker(m_form->_chkEnvReflect);
+    m_form->_chkEnvReflect->setChecked(false);
+    m_form->_chkEnvReflect->setEnabled(false);
+}
+
+void QMaterialWidget::placeEditor(QWidget* editor, QWidget* place)
+{
+    editor->setParent(this);
+    editor->move(place->pos());
+    editor->show();
+    editor->resize(place->size());
+}
+
+void QMaterialWidget::hideEditor(const QPointer<QWidget>& editor)
+{
+    // The editor may have been taken into another panel since; that one shows it.
+    if (editor && editor->parentWidget() == this)
+        editor->hide();
+}

@@ -1,0 +1,512 @@
+#include "ui/q3dopwidget.h"
+
+#include "document/environment/HomeEnvCube.h"
+#include "document/home/HomeDesignLayer.h"
+#include "document/home/HomeDocument.h"
+#include "document/mouldings/HomeDecorateLine.h"
+#include "document/wiring/HomeAtWallObject.h"
+#include "foundation/CommandManager.h"
+#include "foundation/CreateEntityCommand.h"
+#include "foundation/EntityInterfaces.h"
+#include "render/IView3DService.h"
+#include "render/ViewGlobals.h"
+#include "scene3d/DecorateLineCreateHandler.h"
+#include "scene3d/Move3DViewHandler.h"
+#include "scene3d/MoveInPlaneHandler.h"
+#include "scene3d/Object3DEditor.h"
+#include "scene3d/PowerLineCreator.h"
+#include "scene3d/PowerLineSelectHandler.h"
+#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/ResizeInPlaneHandler.h"
+#include "scene3d/Rotate3DViewHandler.h"
+#include "scene3d/Scale3DViewHandler.h"
+#include "scene3d/Select3DViewHandler.h"
+#include "scene3d/WallPlaceObjectViewHandler.h"
+#include "ui/Q3dObjectOpFrame.h"
+#include "ui/QEnvEditWidget.h"
+#include "ui/QLayerManager.h"
+#include "ui/QSettingWidget.h"
+#include "widgets/IEditorApp.h"
+
+#include "ui_Q3dObjectOpFrame.h"
+#include "ui_q3dopwidget.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <set>
+
+namespace {
+
+// Power lines lie in this layer unless the user moved them.
+constexpr int PowerLayerId = 4;
+constexpr float CubeDistance = 1.5f;
+// The operation and property panes of the selection frame, first time it shows.
+constexpr int OpPaneHeight = 140;
+constexpr int PropertyPaneHeight = 220;
+
+template <class Interface>
+Interface* answer(HomeEntityBase* entity, int id)
+{
+    return entity ? static_cast<Interface*>(entity->queryInterface(id)) : nullptr;
+}
+
+void showPowerLayer()
+{
+    HomeDocument* document = HomeDocument::current();
+    // A design may have lost the layer; the tool still works on what is shown.
+    if (HomeDesignLayer* layer = document ? document->findLayer(PowerLayerId) : nullptr)
+        layer->setVisible(true, true);
+}
+
+// These edits are saved with the design but kept out of the history: the main window marks
+// the design modified on every change of the history.
+void markDesignModified()
+{
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->changed.emit();
+}
+
+QString cubeName(int number)
+{
+    return QStringLiteral("环境反射 ") + QString::number(number);
+}
+
+} // namespace
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void initToolbarResourcesOnce()
+{
+    Q_INIT_RESOURCE(toolbar3d);
+}
+
+static void initToolbarResources()
+{
+    static const bool done = (initToolbarResourcesOnce(), true);
+    (void)done;
+}
+
+q3dopwidget::q3dopwidget(QWidget* parent)
+    : QFrame(parent), m_form(std::make_unique<Ui::q3dopwidget>())
+{
+    initToolbarResources();
+    m_form->setupUi(this);
+
+    connect(m_form->_btnSelect, SIGNAL(clicked()), this, SLOT(onSelectClick()));
+    connect(m_form->_btnMove, SIGNAL(clicked()), this, SLOT(onMoveClick()));
+    connect(m_form->_btnRotate, SIGNAL(clicked()), this, SLOT(onRotateClick()));
+    connect(m_form->_btnScale, SIGNAL(clicked()), this, SLOT(onScaleClick()));
+    connect(m_form->_btnDecorateLine, SIGNAL(clicked()), this, SLOT(onDecorateLineClick()));
+    connect(m_form->_btnPower, SIGNAL(clicked()), this, SLOT(onPowerClick()));
+    connect(m_form->_btnEnvCube, SIGNAL(clicked()), this, SLOT(onEnvCubeClick()));
+    connect(m_form->_btnEnv, SIGNAL(clicked()), this, SLOT(onEnvClick()));
+    connect(m_form->_btnLayer3d, SIGNAL(clicked()), this, SLOT(onLayer3dClick()));
+    connect(m_form->_btnSetting, SIGNAL(clicked()), this, SLOT(onSettingClick()));
+
+    m_select = std::make_unique<Select3DViewHandler>();
+    m_connections.connectFunction(m_select->deactivated, [this] { modeReset(); });
+
+    m_move = std::make_unique<Move3DViewHandler>();
+    m_moveInPlane = std::make_unique<MoveInPlaneHandler>();
+    m_resizeInPlane = std::make_unique<ResizeInPlaneHandler>();
+    m_rotate = std::make_unique<Rotate3DViewHandler>();
+    m_scale = std::make_unique<Scale3DViewHandler>();
+
+    if (Object3DEditor* editor = Object3DEditor::instance())
+        m_connections.connect(editor->selectionChanged, this, &q3dopwidget::onSelectionChanged, nullptr);
+
+    Q3dControlWidget::createRegisteredWidgets(m_panels);
+
+    buildMenus();
+}
+
+q3dopwidget::~q3dopwidget()
+{
+    // Nothing of ours may run while the tools leave their slots below.
+    m_connections.clear();
+    if (IView3DService* service = IView3DService::instance()) {
+        for (IView3DEventHandler* handler : ownedHandlers())
+            for (int slot = 1; slot < IView3DService::SlotCount; ++slot)
+                service->removeHandler(handler, slot);
+    }
+    // The frame deletes the panel it holds; the guards skip what has already gone.
+    std::vector<QPointer<QWidget>> panels = {m_frame.data(), m_envWidget.data(), m_settingWidget.data()};
+    for (auto& [typeId, panel] : m_panels)
+        panels.emplace_back(panel);
+    for (QPointer<QWidget>& panel : panels)
+        delete panel.data();
+}
+
+Q3dObjectOpFrame* q3dopwidget::selectionFrame() const
+{
+    return m_frame.data();
+}
+
+QEnvEditWidget* q3dopwidget::envWidget() const
+{
+    return m_envWidget.data();
+}
+
+QSettingWidget* q3dopwidget::settingWidget() const
+{
+    return m_settingWidget.data();
+}
+
+std::vector<IView3DEventHandler*> q3dopwidget::ownedHandlers() const
+{
+    return {m_select.get(), m_move.get(), m_moveInPlane.get(), m_resizeInPlane.get(), m_rotate.get(),
+            m_scale.get(), m_powerBox.get(), m_powerLine.get(), m_powerPanel.get(), m_lineSelect.get(),
+            m_footerLine.get(), m_stoneLine.get()};
+}
+
+void q3dopwidget::buildMenus()
+{
+    m_envCubeMenu = std::make_unique<QMenu>();
+    m_envCubeMenu->addAction(QStringLiteral("创建"), this, SLOT(onCreateEnvCube()));
+    m_envCubeMenu->addAction(QStringLiteral("隐藏"), this, SLOT(onHideEnvCube()));
+    m_envCubeMenu->addAction(QStringLiteral("显示"), this, SLOT(onShowEnvCube()));
+    m_form->_btnEnvCube->setMenu(m_envCubeMenu.get());
+
+    m_decorateLineMenu = std::make_unique<QMenu>();
+    m_decorateLineMenu->addAction(QStringLiteral("石膏线"), this, SLOT(onStoneLine()));
+    m_decorateLineMenu->addAction(QStringLiteral("踢脚线"), this, SLOT(onFooterLine()));
+    m_form->_btnDecorateLine->setMenu(m_decorateLineMenu.get());
+    m_footerLine = std::make_unique<DecorateLineCreateHandler>();
+    m_footerLine->button = m_form->_btnDecorateLine;
+    m_footerLine->profilePath = "/data/footer_line_bezier_data.xml";
+    m_footerLine->materialName = "wood_footer_line";
+    m_footerLine->breakAtDoors = true;
+    m_stoneLine = std::make_unique<DecorateLineCreateHandler>();
+    m_stoneLine->button = m_form->_btnDecorateLine;
+    m_stoneLine->profilePath = "/data/decorate_bezier_data.xml";
+    m_stoneLine->materialName = "white_wall_deferr";
+    m_stoneLine->breakAtDoors = false;
+
+    m_powerMenu = std::make_unique<QMenu>();
+    m_powerMenu->addAction(QStringLiteral("强电布线"), this, SLOT(onPowerLine()));
+    m_powerMenu->addAction(QStringLiteral("配电箱"), this, SLOT(onPowerBox()));
+    m_powerMenu->addAction(QStringLiteral("电路面板"), this, SLOT(onPowerPanel()));
+    m_powerMenu->addAction(QStringLiteral("选取布线"), this, SLOT(onSelectLine()));
+    m_form->_btnPower->setMenu(m_powerMenu.get());
+    m_powerBox = std::make_unique<PowerBoxPlaceViewHandler>();
+    m_powerLine = std::make_unique<PowerLineCreator>();
+    m_powerPanel = std::make_unique<PowerPanelPlaceViewHandler>();
+    m_lineSelect = std::make_unique<PowerLineSelectHandler>();
+    for (WithButton3DViewHandler* tool : std::initializer_list<WithButton3DViewHandler*>{
+             m_powerBox.get(), m_powerLine.get(), m_powerPanel.get(), m_lineSelect.get()})
+        tool->button = m_form->_btnPower;
+}
+
+// Operate modes ------------------------------------------------------------------------------
+
+void q3dopwidget::setOperateMode(int mode)
+{
+    m_mode = mode;
+    IView3DService* service = IView3DService::instance();
+    emptySlot(1);
+    if (mode != ModeNone && service)
+        service->setHandler(m_select.get(), 2);
+    if (mode == ModeNone) {
+        setModeButtons(ModeNone);
+        // Leaving slot 2 runs the mode reset, which also clears the selection.
+        if (service)
+            service->removeHandler(m_select.get(), 2);
+        return;
+    }
+    if (mode <= ModeScale)
+        setModeButtons(mode);
+    refreshOperateHandlers();
+}
+
+void q3dopwidget::setModeButtons(int mode)
+{
+    m_form->_btnSelect->setChecked(mode == ModeSelect);
+    m_form->_btnMove->setChecked(mode == ModeMove);
+    m_form->_btnRotate->setChecked(mode == ModeRotate);
+    m_form->_btnScale->setChecked(mode == ModeScale);
+}
+
+void q3dopwidget::onSelectClick()
+{
+    setOperateMode(m_form->_btnSelect->isChecked() ? ModeSelect : ModeNone);
+}
+
+void q3dopwidget::onMoveClick()
+{
+    setOperateMode(m_form->_btnMove->isChecked() ? ModeMove : ModeNone);
+}
+
+void q3dopwidget::onRotateClick()
+{
+    setOperateMode(m_form->_btnRotate->isChecked() ? ModeRotate : ModeNone);
+}
+
+void q3dopwidget::onScaleClick()
+{
+    setOperateMode(m_form->_btnScale->isChecked() ? ModeScale : ModeNone);
+}
+
+void q3dopwidget::modeReset()
+{
+    if (IView3DService* service = IView3DService::instance()) {
+        for (IView3DEventHandler* handler : std::initializer_list<IView3DEventHandler*>{
+                 m_moveInPlane.get(), m_resizeInPlane.get(), m_move.get(), m_rotate.get(), m_scale.get()})
+            service->removeHandler(handler, 1);
+    }
+    setModeButtons(ModeNone);
+    m_mode = ModeNone;
+    if (Object3DEditor* editor = Object3DEditor::instance())
+        editor->select(nullptr, nullptr, nullptr);
+}
+
+void q3dopwidget::refreshOperateHandlers()
+{
+    IView3DService* service = IView3DService::instance();
+    if (!service)
+        return;
+    Object3DEditor* editor = Object3DEditor::instance();
+    ObjectBase3d* selected = editor ? editor->selected() : nullptr;
+    HomeEntityBase* entity = selected ? selected->entity() : nullptr;
+
+    switch (m_mode) {
+    case ModeMove:
+        if (auto* movable = answer<IMovable3DEntity>(entity, Movable3DEntityId)) {
+            service->setHandler(m_move.get(), 1);
+            m_move->setTarget(selected, movable);
+        } else {
+            service->removeHandler(m_move.get(), 1);
+        }
+        if (answer<IMovableInPlaneEntity>(entity, MovableInPlaneEntityId)) {
+            service->setHandler(m_moveInPlane.get(), 1);
+            m_moveInPlane->setTarget(selected);
+        } else {
+            service->removeHandler(m_moveInPlane.get(), 1);
+        }
+        break;
+    case ModeRotate:
+        if (auto* rotatable = answer<IRotatable3DEntity>(entity, Rotatable3DEntityId)) {
+            service->setHandler(m_rotate.get(), 1);
+            m_rotate->setTarget(rotatable, selected);
+        } else {
+            m_rotate->clearTarget();
+            service->removeHandler(m_rotate.get(), 1);
+        }
+        break;
+    case ModeScale:
+        if (auto* resizable = answer<IResizable3DEntity>(entity, Resizable3DEntityId)) {
+            service->setHandler(m_scale.get(), 1);
+            m_scale->setTarget(resizable, entity);
+        } else {
+            service->removeHandler(m_scale.get(), 1);
+        }
+        if (answer<IResizableInPlaneEntity>(entity, ResizableInPlaneEntityId)) {
+            service->setHandler(m_resizeInPlane.get(), 1);
+            m_resizeInPlane->setTarget(selected);
+        } else {
+            service->removeHandler(m_resizeInPlane.get(), 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void q3dopwidget::onSelectionChanged(Ogre::SceneNode* node, Ogre::SubEntity* part)
+{
+    Object3DEditor* editor = Object3DEditor::instance();
+    ObjectBase3d* selected = editor ? editor->selected() : nullptr;
+    IEditorApp* editorApp = IEditorApp::service();
+    if (selected) {
+        if (!m_frame)
+            m_frame = new Q3dObjectOpFrame(nullptr);
+        if (editorApp)
+            editorApp->show3DOperationPanel(m_frame);
+        if (!m_paneHeightsSet) {
+            m_paneHeightsSet = true;
+            // The splitter must already have the side panel's height, or it scales the
+            // heights to whatever it had.
+            if (QLayout* layout = m_frame->layout())
+                layout->activate();
+            QSplitter* splitter = m_frame->form()->splitter;
+            QWidget* holder = m_frame->parentWidget() ? m_frame->parentWidget() : m_frame.data();
+            // The handles take their share from the last pane, so the first two get exactly
+            // their heights.
+            const int handles = (splitter->count() - 1) * splitter->handleWidth();
+            const int rest = holder->height() - OpPaneHeight - PropertyPaneHeight - handles;
+            splitter->setSizes({OpPaneHeight, PropertyPaneHeight, rest});
+        }
+        const auto found = m_panels.find(selected->entity() ? selected->entity()->typeId() : -1);
+        m_frame->setOpWidget(found != m_panels.end() ? found->second : nullptr);
+    } else if (editorApp && m_frame && editorApp->current3DOperationPanel() == m_frame) {
+        editorApp->show3DOperationPanel(nullptr);
+    }
+    if (m_frame)
+        m_frame->setSelection(selected, node, part);
+    refreshOperateHandlers();
+}
+
+// Tools --------------------------------------------------------------------------------------
+
+void q3dopwidget::emptySlot(int slot)
+{
+    if (IView3DService* service = IView3DService::instance())
+        service->setHandler(nullptr, slot);
+}
+
+void q3dopwidget::onDecorateLineClick()
+{
+    if (!m_form->_btnDecorateLine->isChecked()) {
+        m_stoneLine->uninstall();
+        m_footerLine->uninstall();
+        return;
+    }
+    m_stoneLine->install();
+    emptySlot(2);
+}
+
+void q3dopwidget::onStoneLine()
+{
+    m_stoneLine->install();
+    emptySlot(2);
+}
+
+void q3dopwidget::onFooterLine()
+{
+    m_footerLine->install();
+    emptySlot(2);
+}
+
+void q3dopwidget::onPowerClick()
+{
+    if (!m_form->_btnPower->isChecked()) {
+        // Any of the four may have been armed from the menu; the button speaks for all.
+        m_powerLine->uninstall();
+        m_powerBox->uninstall();
+        m_powerPanel->uninstall();
+        m_lineSelect->uninstall();
+        return;
+    }
+    m_powerLine->install();
+    showPowerLayer();
+}
+
+void q3dopwidget::onPowerLine()
+{
+    emptySlot(2);
+    m_powerLine->install();
+    showPowerLayer();
+}
+
+void q3dopwidget::onPowerBox()
+{
+    emptySlot(2);
+    m_powerBox->install();
+    showPowerLayer();
+}
+
+void q3dopwidget::onPowerPanel()
+{
+    emptySlot(2);
+    m_powerPanel->install();
+    showPowerLayer();
+}
+
+void q3dopwidget::onSelectLine()
+{
+    // Lines of a hidden layer cannot be picked: the layer is shown before the tool gathers
+    // the lines it offers.
+    showPowerLayer();
+    m_lineSelect->install();
+    emptySlot(2);
+}
+
+// Reflection cubes ---------------------------------------------------------------------------
+
+void q3dopwidget::setEnvCubesVisible(bool visible)
+{
+    HomeDocument* document = HomeDocument::current();
+    if (!document)
+        return;
+    std::vector<HomeEntityBase*> cubes;
+    document->collectEntities(cubes, HomeEnvCube::kTypeId);
+    bool changed = false;
+    for (HomeEntityBase* cube : cubes) {
+        if (cube->isVisible(true) != visible) {
+            cube->setVisible(visible, true);
+            changed = true;
+        }
+    }
+    if (changed)
+        markDesignModified();
+}
+
+void q3dopwidget::onShowEnvCube()
+{
+    setEnvCubesVisible(true);
+}
+
+void q3dopwidget::onHideEnvCube()
+{
+    setEnvCubesVisible(false);
+}
+
+void q3dopwidget::onEnvCubeClick()
+{
+    if (m_form->_btnEnvCube->isChecked())
+        onShowEnvCube();
+    else
+        onHideEnvCube();
+}
+
+void q3dopwidget::onCreateEnvCube()
+{
+    HomeDocument* document = HomeDocument::current();
+    if (!document)
+        return;
+    std::vector<HomeEntityBase*> live;
+    document->collectEntities(live, HomeEnvCube::kTypeId);
+    std::set<QString> taken;
+    for (HomeEntityBase* cube : live)
+        taken.insert(static_cast<HomeEnvCube*>(cube)->name());
+    int number = 1;
+    while (taken.count(cubeName(number)))
+        ++number;
+
+    auto* cube = new HomeEnvCube;
+    // The cube's own position: its move interface would only shift the capture point,
+    // which must stay inside the box at the origin.
+    const Ogre::Vector3 ahead = ViewGlobals::cameraDirection().normalisedCopy() * CubeDistance;
+    cube->setPosition3d(ViewGlobals::cameraPosition() + ahead);
+    cube->classDefinition()->findField("name")->value<QString>(cube) = cubeName(number);
+    document->addEntity(cube);
+    cube->setVisible(true, true);
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->push(new CreateEntityCommand(cube, false));
+}
+
+// Side panels --------------------------------------------------------------------------------
+
+void q3dopwidget::onEnvClick()
+{
+    if (!m_envWidget)
+        m_envWidget = new QEnvEditWidget(nullptr);
+    if (IEditorApp* editorApp = IEditorApp::service())
+        editorApp->show3DOperationPanel(m_envWidget);
+    m_envWidget->showEnvProperties();
+}
+
+void q3dopwidget::onLayer3dClick()
+{
+    QLayerManager* layers = QLayerManager::instance();
+    layers->setMode3D(true);
+    if (IEditorApp* editorApp = IEditorApp::service())
+        editorApp->show3DOperationPanel(layers);
+}
+
+void q3dopwidget::onSettingClick()
+{
+    if (!m_settingWidget)
+        m_settingWidget = new QSettingWidget(nullptr);
+    if (IEditorApp* editorApp = IEditorApp::service())
+        editorApp->show3DOperationPanel(m_settingWidget);
+}
