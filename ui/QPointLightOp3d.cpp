@@ -8,6 +8,8 @@
 QPointLightOp3d::QPointLightOp3d(QWidget* parent)
     : QHomeObjectEditWidget(parent), m_form(std::make_unique<Ui::QPointLightOp3d>())
 {
+    // The form keeps a name the base gave.
+    setObjectName("QPointLightOp3d");
     m_form->setupUi(this);
     // The form names the panel after its class; the selection frame shows this title.
     setWindowTitle(tr("吸顶灯操作面板"));
