@@ -75,6 +75,13 @@ protected:
         RenderEngine::instance();
         IView3DService::setCameraHandlerCreator(createCameraHandler);
         createServices();
+        // The document is the one of the run: a test after another in the same process gets
+        // it empty, with its defaults, announced to the new services as a first start does.
+        if (HomeDocument* document = HomeDocument::current()) {
+            document->clear();
+            document->createDefaults();
+            documentChanged.emit(document);
+        }
         window = std::make_unique<Domivo>();
         window->show();
         window->setGeometry(20, 20, 1200, 820);
