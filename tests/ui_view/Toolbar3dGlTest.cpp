@@ -1,9 +1,20 @@
 #include "RunningProgramFixture.h"
 
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeLampLight.h"
+#include "render/SubtreeBounds.h"
+#include "scene3d/LightDirection.h"
+#include "scene3d/Rotate3DViewHandler.h"
+#include "scene3d/Wall3dAttachement.h"
+#include "scene3d/Wall3dObject.h"
 #include "ui/Q3dObjectOpFrame.h"
+#include "ui/QEnvEditWidget.h"
 #include "ui/QHomeObjectEditWidget.h"
+#include "ui/QLayerManager.h"
 #include "ui/QMaterialWidget.h"
+#include "ui/QSettingWidget.h"
 #include "ui/properties/QColorPropertyRow.h"
+#include "ui/properties/QCommonPropertyWidget.h"
 #include "widgets/IEditorApp.h"
 
 #include <QComboBox>
@@ -11,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRect>
 #include <QScrollArea>
 
 namespace {
@@ -57,6 +69,13 @@ protected:
         ASSERT_EQ(selection()->selected(), box);
     }
 
+    // The wall's 3D object makes those of its openings.
+    static ObjectBase3d* doorObject()
+    {
+        auto* wall = dynamic_cast<Wall3dObject*>(objectOf<HomeWall>());
+        return wall && wall->children().size() == 1 ? wall->children().front() : nullptr;
+    }
+
     Q3dObjectOpFrame* selectionFrame() const { return window->findChild<Q3dObjectOpFrame*>(); }
 
     // The text box of the current material's row for the field, in the material panel.
@@ -69,6 +88,17 @@ protected:
             if (row->isVisibleTo(frame) && row->field() && row->field()->name == field)
                 return row->lineEdit();
         return nullptr;
+    }
+
+    // The screen rectangle that the world box covers, from its eight corners.
+    static QRect screenRect(const Ogre::AxisAlignedBox& box)
+    {
+        QRect covered;
+        for (const Ogre::Vector3& corner : box.getAllCorners()) {
+            const QPoint p = screenPoint(corner);
+            covered = covered.united(QRect(p, QSize(1, 1)));
+        }
+        return covered;
     }
 
     static bool isRed(const QColor& c) { return c.red() > 2 * c.green() && c.red() > 2 * c.blue(); }
@@ -110,9 +140,11 @@ TEST_F(Toolbar3dGlTest, ClickingTheFurnitureShowsTheFrameWithItsPanelEditorAndPa
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panel->findChild<QPushButton*>("_btnShareRes")->isEnabled());
 
-    QWidget* editor = frame->findChild<QScrollArea*>("_scrProperty")->widget();
+    // The generic editor of the furniture class.
+    auto* editor = qobject_cast<QCommonPropertyWidget*>(frame->findChild<QScrollArea*>("_scrProperty")->widget());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->classDefinition(), box->entity()->classDefinition());
 
     auto* parts = frame->findChild<QComboBox*>("_cmbSubList");
     ASSERT_NE(parts, nullptr);
@@ -158,4 +190,85 @@ TEST_F(Toolbar3dGlTest, ACreatedCubeShowsAtTheViewCentreUntilItsCreationIsUndone
 
     QTest::keyClick(view()->renderWidget(), Qt::Key_Z, Qt::ControlModifier);
     expectNear(colourAt(nextFrame(), centre), before);
+}
+
+TEST_F(Toolbar3dGlTest, TheSunArrowChangesPixelsOnlyWhereItsProxyShows)
+{
+    button(QStringLiteral("环境光照"))->click();
+    auto* panel = qobject_cast<QEnvEditWidget*>(IEditorApp::service()->current3DOperationPanel());
+    ASSERT_NE(panel, nullptr);
+    const Ogre::Image before = nextFrame();
+
+    button(QStringLiteral("照射方向"))->click();
+    const Ogre::Image after = nextFrame();
+    ASSERT_NE(panel->directionProxy()->gizmoNode(), nullptr);
+    const Ogre::Vector3 proxy = panel->directionProxy()->position3d();
+    EXPECT_LT(proxy.distance(ViewGlobals::cameraPosition() + ViewGlobals::cameraDirection() * 5), 1e-3f);
+    // What the tool draws: the arrow and the rings around the proxy; a few pixels more for
+    // the edge smoothing.
+    Ogre::AxisAlignedBox drawn = subtreeWorldBounds(panel->directionProxy()->gizmoNode());
+    drawn.merge(subtreeWorldBounds(panel->directionHandler()->gizmoRoot()));
+    const QRect near = screenRect(drawn).adjusted(-4, -4, 4, 4);
+    EXPECT_TRUE(near.contains(screenPoint(proxy)));
+
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < int(after.getHeight()); ++y) {
+        for (int x = 0; x < int(after.getWidth()); ++x) {
+            const QColor a = colourAt(before, QPoint(x, y));
+            const QColor b = colourAt(after, QPoint(x, y));
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 8)
+                continue;
+            ++(near.contains(x, y) ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 500) << "the arrow is drawn";
+    EXPECT_EQ(outside, 0) << "changed pixels away from the proxy, which covers " << near.x() << "," << near.y()
+                          << " " << near.width() << "x" << near.height();
+    EXPECT_LT(near.width() * near.height(), int(after.getWidth() * after.getHeight()) / 2)
+        << "the area checked leaves most of the view";
+    keepScreenshot("environment");
+}
+
+// Clicks in select mode on each kind of object the fixture design holds: the frame shows the
+// kind's own panel under its title.
+TEST_F(Toolbar3dGlTest, EachKindOfObjectShowsItsPanelInTheFrame)
+{
+    const auto middle = [](ObjectBase3d* object) {
+        return object ? subtreeWorldBounds(object->sceneNode()).getCenter() : Ogre::Vector3::ZERO;
+    };
+    struct Case {
+        ObjectBase3d* object;
+        Ogre::Vector3 at;
+        const char* title;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {doorObject(), middle(doorObject()), "房门操作面板", "door"},
+        // The room's middle is in the air between floor and ceiling: a point of its floor.
+        {objectOf<HomeArea>(), Ogre::Vector3(4.5f, 1.5f, 0), "区域操作面板", "area"},
+        {objectOf<HomeLampLight>(), middle(objectOf<HomeLampLight>()), "射灯操作面板", "spot_lamp"},
+    };
+    button(QStringLiteral("选取对象"))->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ASSERT_NE(c.object, nullptr);
+        lookAt(c.at);
+        nextFrame();
+        clickAt(c.at);
+        EXPECT_EQ(selection()->selected(), c.object);
+        ASSERT_NE(selectionFrame(), nullptr);
+        EXPECT_EQ(selectionFrame()->findChild<QLabel*>("_lbOp")->text(), QString::fromUtf8(c.title));
+        keepScreenshot(c.shot);
+    }
+}
+
+TEST_F(Toolbar3dGlTest, TheLayerAndSettingsButtonsShowTheirPanels)
+{
+    button(QStringLiteral("图层管理"))->click();
+    EXPECT_NE(qobject_cast<QLayerManager*>(IEditorApp::service()->current3DOperationPanel()), nullptr);
+    keepScreenshot("layers");
+    button(QStringLiteral("设置"))->click();
+    EXPECT_NE(qobject_cast<QSettingWidget*>(IEditorApp::service()->current3DOperationPanel()), nullptr);
+    keepScreenshot("settings");
 }
