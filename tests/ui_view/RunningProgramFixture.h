@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "app/ServiceCleanup.h"
+#include "support/MessageBoxAnswer.h"
 
 #include "app/Domivo.h"
 #include "app/ProgramRegistration.h"
@@ -19,7 +20,6 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
-#include "plan2d/IViewService2D.h"
 #include "render/IView3DService.h"
 #include "render/Q3DView.h"
 #include "render/RenderEngine.h"
@@ -92,14 +92,14 @@ protected:
 
     void TearDown() override
     {
-        // As the window's closing does, without its save prompt: the tools leave their slots
-        // and the entities end while the engine's window still stands.
-        if (IViewService2D* view2d = IViewService2D::service())
-            view2d->clearHandlers();
-        if (IView3DService* view3d = IView3DService::instance())
-            view3d->clearToolHandlers();
-        if (HomeDocument* document = HomeDocument::current())
-            document->clear();
+        // The window closes as the user closes it, so that the tools leave their slots and
+        // the entities end before the engine's window; a design the test changed is dropped.
+        if (window) {
+            std::unique_ptr<MessageBoxAnswer> discard;
+            if (window->isModified())
+                discard = std::make_unique<MessageBoxAnswer>(5000, QMessageBox::Discard);
+            window->close();
+        }
         window.reset();
         EmbedFileManager::instance().clear();
         endRegisteredServices();
@@ -283,10 +283,11 @@ protected:
         lookAt(boxCentre());
     }
 
-    // Puts the camera 3 m in front of (below y of) the point at eye height, looking at it.
-    static void lookAt(const Ogre::Vector3& point)
+    // Puts the camera the distance in front of (below y of) the point at eye height, looking
+    // at it.
+    static void lookAt(const Ogre::Vector3& point, float distance = 3.0f)
     {
-        const Ogre::Vector3 eye(point.x, point.y - 3.0f, 1.6f);
+        const Ogre::Vector3 eye(point.x, point.y - distance, 1.6f);
         ViewGlobals::setCameraPosition(eye);
         ViewGlobals::setCameraDirection(point - eye);
     }
