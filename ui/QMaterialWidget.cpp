@@ -5,31 +5,24 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/materials/EnvReflectMaterial.h"
 #include "document/materials/RenderMaterial.h"
-#include "foundation/CommandManager.h"
+#include "foundation/EventBoundary.h"
 #include "plan2d/IPropertyManager.h"
 #include "plan2d/SignalBlocker.h"
 #include "scene3d/EnvCube3dObject.h"
 #include "scene3d/IMaterialEntity.h"
 #include "scene3d/ObjectBase3d.h"
+#include "ui/DesignModified.h"
 
 #include <QStringList>
-
-namespace {
-
-// The reflection switch and the cube choice change saved fields without an undo step; the
-// main window marks the design modified on every change of the history, so that closing
-// still asks before the change is lost.
-void markDesignModified()
-{
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->changed.emit();
-}
-
-} // namespace
+#include <QStringListModel>
 
 QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new Ui::QMaterialWidget)
 {
     m_form->setupUi(this);
+    // A plain list of names: an object may have hundreds of parts, and every selection
+    // refills the list, which costs one model reset this way instead of an item per part.
+    m_partNames = new QStringListModel(this);
+    m_form->_cmbSubList->setModel(m_partNames);
     connect(m_form->_cmbSubList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QMaterialWidget::onMaterialSelect);
     connect(m_form->_chkEnvReflect, &QCheckBox::stateChanged, this, &QMaterialWidget::onEnvReflectCheck);
@@ -55,9 +48,9 @@ void QMaterialWidget::setObject(ObjectBase3d* object)
     auto* materials = object ? static_cast<IMaterialEntity*>(object->queryInterface(IMaterialEntity::InterfaceId))
                              : nullptr;
     SignalBlocker blocker(m_form->_cmbSubList);
-    m_form->_cmbSubList->clear();
     m_materials.clear();
     if (!materials) {
+        m_partNames->setStringList({});
         showNoMaterial();
         return;
     }
@@ -66,20 +59,17 @@ void QMaterialWidget::setObject(ObjectBase3d* object)
         m_materials.emplace_back(material);
         names << material->orginalName();
     }
-    // One insertion for the whole list: an object may have hundreds of parts.
-    m_form->_cmbSubList->addItems(names);
+    m_partNames->setStringList(names);
+    m_form->_cmbSubList->setCurrentIndex(names.isEmpty() ? -1 : 0);
     onMaterialSelect(0);
 }
 
 void QMaterialWidget::selectMaterial(const QString& name)
 {
-    QComboBox* list = m_form->_cmbSubList;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemText(i) == name) {
-            list->setCurrentIndex(i);
-            return;
-        }
-    }
+    // The model's list is the combo box's items, read without a variant per item.
+    const int index = m_partNames->stringList().indexOf(name);
+    if (index >= 0)
+        m_form->_cmbSubList->setCurrentIndex(index);
 }
 
 RenderMaterial* QMaterialWidget::findMaterial(const QString& name) const
@@ -93,6 +83,11 @@ RenderMaterial* QMaterialWidget::findMaterial(const QString& name) const
 }
 
 void QMaterialWidget::onMaterialSelect(int index)
+{
+    EventBoundary::run("material panel part", [&] { showPart(index); });
+}
+
+void QMaterialWidget::showPart(int index)
 {
     QComboBox* list = m_form->_cmbSubList;
     RenderMaterial* material = index >= 0 && index < list->count() ? findMaterial(list->itemText(index)) : nullptr;
@@ -150,30 +145,35 @@ void QMaterialWidget::onMaterialChanged(RenderMaterial* material)
 
 void QMaterialWidget::onEnvReflectCheck(int state)
 {
-    RenderMaterial* material = m_binding.target();
-    if (!material)
-        return;
-    if (state == Qt::Checked) {
-        auto* reflection = new EnvReflectMaterial;
-        const std::vector<EnvCube3dObject*> cubes = EnvCube3dObject::liveEnvCubes();
-        if (!cubes.empty())
-            reflection->setRefCube(cubes.front()->cube()->guid());
-        material->setEnvReflectMaterial(reflection);
-    } else {
-        material->setEnvReflectMaterial(nullptr);
-    }
-    markDesignModified();
+    EventBoundary::run("material panel reflection", [&] {
+        RenderMaterial* material = m_binding.target();
+        if (!material)
+            return;
+        if (state == Qt::Checked) {
+            auto* reflection = new EnvReflectMaterial;
+            const std::vector<EnvCube3dObject*> cubes = EnvCube3dObject::liveEnvCubes();
+            if (!cubes.empty())
+                reflection->setRefCube(cubes.front()->cube()->guid());
+            material->setEnvReflectMaterial(reflection);
+        } else {
+            material->setEnvReflectMaterial(nullptr);
+        }
+        // The switch and the cube choice stay out of the undo history, but are saved.
+        markDesignModified();
+    });
 }
 
 void QMaterialWidget::onCubeSelected(int index)
 {
-    RenderMaterial* material = m_binding.target();
-    EnvReflectMaterial* reflection = material ? material->envReflectMaterial() : nullptr;
-    const QVariant guid = m_form->_cmbEnvCubeSel->itemData(index);
-    if (!reflection || !guid.isValid())
-        return;
-    reflection->setRefCube(guid.toString());
-    markDesignModified();
+    EventBoundary::run("material panel cube", [&] {
+        RenderMaterial* material = m_binding.target();
+        EnvReflectMaterial* reflection = material ? material->envReflectMaterial() : nullptr;
+        const QVariant guid = m_form->_cmbEnvCubeSel->itemData(index);
+        if (!reflection || !guid.isValid())
+            return;
+        reflection->setRefCube(guid.toString());
+        markDesignModified();
+    });
 }
 
 void QMaterialWidget::onMaterialDestroyed(DestroySender*)

@@ -12,6 +12,7 @@
 class DestroySender;
 class EnvReflectMaterial;
 class ObjectBase3d;
+class QStringListModel;
 class RenderMaterial;
 
 namespace Ui {
@@ -55,12 +56,15 @@ public Q_SLOTS:
     void onCubeSelected(int index);
 
 private:
+    void showPart(int index);
     void onMaterialDestroyed(DestroySender*);
     void showNoMaterial();
     void placeEditor(QWidget* editor, QWidget* place);
     void hideEditor(const QPointer<QWidget>& editor);
 
     std::unique_ptr<Ui::QMaterialWidget> m_form;
+    // The items of "_cmbSubList", one name per listed material.
+    QStringListModel* m_partNames = nullptr;
     // Weak: a part's material may end while the object stays selected.
     std::vector<WeakRef<RenderMaterial>> m_materials;
     TargetBinding<RenderMaterial> m_binding;

@@ -22,6 +22,7 @@
 #include "scene3d/Scale3DViewHandler.h"
 #include "scene3d/Select3DViewHandler.h"
 #include "scene3d/WallPlaceObjectViewHandler.h"
+#include "ui/DesignModified.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QEnvEditWidget.h"
 #include "ui/QLayerManager.h"
@@ -57,14 +58,6 @@ void showPowerLayer()
     // A design may have lost the layer; the tool still works on what is shown.
     if (HomeDesignLayer* layer = document ? document->findLayer(PowerLayerId) : nullptr)
         layer->setVisible(true, true);
-}
-
-// These edits are saved with the design but kept out of the history: the main window marks
-// the design modified on every change of the history.
-void markDesignModified()
-{
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->changed.emit();
 }
 
 QString cubeName(int number)

@@ -1,3 +1,4 @@
+#include "SunAndDesign.h"
 #include "ViewInputFixture.h"
 
 #include "document/environment/HomeEnv.h"
@@ -29,16 +30,8 @@ protected:
     void SetUp() override
     {
         ViewInputFixture::SetUp();
-        ViewGlobals::sun = scene->createLight("sun");
-        ViewGlobals::sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        scene->getRootSceneNode()->createChildSceneNode()->attachObject(ViewGlobals::sun);
-        if (!HomeDocument::current())
-            HomeDocument::createCurrent();
-        else {
-            HomeDocument::current()->clear();
-            HomeDocument::current()->createDefaults();
-        }
-        env = HomeDocument::current()->getEnv();
+        createSceneSun(scene);
+        env = freshCurrentDesign()->getEnv();
         object = new Env3dObject(env);
         object->initialise();
         commands.changed.connect([this] { ++historyChanges; });

@@ -1,10 +1,12 @@
 #include "scene3d/SceneCounts.h"
+#include "scene3d/SunAndDesign.h"
 #include "scene3d/ViewInputFixture.h"
 
 #include "document/environment/HomeEnv.h"
 #include "document/home/HomeDocument.h"
 #include "foundation/DeferredCallQueue.h"
 #include "render/View3DEvents.h"
+#include "scene3d/Env3dObject.h"
 #include "scene3d/LightDirection.h"
 #include "scene3d/NativeMeshObject.h"
 #include "scene3d/Rotate3DViewHandler.h"
@@ -37,16 +39,9 @@ protected:
     void SetUp() override
     {
         ViewInputFixture::SetUp();
-        ViewGlobals::sun = scene->createLight("sun");
-        ViewGlobals::sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        ViewGlobals::sun->setDirection(Vector3(1, 1, -1).normalisedCopy());
-        scene->getRootSceneNode()->createChildSceneNode()->attachObject(ViewGlobals::sun);
-        if (!HomeDocument::current())
-            HomeDocument::createCurrent();
-        else {
-            HomeDocument::current()->clear();
-            HomeDocument::current()->createDefaults();
-        }
+        createSceneSun(scene);
+        ASSERT_TRUE(Env3dObject::aimSun(Vector3(1, 1, -1)));
+        freshCurrentDesign();
         ServiceRegistry::instance()->registerService(&properties, IPropertyWidgetRefresher::serviceId);
         lookFrom(Vector3(10, 10, 1.6f), Vector3::UNIT_X);
         otherButton.setCheckable(true);

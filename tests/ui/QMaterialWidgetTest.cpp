@@ -1,0 +1,431 @@
+#include "render/HeadlessEngineFixture.h"
+#include "scene3d_view/MaterialObject.h"
+
+#include "ui_QMaterialWidget.h"
+
+#include "document/environment/HomeEnvCube.h"
+#include "document/materials/EnvReflectMaterial.h"
+#include "foundation/CommandManager.h"
+#include "foundation/ServiceRegistry.h"
+#include "scene3d/EnvCube3dObject.h"
+#include "ui/QMaterialWidget.h"
+#include "ui/properties/PropertyManager.h"
+#include "ui/properties/QCommonPropertyWidget.h"
+#include "ui/properties/QPropertyRowBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kNoCube = QStringLiteral("选择环境反射球");
+
+template<class T>
+void writeField(EntityBase* entity, const char* name, const T& value)
+{
+    entity->classDefinition()->findField(name)->value<T>(entity) = value;
+}
+
+// The panel over the real property manager and undo history, with objects whose parts are
+// materials named as the test says, and reflection cubes in the engine's registry.
+class MaterialWidgetTest : public HeadlessEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessEngineFixture::SetUp();
+        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
+        ServiceRegistry::instance()->registerService(&properties, IPropertyWidgetRefresher::serviceId);
+        commands.changed.connect([this] { ++historyChanges; });
+        panel = std::make_unique<QMaterialWidget>();
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        commands.clear();
+        // Each object ends with its entity.
+        for (HomeEntityBase* entity : entities)
+            entity->destroy();
+        ServiceRegistry::instance()->reset();
+        HeadlessEngineFixture::TearDown();
+    }
+
+    MaterialObject* objectWith(const QStringList& names)
+    {
+        auto* pillar = new HomePillar;
+        entities.push_back(pillar);
+        auto* object = new MaterialObject(pillar);
+        for (const QString& name : names) {
+            auto* material = new RenderMaterial;
+            writeField(material, "orginalName", name);
+            object->owned.push_back(material);
+        }
+        return object;
+    }
+
+    HomeEnvCube* cube(const QString& name, const QString& guid)
+    {
+        auto* entity = new HomeEnvCube;
+        writeField(entity, "name", name);
+        writeField(entity, "guid", guid);
+        entities.push_back(entity);
+        new EnvCube3dObject(entity);
+        return entity;
+    }
+
+    static EnvReflectMaterial* reflectionOn(RenderMaterial* material, const QString& refCube)
+    {
+        auto* reflection = new EnvReflectMaterial;
+        writeField(reflection, "refCube", refCube);
+        material->setEnvReflectMaterial(reflection);
+        return reflection;
+    }
+
+    Ui::QMaterialWidget& form() { return *panel->form(); }
+    QWidget* editorOf(EntityBase* entity) { return properties.getPropertyWidget(entity, false); }
+
+    static QStringList itemsOf(const QComboBox* list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    }
+
+    // Neither editor, nor the cube list; the reflection box off and out of reach.
+    void expectNoMaterialShown(QWidget* materialEditor, QWidget* reflectionEditor)
+    {
+        EXPECT_EQ(panel->currentMaterial(), nullptr);
+        if (materialEditor)
+            EXPECT_TRUE(materialEditor->isHidden());
+        if (reflectionEditor)
+            EXPECT_TRUE(reflectionEditor->isHidden());
+        EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
+        EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+        EXPECT_FALSE(form()._chkEnvReflect->isEnabled());
+    }
+
+    ICommandManager commands;
+    PropertyManager properties;
+    std::unique_ptr<QMaterialWidget> panel;
+    std::vector<HomeEntityBase*> entities;
+    int historyChanges = 0;
+};
+
+TEST_F(MaterialWidgetTest, FormHasItsControlsWhereTheyBelong)
+{
+    struct Control {
+        const char* name;
+        const char* kind;
+        QRect geometry;
+        QString text;
+    };
+    const Control table[] = {
+        {"_cmbSubList", "QComboBox", {74, 9, 141, 22}, {}},
+        {"_materialPlace", "QWidget", {0, 40, 232, 311}, {}},
+        {"_chkEnvReflect", "QCheckBox", {10, 367, 71, 16}, QStringLiteral("环境反射")},
+        {"_reflectMaterialPlace", "QWidget", {0, 388, 232, 30}, {}},
+        {"_cmbEnvCubeSel", "QComboBox", {85, 364, 141, 22}, {}},
+        {"label", "QLabel", {10, 11, 61, 16}, QStringLiteral("材质部件：")},
+    };
+    QMaterialWidget fresh;
+    EXPECT_EQ(fresh.size(), QSize(232, 427));
+    EXPECT_EQ(fresh.windowTitle(), QStringLiteral("QMaterialWidget"));
+    const QObjectList children = fresh.children();
+    int position = -1;
+    for (const Control& control : table) {
+        auto* widget = fresh.findChild<QWidget*>(control.name);
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_STREQ(widget->metaObject()->className(), control.kind) << control.name;
+        EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            EXPECT_EQ(box->text(), control.text);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            EXPECT_EQ(label->text(), control.text);
+        // Creation order decides the stacking of the overlapping check box and cube list.
+        const int index = children.indexOf(widget);
+        EXPECT_GT(index, position) << control.name;
+        position = index;
+    }
+    EXPECT_FALSE(fresh.form()->_cmbSubList->isEditable());
+}
+
+TEST_F(MaterialWidgetTest, PartsAreListedInOrderAndEverySelectionStartsAtTheFirst)
+{
+    MaterialObject* chair = objectWith({"seat", "leg", "back"});
+    panel->setObject(chair);
+    EXPECT_EQ(itemsOf(form()._cmbSubList), (QStringList{"seat", "leg", "back"}));
+    EXPECT_EQ(panel->currentMaterial(), chair->owned[0]);
+
+    panel->selectMaterial("back");
+    EXPECT_EQ(panel->currentMaterial(), chair->owned[2]);
+    EXPECT_EQ(form()._cmbSubList->toolTip(), QStringLiteral("back"));
+
+    // Selecting the object again (as every new selection does) starts over at its first part.
+    panel->setObject(chair);
+    EXPECT_EQ(form()._cmbSubList->currentIndex(), 0);
+    EXPECT_EQ(panel->currentMaterial(), chair->owned[0]);
+    EXPECT_EQ(form()._cmbSubList->toolTip(), QStringLiteral("seat"));
+
+    MaterialObject* table = objectWith({"top"});
+    panel->setObject(table);
+    EXPECT_EQ(itemsOf(form()._cmbSubList), QStringList{"top"});
+    EXPECT_EQ(panel->currentMaterial(), table->owned[0]);
+}
+
+TEST_F(MaterialWidgetTest, TheMaterialEditorSitsInItsPlaceBoundToTheCurrentPart)
+{
+    MaterialObject* chair = objectWith({"seat", "leg"});
+    panel->setObject(chair);
+    panel->selectMaterial("leg");
+
+    const auto editors = panel->findChildren<QCommonPropertyWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(editors.size(), 1);
+    QCommonPropertyWidget* editor = editors.front();
+    EXPECT_EQ(editor, properties.getPropertyWidget(chair->owned[0], false)) << "the manager's one editor of the class";
+    EXPECT_FALSE(editor->isHidden());
+    EXPECT_EQ(editor->geometry(), form()._materialPlace->geometry());
+    ASSERT_FALSE(editor->rows().empty());
+    panel->selectMaterial("seat");
+    EXPECT_EQ(editor->rows().front()->entity(), chair->owned[0]);
+    panel->selectMaterial("leg");
+    EXPECT_EQ(editor->rows().front()->entity(), chair->owned[1]);
+}
+
+TEST_F(MaterialWidgetTest, NamesSelectTheirOwnMaterial)
+{
+    struct Case {
+        const char* why;
+        QString name;
+        int expected; // index into the object's materials; -1: the current part stays
+    };
+    MaterialObject* sofa = objectWith({"布面", "cushion", "布面", QStringLiteral("木腿")});
+    const Case cases[] = {
+        {"a Chinese name is a name like any other", QStringLiteral("木腿"), 3},
+        {"of two parts with one name only the first is reached", QStringLiteral("布面"), 0},
+        {"a plain name", "cushion", 1},
+        {"an unknown name changes nothing", "armrest", -1},
+        {"names match exactly", "Cushion", -1},
+    };
+    panel->setObject(sofa);
+    for (const Case& c : cases) {
+        panel->selectMaterial("cushion");
+        RenderMaterial* before = panel->currentMaterial();
+        panel->selectMaterial(c.name);
+        EXPECT_EQ(panel->currentMaterial(), c.expected < 0 ? before : sofa->owned[c.expected]) << c.why;
+        EXPECT_EQ(panel->findMaterial(c.name), c.expected < 0 ? nullptr : sofa->owned[c.expected]) << c.why;
+    }
+}
+
+TEST_F(MaterialWidgetTest, AReflectivePartShowsItsEditorAndItsCubeChosen)
+{
+    cube(QStringLiteral("环境反射 1"), "g1");
+    cube(QStringLiteral("环境反射 2"), "g2");
+    HomeEnvCube* gone = cube("deleted", "g3");
+    gone->setAlive(false);
+    MaterialObject* mirror = objectWith({"frame", "glass"});
+    EnvReflectMaterial* reflection = reflectionOn(mirror->owned[1], "g2");
+
+    panel->setObject(mirror);
+    EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+    EXPECT_TRUE(form()._chkEnvReflect->isEnabled());
+    EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
+
+    panel->selectMaterial("glass");
+    EXPECT_TRUE(form()._chkEnvReflect->isChecked());
+    QWidget* reflectionEditor = editorOf(reflection);
+    EXPECT_EQ(reflectionEditor->parentWidget(), panel.get());
+    EXPECT_FALSE(reflectionEditor->isHidden());
+    EXPECT_EQ(reflectionEditor->geometry(), form()._reflectMaterialPlace->geometry());
+    EXPECT_FALSE(form()._cmbEnvCubeSel->isHidden());
+    EXPECT_EQ(itemsOf(form()._cmbEnvCubeSel), (QStringList{kNoCube, QStringLiteral("环境反射 1"), QStringLiteral("环境反射 2")}));
+    EXPECT_EQ(form()._cmbEnvCubeSel->itemData(0), QVariant());
+    EXPECT_EQ(form()._cmbEnvCubeSel->itemData(1).toString(), QStringLiteral("g1"));
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 2);
+
+    // Back to the plain part: the reflection section goes.
+    panel->selectMaterial("frame");
+    EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+    EXPECT_TRUE(reflectionEditor->isHidden());
+    EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
+
+    // A cube that names no live cube leaves the first entry current.
+    reflection->setRefCube("g3");
+    panel->selectMaterial("glass");
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 0);
+}
+
+TEST_F(MaterialWidgetTest, SwitchingReflectionOnWithoutCubesGivesAReflectionWithoutCube)
+{
+    MaterialObject* vase = objectWith({"body"});
+    panel->setObject(vase);
+    form()._chkEnvReflect->click();
+
+    EnvReflectMaterial* reflection = vase->owned[0]->envReflectMaterial();
+    ASSERT_NE(reflection, nullptr);
+    EXPECT_EQ(reflection->refCube(), QString());
+    EXPECT_EQ(reflection->reflectColor(), QColor(Qt::white));
+    EXPECT_EQ(itemsOf(form()._cmbEnvCubeSel), QStringList{kNoCube});
+    EXPECT_FALSE(form()._cmbEnvCubeSel->isHidden());
+    EXPECT_FALSE(editorOf(reflection)->isHidden());
+}
+
+TEST_F(MaterialWidgetTest, TheSwitchAndTheCubeChoiceMarkTheDesignModifiedWithoutAnUndoStep)
+{
+    cube("first", "g1");
+    cube("second", "g2");
+    MaterialObject* vase = objectWith({"body"});
+    RenderMaterial* body = vase->owned[0];
+    panel->setObject(vase);
+    ASSERT_EQ(historyChanges, 0);
+
+    form()._chkEnvReflect->click();
+    ASSERT_NE(body->envReflectMaterial(), nullptr);
+    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g1")) << "the first live cube";
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 1);
+    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_EQ(historyChanges, 1);
+
+    form()._cmbEnvCubeSel->setCurrentIndex(2);
+    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g2"));
+    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_EQ(historyChanges, 2);
+
+    // The leading entry is no cube: the choice stays.
+    form()._cmbEnvCubeSel->setCurrentIndex(0);
+    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g2"));
+    EXPECT_EQ(historyChanges, 2);
+
+    QWidget* reflectionEditor = editorOf(body->envReflectMaterial());
+    form()._chkEnvReflect->click();
+    EXPECT_EQ(body->envReflectMaterial(), nullptr);
+    EXPECT_TRUE(reflectionEditor->isHidden());
+    EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
+    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_EQ(historyChanges, 3);
+
+    // On again: a new reflection, not the old cube choice.
+    form()._chkEnvReflect->click();
+    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g1"));
+}
+
+TEST_F(MaterialWidgetTest, FillingTheListsRunsNoReaction)
+{
+    cube("first", "g1");
+    cube("second", "g2");
+    MaterialObject* lamp = objectWith({"glass", "base"});
+    EnvReflectMaterial* glass = reflectionOn(lamp->owned[0], "g2");
+    int refCubeWrites = 0;
+    glass->fieldChanged.connect([&](ClassDefinitionBase::Field* field, EntityBase*) {
+        refCubeWrites += field->name == std::string("refCube");
+    });
+    MaterialObject* shade = objectWith({"shade"});
+    int shadeChanges = 0;
+    shade->owned[0]->materialChanged.connect([&](RenderMaterial*) { ++shadeChanges; });
+
+    // A reflective first part checks the box while loading, and fills the cube list ...
+    panel->setObject(lamp);
+    EXPECT_TRUE(form()._chkEnvReflect->isChecked());
+    EXPECT_EQ(lamp->owned[0]->envReflectMaterial(), glass) << "checking while loading made a new reflection";
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 2);
+
+    // ... a plain one unchecks it; then the reflective one again, by part and by object.
+    panel->setObject(shade);
+    EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+    panel->setObject(lamp);
+    panel->selectMaterial("base");
+    panel->selectMaterial("glass");
+
+    EXPECT_EQ(lamp->owned[0]->envReflectMaterial(), glass);
+    EXPECT_EQ(glass->refCube(), QStringLiteral("g2"));
+    EXPECT_EQ(refCubeWrites, 0);
+    EXPECT_EQ(shadeChanges, 0);
+    EXPECT_EQ(historyChanges, 0);
+    EXPECT_EQ(commands.undoCount(), 0);
+}
+
+TEST_F(MaterialWidgetTest, OnlyTheCurrentMaterialIsFollowed)
+{
+    cube("first", "g1");
+    MaterialObject* chair = objectWith({"seat", "leg"});
+    panel->setObject(chair);
+    panel->selectMaterial("leg");
+
+    // A reflection attached elsewhere to the part no longer current shows nothing.
+    reflectionOn(chair->owned[0], "g1");
+    EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
+
+    // One attached to the current part shows its section; the box is the user's and stays.
+    EnvReflectMaterial* leg = reflectionOn(chair->owned[1], "g1");
+    EXPECT_FALSE(form()._cmbEnvCubeSel->isHidden());
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 1);
+    EXPECT_FALSE(editorOf(leg)->isHidden());
+    EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+}
+
+TEST_F(MaterialWidgetTest, AnObjectWithoutPartsShowsNoEditorsAndTheReactionsDoNothing)
+{
+    cube("first", "g1");
+    MaterialObject* mirror = objectWith({"glass"});
+    reflectionOn(mirror->owned[0], "g1");
+    panel->setObject(mirror);
+    QWidget* materialEditor = editorOf(mirror->owned[0]);
+    QWidget* reflectionEditor = editorOf(mirror->owned[0]->envReflectMaterial());
+    ASSERT_FALSE(materialEditor->isHidden());
+
+    panel->setObject(objectWith({}));
+    EXPECT_EQ(form()._cmbSubList->count(), 0);
+    expectNoMaterialShown(materialEditor, reflectionEditor);
+
+    panel->onEnvReflectCheck(Qt::Checked);
+    panel->onCubeSelected(1);
+    panel->onMaterialSelect(0);
+    panel->selectMaterial("glass");
+    expectNoMaterialShown(materialEditor, reflectionEditor);
+    EXPECT_EQ(mirror->owned[0]->envReflectMaterial()->refCube(), QStringLiteral("g1"));
+    EXPECT_EQ(historyChanges, 0);
+
+    // And a null object the same.
+    panel->setObject(mirror);
+    panel->setObject(nullptr);
+    EXPECT_EQ(form()._cmbSubList->count(), 0);
+    expectNoMaterialShown(materialEditor, reflectionEditor);
+}
+
+TEST_F(MaterialWidgetTest, ADestroyedMaterialLeavesThePanelWithoutAMaterial)
+{
+    cube("first", "g1");
+    MaterialObject* chair = objectWith({"seat", "leg", "back"});
+    reflectionOn(chair->owned[0], "g1");
+    panel->setObject(chair);
+    QWidget* materialEditor = editorOf(chair->owned[0]);
+    QWidget* reflectionEditor = editorOf(chair->owned[0]->envReflectMaterial());
+    panel->selectMaterial("seat");
+
+    // The current part's material ends while the object stays selected.
+    chair->owned[0]->destroy();
+    expectNoMaterialShown(materialEditor, reflectionEditor);
+    panel->onEnvReflectCheck(Qt::Checked);
+    panel->onCubeSelected(1);
+    EXPECT_EQ(historyChanges, 0);
+
+    // A part whose material ended while not current cannot be chosen.
+    chair->owned[2]->destroy();
+    panel->selectMaterial("back");
+    expectNoMaterialShown(materialEditor, reflectionEditor);
+    EXPECT_EQ(panel->findMaterial("back"), nullptr);
+
+    // The parts still alive are edited as before.
+    panel->selectMaterial("leg");
+    EXPECT_EQ(panel->currentMaterial(), chair->owned[1]);
+    EXPECT_TRUE(form()._chkEnvReflect->isEnabled());
+    EXPECT_FALSE(editorOf(chair->owned[1])->isHidden());
+    chair->owned = {chair->owned[1]};
+}
+
+} // namespace
