@@ -269,8 +269,10 @@ protected:
         auto* box = new HomeObject;
         box->setSymbolUrl(QStringLiteral("/innersymbol/tv_cabinet.dxf"));
         box->setPosition3d(Ogre::Vector3(boxCentre().x, boxCentre().y, 0));
-        doc->addEntity(box);
+        // Given before the object is shown: the materials of the symbol's own model, which a
+        // later change of model drops to whoever records that change, are never made.
         box->setCustomModel(model, nullptr);
+        doc->addEntity(box);
 
         auto* lamp = new HomeLampLight;
         lamp->setPosition3d(lampPosition());
