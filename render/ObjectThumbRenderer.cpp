@@ -101,7 +101,10 @@ ObjectThumbRenderer::ObjectThumbRenderer()
     target->setAutoUpdated(false);
     target->setDepthBufferPool(DepthPool);
     Ogre::Viewport* viewport = target->addViewport(m_camera);
-    viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
+    // The composite writes every pixel opaque, black where nothing was drawn, and the depth
+    // and stencil shared with the G-buffer are cleared at its start: clearing the picture
+    // first would only cost the software rasteriser one more pass over it.
+    viewport->setClearEveryFrame(false);
     viewport->setBackgroundColour(Ogre::ColourValue::Black);
     viewport->setOverlaysEnabled(false);
 

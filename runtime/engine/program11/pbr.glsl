@@ -16,7 +16,10 @@ vec3 reflectedLight(vec3 albedo, float metal, float rough, vec3 n, vec3 v, vec3 
     float k = (rough + 1.0) * (rough + 1.0) / 8.0;
     float geometry = nl / (nl * (1.0 - k) + k) * nv / (nv * (1.0 - k) + k);
     vec3 f0 = mix(vec3(0.04), albedo, metal);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    // (1 - vh)^5 by multiplication: pow is a log and an exponential on the software rasteriser.
+    float m = 1.0 - vh;
+    float m2 = m * m;
+    vec3 fresnel = f0 + (1.0 - f0) * (m2 * m2 * m);
     vec3 specular = distribution * geometry * fresnel / max(4.0 * nl * nv, 1e-4);
     vec3 diffuseTerm = (1.0 - fresnel) * (1.0 - metal) * albedo / Pi;
     return (diffuseTerm + specular) * nl;

@@ -78,22 +78,26 @@ void main()
     mat3x4 offsetToClip = mat3x4(viewProjMatrix[0], viewProjMatrix[1], viewProjMatrix[2]) * tbn * Radius;
     vec4 depthRow = vec4(viewProjMatrix[0][3], viewProjMatrix[1][3], viewProjMatrix[2][3], viewProjMatrix[3][3]);
     // Each pixel of a 2 x 2 block takes every fourth point of the kernel; the 4 x 4 blur that
-    // follows averages all of them.
+    // follows averages all of them. The loop has a fixed count and no early exits, so it
+    // unrolls and every kernel point is a constant: the software rasteriser runs all lanes
+    // through every iteration anyway, and a per-pixel array index or a divergent exit only
+    // adds work there. A sample counts only where it lands on a covered pixel of the picture
+    // in front of the camera.
     int phase = (int(gl_FragCoord.x) & 1) + 2 * (int(gl_FragCoord.y) & 1);
+    ivec2 last = ivec2(imgSize) - 1;
     float occlusion = 0.0;
-    for (int i = phase; i < SampleCount; i += 4) {
-        vec4 clip = centreClip + offsetToClip * Kernel[i];
-        if (clip.w <= 0.0)
-            continue;
+    for (int k = 0; k < SampleCount / 4; ++k) {
+        vec3 offset = phase == 0 ? Kernel[4 * k]
+                    : phase == 1 ? Kernel[4 * k + 1]
+                    : phase == 2 ? Kernel[4 * k + 2]
+                                 : Kernel[4 * k + 3];
+        vec4 clip = centreClip + offsetToClip * offset;
         vec2 p = (clip.xy / clip.w * 0.5 + 0.5) * imgSize;
-        if (p.x < 0.0 || p.y < 0.0 || p.x >= imgSize.x || p.y >= imgSize.y)
-            continue;
-        vec4 scene = texelFetch(position_map, ivec2(p), 0);
-        if (scene.w == 0.0)
-            continue;
+        bool inside = clip.w > 0.0 && all(greaterThanEqual(p, vec2(0.0))) && all(lessThan(p, imgSize));
+        vec4 scene = texelFetch(position_map, clamp(ivec2(p), ivec2(0), last), 0);
         float sceneDepth = dot(depthRow, vec4(scene.xyz, 1.0));
         float inRange = smoothstep(0.0, 1.0, 2.0 * Radius / max(abs(clip.w - sceneDepth), 1e-4));
-        occlusion += (sceneDepth < clip.w - Bias ? 1.0 : 0.0) * inRange;
+        occlusion += (inside && scene.w != 0.0 && sceneDepth < clip.w - Bias) ? inRange : 0.0;
     }
     fragColour = vec4(vec3(1.0 - occlusion / float(SampleCount / 4)), 1.0);
 }
