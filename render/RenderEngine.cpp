@@ -9,6 +9,7 @@
 #include "render/IView3DService.h"
 #include "render/MemoryArchive.h"
 #include "render/ObjectThumbRenderer.h"
+#include "render/OctreePlacement.h"
 #include "render/PointLightShared.h"
 #include "render/RenderSettingApply.h"
 #include "render/SceneProber.h"
@@ -78,7 +79,9 @@ RenderEngine::RenderEngine()
         // render system; the window comes later, with the 3D view.
         if (chooseRenderSystem())
             m_root->initialise(false, "OGRE Render Window", "");
-        ViewGlobals::setSceneManager(m_root->createSceneManager(sceneManagerType(), ""));
+        Ogre::SceneManager* scene = m_root->createSceneManager(sceneManagerType(), "");
+        placeOctreeOffTheAxes(scene);
+        ViewGlobals::setSceneManager(scene);
     } catch (const std::exception& e) {
         writeLog("engine start failed: %s", e.what());
         m_docEmbed.reset();

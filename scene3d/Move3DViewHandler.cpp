@@ -39,9 +39,9 @@ Move3DViewHandler::~Move3DViewHandler()
 
 Ogre::AxisAlignedBox Move3DViewHandler::targetBounds(ObjectBase3d* target)
 {
-    // The object's nodes may have changed since the last frame updated them.
-    target->sceneNode()->_update(true, false);
-    return subtreeWorldBounds(target->sceneNode());
+    // The object's nodes may have changed since the last frame updated them; updating them
+    // here would re-file them in the octree on every mouse move.
+    return currentSubtreeWorldBounds(target->sceneNode());
 }
 
 ObjectBase3d* Move3DViewHandler::liveTarget() const
@@ -138,8 +138,6 @@ void Move3DViewHandler::placeArrows()
         Ogre::SceneNode* node = m_arrows[k]->sceneNode();
         node->setPosition(p);
         node->setOrientation(!m_flip[k] ? Ogre::Quaternion::IDENTITY : (k == 2 ? aboutX : aboutZ));
-        // Picking reads the world box before the next frame would bring it up to date.
-        node->_update(true, false);
     }
 }
 

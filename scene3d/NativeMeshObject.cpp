@@ -132,5 +132,6 @@ void NativeMeshObject::setVisible(bool visible)
 
 Ogre::AxisAlignedBox NativeMeshObject::worldBounds() const
 {
-    return m_node->_getWorldAABB();
+    // From the node's derived placement, which follows its own moves without a node update.
+    return m_entity->getWorldBoundingBox(true);
 }

@@ -44,7 +44,7 @@ protected:
 TEST_F(Move3DViewHandlerTest, ArrowsSitOutsideTheBoxOnTheCameraSideAtADepthScale)
 {
     // The camera looks along +y from y = -10: the box centre is 10 m deep.
-    const Ogre::AxisAlignedBox b = subtreeWorldBounds(object->sceneNode());
+    const Ogre::AxisAlignedBox b = currentSubtreeWorldBounds(object->sceneNode());
     const Ogre::Vector3 c = b.getCenter();
     EXPECT_TRUE(c.positionEquals(Ogre::Vector3(0, 0, 0.5f), 1e-5f));
     EXPECT_EQ(tool.arrow(0)->sceneNode()->getPosition(), Ogre::Vector3(b.getMaximum().x + 0.05f, c.y, c.z));
@@ -90,8 +90,8 @@ TEST_F(Move3DViewHandlerTest, DragAlongXChangesOnlyXAndIsOneUndoStep)
     EXPECT_EQ(entity->position3d().z, start.z);
     // The arrows follow the entity's geometry.
     EXPECT_NEAR(tool.arrow(0)->sceneNode()->getPosition().x,
-                subtreeWorldBounds(object->sceneNode()).getMaximum().x + 0.05f, 1e-5f);
-    EXPECT_NEAR(subtreeWorldBounds(object->sceneNode()).getCenter().x, start.x + dx, 1e-4f);
+                currentSubtreeWorldBounds(object->sceneNode()).getMaximum().x + 0.05f, 1e-5f);
+    EXPECT_NEAR(currentSubtreeWorldBounds(object->sceneNode()).getCenter().x, start.x + dx, 1e-4f);
 
     EXPECT_TRUE(release(tool, to));
     const Ogre::Vector3 dragged = entity->position3d();

@@ -1,5 +1,6 @@
 #include "FurnitureFixture.h"
 #include "GizmoPictures.h"
+#include "OperateRouting.h"
 #include "scene3d/BuildingPlan.h"
 
 #include "document/contents/HomeCeiling.h"
@@ -16,16 +17,15 @@
 #include "scene3d/Move3DViewHandler.h"
 #include "scene3d/MoveInPlaneHandler.h"
 #include "scene3d/NativeMeshObject.h"
-#include "scene3d/Object3DEditor.h"
 #include "scene3d/ResizeInPlaneHandler.h"
 #include "scene3d/Scale3DViewHandler.h"
 #include "scene3d/Scene3dRegistration.h"
-#include "scene3d/Select3DViewHandler.h"
 #include "scene3d/Wall3dObject.h"
 #include "scene3d/Window3dObject.h"
 #include "scene3d/Door3dObject.h"
 
 #include <OgreSceneNode.h>
+#include <OgreSphere.h>
 #include <QDir>
 #include <QPoint>
 
@@ -196,47 +196,173 @@ TEST_F(TurnedFurnitureGizmoTest, MoveAlongXChangesOnlyXOfTheTurnedObject)
 }
 
 // Escape reaches the select tool in slot 2, which clears the selection; the tools follow the
-// selection, so the scale tool leaves slot 1 mid-drag.
+// selection, so the tool leaves slot 1 mid-drag. The drag ends there: the object gets its start
+// back, nothing is recorded, and moves and releases after the next selection leave that object
+// alone.
 TEST_F(TurnedFurnitureGizmoTest, EscapeThroughTheSelectToolRestoresTheStartAndRecordsNothing)
 {
-    Object3DEditor editor;
-    ServiceRegistry::instance()->registerService(&editor, Object3DEditor::Identifier);
-    Select3DViewHandler select;
-    Scale3DViewHandler tool;
-    service.setHandler(&select, 2);
-    editor.selectionChanged.connect([&](Ogre::SceneNode*, Ogre::SubEntity*) {
-        if (!editor.selected()) {
-            service.setHandler(nullptr, 1);
-            return;
+    HomeObject3dObject* laterObject = nullptr;
+    HomeObject* later = addObject(kWardrobe, &laterObject);
+    later->setPosition3d(Ogre::Vector3(2.5f, 3, 0));
+    for (OperateRouting::Mode mode : {OperateRouting::Move, OperateRouting::Scale}) {
+        SCOPED_TRACE(mode == OperateRouting::Move ? "move" : "scale");
+        OperateRouting routing(service, mode);
+        routing.choose(object);
+        IView3DEventHandler* tool = service.handler(1);
+        ASSERT_EQ(tool, mode == OperateRouting::Move ? static_cast<IView3DEventHandler*>(&routing.move) : &routing.scale);
+
+        const Ogre::Vector3 startPosition = entity->position3d();
+        const Ogre::Vector3 startScale = entity->scale3d();
+        QPoint from, to;
+        if (mode == OperateRouting::Move) {
+            Ogre::SceneNode* node = routing.move.arrow(0)->sceneNode();
+            const Ogre::Vector3 axis = node->_getDerivedOrientation() * Ogre::Vector3::UNIT_X;
+            from = input.pixelOf(node->_getDerivedPosition() + axis * node->_getDerivedScale().x * 0.3f);
+            to = from + QPoint(80, 0);
+        } else {
+            const Ogre::Vector3 plusX = routing.scale.handles()[0]->worldBounds().getCenter();
+            from = input.pixelOf(plusX);
+            to = input.pixelOf(plusX + turn * Ogre::Vector3::UNIT_X * 0.3f);
         }
-        service.setHandler(&tool, 1);
-        tool.setTarget(entity, entity);
-    });
-    editor.select(object, object->sceneNode(), nullptr);
-    ASSERT_EQ(service.handler(1), &tool);
+        ASSERT_TRUE(input.press(*tool, from));
+        input.moveTo(*tool, to);
+        ASSERT_TRUE(entity->position3d() != startPosition || entity->scale3d() != startScale);
 
-    const Ogre::Vector3 startPosition = entity->position3d();
-    const Ogre::Vector3 startScale = entity->scale3d();
-    const Ogre::Vector3 plusX = tool.handles()[0]->worldBounds().getCenter();
-    const QPoint from = input.pixelOf(plusX);
+        routing.pressEscape();
+        EXPECT_EQ(routing.editor.selected(), nullptr);
+        EXPECT_EQ(service.handler(1), nullptr);
+        EXPECT_EQ(entity->position3d(), startPosition);
+        EXPECT_EQ(entity->scale3d(), startScale);
+        EXPECT_TRUE(entity->orientation().equals(turn, Ogre::Degree(0.05f)));
+        EXPECT_FALSE(routing.move.isDragging());
+        EXPECT_FALSE(routing.scale.isDragging());
+        EXPECT_EQ(routing.scale.draggedPart(), -1);
+        EXPECT_EQ(commands.undoCount(), 0);
+
+        const Ogre::Vector3 laterPosition = later->position3d();
+        const Ogre::Vector3 laterScale = later->scale3d();
+        routing.choose(laterObject);
+        ASSERT_EQ(service.handler(1), tool);
+        routing.moveAndRelease(to.x() + 30, to.y() + 10);
+        EXPECT_EQ(later->position3d(), laterPosition);
+        EXPECT_EQ(later->scale3d(), laterScale);
+        EXPECT_EQ(entity->position3d(), startPosition);
+        EXPECT_EQ(commands.undoCount(), 0);
+    }
+}
+
+// The rotate tool on the turned wardrobe, chosen for the selection: its rings stand about the
+// object's position, whatever the object's own turn.
+class TurnedFurnitureRotateTest : public TurnedFurnitureGizmoTest
+{
+protected:
+    void SetUp() override
+    {
+        TurnedFurnitureGizmoTest::SetUp();
+        routing = std::make_unique<OperateRouting>(service, OperateRouting::Rotate);
+        routing->choose(object);
+        ASSERT_EQ(service.handler(1), &routing->rotate);
+    }
+    void TearDown() override
+    {
+        routing.reset();
+        TurnedFurnitureGizmoTest::TearDown();
+    }
+
+    // The point of the z ring at 45 degrees between +x and -y, on the camera's side.
+    Ogre::Vector3 zRingPoint() const
+    {
+        return entity->position3d() + Ogre::Vector3(1, -1, 0).normalisedCopy() * routing->rotate.gizmoScale();
+    }
+    // The pixel the drag reaches 90 pixels along the z ring's tangent on screen at the press,
+    // and the turn in degrees that the pixels sent ask for.
+    QPoint alongTangent(const QPoint& from, float& degrees) const
+    {
+        const Ogre::Vector3 centre = entity->position3d();
+        const Ogre::Ray ray = input.rayAt(from);
+        const auto entry = ray.intersects(Ogre::Sphere(centre, routing->rotate.gizmoScale()));
+        EXPECT_TRUE(entry.first);
+        const Ogre::Vector3 hit = ray.getPoint(entry.second);
+        const Ogre::Vector3 t = Ogre::Vector3::UNIT_Z.crossProduct((hit - centre).normalisedCopy());
+        const Ogre::Vector2 direction = (ViewGlobals::worldToScreen(hit + t) - ViewGlobals::worldToScreen(hit)).normalisedCopy();
+        const QPoint step(int(std::lround(direction.x * 90)), int(std::lround(direction.y * 90)));
+        degrees = direction.dotProduct(Ogre::Vector2(float(step.x()), float(step.y())));
+        return from + step;
+    }
+    static void expectRotate(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
+    {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(actual[k], expected[k], 1e-3f) << k << ": " << actual << " against " << expected;
+    }
+
+    std::unique_ptr<OperateRouting> routing;
+};
+
+TEST_F(TurnedFurnitureRotateTest, NinetyPixelsAlongTheZRingTurnNinetyDegreesInOneUndoStep)
+{
+    Rotate3DViewHandler& tool = routing->rotate;
+    const Ogre::Vector3 start = entity->getRotate();
+    ASSERT_NEAR(start.z, 30, 1e-3f);
+    const QPoint from = input.pixelOf(zRingPoint());
     ASSERT_TRUE(input.press(tool, from));
-    input.moveTo(tool, input.pixelOf(plusX + turn * Ogre::Vector3::UNIT_X * 0.3f));
-    ASSERT_NE(entity->scale3d(), startScale);
+    ASSERT_EQ(tool.pickedRing(), 2);
 
-    View3DKeyEvent escape;
-    escape.virtualKey = 27;
-    service.keyPressed(&escape);
-    DeferredCallQueue::run();
-    EXPECT_EQ(editor.selected(), nullptr);
+    float degrees = 0;
+    const QPoint along = alongTangent(from, degrees);
+    ASSERT_NEAR(degrees, 90, 0.75f);
+    input.moveTo(tool, along);
+    const Ogre::Vector3 dragged = entity->getRotate();
+    // A turn about z only: the object stays upright.
+    expectRotate(dragged, Ogre::Vector3(start.x, start.y, start.z + degrees));
+    EXPECT_TRUE(input.release(tool, along));
+
+    ASSERT_EQ(commands.undoCount(), 1);
+    commands.undo();
+    expectRotate(entity->getRotate(), start);
+    commands.redo();
+    expectRotate(entity->getRotate(), dragged);
+}
+
+// Escape in the rotate tool empties the slots on the next tick; the turn in progress goes back
+// there and leaves no undo step.
+TEST_F(TurnedFurnitureRotateTest, EscapeMidDragRestoresTheStartTurnAndRecordsNothing)
+{
+    Rotate3DViewHandler& tool = routing->rotate;
+    const Ogre::Vector3 start = entity->getRotate();
+    const Ogre::Vector3 position = entity->position3d();
+    const QPoint from = input.pixelOf(zRingPoint());
+    ASSERT_TRUE(input.press(tool, from));
+    float degrees = 0;
+    input.moveTo(tool, alongTangent(from, degrees));
+    ASSERT_GT(std::abs(entity->getRotate().z - start.z), 45);
+
+    routing->pressEscape();
     EXPECT_EQ(service.handler(1), nullptr);
-    EXPECT_EQ(entity->position3d(), startPosition);
-    EXPECT_EQ(entity->scale3d(), startScale);
-    EXPECT_FALSE(tool.isDragging());
-    EXPECT_EQ(tool.draggedPart(), -1);
+    EXPECT_EQ(tool.pickedRing(), Rotate3DViewHandler::NoRing);
+    expectRotate(entity->getRotate(), start);
+    EXPECT_EQ(entity->position3d(), position);
     EXPECT_EQ(commands.undoCount(), 0);
+}
 
-    service.setHandler(nullptr, 2);
-    ServiceRegistry::instance()->registerService(nullptr, Object3DEditor::Identifier);
+TEST_F(TurnedFurnitureRotateTest, RingsOnTheObjectPicture)
+{
+    QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
+    // Along the diagonal every ring shows its band, not just its edge.
+    lookFrom(Ogre::Vector3(-4.5f, -4.5f, 5.2f), Ogre::Vector3(1, 1, -1));
+    Ogre::Image shot = grabFrame();
+    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_rotate_on_furniture.png");
+    const Ogre::Vector3 centre = entity->position3d();
+    const float c = routing->rotate.gizmoScale() * std::sqrt(0.5f);
+    // Ring points at 45 degrees in each ring's plane, on the camera's side.
+    const struct
+    {
+        Ogre::Vector3 offset;
+        Ogre::ColourValue colour;
+    } rings[] = {{{0, -c, c}, Ogre::ColourValue(1, 0, 0)},
+                 {{-c, 0, c}, Ogre::ColourValue(0, 1, 0)},
+                 {{c, -c, 0}, Ogre::ColourValue(0, 0, 1)}};
+    for (const auto& ring : rings)
+        EXPECT_TRUE(colourDominates(shot, ViewGlobals::worldToScreen(centre + ring.offset), ring.colour)) << ring.offset;
 }
 
 // An environment cube of 2 m sides at (0, 0, 1) with its 3D object; its local box is the unit cube.
@@ -472,6 +598,71 @@ TEST_F(BuildingGizmoTest, TheMoveStopsAtTheWallsEndsAndTheResizeKeepsTheOpposite
     const OrientedRect2d back = window->rectInPlane();
     EXPECT_EQ(back.localBox().max.x - back.localBox().min.x, width);
     service.setHandler(nullptr, 1);
+}
+
+// Escape through the select tool in the move and scale modes while an in-plane tool drags a
+// window: the window gets its start back, nothing is recorded, and the door selected next is
+// not touched by the move and release that follow.
+TEST_F(BuildingGizmoTest, EscapeThroughTheSelectToolRestoresTheWindowAndRecordsNothing)
+{
+    WallAttachment* window = addOpening(false);
+    WallAttachment* door = addOpening(true);
+    Wall3dAttachement* windowObject = objectOf(window);
+    Wall3dAttachement* doorObject = objectOf(door);
+    ASSERT_NE(windowObject, nullptr);
+    ASSERT_NE(doorObject, nullptr);
+    struct Case
+    {
+        const char* name;
+        OperateRouting::Mode mode;
+        int part; // move: 0 the horizontal arrow, 1 the vertical; scale: the handle
+        QPoint step;
+    };
+    const Case cases[] = {{"horizontal arrow", OperateRouting::Move, 0, {40, 0}},
+                          {"vertical arrow", OperateRouting::Move, 1, {0, -40}},
+                          {"top handle", OperateRouting::Scale, 0, {0, -30}},
+                          {"side handle", OperateRouting::Scale, 1, {40, 0}}};
+    auto rect = [](WallAttachment* opening) {
+        const OrientedRect2d r = opening->rectInPlane();
+        return std::make_pair(r.localBox().min, r.localBox().max);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OperateRouting routing(service, c.mode);
+        routing.choose(windowObject);
+        const bool moving = c.mode == OperateRouting::Move;
+        IView3DEventHandler* tool = service.handler(1);
+        ASSERT_EQ(tool, moving ? static_cast<IView3DEventHandler*>(&routing.moveInPlane) : &routing.resizeInPlane);
+        NativeMeshObject* part = !moving        ? routing.resizeInPlane.handle(c.part)
+                                 : c.part == 0 ? routing.moveInPlane.horizontalArrow()
+                                               : routing.moveInPlane.verticalArrow();
+
+        const Vector2 startPosition = window->positionInPlane();
+        const auto startRect = rect(window);
+        const QPoint from = input.pixelOf(part->worldBounds().getCenter());
+        ASSERT_TRUE(input.press(*tool, from));
+        input.moveTo(*tool, from + c.step);
+        ASSERT_TRUE(window->positionInPlane() != startPosition || rect(window) != startRect);
+
+        routing.pressEscape();
+        EXPECT_EQ(routing.editor.selected(), nullptr);
+        EXPECT_EQ(service.handler(1), nullptr);
+        EXPECT_EQ(window->positionInPlane(), startPosition);
+        EXPECT_EQ(rect(window), startRect);
+        EXPECT_FALSE(routing.moveInPlane.isDragging());
+        EXPECT_FALSE(routing.resizeInPlane.isDragging());
+        EXPECT_EQ(commands.undoCount(), 0);
+
+        const Vector2 doorPosition = door->positionInPlane();
+        const auto doorRect = rect(door);
+        routing.choose(doorObject);
+        ASSERT_EQ(service.handler(1), tool);
+        routing.moveAndRelease(from.x() + 2 * c.step.x(), from.y() + 2 * c.step.y());
+        EXPECT_EQ(door->positionInPlane(), doorPosition);
+        EXPECT_EQ(rect(door), doorRect);
+        EXPECT_EQ(window->positionInPlane(), startPosition);
+        EXPECT_EQ(commands.undoCount(), 0);
+    }
 }
 
 TEST_F(BuildingGizmoTest, TheZArrowLiftsACeilingBoxAndNothingElse)

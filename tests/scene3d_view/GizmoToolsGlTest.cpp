@@ -357,18 +357,34 @@ TEST_F(GizmoPictureTest, RotateRingsShowTheirAxisColours)
     service.setHandler(nullptr, 1);
 }
 
-TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColours)
+// After a drag on the -x handle, so that the label measures the width and the handles have
+// followed the grown object.
+TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColoursAndTheLabelItsCaption)
 {
     Scale3DViewHandler tool;
     service.setHandler(&tool, 1);
     tool.setTarget(entity, entity);
+    const QPoint from = pixelOf(tool.handles()[1]->worldBounds().getCenter());
+    press(tool, from);
+    ASSERT_TRUE(tool.isDragging());
+    moveTo(tool, from - QPoint(25, 0));
+    ASSERT_GT(entity->scale3d().x, 1.05f);
+    ASSERT_TRUE(tool.label()->isVisible());
+    ASSERT_NE(tool.label()->text(), nullptr);
+    // Released, and the mouse off the gizmo: no handle is lit, the label stays.
+    release(tool, from - QPoint(25, 0));
+    moveTo(tool, QPoint(5, 5));
+
     Ogre::Image shot = grabFrame();
     shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_scale.png");
     const Ogre::ColourValue colours[3] = {Red, Green, Blue};
-    for (int part : {1, 3, 4})
-        EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handles()[part]->worldBounds().getCenter()),
-                               colours[part / 2]))
+    // Gizmos draw over the scene: every handle shows, the far ones too.
+    for (int part = 0; part < 6; ++part)
+        EXPECT_TRUE(colourDominates(shot, ViewGlobals::worldToScreen(tool.handles()[part]->worldBounds().getCenter()),
+                                    colours[part / 2]))
             << part;
+    EXPECT_EQ(tool.label()->caption(), DistanceLabel::lengthText(entity->scale3d().x));
+    EXPECT_TRUE(boxShowsCaption(shot, tool.label()->text()));
     service.setHandler(nullptr, 1);
 }
 
@@ -495,20 +511,8 @@ TEST_F(DistanceLabelPictureTest, TheBoxShowsItsCaptionOverTheFinishedFrame)
     Ogre::Image shot = grabFrame();
     shot.save(HOMEDESIGN_ARTEFACT_DIR "/distance_label.png");
 
-    // Light glyph pixels on the dark box, and both kinds well inside it: text, not a filled box
-    // or an empty one.
     const Ogre::OverlayElement* box = label.text();
-    int light = 0, dark = 0, inside = 0;
-    for (int y = int(box->getTop()) + 2; y < int(box->getTop() + box->getHeight()) - 2; ++y) {
-        for (int x = int(box->getLeft()) + 2; x < int(box->getLeft() + box->getWidth()) - 2; ++x) {
-            const Ogre::ColourValue c = shot.getColourAt(size_t(x), size_t(y), 0);
-            light += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
-            dark += c.r < 0.35f && c.g < 0.35f && c.b < 0.35f;
-            ++inside;
-        }
-    }
-    EXPECT_GT(light, 30);
-    EXPECT_GT(dark, inside / 2);
+    EXPECT_TRUE(boxShowsCaption(shot, box));
     // Just left of the box the lit object shows undimmed.
     int outsideLit = 0;
     for (int y = int(box->getTop()) + 2; y < int(box->getTop() + box->getHeight()) - 2; ++y) {
