@@ -34,6 +34,11 @@ Q3dObjectOpFrame::Q3dObjectOpFrame(QWidget* parent)
     : QWidget(parent), m_form(std::make_unique<Ui::Q3dObjectOpFrame>())
 {
     m_form->setupUi(this);
+    // The form's empty contents widgets only hold the panes' places. The panes show widgets
+    // that others lend and takes them out again without deleting them, so the placeholders
+    // go now: taken out later they would belong to nobody.
+    for (QScrollArea* area : {m_form->_scrCustomOp, m_form->_scrProperty, m_form->_scrMaterial})
+        delete area->takeWidget();
     m_materialWidget = new QMaterialWidget(nullptr);
     m_materialWidget->hide();
     m_binding.setRebind([this](SignalSaferGroup& group, ObjectBase3d* object) { followMaterials(group, object); });

@@ -18,6 +18,7 @@
 #include <OgreSubEntity.h>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
 
@@ -141,6 +142,23 @@ TEST_F(Q3dObjectOpFrameTest, TheFormStacksThreeTitledPanesInAVerticalSplitter)
     ASSERT_NE(frame->materialWidget(), nullptr);
     EXPECT_TRUE(frame->materialWidget()->isHidden());
     EXPECT_EQ(frame->materialWidget()->parent(), nullptr);
+}
+
+TEST_F(Q3dObjectOpFrameTest, NothingTheFrameMadeOutlivesItAfterSelections)
+{
+    std::vector<QPointer<QWidget>> made;
+    for (QWidget* widget : frame->findChildren<QWidget*>())
+        made.emplace_back(widget);
+    auto* box = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood"});
+    NotingPanel panel;
+    frame->setOpWidget(&panel);
+    frame->setSelection(box, box->sceneNode(), box->part());
+    frame->setSelection(nullptr, nullptr, nullptr);
+
+    frame.reset();
+    for (const QPointer<QWidget>& widget : made)
+        EXPECT_TRUE(widget.isNull()) << widget->objectName().toStdString() << " has no owner left";
+    EXPECT_EQ(panel.parent(), nullptr) << "the lent panel stays its owner's";
 }
 
 TEST_F(Q3dObjectOpFrameTest, ASelectionFillsTheThreePanesAndChoosesThePickedPartsMaterial)

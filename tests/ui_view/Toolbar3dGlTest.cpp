@@ -1,0 +1,321 @@
+#include "RunningProgramFixture.h"
+
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeLampLight.h"
+#include "render/SubtreeBounds.h"
+#include "scene3d/LightDirection.h"
+#include "scene3d/Rotate3DViewHandler.h"
+#include "scene3d/Wall3dAttachement.h"
+#include "scene3d/Wall3dObject.h"
+#include "ui/Q3dObjectOpFrame.h"
+#include "ui/QEnvEditWidget.h"
+#include "ui/QHomeObjectEditWidget.h"
+#include "ui/QLayerManager.h"
+#include "ui/QMaterialWidget.h"
+#include "ui/QSettingWidget.h"
+#include "ui/properties/QColorPropertyRow.h"
+#include "ui/properties/QCommonPropertyWidget.h"
+#include "widgets/IEditorApp.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRect>
+#include <QScrollArea>
+
+#include <functional>
+
+namespace {
+
+// The running program's 3D work area over the fixture design, the camera on the box.
+class Toolbar3dGlTest : public RunningProgramFixture {
+protected:
+    void SetUp() override
+    {
+        RunningProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(show3D());
+        ASSERT_NO_FATAL_FAILURE(openFixtureDesign());
+        box = objectOf<HomeObject>();
+        ASSERT_NE(box, nullptr);
+        nextFrame();
+    }
+
+    // The toolbar button that shows the text, as the user finds it.
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* found : frame3D()->findChildren<QToolButton*>())
+            if (found->text() == text)
+                return found;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    // The entry of a toolbar button's menu.
+    QAction* menuEntry(const QString& buttonText, const QString& entry) const
+    {
+        QToolButton* owner = button(buttonText);
+        if (owner && owner->menu())
+            for (QAction* action : owner->menu()->actions())
+                if (action->text() == entry)
+                    return action;
+        ADD_FAILURE() << "no menu entry " << entry.toStdString();
+        return nullptr;
+    }
+
+    // "选取对象", then a click where the box shows.
+    void selectBox()
+    {
+        button(QStringLiteral("选取对象"))->click();
+        clickAt(boxCentre());
+        ASSERT_EQ(selection()->selected(), box);
+    }
+
+    // The wall's 3D object makes those of its openings.
+    static ObjectBase3d* doorObject()
+    {
+        auto* wall = dynamic_cast<Wall3dObject*>(objectOf<HomeWall>());
+        return wall && wall->children().size() == 1 ? wall->children().front() : nullptr;
+    }
+
+    Q3dObjectOpFrame* selectionFrame() const { return window->findChild<Q3dObjectOpFrame*>(); }
+
+    // The text box of the current material's row for the field, in the material panel.
+    QLineEdit* materialColourEdit(const char* field) const
+    {
+        Q3dObjectOpFrame* frame = selectionFrame();
+        if (!frame)
+            return nullptr;
+        for (QColorPropertyRow* row : frame->materialWidget()->findChildren<QColorPropertyRow*>())
+            if (row->isVisibleTo(frame) && row->field() && row->field()->name == field)
+                return row->lineEdit();
+        return nullptr;
+    }
+
+    // The screen rectangle that the world box covers, from its eight corners.
+    static QRect screenRect(const Ogre::AxisAlignedBox& box)
+    {
+        QRect covered;
+        for (const Ogre::Vector3& corner : box.getAllCorners()) {
+            const QPoint p = screenPoint(corner);
+            covered = covered.united(QRect(p, QSize(1, 1)));
+        }
+        return covered;
+    }
+
+    static bool isRed(const QColor& c) { return c.red() > 2 * c.green() && c.red() > 2 * c.blue(); }
+    static void expectNear(const QColor& actual, const QColor& expected)
+    {
+        EXPECT_NEAR(actual.red(), expected.red(), 8);
+        EXPECT_NEAR(actual.green(), expected.green(), 8);
+        EXPECT_NEAR(actual.blue(), expected.blue(), 8);
+    }
+
+    ObjectBase3d* box = nullptr;
+};
+
+} // namespace
+
+TEST_F(Toolbar3dGlTest, AViewClickSelectsNothingUntilAModeIsChosen)
+{
+    clickAt(boxCentre());
+    EXPECT_EQ(selection()->selected(), nullptr);
+    EXPECT_EQ(selectionFrame(), nullptr);
+
+    button(QStringLiteral("选取对象"))->click();
+    clickAt(boxCentre());
+    EXPECT_EQ(selection()->selected(), box);
+}
+
+TEST_F(Toolbar3dGlTest, ClickingTheFurnitureShowsTheFrameWithItsPanelEditorAndParts)
+{
+    ASSERT_NO_FATAL_FAILURE(selectBox());
+    Q3dObjectOpFrame* frame = selectionFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(IEditorApp::service()->current3DOperationPanel(), frame);
+    EXPECT_TRUE(frame->isVisible());
+
+    EXPECT_EQ(frame->findChild<QLabel*>("_lbOp")->text(), QStringLiteral("家具物件操作面板"));
+    // The imported model's own panel, with sharing offered since the object has a custom model.
+    QWidget* panel = frame->findChild<QScrollArea*>("_scrCustomOp")->widget();
+    ASSERT_NE(qobject_cast<QHomeObjectEditWidget*>(panel), nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->findChild<QPushButton*>("_btnShareRes")->isEnabled());
+
+    // The generic editor of the furniture class.
+    auto* editor = qobject_cast<QCommonPropertyWidget*>(frame->findChild<QScrollArea*>("_scrProperty")->widget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->classDefinition(), box->entity()->classDefinition());
+
+    auto* parts = frame->findChild<QComboBox*>("_cmbSubList");
+    ASSERT_NE(parts, nullptr);
+    EXPECT_TRUE(parts->isVisible());
+    ASSERT_EQ(parts->count(), 1);
+    EXPECT_EQ(parts->itemText(0), QStringLiteral("箱体_0"));
+    EXPECT_NE(materialColourEdit("color"), nullptr);
+    keepScreenshot("furniture");
+}
+
+TEST_F(Toolbar3dGlTest, RedPartColourShowsInTheNextFrameAndOneUndoInTheViewRestoresIt)
+{
+    const QPoint at = screenPoint(boxCentre());
+    ASSERT_NO_FATAL_FAILURE(selectBox());
+    const QColor before = colourAt(nextFrame(), at);
+    ASSERT_FALSE(isRed(before)) << "the box must not look red before the edit";
+    QLineEdit* edit = materialColourEdit("color");
+    ASSERT_NE(edit, nullptr);
+    const int steps = commands()->undoCount();
+
+    edit->setText(QStringLiteral("ff0000"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    const QColor red = colourAt(nextFrame(), at);
+    EXPECT_TRUE(isRed(red)) << red.name().toStdString();
+    EXPECT_EQ(commands()->undoCount(), steps + 1);
+
+    QTest::keyClick(view()->renderWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(commands()->undoCount(), steps);
+    expectNear(colourAt(nextFrame(), at), before);
+}
+
+TEST_F(Toolbar3dGlTest, ACreatedCubeShowsAtTheViewCentreUntilItsCreationIsUndone)
+{
+    const Ogre::Image first = nextFrame();
+    const QPoint centre(int(first.getWidth() / 2), int(first.getHeight() / 2));
+    const QColor before = colourAt(first, centre);
+
+    menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger();
+    const QColor sphere = colourAt(nextFrame(), centre);
+    const int change = std::abs(sphere.red() - before.red()) + std::abs(sphere.green() - before.green())
+                       + std::abs(sphere.blue() - before.blue());
+    EXPECT_GT(change, 24) << before.name().toStdString() << " -> " << sphere.name().toStdString();
+
+    QTest::keyClick(view()->renderWidget(), Qt::Key_Z, Qt::ControlModifier);
+    expectNear(colourAt(nextFrame(), centre), before);
+}
+
+TEST_F(Toolbar3dGlTest, TheSunArrowChangesPixelsOnlyWhereItsProxyShows)
+{
+    button(QStringLiteral("环境光照"))->click();
+    auto* panel = qobject_cast<QEnvEditWidget*>(IEditorApp::service()->current3DOperationPanel());
+    ASSERT_NE(panel, nullptr);
+    const Ogre::Image before = nextFrame();
+
+    button(QStringLiteral("照射方向"))->click();
+    const Ogre::Image after = nextFrame();
+    ASSERT_NE(panel->directionProxy()->gizmoNode(), nullptr);
+    const Ogre::Vector3 proxy = panel->directionProxy()->position3d();
+    EXPECT_LT(proxy.distance(ViewGlobals::cameraPosition() + ViewGlobals::cameraDirection() * 5), 1e-3f);
+    // What the tool draws: the arrow and the rings around the proxy; a few pixels more for
+    // the edge smoothing.
+    Ogre::AxisAlignedBox drawn = subtreeWorldBounds(panel->directionProxy()->gizmoNode());
+    drawn.merge(subtreeWorldBounds(panel->directionHandler()->gizmoRoot()));
+    const QRect near = screenRect(drawn).adjusted(-4, -4, 4, 4);
+    EXPECT_TRUE(near.contains(screenPoint(proxy)));
+
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < int(after.getHeight()); ++y) {
+        for (int x = 0; x < int(after.getWidth()); ++x) {
+            const QColor a = colourAt(before, QPoint(x, y));
+            const QColor b = colourAt(after, QPoint(x, y));
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 8)
+                continue;
+            ++(near.contains(x, y) ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 500) << "the arrow is drawn";
+    EXPECT_EQ(outside, 0) << "changed pixels away from the proxy, which covers " << near.x() << "," << near.y()
+                          << " " << near.width() << "x" << near.height();
+    EXPECT_LT(near.width() * near.height(), int(after.getWidth() * after.getHeight()) / 2)
+        << "the area checked leaves most of the view";
+    keepScreenshot("environment");
+}
+
+// Clicks in select mode on each kind of object the fixture design holds: the frame shows the
+// kind's own panel under its title.
+TEST_F(Toolbar3dGlTest, EachKindOfObjectShowsItsPanelInTheFrame)
+{
+    const auto middle = [](ObjectBase3d* object) {
+        return object ? subtreeWorldBounds(object->sceneNode()).getCenter() : Ogre::Vector3::ZERO;
+    };
+    struct Case {
+        ObjectBase3d* object;
+        Ogre::Vector3 at;
+        float distance;
+        const char* title;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {doorObject(), middle(doorObject()), 3.0f, "房门操作面板", "door"},
+        // The room's middle is in the air between floor and ceiling: a point of its floor.
+        {objectOf<HomeArea>(), Ogre::Vector3(4.5f, 1.5f, 0), 3.0f, "区域操作面板", "area"},
+        {objectOf<HomeLampLight>(), middle(objectOf<HomeLampLight>()), 1.0f, "射灯操作面板", "spot_lamp"},
+    };
+    button(QStringLiteral("选取对象"))->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ASSERT_NE(c.object, nullptr);
+        lookAt(c.at, c.distance);
+        nextFrame();
+        clickAt(c.at);
+        EXPECT_EQ(selection()->selected(), c.object);
+        ASSERT_NE(selectionFrame(), nullptr);
+        EXPECT_EQ(selectionFrame()->findChild<QLabel*>("_lbOp")->text(), QString::fromUtf8(c.title));
+        keepScreenshot(c.shot);
+    }
+}
+
+TEST_F(Toolbar3dGlTest, TheLayerAndSettingsButtonsShowTheirPanels)
+{
+    button(QStringLiteral("图层管理"))->click();
+    EXPECT_NE(qobject_cast<QLayerManager*>(IEditorApp::service()->current3DOperationPanel()), nullptr);
+    keepScreenshot("layers");
+    button(QStringLiteral("设置"))->click();
+    EXPECT_NE(qobject_cast<QSettingWidget*>(IEditorApp::service()->current3DOperationPanel()), nullptr);
+    keepScreenshot("settings");
+}
+
+// Switches that the history leaves out are still changes of the design: the main window must
+// count them, or closing it loses them without asking.
+TEST_F(Toolbar3dGlTest, SwitchesKeptOutOfTheHistoryStillMarkTheDesignModified)
+{
+    ObjectBase3d* lamp = objectOf<HomeLampLight>();
+    ASSERT_NE(lamp, nullptr);
+    const auto pick = [this](const Ogre::Vector3& at) {
+        lookAt(at);
+        nextFrame();
+        clickAt(at);
+    };
+    // A control of the frame as the user sees it.
+    const auto click = [this](const char* name) {
+        Q3dObjectOpFrame* frame = selectionFrame();
+        auto* found = frame ? frame->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+        ASSERT_TRUE(found && found->isVisible()) << name;
+        found->click();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"lamp switch", [&] { pick(subtreeWorldBounds(lamp->sceneNode()).getCenter()); },
+         [&] { click("_btnToggleLight"); }},
+        {"reflection switch", [&] { pick(boxCentre()); }, [&] { click("_chkEnvReflect"); }},
+        {"cubes hidden", [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger(); },
+         [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("隐藏"))->trigger(); }},
+    };
+    button(QStringLiteral("选取对象"))->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        window->onSave();
+        ASSERT_FALSE(window->isModified());
+        const int steps = commands()->undoCount();
+        c.act();
+        EXPECT_TRUE(window->isModified());
+        EXPECT_EQ(commands()->undoCount(), steps);
+    }
+}
