@@ -67,7 +67,7 @@ int runShell(QDomivoApp& app)
     QTranslator translator;
     translator.load(QStringLiteral(":/qm/qt_zh_CN.qm"), QString(), QString(), QString());
     QDomivoApp::installTranslator(&translator);
-    app.setStyleSheet(appStyleSheet());
+    applyAppStyle(app);
 
     // The launcher is updating the program; the program must be gone for that.
     if (!checkForUpdate())

@@ -71,7 +71,7 @@ protected:
 
         registerProgramClasses();
         initShellResources();
-        qApp->setStyleSheet(appStyleSheet());
+        applyAppStyle(*qApp);
         RenderEngine::instance();
         IView3DService::setCameraHandlerCreator(createCameraHandler);
         createServices();
