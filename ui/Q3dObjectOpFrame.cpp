@@ -58,8 +58,9 @@ void Q3dObjectOpFrame::followMaterials(SignalSaferGroup& group, ObjectBase3d* ob
     IMaterialEntity* materials = materialsOf(object);
     if (!materials)
         return;
+    // Bound to the object, whose end frees the signal before the group lets go of it.
     if (Signal<void()>* changed = materials->materialsChangedSignal())
-        group.connectFunction(*changed, [this] { refreshMaterials(); });
+        group.connect(*changed, this, &Q3dObjectOpFrame::refreshMaterials, object);
 }
 
 void Q3dObjectOpFrame::refreshMaterials()
