@@ -1,4 +1,5 @@
 #include "GizmoToolFixture.h"
+#include "OpeningObject3d.h"
 
 #include "document/WallTestSupport.h"
 #include "document/contents/HomeWindow.h"
@@ -12,14 +13,6 @@
 #include <OgreSceneNode.h>
 
 namespace {
-
-// The 3D object of a wall opening; the in-plane tools need only its entity.
-class OpeningObject : public ObjectBase3d
-{
-public:
-    explicit OpeningObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
-    void applyEntity(HomeEntityBase*) override {}
-};
 
 // A window 1.2 m wide and high, 1 m along a 4 m wall on the x axis, its sill 0.9 m up,
 // seen from 6 m in front of the wall.

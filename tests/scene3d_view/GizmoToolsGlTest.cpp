@@ -1,5 +1,6 @@
 #include "GizmoPictures.h"
 #include "SceneViewFixture.h"
+#include "scene3d/OpeningObject3d.h"
 #include "scene3d/PlacedObject3d.h"
 #include "scene3d/SceneCounts.h"
 
@@ -391,14 +392,6 @@ TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColoursAndTheLabelItsCaption)
 } // namespace
 
 namespace {
-
-// The 3D object of a wall opening; the in-plane tools need only its entity.
-class OpeningObject : public ObjectBase3d
-{
-public:
-    explicit OpeningObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
-    void applyEntity(HomeEntityBase*) override {}
-};
 
 // A window 1.2 m wide and high on a 4 m wall along x, its sill 0.9 m up, seen from the front.
 class InPlanePictureTest : public GizmoPictureTest
