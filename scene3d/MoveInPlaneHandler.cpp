@@ -25,12 +25,7 @@ NativeMeshObject* buildMoveArrow(const Ogre::Vector3& direction, Ogre::SceneNode
 }
 } // namespace
 
-MoveInPlaneHandler::MoveInPlaneHandler()
-{
-    m_binding.setRebind([this](SignalSaferGroup& group, HomeEntityBase* entity) {
-        group.connect(entity->geometryChanged, this, &MoveInPlaneHandler::onGeometryChanged, entity);
-    });
-}
+MoveInPlaneHandler::MoveInPlaneHandler() = default;
 
 MoveInPlaneHandler::~MoveInPlaneHandler()
 {
@@ -53,10 +48,7 @@ void MoveInPlaneHandler::buildGizmo()
 
 void MoveInPlaneHandler::setTarget(ObjectBase3d* object)
 {
-    abandonDrag();
-    HomeEntityBase* entity = object->entity();
-    if (entity != m_binding.target())
-        m_binding.setTarget(entity);
+    HomeEntityBase* entity = followEntityOf(object);
     m_movable = entity ? static_cast<IMovableInPlaneEntity*>(entity->queryInterface(MovableInPlaneEntityId)) : nullptr;
     if (!m_movable)
         return;
@@ -133,13 +125,4 @@ void MoveInPlaneHandler::restoreDragStart()
 {
     if (IMovableInPlaneEntity* movable = liveMovable())
         movable->setPositionInPlane(m_startPosition);
-}
-
-void MoveInPlaneHandler::deactivate()
-{
-    Operate3DViewHandler::deactivate();
-    if (m_binding.target())
-        m_binding.setTarget(nullptr);
-    if (m_label)
-        m_label->setVisible(false);
 }

@@ -2,12 +2,7 @@
 
 #include "foundation/geometry/Vector2.h"
 #include "scene3d/Operate3DInPlaneViewHandler.h"
-#include "scene3d/TargetBinding.h"
 
-#include <memory>
-
-class DistanceLabel;
-class HomeEntityBase;
 class IMovableInPlaneEntity;
 class NativeMeshObject;
 class ObjectBase3d;
@@ -21,14 +16,11 @@ public:
     MoveInPlaneHandler();
     ~MoveInPlaneHandler() override;
 
-    void deactivate() override;
-
     void setTarget(ObjectBase3d* object);
-    void updateGizmo();
+    void updateGizmo() override;
 
     NativeMeshObject* horizontalArrow() const { return m_horizontal; }
     NativeMeshObject* verticalArrow() const { return m_vertical; }
-    DistanceLabel* label() const { return m_label.get(); }
 
 protected:
     void endDrag() override;
@@ -39,13 +31,10 @@ protected:
     void restoreDragStart() override;
 
 private:
-    void onGeometryChanged(HomeEntityBase*) { updateGizmo(); }
     IMovableInPlaneEntity* liveMovable() const;
 
     NativeMeshObject* m_horizontal = nullptr;
     NativeMeshObject* m_vertical = nullptr;
-    TargetBinding<HomeEntityBase> m_binding;
     IMovableInPlaneEntity* m_movable = nullptr;
     Vector2 m_startPosition;
-    std::unique_ptr<DistanceLabel> m_label;
 };

@@ -1,6 +1,37 @@
 #include "scene3d/Operate3DInPlaneViewHandler.h"
 
+#include "foundation/HomeEntityBase.h"
+#include "scene3d/DistanceLabel.h"
+#include "scene3d/ObjectBase3d.h"
+
 #include <OgreSceneNode.h>
+
+Operate3DInPlaneViewHandler::Operate3DInPlaneViewHandler()
+{
+    m_binding.setRebind([this](SignalSaferGroup& group, HomeEntityBase* entity) {
+        group.connect(entity->geometryChanged, this, &Operate3DInPlaneViewHandler::onGeometryChanged, entity);
+    });
+}
+
+Operate3DInPlaneViewHandler::~Operate3DInPlaneViewHandler() = default;
+
+void Operate3DInPlaneViewHandler::deactivate()
+{
+    Operate3DViewHandler::deactivate();
+    if (m_binding.target())
+        m_binding.setTarget(nullptr);
+    if (m_label)
+        m_label->setVisible(false);
+}
+
+HomeEntityBase* Operate3DInPlaneViewHandler::followEntityOf(ObjectBase3d* object)
+{
+    abandonDrag();
+    HomeEntityBase* entity = object->entity();
+    if (entity != m_binding.target())
+        m_binding.setTarget(entity);
+    return entity;
+}
 
 Ogre::Quaternion Operate3DInPlaneViewHandler::frameOrientation() const
 {

@@ -32,12 +32,7 @@ void anchorRatios(float min, float max, float& rmin, float& rmax)
 }
 } // namespace
 
-ResizeInPlaneHandler::ResizeInPlaneHandler()
-{
-    m_binding.setRebind([this](SignalSaferGroup& group, HomeEntityBase* entity) {
-        group.connect(entity->geometryChanged, this, &ResizeInPlaneHandler::onGeometryChanged, entity);
-    });
-}
+ResizeInPlaneHandler::ResizeInPlaneHandler() = default;
 
 ResizeInPlaneHandler::~ResizeInPlaneHandler()
 {
@@ -63,10 +58,7 @@ void ResizeInPlaneHandler::buildGizmo()
 
 void ResizeInPlaneHandler::setTarget(ObjectBase3d* object)
 {
-    abandonDrag();
-    HomeEntityBase* entity = object->entity();
-    if (entity != m_binding.target())
-        m_binding.setTarget(entity);
+    HomeEntityBase* entity = followEntityOf(object);
     m_resizable =
         entity ? static_cast<IResizableInPlaneEntity*>(entity->queryInterface(ResizableInPlaneEntityId)) : nullptr;
     if (!m_resizable)
@@ -191,13 +183,4 @@ void ResizeInPlaneHandler::restoreDragStart()
         resizable->setSizeInPlane(m_startSize.x, m_startSize.y);
         resizable->setPositionInPlane(m_startPosition);
     }
-}
-
-void ResizeInPlaneHandler::deactivate()
-{
-    Operate3DViewHandler::deactivate();
-    if (m_label)
-        m_label->setVisible(false);
-    if (m_binding.target())
-        m_binding.setTarget(nullptr);
 }

@@ -2,12 +2,7 @@
 
 #include "foundation/geometry/Vector2.h"
 #include "scene3d/Operate3DInPlaneViewHandler.h"
-#include "scene3d/TargetBinding.h"
 
-#include <memory>
-
-class DistanceLabel;
-class HomeEntityBase;
 class IResizableInPlaneEntity;
 class NativeMeshObject;
 class ObjectBase3d;
@@ -23,14 +18,11 @@ public:
     ResizeInPlaneHandler();
     ~ResizeInPlaneHandler() override;
 
-    void deactivate() override;
-
     void setTarget(ObjectBase3d* object);
-    void updateGizmo();
+    void updateGizmo() override;
 
     // 0 top, 1 right, 2 bottom, 3 left; null until the first activation.
     NativeMeshObject* handle(int index) const { return m_handles[index]; }
-    DistanceLabel* label() const { return m_label.get(); }
 
 protected:
     void endDrag() override;
@@ -41,12 +33,9 @@ protected:
     void restoreDragStart() override;
 
 private:
-    void onGeometryChanged(HomeEntityBase*) { updateGizmo(); }
     IResizableInPlaneEntity* liveResizable() const;
 
     NativeMeshObject* m_handles[4] = {};
-    std::unique_ptr<DistanceLabel> m_label;
-    TargetBinding<HomeEntityBase> m_binding;
     IResizableInPlaneEntity* m_resizable = nullptr;
     Vector2 m_startPosition;
     Vector2 m_startSize;
