@@ -160,7 +160,7 @@ void Wall3dObject::applyEntity(HomeEntityBase*)
     std::vector<WallOpeningBox> boxes;
     boxes.reserve(openings.size());
     for (WallAttachment* o : openings)
-        boxes.push_back({o->getPosition(), o->getWidth(), o->getHeight(), o->getVPosition()});
+        boxes.push_back(openingBox(*o));
     const WallLayout layout = layoutWall(faces, boxes);
 
     place(m_top, layout.top);
