@@ -1,7 +1,6 @@
 #include "scene3d/Door3dObject.h"
 
 #include "document/contents/HomeDoor.h"
-#include "document/walls/HomeWall.h"
 #include "render/ProbeMask.h"
 #include "render/SubtreeBounds.h"
 #include "scene3d/DoorFit.h"
@@ -94,15 +93,8 @@ void Door3dObject::placeLeaf(DoorPart& part, int leafIndex)
 void Door3dObject::layoutDoor()
 {
     DoorOpening opening;
+    fillOpening(opening);
     opening.openType = m_door->getOpenType();
-    opening.position = m_door->getPosition();
-    opening.width = m_door->getWidth();
-    opening.height = m_door->getHeight();
-    opening.vposition = m_door->getVPosition();
-    if (HomeWall* wall = hostWall()) {
-        opening.wallThickness = wall->thickness();
-        opening.wallOffset = wall->offset();
-    }
     // The parts belong to the model of the type last loaded: the fit follows what is on
     // screen, whichever change arrives first.
     opening.doorType = m_loadedType;

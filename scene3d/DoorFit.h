@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene3d/WallLayout.h"
+
 #include <OgreAxisAlignedBox.h>
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -12,16 +14,10 @@
 const char* doorModelPath(int doorType);
 
 // The opening and the wall it stands in.
-struct DoorOpening
+struct DoorOpening : OpeningInWall
 {
     int doorType = 0;
     int openType = 0;
-    float position = 0;
-    float width = 0;
-    float height = 0;
-    float vposition = 0;
-    float wallThickness = 0;
-    float wallOffset = 0;
 };
 
 // The door object's container (in the wall's frame) and the model node inside it.

@@ -2,6 +2,7 @@
 
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallAttachment.h"
+#include "scene3d/WallLayout.h"
 
 #include <OgreSceneNode.h>
 
@@ -36,6 +37,20 @@ std::vector<RenderMaterial*> Wall3dAttachement::materials()
 HomeWall* Wall3dAttachement::hostWall() const
 {
     return m_attachment->wall();
+}
+
+WallOpeningBox openingBox(const WallAttachment& a)
+{
+    return {a.getPosition(), a.getWidth(), a.getHeight(), a.getVPosition()};
+}
+
+void Wall3dAttachement::fillOpening(OpeningInWall& opening) const
+{
+    static_cast<WallOpeningBox&>(opening) = openingBox(*m_attachment);
+    if (HomeWall* wall = hostWall()) {
+        opening.wallThickness = wall->thickness();
+        opening.wallOffset = wall->offset();
+    }
 }
 
 void Wall3dAttachement::onWallChanged(WallAttachment*, HomeWall*)

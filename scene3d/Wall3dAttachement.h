@@ -7,6 +7,11 @@
 
 class HomeWall;
 class WallAttachment;
+struct OpeningInWall;
+struct WallOpeningBox;
+
+// The opening's box along its wall.
+WallOpeningBox openingBox(const WallAttachment& attachment);
 
 // Base of the 3D objects of doors and windows, children of their wall's object. It tells
 // the wall when the opening moves (the wall re-lays its quads), when its hole must be cut
@@ -32,6 +37,8 @@ public:
 protected:
     // The wall the opening stands in; null once it has left it.
     HomeWall* hostWall() const;
+    // The opening's box and, while it stands in a wall, that wall's thickness and offset.
+    void fillOpening(OpeningInWall& opening) const;
     SignalSaferGroup m_openingConnections;
 
 private:

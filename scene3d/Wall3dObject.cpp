@@ -90,27 +90,25 @@ void Wall3dObject::buildPlanes()
         m_highlightList.push_back(m_fullFace0->entity());
         m_highlightList.push_back(m_fullFace1->entity());
     }
+    // The two faces of a set, both highlighted with the wall.
+    auto addFaces = [&](WallQuadSet& set, int slot0, int slot1) {
+        set.planes[slot0] = newPlane(1, 1, kWallHeight, face0);
+        set.planes[slot1] = newPlane(0, 1, kWallHeight, face1);
+        m_highlightList.push_back(set.planes[slot0]->entity());
+        m_highlightList.push_back(set.planes[slot1]->entity());
+    };
     auto spanSet = [&] {
         WallQuadSet set;
-        set.planes[Face0] = newPlane(1, 1, kWallHeight, face0);
-        set.planes[Face1] = newPlane(0, 1, kWallHeight, face1);
-        m_highlightList.push_back(set.planes[Face0]->entity());
-        m_highlightList.push_back(set.planes[Face1]->entity());
+        addFaces(set, Face0, Face1);
         m_quadSets.push_back(set);
     };
     for (size_t i = 0; i < openings; ++i) {
         spanSet();
         WallQuadSet set;
-        set.planes[Face0] = newPlane(1, 1, kWallHeight, face0);
-        set.planes[Face1] = newPlane(0, 1, kWallHeight, face1);
-        m_highlightList.push_back(set.planes[Face0]->entity());
-        m_highlightList.push_back(set.planes[Face1]->entity());
+        addFaces(set, Face0, Face1);
         for (int slot : {Lintel, StartJamb, EndJamb, SillTop})
             set.planes[slot] = newPlane(wallQuadKind(slot), 1, kWallHeight, nullptr);
-        set.planes[SillFace0] = newPlane(1, 1, kWallHeight, face0);
-        set.planes[SillFace1] = newPlane(0, 1, kWallHeight, face1);
-        m_highlightList.push_back(set.planes[SillFace0]->entity());
-        m_highlightList.push_back(set.planes[SillFace1]->entity());
+        addFaces(set, SillFace0, SillFace1);
         m_quadSets.push_back(set);
     }
     if (openings > 0)
@@ -162,7 +160,7 @@ void Wall3dObject::applyEntity(HomeEntityBase*)
     std::vector<WallOpeningBox> boxes;
     boxes.reserve(openings.size());
     for (WallAttachment* o : openings)
-        boxes.push_back({o->getPosition(), o->getWidth(), o->getHeight(), o->getVPosition()});
+        boxes.push_back(openingBox(*o));
     const WallLayout layout = layoutWall(faces, boxes);
 
     place(m_top, layout.top);

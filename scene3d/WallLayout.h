@@ -45,6 +45,13 @@ struct WallOpeningBox
     float vposition = 0;
 };
 
+// An opening and the wall it stands in, as a door or a window lays itself out.
+struct OpeningInWall : WallOpeningBox
+{
+    float wallThickness = 0;
+    float wallOffset = 0;
+};
+
 struct WallLayout
 {
     WallQuad top, startCap, endCap;

@@ -1,7 +1,6 @@
 #include "scene3d/Window3dObject.h"
 
 #include "document/contents/HomeWindow.h"
-#include "document/walls/HomeWall.h"
 #include "foundation/UniqueNames.h"
 #include "render/ProbeMask.h"
 #include "scene3d/BorderFrame.h"
@@ -98,16 +97,9 @@ void Window3dObject::bindFrame(BorderFrame* frame, RenderMaterial* material)
 void Window3dObject::layoutWindow()
 {
     WindowOpening opening;
-    opening.position = m_window->getPosition();
-    opening.width = m_window->getWidth();
-    opening.height = m_window->getHeight();
-    opening.vposition = m_window->getVPosition();
+    fillOpening(opening);
     opening.frameWidth = m_window->getFrameWidth();
     opening.offset = m_window->getOffset();
-    if (HomeWall* wall = hostWall()) {
-        opening.wallThickness = wall->thickness();
-        opening.wallOffset = wall->offset();
-    }
     const WindowLayout l = ::layoutWindow(opening);
     setPosition(l.containerPosition);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene3d/WallLayout.h"
+
 #include <OgreVector.h>
 
 #include <array>
@@ -27,17 +29,11 @@ struct FramePlacement
     Ogre::Vector2 barSize = Ogre::Vector2::ZERO;
 };
 
-struct WindowOpening
+struct WindowOpening : OpeningInWall
 {
-    float position = 0;
-    float width = 0;
-    float height = 0;
-    float vposition = 0;
     float frameWidth = 0.08f;
     // How far the glazing stands out of the wall's centre line (0: a plain window).
     float offset = 0;
-    float wallThickness = 0;
-    float wallOffset = 0;
 };
 
 struct WindowLayout
