@@ -65,13 +65,19 @@ SweepInputs DecorateLine3dObject::currentInputs() const
     return inputs;
 }
 
-void DecorateLine3dObject::build()
+ProfileSweep DecorateLine3dObject::sweepCurrentInputs()
 {
     const SweepInputs inputs = currentInputs();
     ProfileSweep sweep = m_line->profile() ? sweepProfile(*m_line->profile(), inputs) : ProfileSweep{};
     m_sweptInputs = inputs;
     m_profileLength = sweep.profileLength;
     ++m_sweepCount;
+    return sweep;
+}
+
+void DecorateLine3dObject::build()
+{
+    ProfileSweep sweep = sweepCurrentInputs();
     const std::string uuid = newUuidString();
     m_mesh = buildMesh("decorate_line_mesh" + uuid, sweep.vertices, sweep.indices);
 
@@ -116,11 +122,7 @@ void DecorateLine3dObject::rebuild()
 {
     if (!m_mesh)
         return;
-    const SweepInputs inputs = currentInputs();
-    ProfileSweep sweep = m_line->profile() ? sweepProfile(*m_line->profile(), inputs) : ProfileSweep{};
-    m_sweptInputs = inputs;
-    m_profileLength = sweep.profileLength;
-    ++m_sweepCount;
+    ProfileSweep sweep = sweepCurrentInputs();
     updateMesh(m_mesh, sweep.vertices, sweep.indices);
     m_profileNode->needUpdate();
     // The texture repeats once per profile length, which the new profile may have changed.

@@ -52,6 +52,8 @@ public:
 
 private:
     SweepInputs currentInputs() const;
+    // Sweeps the profile for the current inputs and records them with the profile's length.
+    ProfileSweep sweepCurrentInputs();
     // Sweeps only when what the mesh depends on differs from the last sweep.
     void rebuildIfInputsChanged();
     void writeInnerUvScale();

@@ -31,11 +31,17 @@ void LineBase3dObject::build()
     m_pointConnections.connect(m_line->pointRemoved, this, &LineBase3dObject::onPointRemoved, m_line, 0.5f);
     const size_t count = m_line->points().size();
     for (size_t i = 1; i < count; ++i) {
-        m_segments.push_back(std::make_unique<LineObject>(std::vector<Ogre::Vector3>(2, Ogre::Vector3::ZERO),
-                                                          std::vector<uint16_t>{0, 1}));
-        m_segments.back()->reparent(sceneNode());
+        m_segments.push_back(newSegment());
         placeSegment(i - 1);
     }
+}
+
+std::unique_ptr<LineObject> LineBase3dObject::newSegment()
+{
+    auto segment = std::make_unique<LineObject>(std::vector<Ogre::Vector3>(2, Ogre::Vector3::ZERO),
+                                                std::vector<uint16_t>{0, 1});
+    segment->reparent(sceneNode());
+    return segment;
 }
 
 void LineBase3dObject::placeSegment(size_t segment)
@@ -52,10 +58,7 @@ void LineBase3dObject::onPointAdded(int index)
     if (count < 2 || index < 0 || static_cast<size_t>(index) >= count)
         return;
     const size_t at = std::min(static_cast<size_t>(index), m_segments.size());
-    auto segment = std::make_unique<LineObject>(std::vector<Ogre::Vector3>(2, Ogre::Vector3::ZERO),
-                                                std::vector<uint16_t>{0, 1});
-    segment->reparent(sceneNode());
-    m_segments.insert(m_segments.begin() + static_cast<std::ptrdiff_t>(at), std::move(segment));
+    m_segments.insert(m_segments.begin() + static_cast<std::ptrdiff_t>(at), newSegment());
     for (size_t s = at == 0 ? 0 : at - 1; s <= at && s < m_segments.size(); ++s)
         placeSegment(s);
 }

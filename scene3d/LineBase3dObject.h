@@ -32,6 +32,8 @@ private:
     void onPointAdded(int index);
     void onPointMoved(int index);
     void onPointRemoved(int index);
+    // A two-point segment hung below the object's node, not yet placed.
+    std::unique_ptr<LineObject> newSegment();
     void placeSegment(size_t segment);
 
     HomeLineBase* m_line;

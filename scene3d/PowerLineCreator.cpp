@@ -31,6 +31,15 @@ constexpr float kCrossLift = 0.01f;
 const char* const kTipTemplate = "SdkTrays/Label";
 const char* const kTipName = "line_height_tip";
 
+// Takes the previous point's coordinate when the value lies within snapping reach of it.
+bool snapTo(float& value, float previous)
+{
+    if (std::abs(value - previous) >= kSnap)
+        return false;
+    value = previous;
+    return true;
+}
+
 std::unique_ptr<LineObject> makeCross()
 {
     const std::vector<Ogre::Vector3> points{{0, kCrossLift, -5}, {0, kCrossLift, 5}, {-5, kCrossLift, 0}, {5, kCrossLift, 0}};
@@ -129,14 +138,9 @@ bool PowerLineCreator::placePoint(HomeLinePoint* point, const SurfaceHit& hit, b
         Vector2 p = hit.wall->getFacePointLocal(hit.face, hit.point);
         if (align && previous && previous->getAttachWall() == hit.wall) {
             const Vector2 q = previous->getPositionAtWall();
-            if (std::abs(p.x - q.x) < kSnap) {
-                p.x = q.x;
-                aligned = true;
-            }
-            if (std::abs(p.y - q.y) < kSnap) {
-                p.y = q.y;
-                aligned = true;
-            }
+            const bool alongX = snapTo(p.x, q.x);
+            const bool alongY = snapTo(p.y, q.y);
+            aligned = alongX || alongY;
         }
         point->attachToWall(hit.wall, hit.face, p);
         return aligned;
@@ -144,14 +148,9 @@ bool PowerLineCreator::placePoint(HomeLinePoint* point, const SurfaceHit& hit, b
     Ogre::Vector3 p = hit.point;
     if (align && previous && !previous->getAttachWall()) {
         const Ogre::Vector3 q = previous->getWorldPosition(0);
-        if (std::abs(p.x - q.x) < kSnap) {
-            p.x = q.x;
-            aligned = true;
-        }
-        if (std::abs(p.y - q.y) < kSnap) {
-            p.y = q.y;
-            aligned = true;
-        }
+        const bool alongX = snapTo(p.x, q.x);
+        const bool alongY = snapTo(p.y, q.y);
+        aligned = alongX || alongY;
     }
     point->setFreeTransform(p, hit.orientation);
     return aligned;
