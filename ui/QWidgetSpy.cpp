@@ -67,11 +67,7 @@ QWidget* QWidgetSpy::widgetOf(const QTreeWidgetItem* item)
 
 bool QWidgetSpy::inheritsQWidget(const QObject* object)
 {
-    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        if (qstrcmp(meta->className(), "QWidget") == 0)
-            return true;
-    }
-    return false;
+    return object->isWidgetType();
 }
 
 void QWidgetSpy::itemClicked(QTreeWidgetItem* item, int)

@@ -157,9 +157,11 @@ void StandIn::handle(const httplib::Request& request, httplib::Response& respons
     if (control(request, response, body))
         return;
     log.write(request, parts);
-    if (!applyFault(request, response)) {
+    // Looked up once: the scenario may change while a delayed request waits.
+    const Fault fault = faultFor(request.path);
+    if (!applyFault(fault, request, response)) {
         endpoint(request, response, parts);
-        reshape(request, response);
+        reshape(fault, response);
     }
 }
 
@@ -177,16 +179,8 @@ bool StandIn::seed(const std::vector<SeedModel>& seeds)
     return true;
 }
 
-void StandIn::reshape(const httplib::Request& request, httplib::Response& response)
+void StandIn::reshape(const Fault& fault, httplib::Response& response)
 {
-    Fault fault;
-    {
-        std::lock_guard<std::mutex> lock(scenarioMutex);
-        const auto found = scenario.faults.find(QString::fromStdString(request.path));
-        if (found == scenario.faults.end())
-            return;
-        fault = found->second;
-    }
     auto body = std::make_shared<std::string>(response.body);
     const std::string type = response.get_header_value("Content-Type");
     switch (fault.kind) {
@@ -264,16 +258,15 @@ bool StandIn::control(const httplib::Request& request, httplib::Response& respon
     return true;
 }
 
-bool StandIn::applyFault(const httplib::Request& request, httplib::Response& response)
+Fault StandIn::faultFor(const std::string& path)
 {
-    Fault fault;
-    {
-        std::lock_guard<std::mutex> lock(scenarioMutex);
-        const auto found = scenario.faults.find(QString::fromStdString(request.path));
-        if (found == scenario.faults.end())
-            return false;
-        fault = found->second;
-    }
+    std::lock_guard<std::mutex> lock(scenarioMutex);
+    const auto found = scenario.faults.find(QString::fromStdString(path));
+    return found == scenario.faults.end() ? Fault() : found->second;
+}
+
+bool StandIn::applyFault(const Fault& fault, const httplib::Request& request, httplib::Response& response)
+{
     switch (fault.kind) {
     case Fault::None:
         return false;

@@ -36,10 +36,12 @@ private:
     void handle(const httplib::Request& request, httplib::Response& response, const std::string& body,
                 const std::vector<FormPart>& parts);
     bool control(const httplib::Request& request, httplib::Response& response, const std::string& body);
-    // Answers with the fault when there is one for the path; false lets the endpoint answer.
-    bool applyFault(const httplib::Request& request, httplib::Response& response);
+    // The scenario's fault for a request path; kind None when it has none.
+    Fault faultFor(const std::string& path);
+    // Answers with the fault when it answers instead of the endpoint; false lets the endpoint answer.
+    bool applyFault(const Fault& fault, const httplib::Request& request, httplib::Response& response);
     // Reshapes the endpoint's answer by the path's fault (a cut, a trickle, a false length).
-    void reshape(const httplib::Request& request, httplib::Response& response);
+    void reshape(const Fault& fault, httplib::Response& response);
     // Adds the scenario's seed models to the library.
     bool seed(const std::vector<SeedModel>& seeds);
     void endpoint(const httplib::Request& request, httplib::Response& response, const std::vector<FormPart>& parts);
