@@ -6,6 +6,7 @@
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
 #include "HiddenEngine.h"
+#include "MainCamera.h"
 #include "document/contents/HomeObject.h"
 #include "document/home/DocumentRegistration.h"
 #include "foundation/CommandManager.h"
@@ -68,13 +69,6 @@ struct DragScene
 {
     explicit DragScene(int count)
     {
-        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
-        ViewGlobals::camera = scene->createCamera("MainCamera");
-        ViewGlobals::cameraNode = scene->createSceneNode("mainCameraNode");
-        ViewGlobals::cameraNode->attachObject(ViewGlobals::camera);
-        ViewGlobals::camera->setAspectRatio(800.0f / 600.0f);
-        ViewGlobals::camera->setNearClipDistance(0.15f);
-        ViewGlobals::prober = new Ogre::SceneProber(scene);
         service.setView(&view);
         ServiceRegistry::instance()->registerService(&service, IView3DService::Identifier);
         ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
@@ -89,7 +83,7 @@ struct DragScene
             entities.push_back(entity);
             objects.push_back(object);
         }
-        scene->getRootSceneNode()->_update(true, false);
+        ViewGlobals::sceneManager()->getRootSceneNode()->_update(true, false);
         target = entities[size_t(count / 2)];
         targetObject = objects[size_t(count / 2)];
         startPosition = target->position3d();
@@ -114,17 +108,10 @@ struct DragScene
         service.setHandler(nullptr, 1);
         for (HomeObject* entity : entities)
             entity->destroy();
-        delete ViewGlobals::prober;
-        ViewGlobals::prober = nullptr;
-        ViewGlobals::sceneManager()->destroyCamera(ViewGlobals::camera);
-        ViewGlobals::sceneManager()->destroySceneNode(ViewGlobals::cameraNode);
-        ViewGlobals::camera = nullptr;
-        ViewGlobals::cameraNode = nullptr;
-        ViewGlobals::cameraMoved.disconnectAll();
-        ViewGlobals::cameraChanged.disconnectAll();
         ServiceRegistry::instance()->reset();
     }
 
+    MainCamera camera;
     IView3DService service;
     ICommandManager commands;
     CameraRayView view;

@@ -4,6 +4,7 @@
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
 #include "HiddenEngine.h"
+#include "MainCamera.h"
 #include "document/contents/HomePillar.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
@@ -60,14 +61,6 @@ struct HoverScene
 {
     HoverScene()
     {
-        Ogre::SceneManager* scene = ViewGlobals::sceneManager();
-        ViewGlobals::camera = scene->createCamera("MainCamera");
-        ViewGlobals::cameraNode = scene->createSceneNode("mainCameraNode");
-        ViewGlobals::cameraNode->attachObject(ViewGlobals::camera);
-        ViewGlobals::camera->setAspectRatio(800.0f / 600.0f);
-        ViewGlobals::camera->setNearClipDistance(0.15f);
-        ViewGlobals::prober = new Ogre::SceneProber(scene);
-
         ObjectBase3d::registerCreator(PillarType, [](HomeEntityBase* e) { return new BenchBox(e); });
         ServiceRegistry::instance()->registerService(&scene3d, HomeScene3d::Identifier);
         ServiceRegistry::instance()->registerService(&editor, Object3DEditor::Identifier);
@@ -79,7 +72,7 @@ struct HoverScene
             document.addEntity(new HomePillar);
             scene3d.objects().back()->setPosition(Ogre::Vector3(3.0f * (i % side - side / 2), 3.0f * (i / side - side / 2), 0));
         }
-        scene->getRootSceneNode()->_update(true, false);
+        ViewGlobals::sceneManager()->getRootSceneNode()->_update(true, false);
         ViewGlobals::setCameraPosition(Ogre::Vector3(0.2f, -0.3f, 20));
         ViewGlobals::setCameraDirection(Ogre::Vector3(0.01f, 0.01f, -1));
         select.activate();
@@ -91,6 +84,7 @@ struct HoverScene
         ServiceRegistry::instance()->reset();
     }
 
+    MainCamera camera;
     Signal<void(bool, bool)> viewModeChanged;
     HomeScene3d scene3d{&viewModeChanged};
     Object3DEditor editor;
