@@ -1,4 +1,4 @@
-#include "SceneViewFixture.h"
+#include "CompositedSceneFixture.h"
 
 #include "document/WallTestSupport.h"
 #include "document/mouldings/BezierCurveLine2d.h"
@@ -6,7 +6,6 @@
 #include "document/wiring/HomePowerBox.h"
 #include "document/wiring/HomePowerPanel.h"
 #include "foundation/Files.h"
-#include "render/DeferringPostEffect.h"
 #include "render/SubtreeBounds.h"
 #include "scene3d/DecorateLine3dObject.h"
 #include "scene3d/HouseBox.h"
@@ -14,32 +13,19 @@
 #include "scene3d/Scene3dRegistration.h"
 
 #include <OgreEntity.h>
-#include <OgreHardwarePixelBuffer.h>
-#include <OgreImage.h>
-#include <OgreRenderTexture.h>
 #include <OgreSceneNode.h>
-#include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 #include <OgrePass.h>
-#include <OgreViewport.h>
-#include <QDir>
 
 namespace {
 
-class WiringMouldingGlTest : public SceneViewFixture
+class WiringMouldingGlTest : public CompositedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
+        CompositedSceneFixture::SetUp();
         registerScene3dObjects();
-        RenderEngine::instance()->postEffect()->activate();
-        texture = Ogre::TextureManager::getSingleton().createManual(
-            "wiringTarget", "General", Ogre::TEX_TYPE_2D, 800, 600, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-        target = texture->getBuffer()->getRenderTarget();
-        target->setAutoUpdated(false);
-        target->addViewport(ViewGlobals::camera)->setBackgroundColour(Ogre::ColourValue(0.1f, 0.1f, 0.15f));
-        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
     }
     void TearDown() override
     {
@@ -47,23 +33,9 @@ protected:
             entity->destroy();
         delete backdrop;
         walls.reset();
-        target->removeAllViewports();
-        texture.reset();
-        SceneViewFixture::TearDown();
+        CompositedSceneFixture::TearDown();
     }
 
-    Ogre::Image render()
-    {
-        target->update();
-        Ogre::Image image(Ogre::PF_BYTE_RGBA, 800, 600);
-        texture->getBuffer()->blitToMemory(image.getPixelBox());
-        return image;
-    }
-    static Ogre::ColourValue at(const Ogre::Image& image, const Ogre::Vector3& world)
-    {
-        const Ogre::Vector2 p = ViewGlobals::worldToScreen(world);
-        return image.getColourAt(size_t(p.x), size_t(p.y), 0);
-    }
     template <class Object> Object* show(HomeEntityBase* entity)
     {
         entities.push_back(entity);
@@ -77,8 +49,6 @@ protected:
         setVertexConstant(firstPass(material), "materialColour", values, 4);
     }
 
-    Ogre::TexturePtr texture;
-    Ogre::RenderTarget* target = nullptr;
     std::unique_ptr<WallSet> walls = std::make_unique<WallSet>();
     std::vector<HomeEntityBase*> entities;
     HouseBox* backdrop = nullptr;
