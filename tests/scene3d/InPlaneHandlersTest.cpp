@@ -1,4 +1,5 @@
 #include "GizmoToolFixture.h"
+#include "OpeningObject3d.h"
 
 #include "document/WallTestSupport.h"
 #include "document/contents/HomeWindow.h"
@@ -12,14 +13,6 @@
 #include <OgreSceneNode.h>
 
 namespace {
-
-// The 3D object of a wall opening; the in-plane tools need only its entity.
-class OpeningObject : public ObjectBase3d
-{
-public:
-    explicit OpeningObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
-    void applyEntity(HomeEntityBase*) override {}
-};
 
 // A window 1.2 m wide and high, 1 m along a 4 m wall on the x axis, its sill 0.9 m up,
 // seen from 6 m in front of the wall.
@@ -35,7 +28,7 @@ protected:
         wall->addAttachment(window);
         window->setPositionInPlane({1, 0.9f});
         window->setSizeInPlane(1.2f, 1.2f);
-        opening = new OpeningObject(window);
+        opening = new OpeningObject3d(window);
         opening->initialise();
     }
     void TearDown() override
@@ -70,7 +63,7 @@ protected:
     WallSet walls;
     HomeWall* wall = nullptr;
     HomeWindow* window = nullptr;
-    WeakRef<OpeningObject> opening;
+    WeakRef<OpeningObject3d> opening;
 };
 
 // One of the in-plane tools in slot 1 on the window.

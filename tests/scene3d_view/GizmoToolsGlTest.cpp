@@ -1,6 +1,7 @@
 #include "GizmoPictures.h"
 #include "SceneViewFixture.h"
 #include "scene3d/PlacedObject3d.h"
+#include "scene3d/OpeningObject3d.h"
 #include "scene3d/SceneCounts.h"
 
 #include "foundation/CommandManager.h"
@@ -392,14 +393,6 @@ TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColoursAndTheLabelItsCaption)
 
 namespace {
 
-// The 3D object of a wall opening; the in-plane tools need only its entity.
-class OpeningObject : public ObjectBase3d
-{
-public:
-    explicit OpeningObject(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
-    void applyEntity(HomeEntityBase*) override {}
-};
-
 // A window 1.2 m wide and high on a 4 m wall along x, its sill 0.9 m up, seen from the front.
 class InPlanePictureTest : public GizmoPictureTest
 {
@@ -413,7 +406,7 @@ protected:
         wall->addAttachment(window);
         window->setPositionInPlane({1, 0.9f});
         window->setSizeInPlane(1.2f, 1.2f);
-        opening = new OpeningObject(window);
+        opening = new OpeningObject3d(window);
         opening->initialise();
     }
     void TearDown() override
@@ -425,7 +418,7 @@ protected:
 
     WallSet walls;
     HomeWindow* window = nullptr;
-    WeakRef<OpeningObject> opening;
+    WeakRef<OpeningObject3d> opening;
 };
 
 const Ogre::ColourValue GizmoBlue(0, 0.6f, 1);

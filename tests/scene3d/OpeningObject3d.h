@@ -1,0 +1,11 @@
+#pragma once
+
+#include "scene3d/ObjectBase3d.h"
+
+// The 3D object of a wall opening; the in-plane tools need only its entity.
+class OpeningObject3d : public ObjectBase3d
+{
+public:
+    explicit OpeningObject3d(HomeEntityBase* entity) : ObjectBase3d(entity, nullptr) {}
+    void applyEntity(HomeEntityBase*) override {}
+};
