@@ -1,11 +1,10 @@
-#include "SceneViewFixture.h"
+#include "CompositedSceneFixture.h"
 
 #include "document/contents/HomeLampLight.h"
 #include "document/contents/HomePointLight.h"
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDocument.h"
 #include "foundation/DeferredCallQueue.h"
-#include "render/DeferringPostEffect.h"
 #include "scene3d/EnvCube3dObject.h"
 #include "scene3d/HouseBox.h"
 #include "scene3d/LampLight3dObject.h"
@@ -13,16 +12,11 @@
 #include "scene3d/PointLight3dObject.h"
 
 #include <OgreEntity.h>
-#include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>
 #include <OgreLight.h>
-#include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
-#include <OgreViewport.h>
-#include <QDir>
 
 namespace {
 
@@ -35,24 +29,17 @@ constexpr float Ceiling = 2.8f;
 
 // A room drawn through the deferred compositor into an 800 x 600 picture under a dim sun, so
 // the lamps' own light shows; lamps and cubes are made as the 3D scene makes them.
-class LightingPicturesGlTest : public SceneViewFixture
+class LightingPicturesGlTest : public CompositedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        SceneViewFixture::SetUp();
+        CompositedSceneFixture::SetUp();
         if (!HomeDocument::current())
             HomeDocument::createCurrent();
         registerLightingObjects();
-        effect = RenderEngine::instance()->postEffect();
-        texture = Ogre::TextureManager::getSingleton().createManual(
-            "lightingPicture", "General", Ogre::TEX_TYPE_2D, 800, 600, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-        target = texture->getBuffer()->getRenderTarget();
-        target->setAutoUpdated(false);
-        target->addViewport(ViewGlobals::camera)->setBackgroundColour(ColourValue(0.1f, 0.1f, 0.15f));
         ViewGlobals::sun->setDiffuseColour(ColourValue(0.3f, 0.3f, 0.3f, 0.1f));
         scene->setAmbientLight(ColourValue(0.05f, 0.05f, 0.05f));
-        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
         box("white_wall_deferr", Vector3(-5, -5, -0.1f), Vector3(10, 10, 0.1f));
     }
     void TearDown() override
@@ -61,9 +48,7 @@ protected:
         DeferredCallQueue::run();
         for (HouseBox* b : boxes)
             b->destroy();
-        target->removeAllViewports();
-        texture.reset();
-        SceneViewFixture::TearDown();
+        CompositedSceneFixture::TearDown();
     }
 
     HouseBox* box(const char* material, const Vector3& at, const Vector3& size)
@@ -91,9 +76,7 @@ protected:
     {
         // A capture leaves its own compositor attached until the main one is put back.
         effect->activate();
-        target->update();
-        Ogre::Image image(Ogre::PF_BYTE_RGBA, 800, 600);
-        texture->getBuffer()->blitToMemory(image.getPixelBox());
+        Ogre::Image image = CompositedSceneFixture::render();
         image.save(std::string(HOMEDESIGN_ARTEFACT_DIR "/") + name + ".png");
         return image;
     }
@@ -101,13 +84,10 @@ protected:
     {
         const Ogre::Vector2 p = ViewGlobals::worldToScreen(world);
         EXPECT_TRUE(p.x >= 0 && p.x < 800 && p.y >= 0 && p.y < 600) << p.x << ", " << p.y;
-        return image.getColourAt(size_t(p.x), size_t(p.y), 0);
+        return CompositedSceneFixture::at(image, world);
     }
     static float grey(const ColourValue& c) { return (c.r + c.g + c.b) / 3; }
 
-    DeferringPostEffect* effect = nullptr;
-    Ogre::TexturePtr texture;
-    Ogre::RenderTarget* target = nullptr;
     std::vector<HouseBox*> boxes;
 };
 
