@@ -1,7 +1,6 @@
 #include "scene3d/LampLight3dObject.h"
 
 #include "document/contents/HomeLampLight.h"
-#include "foundation/Conversions.h"
 #include "render/ProbeMask.h"
 #include "render/RenderEngine.h"
 #include "render/SpotLightVolume.h"
@@ -46,15 +45,19 @@ void LampLight3dObject::build()
     m_lightConnections.connect(m_lamp->aliveChanged, this, &LampLight3dObject::onAliveChanged, m_lamp);
 }
 
+Ogre::ColourValue LampLight3dObject::emissiveColour() const
+{
+    return LightFitting::emissiveColour(m_lamp->color(), m_lamp->brightness(), !m_lamp->isClosed());
+}
+
 void LampLight3dObject::onModelLoaded()
 {
-    LightFitting::finishModel(*this, LightFitting::emissiveColour(m_lamp->color(), m_lamp->brightness(),
-                                                                  !m_lamp->isClosed()));
+    LightFitting::finishModel(*this, emissiveColour());
 }
 
 void LampLight3dObject::applyEmissiveColour()
 {
-    setSelfLuminousColour(LightFitting::emissiveColour(m_lamp->color(), m_lamp->brightness(), !m_lamp->isClosed()));
+    setSelfLuminousColour(emissiveColour());
 }
 
 void LampLight3dObject::onFieldChanged(Field* field, EntityBase*)
@@ -73,13 +76,8 @@ void LampLight3dObject::applyLightFields(const char* name)
     if (!m_spot)
         return;
     bool volumeChanged = false;
-    if (matches(name, "color")) {
-        const Ogre::ColourValue c = toColourValue(m_lamp->color());
-        m_spot->colour = Ogre::ColourValue(c.r, c.g, c.b, m_spot->colour.a);
-        applyEmissiveColour();
-    }
-    if (matches(name, "brightness")) {
-        m_spot->colour.a = m_lamp->brightness() * 0.5f;
+    if (matches(name, "color") || matches(name, "brightness")) {
+        m_spot->colour = LightFitting::lightColour(m_lamp->color(), m_lamp->brightness());
         applyEmissiveColour();
     }
     if (matches(name, "range") && m_lamp->range() > 0) {

@@ -30,6 +30,7 @@ public:
 private:
     void onFieldChanged(Field* field, EntityBase*);
     void onAliveChanged(bool);
+    Ogre::ColourValue emissiveColour() const;
     void applyEmissiveColour();
     bool isLit() const;
 
