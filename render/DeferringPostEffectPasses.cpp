@@ -1,6 +1,7 @@
 #include "render/DeferringPostEffect.h"
 
 #include "render/RenderEngine.h"
+#include "render/ShaderConstants.h"
 #include "render/SubtreeBounds.h"
 #include "render/ViewGlobals.h"
 
@@ -147,10 +148,8 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
 Ogre::Matrix4 DeferringPostEffect::viewProjMatrix(const Ogre::Camera* camera) const
 {
     Ogre::Matrix4 projection = camera->getProjectionMatrixWithRSDepth();
-    if (m_outputTarget && m_outputTarget->requiresTextureFlipping()) {
-        for (int column = 0; column < 4; ++column)
-            projection[1][column] = -projection[1][column];
-    }
+    if (m_outputTarget && m_outputTarget->requiresTextureFlipping())
+        projection = textureRowsTopFirst(projection);
     return projection * camera->getViewMatrix();
 }
 
