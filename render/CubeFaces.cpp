@@ -1,11 +1,10 @@
 #include "render/CubeFaces.h"
 
+#include "render/LookAlong.h"
+
 Ogre::Quaternion CubeFace::orientation() const
 {
-    const Ogre::Vector3 z = -direction.normalisedCopy();
-    const Ogre::Vector3 x = up.crossProduct(z).normalisedCopy();
-    const Ogre::Vector3 y = z.crossProduct(x).normalisedCopy();
-    return Ogre::Quaternion(x, y, z);
+    return lookAlong(direction, up);
 }
 
 Ogre::Plane CubeFace::mirrorAt(const Ogre::Vector3& centre) const

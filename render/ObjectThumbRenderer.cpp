@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "render/DeferringPostEffect.h"
+#include "render/LookAlong.h"
 #include "render/SubtreeBounds.h"
 #include "render/ThumbnailFraming.h"
 #include "render/ViewGlobals.h"
@@ -164,9 +165,7 @@ void ObjectThumbRenderer::frame(const Ogre::AxisAlignedBox& box, const Ogre::Vec
 {
     if (direction.crossProduct(Ogre::Vector3::UNIT_Z).squaredLength() < 1e-8f) {
         // Straight up or down there is no horizon to keep level: +Y is the picture's top.
-        const Ogre::Vector3 z = -direction;
-        const Ogre::Vector3 x = Ogre::Vector3::UNIT_Y.crossProduct(z).normalisedCopy();
-        m_cameraNode->setOrientation(Ogre::Quaternion(x, z.crossProduct(x), z));
+        m_cameraNode->setOrientation(lookAlong(direction, Ogre::Vector3::UNIT_Y));
     } else {
         ViewGlobals::setCameraDirection(direction, m_cameraNode);
     }

@@ -1,5 +1,7 @@
 #include "render/SunShadowFit.h"
 
+#include "render/LookAlong.h"
+
 #include <OgreMath.h>
 
 Ogre::Vector3 sunShadowUp(const Ogre::Vector3& d)
@@ -8,19 +10,6 @@ Ogre::Vector3 sunShadowUp(const Ogre::Vector3& d)
         return d.crossProduct(Ogre::Vector3::UNIT_X);
     return d.crossProduct(Ogre::Vector3::UNIT_Y).crossProduct(d);
 }
-
-namespace {
-
-// The camera orientation that looks along direction (its -z) with the up axis fixed.
-Ogre::Quaternion lookAlong(const Ogre::Vector3& direction, const Ogre::Vector3& up)
-{
-    const Ogre::Vector3 z = -direction;
-    const Ogre::Vector3 x = up.crossProduct(z).normalisedCopy();
-    const Ogre::Vector3 y = z.crossProduct(x);
-    return Ogre::Quaternion(x, y, z);
-}
-
-} // namespace
 
 bool fitSunShadowCamera(const Ogre::Vector3& direction, const Ogre::AxisAlignedBox& bounds, SunShadowFit& fit)
 {
