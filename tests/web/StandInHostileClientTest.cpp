@@ -130,6 +130,18 @@ void sendChunkedUpload(Connection& connection, const QByteArray& symbolUrl)
     connection.send(chunk(kFormTail) + "0\r\n\r\n");
 }
 
+// A complete upload form followed by a hundred small parts more.
+void sendManyParts(Connection& connection, const QByteArray& symbolUrl)
+{
+    QByteArray body = formHead(symbolUrl) + "\r\n";
+    for (int i = 0; i < 100; ++i)
+        body += "--XyZ\r\nContent-Disposition: form-data; name=\"extra" + QByteArray::number(i) + "\"\r\n\r\nx\r\n";
+    body += "--XyZ--\r\n";
+    connection.send("POST /v2/upload_shared_res.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                    "Content-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
 // A request for the list of symbolUrl whose head holds 20,000 header fields.
 void sendHeaderFlood(Connection& connection, const QByteArray& symbolUrl)
 {
@@ -186,6 +198,7 @@ TEST_F(StandInHostileClientTest, OversizedRequestsAreRefusedAndNothingIsKept)
     } cases[] = {
         {"an upload past the size limit, its length declared", sendDeclaredUpload},
         {"an upload past the size limit, in chunks", sendChunkedUpload},
+        {"an upload form of more than a hundred parts", sendManyParts},
         {"a request head of 20,000 header fields", sendHeaderFlood},
     };
     for (const auto& c : cases) {
