@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
@@ -80,24 +79,27 @@ int portOf(const WebStandIn& standIn)
 
 // Far past any upload the program makes, and past what the stand-in takes.
 constexpr int kOversizedMiB = 80;
+// The symbol the refused uploads are for, whose list must stay empty.
+const QByteArray kSymbolUrl = "inner:oversized";
 
-QByteArray formHead(const QByteArray& symbolUrl)
+QByteArray formHead()
 {
     QByteArray head;
     for (const char* field : {"title", "usingId", "symbolUrl", "thumb0", "thumb1"}) {
         head += QByteArray("--XyZ\r\nContent-Disposition: form-data; name=\"") + field + "\"\r\n\r\n"
-            + (QByteArray(field) == "symbolUrl" ? symbolUrl : QByteArray("x")) + "\r\n";
+            + (QByteArray(field) == "symbolUrl" ? kSymbolUrl : QByteArray("x")) + "\r\n";
     }
-    return head + "--XyZ\r\nContent-Disposition: form-data; name=\"resZip\"; filename=\"unnamed.bin\"\r\n\r\nPK\x03\x04";
+    return head + "--XyZ\r\nContent-Disposition: form-data; name=\"resZip\"; filename=\"unnamed.bin\"\r\n\r\n"
+        + "PK\x03\x04";
 }
 
 const QByteArray kFormTail = "\r\n--XyZ--\r\n";
 const QByteArray kMiB(1 << 20, '\0');
 
 // An upload whose package is kOversizedMiB, with its length declared up front.
-void sendDeclaredUpload(Connection& connection, const QByteArray& symbolUrl)
+void sendDeclaredUpload(Connection& connection)
 {
-    const QByteArray head = formHead(symbolUrl);
+    const QByteArray head = formHead();
     const qint64 length = head.size() + qint64(kOversizedMiB) * kMiB.size() + kFormTail.size();
     if (!connection.send("POST /v2/upload_shared_res.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                          "Content-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: "
@@ -116,11 +118,11 @@ QByteArray chunk(const QByteArray& bytes)
 }
 
 // The same upload in chunks, so that no length warns of its size.
-void sendChunkedUpload(Connection& connection, const QByteArray& symbolUrl)
+void sendChunkedUpload(Connection& connection)
 {
     if (!connection.send("POST /v2/upload_shared_res.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                          "Content-Type: multipart/form-data; boundary=XyZ\r\nTransfer-Encoding: chunked\r\n\r\n"
-                         + chunk(formHead(symbolUrl))))
+                         + chunk(formHead())))
         return;
     const QByteArray megabyte = chunk(kMiB);
     for (int i = 0; i < kOversizedMiB; ++i) {
@@ -131,9 +133,9 @@ void sendChunkedUpload(Connection& connection, const QByteArray& symbolUrl)
 }
 
 // A complete upload form followed by a hundred small parts more.
-void sendManyParts(Connection& connection, const QByteArray& symbolUrl)
+void sendManyParts(Connection& connection)
 {
-    QByteArray body = formHead(symbolUrl) + "\r\n";
+    QByteArray body = formHead() + "\r\n";
     for (int i = 0; i < 100; ++i)
         body += "--XyZ\r\nContent-Disposition: form-data; name=\"extra" + QByteArray::number(i) + "\"\r\n\r\nx\r\n";
     body += "--XyZ--\r\n";
@@ -142,10 +144,10 @@ void sendManyParts(Connection& connection, const QByteArray& symbolUrl)
                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
-// A request for the list of symbolUrl whose head holds 20,000 header fields.
-void sendHeaderFlood(Connection& connection, const QByteArray& symbolUrl)
+// A request for the symbol's list whose head holds 20,000 header fields.
+void sendHeaderFlood(Connection& connection)
 {
-    QByteArray head = "GET /v2/get_shared_model_info.ashx?symbolUrl=" + symbolUrl + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QByteArray head = "GET /v2/get_shared_model_info.ashx?symbolUrl=" + kSymbolUrl + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (int i = 0; i < 20000; ++i)
         head += "X-Field-" + QByteArray::number(i) + ": v\r\n";
     connection.send(head + "\r\n");
@@ -194,7 +196,7 @@ TEST_F(StandInHostileClientTest, OversizedRequestsAreRefusedAndNothingIsKept)
 {
     const struct {
         const char* what;
-        std::function<void(Connection&, const QByteArray&)> send;
+        void (*send)(Connection&);
     } cases[] = {
         {"an upload past the size limit, its length declared", sendDeclaredUpload},
         {"an upload past the size limit, in chunks", sendChunkedUpload},
@@ -203,17 +205,16 @@ TEST_F(StandInHostileClientTest, OversizedRequestsAreRefusedAndNothingIsKept)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray symbolUrl = "inner:oversized";
         const int logged = standIn.requests().size();
         Connection connection(portOf(standIn));
         ASSERT_TRUE(connection.isConnected());
-        c.send(connection, symbolUrl);
+        c.send(connection);
         const QByteArray reply = connection.reply();
         // The refusal itself may be lost to the reset of a connection closed with bytes unread.
         EXPECT_FALSE(reply.startsWith("HTTP/1.1 2")) << reply.left(200).toStdString();
 
         EXPECT_EQ(standIn.requests().size(), logged) << "a refused request is not logged";
-        EXPECT_EQ(get("/get_shared_model_info.ashx?symbolUrl=" + QString::fromLatin1(symbolUrl)).body.toStdString(),
+        EXPECT_EQ(get("/get_shared_model_info.ashx?symbolUrl=" + QString::fromLatin1(kSymbolUrl)).body.toStdString(),
                   "<models></models>");
         EXPECT_TRUE(QDir(standIn.dataFolder() + "/shared").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }

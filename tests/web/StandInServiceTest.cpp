@@ -132,7 +132,8 @@ TEST_F(StandInServiceTest, TitlesAreListedVerbatim)
         ASSERT_EQ(firstElementAttribute(upload(title, "inner:shelf", "PK\x05\x06", "0", "1"), "isSuccess"), "1");
 
     XmlDocument list;
-    ASSERT_TRUE(parseXmlBytes(get("/get_shared_model_info.ashx?symbolUrl=" + encodeQueryValue("inner:shelf")).body, list));
+    const QString query = "/get_shared_model_info.ashx?symbolUrl=" + encodeQueryValue("inner:shelf");
+    ASSERT_TRUE(parseXmlBytes(get(query).body, list));
     QStringList listed;
     QStringList ids;
     for (const rapidxml::xml_node<>* model = list.root()->first_node(); model; model = model->next_sibling()) {
