@@ -12,18 +12,20 @@
 namespace {
 const QByteArray kVersion209 = R"(<?xml version="1.0" encoding="utf-8"?><Version TotalVersion="209"/>)";
 
-// The check in a program folder of its own; the current directory holds a recording
-// launcher, which is found there first.
+// The check in a program folder of its own, with a recording launcher beside the program
+// and a stranger of the same name in the current directory, which must never run.
 class UpdateCheckTest : public StandInTest {
 protected:
     TempAppDir app;
     FakeProgram launcher{QStringLiteral("DomivoLuancher")};
+    FakeProgram stranger{QStringLiteral("DomivoLuancher")};
     QString oldCurrent = QDir::currentPath();
 
     void SetUp() override
     {
         StandInTest::SetUp();
-        QDir::setCurrent(launcher.dir.path());
+        QFile::link(launcher.path, app.path("/DomivoLuancher"));
+        QDir::setCurrent(stranger.dir.path());
     }
     void TearDown() override
     {
@@ -105,6 +107,7 @@ TEST_F(UpdateCheckTest, YesStartsTheLauncherOnceAndTheRunEndsWithZero)
     EXPECT_TRUE(answer.seen().shown);
     EXPECT_EQ(launcher.waitForCalls(1), QStringList{""}) << "started once, without arguments";
     EXPECT_EQ(launcher.waitForCalls(2, 300).size(), 1);
+    EXPECT_TRUE(stranger.waitForCalls(1, 300).isEmpty()) << "the current directory's launcher ran";
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<QLoginWidget*>(widget), nullptr) << "no login window after the update";
 }
@@ -112,7 +115,7 @@ TEST_F(UpdateCheckTest, YesStartsTheLauncherOnceAndTheRunEndsWithZero)
 TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
 {
     shipVersionFile(kVersion209);
-    QFile::remove(launcher.path); // none here and none beside the program
+    QFile::remove(launcher.path); // the one beside the program is gone
     ASSERT_TRUE(standIn.setScenario(R"({"version": "210"})"));
     MessageBoxAnswer question(5000, QMessageBox::Yes);
     MessageBoxAnswer warning(5000); // the second box, once the question is answered
