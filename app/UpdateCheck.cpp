@@ -5,18 +5,9 @@
 #include "foundation/XmlFile.h"
 #include "platform/Launcher.h"
 #include "web/HttpTransport.h"
+#include "web/WebReplies.h"
 
 #include <QMessageBox>
-#include <QRegularExpression>
-
-bool readVersionNumber(const QString& text, qlonglong& number)
-{
-    static const QRegularExpression decimal(QStringLiteral("^\\s*\\d{1,18}\\s*$"));
-    if (!decimal.match(text).hasMatch())
-        return false;
-    number = text.trimmed().toLongLong();
-    return true;
-}
 
 QString localVersion(const QByteArray& versionFile)
 {

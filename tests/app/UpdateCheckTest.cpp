@@ -5,6 +5,7 @@
 #include "support/FakeProgram.h"
 #include "support/MessageBoxAnswer.h"
 #include "web/QLoginWidget.h"
+#include "web/WebReplies.h"
 #include "web/WebTestSupport.h"
 
 #include <QApplication>
