@@ -20,8 +20,10 @@ QString localVersion(const QByteArray& versionFile)
 
 void VersionReply::operator()(const QByteArray& body, bool isError)
 {
-    if (isError)
+    if (isError) {
+        writeLog("update check: the version request failed; start-up goes on");
         return;
+    }
     qlonglong remote = 0;
     if (!readVersionNumber(QString::fromUtf8(body), remote)) {
         writeLog("update check: the version reply is no number (%d bytes)", int(body.size()));

@@ -129,8 +129,8 @@ TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
 }
 
 // The check used to follow a redirect to "file:///dev/zero" and read the device until the
-// program aborted. In a child with little address space it is a failed check, and start-up
-// goes on without a question.
+// program aborted. In a child with little address space it is a failed check, logged, and
+// start-up goes on without a question.
 TEST_F(UpdateCheckTest, ARedirectToAnEndlessDeviceIsAFailedCheck)
 {
     shipVersionFile(kVersion209);
@@ -149,6 +149,7 @@ TEST_F(UpdateCheckTest, ARedirectToAnEndlessDeviceIsAFailedCheck)
         addressSpaceLimitUsable() ? 256L * 1024 * 1024 : 0, 30);
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.result, 0);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: the version request failed"));
 }
 
 TEST(LocalVersion, FirstElementsTotalVersion)
