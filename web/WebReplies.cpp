@@ -14,6 +14,13 @@ QString attribute(const rapidxml::xml_node<>* element, const char* name, bool& p
     return found ? QString::fromUtf8(found->value(), static_cast<int>(found->value_size())) : QString();
 }
 
+// The first element of the body, parsed into document; null when the body is no XML or
+// holds no element.
+const rapidxml::xml_node<>* rootElement(const QByteArray& body, XmlDocument& document, const char* source)
+{
+    return parseXmlBytes(body, document, source) ? document.root() : nullptr;
+}
+
 // A path below the service root that names a file and nothing else: no query, fragment or
 // step out of the folder.
 bool isServicePath(const QString& path)
@@ -36,13 +43,13 @@ LoginState readLoginState(const QByteArray& body)
 {
     LoginState reply;
     XmlDocument document;
-    if (!parseXmlBytes(body, document, "login state reply") || !document.root())
+    const rapidxml::xml_node<>* root = rootElement(body, document, "login state reply");
+    if (!root || !root->first_attribute("State"))
         return reply;
-    const rapidxml::xml_node<>* root = document.root();
+    bool present = true;
     reply.readable = true;
-    reply.state = attribute(root, "State", reply.readable);
-    if (reply.readable && reply.state == QLatin1String("success")) {
-        bool present = true;
+    reply.state = attribute(root, "State", present);
+    if (reply.state == QLatin1String("success")) {
         reply.adImage = attribute(root, "adImage", present);
         reply.adUrl = attribute(root, "adUrl", present);
     }
@@ -53,10 +60,11 @@ SharedModelList readSharedModelList(const QByteArray& body)
 {
     SharedModelList list;
     XmlDocument document;
-    if (!parseXmlBytes(body, document, "shared model list") || !document.root())
+    const rapidxml::xml_node<>* root = rootElement(body, document, "shared model list");
+    if (!root)
         return list;
     list.readable = true;
-    for (const rapidxml::xml_node<>* child = document.root()->first_node(); child; child = child->next_sibling()) {
+    for (const rapidxml::xml_node<>* child = root->first_node(); child; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element)
             continue;
         bool complete = true;
