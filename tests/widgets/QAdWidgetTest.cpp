@@ -110,10 +110,10 @@ TEST(QAdWidget, ClickOpensOnlyWebPages)
         if (c.opened)
             expected.append(QString::fromLatin1(c.target));
     }
-    opener.waitForCalls(expected.size());
-    // Whatever else was started has had time to note itself.
-    QStringList calls = opener.waitForCalls(expected.size() + 1, 500);
+    // Waiting for one call more than expected gives a call that should not come time to.
+    QStringList calls = opener.waitForCalls(expected.size() + 1, 1500);
     calls.sort();
+    expected.sort();
     EXPECT_EQ(calls, expected);
 }
 
