@@ -16,9 +16,6 @@ bool startLauncher();
 // no XML or lack it.
 QString localVersion(const QByteArray& versionFile);
 
-// Reads text that is one decimal number (blanks and line ends around it allowed).
-bool readVersionNumber(const QString& text, qlonglong& number);
-
 // The reply handler of the version request for the local version number. A failed request,
 // or a body that is not a decimal number (an error page), is a failed check and asks
 // nothing; a different number asks whether to update.

@@ -19,7 +19,7 @@ inputs() {
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
   esac
 }
-TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text)
+TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text web_reply)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

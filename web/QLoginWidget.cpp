@@ -2,10 +2,11 @@
 
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/Log.h"
-#include "foundation/XmlFile.h"
 #include "platform/MacAddress.h"
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
+#include "web/WebReplies.h"
+#include "widgets/BoundedPicture.h"
 #include "widgets/QAdWidget.h"
 #include "widgets/RunOncePerDay.h"
 
@@ -17,14 +18,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-QString attribute(rapidxml::xml_node<>* element, const char* name)
-{
-    const rapidxml::xml_attribute<>* found = element->first_attribute(name);
-    return found ? QString::fromUtf8(found->value(), static_cast<int>(found->value_size())) : QString();
-}
-} // namespace
 
 QLoginWidget::QLoginWidget(QWidget* parent) : QWidget(parent)
 {
@@ -48,7 +41,8 @@ void QLoginWidget::requestLoginQr()
     mac = QString::fromStdString(getMacAddressString());
     usingId = getUsingId();
     httpGet("/get_login_qr.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac),
-            [this](const QByteArray& body, bool isError) { onQrReply(body, isError); });
+            [this](const QByteArray& body, bool isError) { onQrReply(body, isError); }, false,
+            kMaxPictureReplyBytes);
 }
 
 void QLoginWidget::onQrReply(const QByteArray& body, bool isError)
@@ -62,7 +56,9 @@ void QLoginWidget::onQrReply(const QByteArray& body, bool isError)
         DeferredCallQueue::post([this] { doLoginStateCheck(); });
         return;
     }
-    const QImage code = QImage::fromData(body, "png");
+    const QImage code = decodeBoundedPng(body);
+    if (code.isNull())
+        writeLog("login: the QR code reply is no picture of at most %d pixels a side", kMaxPictureSide);
     m_qrButton->setIcon(QIcon(QPixmap::fromImage(code)));
     pollAgainLater();
 }
@@ -79,20 +75,14 @@ void QLoginWidget::doLoginStateCheck()
 
 void QLoginWidget::onLoginStateReply(const QByteArray& body, bool isError)
 {
-    XmlDocument reply;
     // A reply without a readable "State" (an empty body, an error page) is no answer at all:
     // it counts as a failed transfer and the poll is tried again.
-    if (isError || !parseXmlBytes(body, reply, "login state reply") || !reply.root()
-        || !reply.root()->first_attribute("State")) {
+    const LoginState reply = isError ? LoginState() : readLoginState(body);
+    if (!reply.readable || reply.state == QLatin1String("waiting")) {
         pollAgainLater();
-        return;
-    }
-    const QString state = attribute(reply.root(), "State");
-    if (state == QLatin1String("waiting")) {
-        pollAgainLater();
-    } else if (state == QLatin1String("success")) {
-        adImage = attribute(reply.root(), "adImage");
-        adUrl = attribute(reply.root(), "adUrl");
+    } else if (reply.state == QLatin1String("success")) {
+        adImage = reply.adImage;
+        adUrl = reply.adUrl;
         if (successCallback)
             successCallback();
     }
@@ -114,7 +104,7 @@ void QLoginWidget::showAdWidget(QString imageUrl, QString targetUrl)
         [imageUrl, targetUrl] {
             auto* ad = new QAdWidget;
             ad->loadAd(imageUrl, targetUrl, [](const QString& url, const QAdWidget::ImageReply& reply) {
-                httpGet(url, reply, true);
+                httpGet(url, reply, true, kMaxPictureReplyBytes);
             });
         },
         "showAd", 1);

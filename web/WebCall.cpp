@@ -73,7 +73,7 @@ bool runWebCall(const std::function<void()>& request)
     return done && !cancelled;
 }
 
-bool webGet(const QObject* receiver, const QString& path, const ReplyHandler& onReply)
+bool webGet(const QObject* receiver, const QString& path, const ReplyHandler& onReply, qint64 maxBytes)
 {
     const bool guarded = receiver != nullptr;
     QPointer<const QObject> guard(receiver);
@@ -83,7 +83,7 @@ bool webGet(const QObject* receiver, const QString& path, const ReplyHandler& on
         httpGet(path, [&](QByteArray replyBody, bool replyError) {
             body = replyBody;
             isError = replyError;
-        });
+        }, false, maxBytes);
     });
     if (!finished || (guarded && !guard))
         return false;

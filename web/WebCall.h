@@ -18,10 +18,11 @@ constexpr int kBusyBoxDelayMs = 500;
 // true when the request ran to its end, false when it was cancelled.
 bool runWebCall(const std::function<void()>& request);
 
-// httpGet through runWebCall; onReply then runs on the GUI thread, unless the user
-// cancelled or the receiver (when one is given) was destroyed during the wait. Returns
-// whether onReply ran.
-bool webGet(const QObject* receiver, const QString& path, const ReplyHandler& onReply);
+// httpGet through runWebCall, taking at most maxBytes of reply; onReply then runs on the GUI
+// thread, unless the user cancelled or the receiver (when one is given) was destroyed during
+// the wait. Returns whether onReply ran.
+bool webGet(const QObject* receiver, const QString& path, const ReplyHandler& onReply,
+            qint64 maxBytes = kMaxTextReplyBytes);
 
 // HttpPostForm::perform through runWebCall; onReply as for webGet.
 bool webPost(const QObject* receiver, HttpPostForm& form, const std::function<void(QByteArray)>& onReply);

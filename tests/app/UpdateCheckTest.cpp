@@ -2,9 +2,12 @@
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
 #include "foundation/TempAppDir.h"
+#include "support/ChildProcess.h"
 #include "support/FakeProgram.h"
+#include "support/LoopbackServer.h"
 #include "support/MessageBoxAnswer.h"
 #include "web/QLoginWidget.h"
+#include "web/WebReplies.h"
 #include "web/WebTestSupport.h"
 
 #include <QApplication>
@@ -123,6 +126,30 @@ TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
     EXPECT_TRUE(question.seen().shown);
     EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
     EXPECT_TRUE(warning.seen().text.contains(QStringLiteral("更新程序")));
+}
+
+// The check used to follow a redirect to "file:///dev/zero" and read the device until the
+// program aborted. In a child with little address space it is a failed check, logged, and
+// start-up goes on without a question.
+TEST_F(UpdateCheckTest, ARedirectToAnEndlessDeviceIsAFailedCheck)
+{
+    shipVersionFile(kVersion209);
+    LoopbackServer redirecting([](httplib::Server& http) {
+        http.Get("/v2/get_version.ashx", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///dev/zero");
+        });
+    });
+    setWebHost(redirecting.host());
+    const ChildOutcome child = runInChild(
+        nullptr,
+        [] {
+            MessageBoxAnswer answer(100);
+            return checkForUpdate() && !answer.seen().shown ? 0 : 1;
+        },
+        addressSpaceLimitUsable() ? 256L * 1024 * 1024 : 0, 30);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: the version request failed"));
 }
 
 TEST(LocalVersion, FirstElementsTotalVersion)

@@ -1,6 +1,8 @@
 #include "WebTestSupport.h"
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/TempAppDir.h"
+#include "support/BlankPng.h"
+#include "support/ChildProcess.h"
 #include "support/MessageBoxAnswer.h"
 #include "web/QLoginWidget.h"
 #include "widgets/QAdWidget.h"
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <cstdio>
 
 namespace {
 // A login window as the start-up makes it: the callback counts and closes the window.
@@ -151,6 +154,37 @@ TEST_F(LoginTest, FailedQrRequestSaysSoOnceAndDoesNotPoll)
     EXPECT_EQ(answer.seen().text, QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"));
     EXPECT_EQ(login.window.pollTimer(), nullptr);
     EXPECT_TRUE(login.window.isVisible());
+}
+
+// A QR reply of 260 KB that declares 8192 pixels a side used to become a 256 MiB picture;
+// its header alone refuses it, before any pixel memory, and the polling goes on.
+TEST_F(LoginTest, AHugeQrPictureIsRefusedBeforeItsPixelsAreRead)
+{
+    const QByteArray huge = blankPng(8192, 8192);
+    const ChildOutcome child = runInChild([] { QLoginWidget().onQrReply(blankPng(200, 200), false); },
+                                          [&] {
+                                              QLoginWidget window;
+                                              window.onQrReply(huge, false);
+                                              return window.qrButton()->icon().isNull() && window.pollTimer() ? 0 : 1;
+                                          });
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 16 * 1024);
+    std::printf("peak memory growth showing an 8192-pixel QR code: %ld KiB\n", child.peakGrowthKb);
+}
+
+// The picture's address comes from the login reply: one that names a local file is refused
+// like a failed fetch, and no popup shows the file.
+TEST_F(LoginTest, AnAdPictureAtALocalAddressIsNeverShown)
+{
+    const QString picture = app.path("/ad.png");
+    ASSERT_TRUE(writeFileBytes(blankPng(40, 30), picture));
+    QLoginWidget window;
+    window.showAdWidget(QUrl::fromLocalFile(picture).toString(), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleAds(), 0);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QAdWidget*>(widget), nullptr) << "the popup that never came does not linger";
 }
 
 TEST_F(LoginTest, SuccessKeepsTheAdAndTheAdShowsOnceADay)
