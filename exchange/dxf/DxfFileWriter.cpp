@@ -1,5 +1,6 @@
 #include "exchange/dxf/DxfFileWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +37,12 @@ void DxfFileWriter::writePair(int gc, const char* value, int length) const
 // least one digit after the point.
 void DxfFileWriter::dxfReal(int gc, double value) const
 {
+    // "inf" or "nan" makes the drawing unreadable: whatever let such a number through, the
+    // file is refused rather than written.
+    if (!std::isfinite(value)) {
+        m_file.cancelWriting();
+        return;
+    }
     char str[512];
     std::snprintf(str, sizeof str, "%.16f", value);
     strReplace(str, ',', '.');
