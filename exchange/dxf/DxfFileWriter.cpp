@@ -1,5 +1,7 @@
 #include "exchange/dxf/DxfFileWriter.h"
 
+#include "foundation/Files.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +16,7 @@ DxfFileWriter::DxfFileWriter(const QString& path, DL_Codes::version version)
 
 bool DxfFileWriter::commit()
 {
-    if (!m_file.isOpen())
-        return false;
-    // QSaveFile's commit overlooks a short write of its last buffer (a file size limit, a
-    // disk filling up); flushing first makes that failure visible.
-    if (!m_file.flush())
-        m_file.cancelWriting();
-    return m_file.commit();
+    return commitWhole(m_file);
 }
 
 void DxfFileWriter::writePair(int gc, const char* value, int length) const
