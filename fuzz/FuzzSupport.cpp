@@ -41,10 +41,15 @@ void startFuzzProgram()
     HomeDocument::createCurrent();
 }
 
+QString scratchPath(const char* extension)
+{
+    return QDir::temp().filePath(
+        QStringLiteral("homedesign-fuzz-%1.%2").arg(getpid()).arg(QString::fromLatin1(extension)));
+}
+
 QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char* extension)
 {
-    const QString path = QDir::temp().filePath(
-        QStringLiteral("homedesign-fuzz-%1.%2").arg(getpid()).arg(QString::fromLatin1(extension)));
+    const QString path = scratchPath(extension);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
