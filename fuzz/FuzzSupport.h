@@ -17,6 +17,10 @@ QString scratchPath(const char* extension);
 // path (the design file, the DXF reader) are fed through it.
 QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char* extension);
 
+// A design file (".homx") holding the input as its "main.xml", written to the scratch file
+// with that extension; its path.
+QString writeScratchDesign(const std::uint8_t* data, std::size_t size);
+
 // What the shell's New does before an Open: an empty document with its defaults, no embedded
 // files or symbols.
 void newDesign();

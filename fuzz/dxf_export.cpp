@@ -3,7 +3,6 @@
 // reals, handles that each name one record, references that name a record, blocks of
 // distinct names for every insertion, and the end of file.
 #include "document/home/HomeDocument.h"
-#include "document/storage/ZipArchive.h"
 #include "exchange/dxf/DxfExporter.h"
 #include "foundation/Files.h"
 #include "fuzz/FuzzSupport.h"
@@ -111,12 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ZipArchive archive;
-    archive.addEntry(QStringLiteral("main.xml"),
-                     QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)));
-    const QByteArray zip = archive.toData();
-    const QString design = writeScratchFile(reinterpret_cast<const std::uint8_t*>(zip.constData()),
-                                            static_cast<std::size_t>(zip.size()), "homx");
+    const QString design = writeScratchDesign(data, size);
     newDesign();
     if (HomeDocument::current()->load(design)) {
         const QString drawing = scratchPath("dxf");

@@ -50,9 +50,9 @@ OrientedRect2d localRect(const Vector2& origin, const Vector2& axis, float x0, f
     return OrientedRect2d(Box2d(Vector2(x0, y0), Vector2(x1, y1)), axis, origin);
 }
 
-// Plan metres beyond which an entity does not count for the drawing's origin. One far-flung
-// entity, which is left out itself, must not push every other coordinate out of range; the
-// millimetres between two points within it (2e33) still fit the drawing's float numbers.
+// Plan metres beyond which an entity does not count for the drawing's origin: one far-flung
+// entity, left out itself, must not push every other coordinate out of range. Two points
+// inside the range lie at most 2e33 mm apart, which the drawing's floats still hold.
 constexpr float kOriginRange = 1e30f;
 
 // The plan bounds of the document as the origin takes them: over all its entities, as the
@@ -137,7 +137,8 @@ bool DxfExporter::exportFile(const QString& path)
         if (entity->typeId() != kObjectType)
             continue;
         const DxfSymbol* symbol = drawableSymbol(symbolManager, static_cast<HomeObject*>(entity));
-        if (!symbol || blockOf(symbol) || std::count(unwritable.begin(), unwritable.end(), symbol))
+        const bool seen = blockOf(symbol) || std::count(unwritable.begin(), unwritable.end(), symbol) > 0;
+        if (!symbol || seen)
             continue;
         DxfDryRunWriter dryRun;
         symbol->writeDxfEntities(library, dryRun, DL_Attributes());
@@ -187,7 +188,8 @@ bool DxfExporter::exportFile(const QString& path)
     dxf = nullptr;
     writer = nullptr;
     if (leftOut > 0)
-        writeLog("%d walls, pillars or objects lie beyond the range of a drawing and are left out of the DXF file.",
+        writeLog("%d walls, pillars or objects lie beyond the range of a drawing and are left out "
+                 "of the DXF file.",
                  leftOut);
     if (!output.commit()) {
         writeLog("Cannot write the DXF file.");

@@ -34,8 +34,9 @@ public:
     // How many walls, pillars and objects the last export left out.
     int leftOutCount() const { return leftOut; }
 
-    // Plan metres to millimetres from the lower-left corner of the document's bounds; the
-    // point is converted in place and returned.
+    // Plan metres to millimetres from the lower-left corner of the document's bounds (where
+    // entities too far out to be written do not count); the point is converted in place and
+    // returned.
     Vector2 toDxf(Vector2& p) const;
 
 private:

@@ -1,12 +1,11 @@
 #include "foundation/Files.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 TEST(AppFilePath, IsProgramFolderWithForwardSlashesThenRelativePath)
@@ -61,28 +60,6 @@ TEST(WriteFileBytes, FolderThatDoesNotExistIsReportedAndCreatesNothing)
     EXPECT_FALSE(writeFileBytes("data", path));
     EXPECT_FALSE(fileExists(dir.filePath("no")));
 }
-
-// Stands in for a full disk: writes beyond the size limit fail partway through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST(WriteFileBytes, FailingHalfwayKeepsTheOldFileWholeAndLeavesNoTemporary)
 {

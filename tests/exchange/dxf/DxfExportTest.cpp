@@ -1,5 +1,6 @@
 #include "exchange/dxf/DxfCheck.h"
 #include "plan2d/PlanSamples.h"
+#include "support/FileSizeLimit.h"
 
 #include "document/symbols/SymbolDefine.h"
 #include "exchange/IExportManager.h"
@@ -19,11 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <limits>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace PlanSamples;
 
@@ -402,16 +400,12 @@ TEST_F(DxfExportTest, WriteFailureReportsFalseAndKeepsTheOldFile)
     old.write("old drawing");
     old.close();
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::unique_ptr<DxfExporter> exporter(IExportManager::service()->createDxfExporter());
-    const bool written = exporter->exportFile(target);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        written = exporter->exportFile(target);
+    }
 
     EXPECT_FALSE(written);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

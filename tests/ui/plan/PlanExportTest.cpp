@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxAnswer.h"
 
 #include "document/home/HomeDocument.h"
@@ -27,11 +28,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -90,12 +88,28 @@ protected:
         ServiceRegistry::instance()->reset();
     }
 
-    void addWall(const Vector2& p1, const Vector2& p2)
+    HomeWall* addWall(const Vector2& p1, const Vector2& p2)
     {
         auto* wall = new HomeWall;
         wall->setPosition1(p1, true);
         wall->setPosition2(p2);
         HomeDocument::current()->addEntity(wall);
+        return wall;
+    }
+
+    // A room of 6 x 4 m whose first wall, along plan x at y 0, holds a door 0.9 m wide at 1 m;
+    // the four walls, counter-clockwise.
+    std::vector<HomeWall*> addRoomWithDoor()
+    {
+        const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+        std::vector<HomeWall*> walls;
+        for (int i = 0; i < 4; ++i)
+            walls.push_back(addWall(corners[i], corners[(i + 1) % 4]));
+        auto* door = new HomeDoor;
+        walls[0]->addAttachment(door);
+        door->setPosition(1.0f);
+        door->setWidth(0.9f);
+        return walls;
     }
 
     // Answers the next file dialog: chooses the file (or cancels with an empty name).
@@ -244,14 +258,7 @@ TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
     registerFoundationClasses();
     registerPlanItems();
     view = std::make_unique<Home2DView>(); // a scene that draws the items
-    const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
-    for (int i = 0; i < 4; ++i)
-        addWall(corners[i], corners[(i + 1) % 4]);
-    auto* wall = static_cast<HomeWall*>(HomeDocument::current()->entities().back());
-    auto* door = new HomeDoor;
-    wall->addAttachment(door);
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
+    addRoomWithDoor();
 
     QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
     const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export.png");
@@ -276,17 +283,11 @@ TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
 // swapped top and bottom. Markers in two corners of a plan must sit where the view shows them.
 TEST_F(PlanExportTest, PictureShowsThePlanAsTheViewShowsIt)
 {
-    const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
-    for (int i = 0; i < 4; ++i)
-        addWall(corners[i], corners[(i + 1) % 4]);
-    auto* wall = static_cast<HomeWall*>(HomeDocument::current()->entities().front());
-    auto* door = new HomeDoor;
-    wall->addAttachment(door);
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
-    door->setOpenType(3); // into the room, so that the picture holds its swing
+    const std::vector<HomeWall*> walls = addRoomWithDoor();
+    // Into the room, so that the picture holds its swing.
+    static_cast<HomeDoor*>(walls[0]->attachments().front())->setOpenType(3);
     auto* window = new HomeWindow;
-    static_cast<HomeWall*>(HomeDocument::current()->entities()[1])->addAttachment(window);
+    walls[1]->addAttachment(window);
     window->setPosition(1.0f);
     window->setWidth(1.2f);
     // Upper left and lower right in plan terms (y grows upwards in the plan).
@@ -335,16 +336,11 @@ TEST_F(PlanExportTest, PictureThatDoesNotFitOnTheDiskIsReportedAndTheOldFileKept
     old.write("old");
     old.close();
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 16; // below the smallest PNG
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     MessageBoxAnswer answer;
-    PlanExport::saveImage(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(16); // below the smallest PNG
+        PlanExport::saveImage(path);
+    }
 
     EXPECT_TRUE(answer.seen().shown);
     EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
