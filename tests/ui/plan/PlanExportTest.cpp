@@ -10,6 +10,7 @@
 #include "plan2d/PlanItemRegistration.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
+#include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
 #include "ui/plan/PlanExport.h"
 
@@ -242,10 +243,7 @@ TEST_F(PlanExportTest, ImageDialogReplacesAnExistingFile)
 {
     addWall(Vector2(0, 0), Vector2(6, 0));
     const QString path = dir.filePath("plan.png");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_TRUE(writeFileBytes("old", path));
     answerFileDialog(path);
     PlanExport::exportImage();
     EXPECT_FALSE(QImage(path).isNull());
@@ -331,10 +329,7 @@ TEST_F(PlanExportTest, PictureThatDoesNotFitOnTheDiskIsReportedAndTheOldFileKept
 {
     addWall(Vector2(0, 0), Vector2(6, 0));
     const QString path = dir.filePath("plan.png");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_TRUE(writeFileBytes("old", path));
 
     MessageBoxAnswer answer;
     {
@@ -345,8 +340,7 @@ TEST_F(PlanExportTest, PictureThatDoesNotFitOnTheDiskIsReportedAndTheOldFileKept
     EXPECT_TRUE(answer.seen().shown);
     EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
     EXPECT_EQ(answer.seen().text, QStringLiteral("图片保存失败，无法写入该文件"));
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(readFileBytes(path), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.png"}));
 }
 
