@@ -45,6 +45,15 @@ bool isColour(const QImage& image, int x, int y, QColor colour)
     return image.pixelColor(x, y) == colour;
 }
 
+// The box that came up: shown, of the kind, with the text and no title.
+void expectBox(const MessageBoxAnswer& answer, QMessageBox::Icon icon, const QString& text)
+{
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, icon);
+    EXPECT_TRUE(answer.seen().title.isEmpty());
+    EXPECT_EQ(answer.seen().text, text);
+}
+
 // The centre of the pixels of a marker colour (antialiased edges included), as a fraction of
 // the frame's width and height from its top-left corner; (-1, -1) when there are none.
 QPointF markerIn(const QImage& image, const QRectF& frame, QColor marker)
@@ -207,9 +216,7 @@ TEST_F(PlanExportTest, ImageThatCannotBeWrittenIsReported)
     const QString path = dir.filePath("missing/plan.png");
     MessageBoxAnswer answer;
     PlanExport::saveImage(path);
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.seen().text, QStringLiteral("图片保存失败，无法写入该文件"));
+    expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -217,10 +224,7 @@ TEST_F(PlanExportTest, DxfThatCannotBeOpenedShowsTheBox)
 {
     MessageBoxAnswer answer;
     PlanExport::saveDxf(dir.filePath("missing/plan.dxf"));
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-    EXPECT_TRUE(answer.seen().title.isEmpty());
-    EXPECT_EQ(answer.seen().text, QStringLiteral("导出文件失败，可能文件被其它程序打开"));
+    expectBox(answer, QMessageBox::Critical, QStringLiteral("导出文件失败，可能文件被其它程序打开"));
 }
 
 TEST_F(PlanExportTest, DxfDialogWritesTheChosenFileAndCancelWritesNone)
@@ -337,9 +341,7 @@ TEST_F(PlanExportTest, PictureThatDoesNotFitOnTheDiskIsReportedAndTheOldFileKept
         PlanExport::saveImage(path);
     }
 
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.seen().text, QStringLiteral("图片保存失败，无法写入该文件"));
+    expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
     EXPECT_EQ(readFileBytes(path), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.png"}));
 }
@@ -351,8 +353,6 @@ TEST_F(PlanExportTest, DxfThatLeavesOutAFarWallSaysSo)
     const QString path = dir.filePath("plan.dxf");
     MessageBoxAnswer answer;
     PlanExport::saveDxf(path);
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Warning);
-    EXPECT_EQ(answer.seen().text, QStringLiteral("部分墙体、柱子或物体的坐标超出范围，未导出"));
+    expectBox(answer, QMessageBox::Warning, QStringLiteral("部分墙体、柱子或物体的坐标超出范围，未导出"));
     EXPECT_TRUE(QFile::exists(path));
 }
