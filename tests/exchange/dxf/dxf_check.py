@@ -126,23 +126,22 @@ def check_values(pairs, problems):
 def scan_raw(path, problems):
     pairs = raw_pairs(path, problems)
     check_values(pairs, problems)
-    pairs = [(str(code), value) for code, value in pairs]
     sections = []
     for i, (code, value) in enumerate(pairs):
-        if code == "0" and value == "SECTION" and i + 1 < len(pairs):
+        if code == 0 and value == "SECTION" and i + 1 < len(pairs):
             sections.append(pairs[i + 1][1])
-    if not pairs or pairs[-1] != ("0", "EOF"):
+    if not pairs or pairs[-1] != (0, "EOF"):
         problems.append("the file does not end with EOF")
     # A light polyline announces its vertex count; exactly that many must follow.
     for i, (code, value) in enumerate(pairs):
-        if code == "0" and value == "LWPOLYLINE":
+        if code == 0 and value == "LWPOLYLINE":
             declared, found = None, 0
             for c, v in pairs[i + 1:]:
-                if c == "0":
+                if c == 0:
                     break
-                if c == "90":
+                if c == 90:
                     declared = int(v)
-                if c == "10":
+                if c == 10:
                     found += 1
             if declared != found:
                 problems.append("LWPOLYLINE declares %s vertices, holds %d" % (declared, found))
