@@ -17,9 +17,11 @@ inputs() {
     design_homx) ls "$HOSTILE"/*.homx ;;
     design_main_xml) ls "$HOSTILE"/load_*.xml ;;
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
+    dxf_export) ls tests/exchange/data/dxf_export/*.xml ;;
   esac
 }
-TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text web_reply)
+# The targets are the ones fuzz/CMakeLists.txt builds.
+read -ra TARGETS < <(sed -n 's/^set(_fuzz_targets \(.*\))$/\1/p' fuzz/CMakeLists.txt)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
