@@ -44,8 +44,8 @@ public:
     // The mesh's ".mesh" bytes and the name they are stored under.
     MeshFile serializeMesh(const Ogre::MeshPtr& mesh);
 
-    // Compressed arrays of one file may inflate to this many bytes in all.
-    void setInflatedByteLimit(std::uint64_t bytes) { m_limits.inflatedBytes = bytes; }
+    // What reading one file may keep in memory.
+    void setReadLimits(const fbx::ReadLimits& limits) { m_limits = limits; }
 
     QStringList warnings;
 
