@@ -265,14 +265,15 @@ private:
         }
     }
 
-    // Inflates `declared` bytes into the array's storage, which grows as output arrives and
-    // never beyond the declared size, so a lying header costs no more memory than the data
-    // really holds.
+    // Inflates `declared` bytes into the array's storage, made at once for the values it was
+    // charged for. It is not zeroed: pages that the stream never reaches are never touched, so
+    // a header that lies about the size costs address space, not memory.
     template <typename Raw, typename Array>
     void inflateInto(const unsigned char* in, std::size_t inSize, std::size_t declared, Array& out)
     {
         // One element per Raw value, so that widening needs no room beyond it.
-        auto fit = [&out](std::size_t bytes) { out.resize((bytes + sizeof(Raw) - 1) / sizeof(Raw)); };
+        out.resize(declared / sizeof(Raw));
+        unsigned char* target = reinterpret_cast<unsigned char*>(out.data());
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK)
             throw FormatError("zlib cannot start");
@@ -280,27 +281,21 @@ private:
         inflateValidate(&stream, 0);
         stream.next_in = const_cast<unsigned char*>(in);
         stream.avail_in = static_cast<uInt>(inSize);
-        std::size_t capacity = std::min(declared, std::max<std::size_t>(inSize * 8, 1 << 16) / sizeof(Raw) * sizeof(Raw));
         std::size_t produced = 0;
-        fit(capacity);
         int status = Z_OK;
         for (;;) {
-            if (produced == capacity) {
-                if (capacity == declared) {
-                    // Full: the stream may only finish now, without another byte of output.
-                    unsigned char extra;
-                    stream.next_out = &extra;
-                    stream.avail_out = 1;
-                    status = ::inflate(&stream, Z_NO_FLUSH);
-                    if (stream.avail_out == 0)
-                        status = Z_DATA_ERROR;
-                    break;
-                }
-                capacity = std::min(declared, capacity * 2);
-                fit(capacity);
+            if (produced == declared) {
+                // Full: the stream may only finish now, without another byte of output.
+                unsigned char extra;
+                stream.next_out = &extra;
+                stream.avail_out = 1;
+                status = ::inflate(&stream, Z_NO_FLUSH);
+                if (stream.avail_out == 0)
+                    status = Z_DATA_ERROR;
+                break;
             }
-            const uInt chunk = static_cast<uInt>(std::min<std::size_t>(capacity - produced, 1u << 30));
-            stream.next_out = reinterpret_cast<unsigned char*>(out.data()) + produced;
+            const uInt chunk = static_cast<uInt>(std::min<std::size_t>(declared - produced, 1u << 30));
+            stream.next_out = target + produced;
             stream.avail_out = chunk;
             status = ::inflate(&stream, Z_NO_FLUSH);
             produced += chunk - stream.avail_out;

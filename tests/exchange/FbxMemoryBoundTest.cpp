@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 
 using namespace fbxw;
 
@@ -118,7 +119,11 @@ TEST_F(FbxMemoryBoundTest, HostileFilesAreRefusedWithinTheirBound)
     TestScene good;
     good.addModel("Cube", good.addMesh(cubeMesh()));
     const QString goodPath = save(good.file(Format::Binary7500Zlib), "good.fbx");
-    const auto warmUp = [&] { refused(goodPath); };
+    // The heap the test freed making its files would be reused unseen: it is handed back first.
+    const auto warmUp = [&] {
+        refused(goodPath);
+        malloc_trim(0);
+    };
     for (const MemoryCase& hostile : memoryCases()) {
         SCOPED_TRACE(hostile.reason);
         const QByteArray bytes = hostile.bytes();
@@ -127,7 +132,10 @@ TEST_F(FbxMemoryBoundTest, HostileFilesAreRefusedWithinTheirBound)
         ASSERT_TRUE(child.finished);
         EXPECT_EQ(child.result, 0);
         const std::uint64_t size = static_cast<std::uint64_t>(bytes.size());
-        const std::uint64_t bound = fbx::ReadLimits().keptBytesFor(size) + size;
+        std::uint64_t bound = fbx::ReadLimits().keptBytesFor(size) + size;
+#ifdef HOMEDESIGN_TESTS_UNDER_ASAN
+        bound += bound / 8; // AddressSanitizer's shadow of what was allocated
+#endif
         EXPECT_LT(static_cast<std::uint64_t>(child.peakGrowthKb) * 1024, bound);
         std::printf("peak memory growth importing the %s (%llu bytes): %ld KiB of %llu KiB allowed\n",
                     hostile.reason, static_cast<unsigned long long>(size), child.peakGrowthKb,
