@@ -17,9 +17,10 @@ inputs() {
     design_homx) ls "$HOSTILE"/*.homx ;;
     design_main_xml) ls "$HOSTILE"/load_*.xml ;;
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
+    fbx_document | fbx_import) ls tests/exchange/data/hostile/*.fbx ;;
   esac
 }
-TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text)
+TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text fbx_document fbx_import)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
