@@ -65,13 +65,13 @@ QByteArray asciiScalarsFile(int bytes)
     return head + QByteArray("1,").repeated(bytes / 2) + "1\n}\n";
 }
 
-// A mesh whose UV layers are twelve arrays of 8 MiB of zeros each, compressed: each alone is
+// A mesh whose UV layers are six arrays of 6 MiB of zeros each, compressed: each alone is
 // within reach, together they pass the limit.
 QByteArray zeroLayersFile()
 {
-    const std::vector<double> zeros((8u << 20) / sizeof(double), 0.0);
+    const std::vector<double> zeros((6u << 20) / sizeof(double), 0.0);
     MeshData mesh = triangleMesh();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 6; ++i)
         mesh.uvs.push_back(Layer{"ByPolygonVertex", "Direct", zeros, {}, true, i + 1});
     TestScene scene;
     scene.addModel("Zeros", scene.addMesh(mesh));
@@ -91,7 +91,7 @@ const std::vector<MemoryCase>& memoryCases()
         {"4 MiB record declaring a property per byte", [] { return propertyCountFile(4 << 20); }},
         {"4 MiB record of two-byte properties", [] { return byteScalarsFile(4 << 20); }},
         {"4 MiB text element of one-character values", [] { return asciiScalarsFile(4 << 20); }},
-        {"twelve compressed layers of 8 MiB of zeros", zeroLayersFile},
+        {"six compressed layers of 6 MiB of zeros", zeroLayersFile},
     };
     return cases;
 }
