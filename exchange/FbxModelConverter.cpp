@@ -183,7 +183,7 @@ QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFi
 {
     std::printf("\n\nFile: %s\n\n", path.toLocal8Bit().constData());
     fbx::Scene scene;
-    if (!loadFbxScene(path, scene, m_limits))
+    if (!loadFbxScene(path, scene))
         throw VellConvertException(kLoadFailure);
 
     std::vector<MeshFile> files;

@@ -4,6 +4,7 @@
 #include "exchange/support/FbxImportFixture.h"
 
 #include "document/storage/EmbedFile.h"
+#include "exchange/fbx/FbxElement.h"
 
 #include <QDir>
 #include <QtEndian>

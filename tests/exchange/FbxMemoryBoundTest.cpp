@@ -4,6 +4,7 @@
 // child process whose peak memory must stay within that bound plus the mapped file.
 #include "exchange/support/FbxImportFixture.h"
 
+#include "exchange/fbx/FbxElement.h"
 #include "support/ChildProcess.h"
 
 #include <cstdio>
