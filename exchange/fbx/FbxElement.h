@@ -90,7 +90,8 @@ struct Document
 // What the document read from one file may keep in memory: its elements, values and texts,
 // and its arrays as kept (bool and 32-bit values widened to 64 bits). A file may keep
 // keptBytesPerFileByte for each of its bytes plus freeKeptBytes, and never more than
-// maxKeptBytes.
+// maxKeptBytes. Exported files keep 5 to 8 times their size, text files of many short values
+// up to 16; small files whose arrays compress well take the allowance that does not grow.
 struct ReadLimits
 {
     std::uint64_t maxKeptBytes = std::uint64_t(1) << 30;
