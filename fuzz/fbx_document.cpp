@@ -2,6 +2,7 @@
 // refuse within its limits, never crash; what it reads is finite.
 #include "exchange/fbx/FbxScene.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
