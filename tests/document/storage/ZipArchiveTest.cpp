@@ -1,4 +1,5 @@
 #include "document/ZipTestSupport.h"
+#include "foundation/Files.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ ZipArchive built(const std::vector<ZipEntry>& entries)
         archive.addEntry(entry.name, entry.data);
     return archive;
 }
+
+const QByteArray kOlderDesign("an older design");
 
 QByteArray allByteValues()
 {
@@ -69,10 +72,7 @@ TEST(ZipArchive, SavedFileReadsBackAndReplacesAnOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("design.homx");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older design");
-    old.close();
+    ASSERT_TRUE(writeFileBytes(kOlderDesign, path));
 
     const std::vector<ZipEntry> entries{{"main.xml", "<Home/>"}, {"embed/b.mesh", randomBytes(1000, 2)}};
     ASSERT_TRUE(built(entries).save(path));
@@ -133,10 +133,7 @@ TEST(ZipArchive, ASaveThatRunsOutOfDiskFailsAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("design.homx");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older design");
-    old.close();
+    ASSERT_TRUE(writeFileBytes(kOlderDesign, path));
 
     // Small archives stay in the file's write buffer until the commit: the last bytes are
     // the ones that do not fit.
@@ -153,7 +150,7 @@ TEST(ZipArchive, ASaveThatRunsOutOfDiskFailsAndKeepsTheOldFile)
         EXPECT_FALSE(saved);
         QFile kept(path);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("an older design"));
+        EXPECT_EQ(kept.readAll(), kOlderDesign);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 }
