@@ -3,6 +3,8 @@
 
 #include "web/WebCall.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -88,5 +90,25 @@ TEST_F(WebCallTest, AReceiverDestroyedDuringTheWaitGetsNothing)
     QTimer::singleShot(200, receiver, [receiver] { receiver->deleteLater(); });
     bool handled = false;
     EXPECT_FALSE(webGet(receiver, "/logout.ashx", [&handled](QByteArray, bool) { handled = true; }));
+    EXPECT_FALSE(handled);
+}
+
+// A request still running when the event loop ends would go on using the program while it
+// goes down: the end of the loop ends it, and its reply never comes.
+TEST_F(WebCallTest, ARequestStillRunningWhenTheEventLoopEndsEndsWithIt)
+{
+    slowLogout(R"({"fault":"delay","delayMs":20000})");
+    setHttpTimeouts({2, 30});
+    QObject receiver;
+    bool handled = false;
+    WebCall* call = startWebGet(&receiver, "/logout.ashx", [&handled](QByteArray, bool) { handled = true; });
+    QTimer::singleShot(300, QCoreApplication::instance(), &QCoreApplication::quit);
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::exec();
+    EXPECT_TRUE(call->hasReturned());
+    EXPECT_FALSE(call->ranToEnd());
+    EXPECT_LT(clock.elapsed(), 1500);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(handled);
 }
