@@ -1,6 +1,7 @@
 #include "web/WebCall.h"
 
 #include "foundation/EventBoundary.h"
+#include "web/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -102,6 +103,7 @@ void WebCall::cancel()
 
 bool runWebCall(const std::function<void()>& request)
 {
+    const WaitCursor waitCursor;
     WebCall call(request);
     QEventLoop loop;
     QObject::connect(&call, &WebCall::finished, &loop, &QEventLoop::quit);

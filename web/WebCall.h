@@ -43,10 +43,10 @@ private:
     QWorkThread m_worker;
 };
 
-// Runs the request through a WebCall and waits for it while the GUI thread keeps serving its
-// timers and painting, without taking user input. After kBusyBoxDelayMs a modal busy box
-// offers "取消", which cancels the call. Returns true when the request ran to its end, false
-// when it was cancelled.
+// Runs the request through a WebCall and waits for it under the wait cursor, while the GUI
+// thread keeps serving its timers and painting, without taking user input. After
+// kBusyBoxDelayMs a modal busy box offers "取消", which cancels the call. Returns true when the
+// request ran to its end, false when it was cancelled.
 bool runWebCall(const std::function<void()>& request);
 
 // httpGet through runWebCall, taking at most maxBytes of reply; onReply then runs on the GUI
@@ -60,7 +60,7 @@ bool webPost(const QObject* receiver, HttpPostForm& form, const std::function<vo
 
 // httpGet through a WebCall without waiting, for a window that shows its own wait state:
 // onReply runs later on the GUI thread, unless the call was cancelled or deleted first. The
-// call is a child of the receiver, so that a receiver that goes ends its request, and deletes
-// itself once its reply was handed over.
+// call is a child of the receiver, so that a receiver that goes ends its request; it deletes
+// itself once it has ended.
 WebCall* startWebGet(QObject* receiver, const QString& path, const ReplyHandler& onReply,
                      bool absoluteUrl = false, qint64 maxBytes = kMaxTextReplyBytes);
