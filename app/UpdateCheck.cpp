@@ -4,7 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/XmlFile.h"
 #include "platform/Launcher.h"
-#include "web/HttpTransport.h"
+#include "web/WebCall.h"
 #include "web/WebReplies.h"
 
 #include <QMessageBox>
@@ -56,7 +56,10 @@ bool checkForUpdate()
         return true;
     }
     VersionReply reply(local);
-    httpGet(QStringLiteral("/get_version.ashx"), [&reply](const QByteArray& body, bool isError) { reply(body, isError); });
+    // No window exists yet: a slow check shows the busy box, whose cancel lets start-up go on.
+    if (!webGet(nullptr, QStringLiteral("/get_version.ashx"),
+                [&reply](const QByteArray& body, bool isError) { reply(body, isError); }))
+        writeLog("update check: cancelled; start-up goes on");
     return reply.goOn();
 }
 

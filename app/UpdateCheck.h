@@ -4,8 +4,9 @@
 #include <QString>
 
 // Asks the web service for the current version when "/fversion.dat" ships beside the
-// program and offers the update when it differs. True: start-up goes on. False: the user
-// accepted, the launcher is running and the program must end.
+// program and offers the update when it differs. The request runs off the GUI thread: a slow
+// one shows the busy box, and cancelling it counts as a failed check. True: start-up goes on.
+// False: the user accepted, the launcher is running and the program must end.
 bool checkForUpdate();
 
 // Starts the launcher without arguments (it performs the update); false when it could not

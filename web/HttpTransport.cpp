@@ -1,6 +1,5 @@
 #include "web/HttpTransport.h"
 
-#include "web/WaitCursor.h"
 #include "web/WebHost.h"
 
 #include <QThread>
@@ -174,7 +173,6 @@ void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl,
     QByteArray location;
     bool isError = true;
     {
-        WaitCursor waitCursor;
         ReplySink sink{&body, maxBytes};
         if (EasyHandle handle = newHandle(&sink)) {
             const QByteArray url = urlBytes(absoluteUrl ? path : webServiceUrl(path));
@@ -211,7 +209,6 @@ void HttpPostForm::addFile(const QString& name, const QByteArray& bytes)
 QByteArray HttpPostForm::perform()
 {
     QByteArray body;
-    WaitCursor waitCursor;
     ReplySink sink{&body, kMaxTextReplyBytes};
     EasyHandle handle = newHandle(&sink);
     if (!handle)

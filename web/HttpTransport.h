@@ -8,7 +8,8 @@
 #include <string>
 
 // The program's only way to the network: blocking requests to the web service over plain
-// HTTP. The calling thread waits until the exchange ends; handlers run inside the call.
+// HTTP. The calling thread waits until the exchange ends; handlers run inside the call. The
+// windows make them through web/WebCall.h, on a worker thread.
 // Requests and the redirect they may follow go to "http://" addresses only: a reply cannot
 // lead the program to a local file or to another protocol.
 

@@ -6,6 +6,7 @@
 #include "support/FakeProgram.h"
 #include "support/LoopbackServer.h"
 #include "support/MessageBoxAnswer.h"
+#include "web/BusyBoxDriver.h"
 #include "web/QLoginWidget.h"
 #include "web/WebReplies.h"
 #include "web/WebTestSupport.h"
@@ -126,6 +127,26 @@ TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
     EXPECT_TRUE(question.seen().shown);
     EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
     EXPECT_TRUE(warning.seen().text.contains(QStringLiteral("更新程序")));
+}
+
+// A slow check used to block before any window existed: nothing showed until it ended. The
+// busy box shows while it runs, and its cancel lets start-up go on without a question.
+TEST_F(UpdateCheckTest, ASlowCheckShowsTheBusyBoxWhoseCancelGoesOn)
+{
+    shipVersionFile(kVersion209);
+    ASSERT_TRUE(standIn.setScenario(
+        R"({"version": "210", "paths": {"/v2/get_version.ashx": {"fault": "delay", "delayMs": 5000}}})"));
+    setHttpTimeouts({2, 10});
+    BusyBoxDriver driver(1000);
+    MessageBoxAnswer question(6000, QMessageBox::No);
+    EXPECT_TRUE(checkForUpdate());
+    EXPECT_GE(driver.shownAtMs(), 0) << "no window while the check ran";
+    EXPECT_LT(driver.shownAtMs(), 1000);
+    ASSERT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
+    EXPECT_FALSE(question.seen().shown);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: cancelled"));
+    EXPECT_TRUE(launcher.waitForCalls(1, 300).isEmpty());
 }
 
 // The check used to follow a redirect to "file:///dev/zero" and read the device until the
