@@ -1,6 +1,7 @@
 // Exporting a large plan as DXF against the floor of what the records cost: the same kinds and
 // numbers of records (closed outlines, diagonals, arcs, insertions) with coordinates worked out
-// beforehand, written straight through dxflib's own writer (Floor_Export), in the same run.
+// beforehand, written once each through the export's own file writer (Floor_Export), in the
+// same run. The export writes every one of them through that writer too, after a dry run.
 // The plan: 2,500 rooms of four walls, each with a door and a window (10,000 walls, 5,000
 // openings), and two furniture objects per room (5,000).
 // Run with --benchmark_repetitions=5 and compare the medians: Plan_Export / Floor_Export.
@@ -13,18 +14,20 @@
 #include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
 #include "exchange/dxf/DxfExporter.h"
+#include "exchange/dxf/DxfFileWriter.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/geometry/OrientedRect2d.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <dl_dxf.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -135,30 +138,31 @@ void Floor_Export(benchmark::State& state)
     const DL_Attributes attributes("mainlayer", 0, -1, "BYBLOCK", 1.0);
     for (auto _ : state) {
         DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> out(dxf.out(path("floor.dxf").toLocal8Bit().constData(), DL_Codes::AC1015));
-        if (!out)
+        DxfFileWriter out(path("floor.dxf"), DL_Codes::AC1015);
+        if (!out.isOpen())
             std::abort();
-        dxf.writeHeader(*out);
-        out->sectionEnd();
-        out->sectionEntities();
+        dxf.writeHeader(out);
+        out.sectionEnd();
+        out.sectionEntities();
         for (const auto& outline : records.outlines) {
-            dxf.writePolyline(*out, DL_PolylineData(4, 0, 0, 1), attributes);
+            dxf.writePolyline(out, DL_PolylineData(4, 0, 0, 1), attributes);
             for (const Vector2& v : outline)
-                dxf.writeVertex(*out, DL_VertexData(v.x, v.y, 0, 0));
-            dxf.writePolylineEnd(*out);
+                dxf.writeVertex(out, DL_VertexData(v.x, v.y, 0, 0));
+            dxf.writePolylineEnd(out);
         }
         for (const auto& line : records.lines)
-            dxf.writeLine(*out, DL_LineData(line[0].x, line[0].y, 0, line[1].x, line[1].y, 0), attributes);
+            dxf.writeLine(out, DL_LineData(line[0].x, line[0].y, 0, line[1].x, line[1].y, 0), attributes);
         for (const auto& arc : records.arcs)
-            dxf.writeArc(*out, DL_ArcData(arc[0], arc[1], 0, arc[2], arc[3], arc[3] + 90.0f), attributes);
+            dxf.writeArc(out, DL_ArcData(arc[0], arc[1], 0, arc[2], arc[3], arc[3] + 90.0f), attributes);
         for (const auto& insert : records.inserts)
-            dxf.writeInsert(*out, DL_InsertData("_innersymbol_double_bed_", insert[0], insert[1], 0, 1, 1, 1, insert[2], 1, 1, 1, 1),
+            dxf.writeInsert(out, DL_InsertData("_innersymbol_double_bed_", insert[0], insert[1], 0, 1, 1, 1, insert[2], 1, 1, 1, 1),
                             attributes);
-        out->sectionEnd();
-        dxf.writeObjects(*out, "");
-        dxf.writeObjectsEnd(*out);
-        out->dxfEOF();
-        out->close();
+        out.sectionEnd();
+        dxf.writeObjects(out, "");
+        dxf.writeObjectsEnd(out);
+        out.dxfEOF();
+        if (!out.commit())
+            std::abort();
     }
 }
 
@@ -183,6 +187,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The floor writes a subset of the export's records through the same writer; a larger
+    // floor file means the two have drifted apart and the ratio bounds nothing.
+    const QFileInfo floor(path("floor.dxf")), plan(path("plan.dxf"));
+    std::printf("floor file %lld bytes, export file %lld bytes\n", floor.size(), plan.size());
+    if (floor.exists() && plan.exists() && floor.size() > plan.size()) {
+        std::fprintf(stderr, "the floor writes more than the export\n");
+        return 1;
+    }
     HomeDocument::current()->clear();
     return 0;
 }
