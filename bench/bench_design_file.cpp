@@ -2,8 +2,8 @@
 // costs, in the same run:
 // - Design_Save: the document saved; Floor_Save: the same "main.xml" bytes deflated into an
 //   archive file by the program's own archive writer, which is the last step of the save.
-// - Design_Load: the design read into a new document; Floor_Load: the same "main.xml"
-//   inflated with minizip and parsed by rapidxml.
+// - Design_Load: the design read into a new document; Floor_Load: the same file unpacked and
+//   its text parsed as the load parses it, with nothing built from it.
 // - Design_ColdLoad: a fresh process whose first work after start-up is reading the design;
 //   Floor_ColdLoad: a fresh process that only unpacks the file. Both are timed from the start
 //   of the process until it replies (median_ms). The fresh process also tells how long its
@@ -23,14 +23,12 @@
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/WeakRef.h"
+#include "foundation/XmlFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <minizip/unzip.h>
-#include <rapidxml.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -149,21 +147,11 @@ void Design_Load(benchmark::State& state)
 void Floor_Load(benchmark::State& state)
 {
     mainXml();
-    const QByteArray file = QFile::encodeName(path("design.homx"));
     for (auto _ : state) {
-        unzFile zip = unzOpen(file.constData());
-        if (!zip || unzLocateFile(zip, "main.xml", 1) != UNZ_OK)
+        ZipArchive archive(path("design.homx"));
+        XmlPartedDocument xml;
+        if (!xml.parse(archive.takeEntryData(QStringLiteral("main.xml")), "entities", "floor"))
             std::abort();
-        unz_file_info info;
-        unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        std::vector<char> text(info.uncompressed_size + 1, '\0');
-        unzOpenCurrentFile(zip);
-        unzReadCurrentFile(zip, text.data(), static_cast<unsigned>(info.uncompressed_size));
-        unzCloseCurrentFile(zip);
-        unzClose(zip);
-        rapidxml::xml_document<> document;
-        document.parse<rapidxml::parse_default>(text.data());
-        benchmark::DoNotOptimize(document.first_node());
     }
     setBytes(state);
 }
