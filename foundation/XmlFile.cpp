@@ -299,7 +299,7 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
         from = end;
     }
     m_parts = std::move(finder.spans);
-    outline.append(text + from, static_cast<int>(static_cast<std::size_t>(m_text.size()) - from));
+    outline.append(text + from, static_cast<int>(size - from));
     const std::string outlineSource = std::string(source) + " without its " + section;
     if (!parseXmlBytes(std::move(outline), m_outline, outlineSource.c_str(), limits) || !checkParts(source)) {
         clear();

@@ -62,10 +62,10 @@ public:
     XmlPartedDocument(const XmlPartedDocument&) = delete;
     XmlPartedDocument& operator=(const XmlPartedDocument&) = delete;
 
-    // Takes the bytes as parseXmlBytes does, with the same limits over the whole text, and
-    // parses the outline and, on a copy, every part: text that parseXmlBytes would refuse is
-    // refused here (false, logged, the document empty), before any part is handed out. The
-    // parts of the root's first child element named `section` (none without one).
+    // Takes the bytes as parseXmlBytes does, with the same limits over the whole text. The
+    // section is the root's first child element named `section`; without one there are no
+    // parts. The outline is parsed, and every part on a copy: text that parseXmlBytes would
+    // refuse is refused here (false, logged, the document empty) before any part is handed out.
     bool parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits = {});
 
     // The root of the outline, where the section stands without its parts; null when empty.
