@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -102,20 +103,20 @@ public:
         if (depth == 1 && m_roots == 1 && m_state == State::Before && isNamed(tag + 1, close)) {
             m_state = empty ? State::After : State::Inside;
         } else if (depth == 2 && m_state == State::Inside) {
-            const auto begin = static_cast<std::size_t>(tag - text);
+            const auto begin = static_cast<std::uint32_t>(tag - text);
             if (empty)
-                spans.push_back({begin, static_cast<std::size_t>(close - text) + 1});
+                spans.emplace_back(begin, static_cast<std::uint32_t>(close - text) + 1);
             else
                 m_open = begin;
         }
     }
     // An end tag ending just before `after`, which left `depth` elements open.
-    void closed(int depth, std::size_t after)
+    void closed(int depth, std::uint32_t after)
     {
         if (m_state != State::Inside)
             return;
         if (depth == 2 && m_open != kNone) {
-            spans.push_back({m_open, after});
+            spans.emplace_back(m_open, after);
             m_open = kNone;
         } else if (depth == 1) {
             m_state = State::After;
@@ -124,11 +125,12 @@ public:
     // A part that never ended, in text the parser will refuse anyway.
     bool complete() const { return m_open == kNone; }
 
-    // [begin, end) of each part in the text.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    // [begin, end) of each part in the text, which a QByteArray keeps below 2 GiB. Eight bytes
+    // a part: a text of a million parts, within the limits, still costs less than its tree.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
 
 private:
-    static constexpr std::size_t kNone = std::size_t(-1);
+    static constexpr std::uint32_t kNone = std::uint32_t(-1);
     enum class State { Before, Inside, After };
 
     bool isNamed(const char* name, const char* close) const
@@ -143,7 +145,7 @@ private:
     const char* m_section;
     int m_roots = 0;
     State m_state = State::Before;
-    std::size_t m_open = kNone;
+    std::uint32_t m_open = kNone;
 };
 
 // What parsing the text would build: how deep its elements nest (start tags add a level, end
@@ -182,7 +184,7 @@ XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits, 
             --depth;
             skipPast(">");
             if (finder)
-                finder->closed(depth, static_cast<std::size_t>(p - text));
+                finder->closed(depth, static_cast<std::uint32_t>(p - text));
         } else {
             const char* const tag = p;
             p = startTagClose(p + 1, end, shape.attributes);
@@ -277,14 +279,11 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
     // Detaches, copying only bytes that someone else still shares.
     const char* const text = m_text.data();
     const auto size = static_cast<std::size_t>(m_text.size());
-    if (!withinLimits(scanShape(text, size, limits), limits, source)) {
+    PartFinder finder(section);
+    if (!withinLimits(scanShape(text, size, limits, &finder), limits, source)) {
         clear();
         return false;
     }
-    // Only text within the limits is searched for parts: a text of a million parts would
-    // otherwise take as much memory for where they lie as the limits keep from the parser.
-    PartFinder finder(section);
-    scanShape(text, size, limits, &finder);
     if (!finder.complete()) {
         writeLog("XML parse error in %s: an element under %s does not end", source, section);
         clear();
@@ -313,20 +312,34 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
 bool XmlPartedDocument::checkParts(const char* source)
 {
     std::vector<char> copy;
+    char* const text = m_text.data();
     for (const auto& [begin, end] : m_parts) {
-        copy.assign(m_text.constData() + begin, m_text.constData() + end);
-        copy.push_back('\0');
+        // Left as it is, the text is read where it lies. Only character references can fail
+        // when they are decoded, so a part holding any is parsed as it will be, on a copy.
+        const char after = text[end];
+        text[end] = '\0';
+        const bool references = std::memchr(text + begin, '&', end - begin) != nullptr;
+        char* parsed = text + begin;
+        if (references) {
+            copy.assign(parsed, text + end + 1);
+            parsed = copy.data();
+        }
         m_part.clear();
         try {
-            m_part.parse<kXmlParseFlags>(copy.data());
+            if (references)
+                m_part.parse<kXmlParseFlags>(parsed);
+            else
+                m_part.parse<kXmlParseFlags | rapidxml::parse_non_destructive>(parsed);
         } catch (const rapidxml::parse_error& e) {
-            const long offset = static_cast<long>(begin) + (e.where<char>() - copy.data());
+            text[end] = after;
+            const long offset = static_cast<long>(begin) + (e.where<char>() - parsed);
             writeLog("XML parse error in %s at byte %ld: %s", source, offset, e.what());
             return false;
         }
+        text[end] = after;
         const rapidxml::xml_node<>* element = m_part.first_node();
         if (!element || element->type() != rapidxml::node_element || element->next_sibling()) {
-            writeLog("XML parse error in %s at byte %zu: not one element", source, begin);
+            writeLog("XML parse error in %s at byte %u: not one element", source, static_cast<unsigned>(begin));
             return false;
         }
     }

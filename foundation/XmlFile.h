@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <rapidxml.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,6 @@ private:
     XmlDocument m_outline;
     QByteArray m_text;
     // [begin, end) of each part in m_text.
-    std::vector<std::pair<std::size_t, std::size_t>> m_parts;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_parts;
     rapidxml::xml_document<> m_part;
 };
