@@ -2,17 +2,13 @@
 // numbers of records (closed outlines, diagonals, arcs, insertions) with coordinates worked out
 // beforehand, written once each through the export's own file writer (Floor_Export), in the
 // same run. The export writes every one of them through that writer too, after a dry run.
-// The plan: 2,500 rooms of four walls, each with a door and a window (10,000 walls, 5,000
-// openings), and two furniture objects per room (5,000).
+// The plan: the large design of LargeDesign.h (10,000 walls, 5,000 openings, 5,000 furniture
+// objects, and floor areas, which the drawing leaves out).
 // Run with --benchmark_repetitions=5 and compare the medians: Plan_Export / Floor_Export.
 
-#include "document/contents/HomeDoor.h"
-#include "document/contents/HomeObject.h"
-#include "document/contents/HomeWindow.h"
+#include "LargeDesign.h"
+
 #include "document/home/DocumentRegistration.h"
-#include "document/home/HomeDocument.h"
-#include "document/symbols/ISymbolManager.h"
-#include "document/walls/HomeWall.h"
 #include "exchange/dxf/DxfExporter.h"
 #include "exchange/dxf/DxfFileWriter.h"
 #include "foundation/Files.h"
@@ -32,47 +28,10 @@
 
 namespace {
 
-constexpr int kRoomsPerRow = 50;
-constexpr int kRooms = kRoomsPerRow * kRoomsPerRow;
-constexpr float kPitch = 4.0f;
-constexpr float kRoomSide = 3.5f;
-const char* const kSymbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
-
 QString path(const char* name)
 {
     static QTemporaryDir dir;
     return dir.filePath(QString::fromLatin1(name));
-}
-
-void addRoom(int index)
-{
-    HomeDocument* doc = HomeDocument::current();
-    const Vector2 origin(float(index % kRoomsPerRow) * kPitch, float(index / kRoomsPerRow) * kPitch);
-    const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
-                                origin + Vector2(0, kRoomSide)};
-    HomeWall* walls[4];
-    for (int i = 0; i < 4; ++i) {
-        walls[i] = new HomeWall;
-        walls[i]->setPosition1(corners[i], true);
-        walls[i]->setPosition2(corners[(i + 1) % 4]);
-    }
-    auto* door = new HomeDoor;
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
-    walls[0]->addAttachment(door);
-    auto* window = new HomeWindow;
-    window->setPosition(1.75f);
-    window->setWidth(1.2f);
-    walls[2]->addAttachment(window);
-    for (HomeWall* wall : walls)
-        doc->addEntity(wall);
-    for (int i = 0; i < 2; ++i) {
-        auto* object = new HomeObject;
-        object->setSymbolUrl(QString::fromLatin1(kSymbolUrls[i]));
-        object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
-        object->setRotation(float(index % 4) * 90);
-        doc->addEntity(object);
-    }
 }
 
 // The records of the plan in millimetres, as the floor writes them.
@@ -181,8 +140,7 @@ int main(int argc, char** argv)
     ISymbolManager library;
     ServiceRegistry::instance()->registerService(&library, ISymbolManager::kServiceId);
     HomeDocument::createCurrent();
-    for (int i = 0; i < kRooms; ++i)
-        addRoom(i);
+    largeDesign::build();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
