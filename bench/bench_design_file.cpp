@@ -278,6 +278,7 @@ int main(int argc, char** argv)
         std::printf("fresh process loading / fresh process unpacking = %.2f\n",
                     s_medians["coldProcess"] / s_medians["coldFloor"]);
     if (s_medians.count("cold") && s_medians.count("warm"))
-        std::printf("first load in a fresh process / warm load = %.2f (goal <= 3)\n", s_medians["cold"] / s_medians["warm"]);
+        std::printf("first load in a fresh process / warm load = %.2f (goal <= 3)\n",
+                    s_medians["cold"] / s_medians["warm"]);
     return 0;
 }

@@ -2,8 +2,8 @@
 // Frame: 500 dining tables as furniture objects (cloned part materials, bindings, the object's
 // nodes) against the same meshes drawn as bare entities with the shipped materials, the two
 // scenes rendered in turns; the goal is at most 1.3 times the bare frame. Both frames must draw
-// the same number of parts, and some: the benchmark fails otherwise. Move: one object moved as the
-// plan does it (an undo step, the new position, the scene graph brought up to date) among
+// the same number of parts, and some: the benchmark fails otherwise. Move: one object moved as
+// the plan does it (an undo step, the new position, the scene graph brought up to date) among
 // 5,000 objects against among 50; the goal is at most 2 times. Frames render 5 times to warm
 // up, then 30 timed; medians are reported as "median_ms" / "median_us", ratios after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_furniture

@@ -132,7 +132,9 @@ std::vector<std::string> partNames(XmlPartedDocument& doc)
 std::vector<std::string> childNames(const rapidxml::xml_node<>* parent)
 {
     std::vector<std::string> names;
-    for (const rapidxml::xml_node<>* child = parent ? parent->first_node() : nullptr; child; child = child->next_sibling())
+    if (!parent)
+        return names;
+    for (const rapidxml::xml_node<>* child = parent->first_node(); child; child = child->next_sibling())
         names.emplace_back(child->name());
     return names;
 }
