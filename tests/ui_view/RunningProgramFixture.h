@@ -154,6 +154,15 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // The 3D toolbar's button that shows the text, as the user finds it.
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* found : frame3D()->findChildren<QToolButton*>())
+            if (found->text() == text)
+                return found;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
     static Object3DEditor* selection()
     {
         return dynamic_cast<Object3DEditor*>(ServiceRegistry::instance()->getService(Object3DEditor::Identifier));

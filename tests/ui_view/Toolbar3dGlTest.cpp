@@ -43,15 +43,6 @@ protected:
         nextFrame();
     }
 
-    // The toolbar button that shows the text, as the user finds it.
-    QToolButton* button(const QString& text) const
-    {
-        for (QToolButton* found : frame3D()->findChildren<QToolButton*>())
-            if (found->text() == text)
-                return found;
-        ADD_FAILURE() << "no button " << text.toStdString();
-        return nullptr;
-    }
     // The entry of a toolbar button's menu.
     QAction* menuEntry(const QString& buttonText, const QString& entry) const
     {
