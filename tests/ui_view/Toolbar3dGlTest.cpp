@@ -172,7 +172,7 @@ TEST_F(Toolbar3dGlTest, RedPartColourShowsInTheNextFrameAndOneUndoInTheViewResto
 
 TEST_F(Toolbar3dGlTest, ACreatedCubeShowsAtTheViewCentreUntilItsCreationIsUndone)
 {
-    const Ogre::Image first = nextFrame();
+    const Ogre::Image first = currentFrame();
     const QPoint centre(int(first.getWidth() / 2), int(first.getHeight() / 2));
     const QColor before = colourAt(first, centre);
 
@@ -191,7 +191,7 @@ TEST_F(Toolbar3dGlTest, TheSunArrowChangesPixelsOnlyWhereItsProxyShows)
     button(QStringLiteral("环境光照"))->click();
     auto* panel = qobject_cast<QEnvEditWidget*>(IEditorApp::service()->current3DOperationPanel());
     ASSERT_NE(panel, nullptr);
-    const Ogre::Image before = nextFrame();
+    const Ogre::Image before = currentFrame();
 
     button(QStringLiteral("照射方向"))->click();
     const Ogre::Image after = nextFrame();
