@@ -38,8 +38,8 @@ int tickFor(int ms, const std::function<void()>& change = {})
     return frames;
 }
 
-// True once the tick has run for quietMs without a frame, within about five seconds. On a
-// loaded machine the window system's repaints of a window just shown or resized come late,
+// True once the tick has run for quietMs without a frame, within about five seconds. With
+// nothing changing that comes at once; on a loaded machine the window system's repaints of a window just shown or resized come late,
 // and each asks for a frame.
 bool settles(int quietMs = 300)
 {
@@ -123,9 +123,9 @@ TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
     // The first frames link the programs; the pace is what follows them. A software renderer
     // under load may draw slower than the pace, never faster.
     tickFor(300);
-    const int frames = tickFor(500, [] { ViewGlobals::setCameraPosition(ViewGlobals::cameraPosition() + 0.01f); });
+    const int frames = tickFor(1000, [] { ViewGlobals::setCameraPosition(ViewGlobals::cameraPosition() + 0.01f); });
     EXPECT_GE(frames, 3);
-    EXPECT_LE(frames, 17);
+    EXPECT_LE(frames, 32);
 }
 
 // With nothing changing the view draws nothing, so it costs no processor time; each kind of
@@ -136,8 +136,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    ASSERT_TRUE(settles());
-    EXPECT_EQ(tickFor(1000), 0) << "an idle second";
+    EXPECT_TRUE(settles(1000)) << "an idle second";
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 0));

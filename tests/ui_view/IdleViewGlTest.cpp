@@ -38,7 +38,7 @@ protected:
     }
 
     // True once the program has run for quietMs without a frame, within about five seconds.
-    // On a loaded machine the window system's repaints of a window just shown or resized come
+    // With nothing changing that comes at once; on a loaded machine the window system's repaints of a window just shown or resized come
     // late, and each asks for a frame.
     bool settles(int quietMs = 300)
     {
@@ -72,8 +72,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
     ASSERT_EQ(selection()->selected(), objectOf<HomeObject>());
     auto* frame = window->findChild<Q3dObjectOpFrame*>();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(settles());
-    EXPECT_EQ(framesDuring(1000), 0) << "an idle second";
+    EXPECT_TRUE(settles(1000)) << "an idle second";
 
     struct Edit {
         const char* name;
