@@ -52,7 +52,7 @@ std::vector<Vector3> worldPositions(const VertexData* vertices, const Affine3& t
 
 // Which sides of its triangles the view draws for a part: each pass of the technique in use
 // leaves out the faces its culling names, and a mirroring transform turns that round as the
-// engine turns it. The front is where the triangle's corners run anticlockwise.
+// engine turns it. A triangle's front is the side from which its corners run anticlockwise.
 struct DrawnSides
 {
     bool front = false;
