@@ -3,6 +3,7 @@
 #include "ui_Domivo.h"
 
 #include "app/QDomivoApp.h"
+#include "document/home/DesignFile.h"
 #include "document/home/HomeDocument.h"
 #include "document/environment/RenderSetting.h"
 #include "document/symbols/ISymbolManager.h"
@@ -32,6 +33,7 @@
 #include "widgets/InterfaceTexts.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -42,6 +44,7 @@
 #include <QScreen>
 #include <QStyleOption>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -626,15 +629,25 @@ void Domivo::doOpen(QString path)
             QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
             return;
         }
+        // Read before the save prompt and before New: a file that is no design leaves the
+        // open design, its history and its path as they are.
+        std::optional<DesignFile> design(std::in_place, found);
+        if (!design->isReadable()) {
+            showOpenFailure();
+            return;
+        }
+        // The prompt may save the open design over the very file being opened.
+        const bool reopening = !m_path.isEmpty() && QFileInfo(m_path) == QFileInfo(found);
         onNewFile();
         if (!m_mayProceed)
             return;
+        if (reopening)
+            design.emplace(found);
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
         HomeDocument* document = HomeDocument::current();
-        if (!document || !document->load(found)) {
-            // The document refused the file before changing anything: the new design stays.
-            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+        if (!document || !document->load(*design)) {
+            showOpenFailure();
             return;
         }
         documentReset.emit();
@@ -644,6 +657,11 @@ void Domivo::doOpen(QString path)
         RecentFile::instance()->add(found);
         RecentFile::instance()->fillMenu(m_mainMenu);
     });
+}
+
+void Domivo::showOpenFailure()
+{
+    QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
 }
 
 bool Domivo::saveTo(const QString& file)

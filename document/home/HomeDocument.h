@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+class DesignFile;
 class HomeDesignLayer;
 class HomeEntityBase;
 class HomeEnv;
@@ -82,6 +83,8 @@ public:
     // elements that do not belong where they stand are skipped with a log line. Returns
     // whether the design was read.
     bool load(const QString& path);
+    // The same with a file already read (and found readable or not).
+    bool load(DesignFile& file);
     // The root element with the two version fields and the "entities" element. Numbers
     // every entity of the list first (saved or not, so saved numbers may have gaps); an
     // entity that is not written takes -1 again, so a reference to it is written as -1.
