@@ -38,8 +38,9 @@ public:
     // gives it its defaults (so listeners connected on the announcement see them).
     static void createCurrent();
 
-    // Appends the entity, announces it, makes it pickable in the plan and removes it from
-    // the list when it is destroyed. Null and entities already in the list are ignored.
+    // Appends the entity, hides it in the views where its layer is hidden, announces it,
+    // makes it pickable in the plan and removes it from the list when it is destroyed. Null
+    // and entities already in the list are ignored.
     void addEntity(HomeEntityBase* entity);
     // Empties the document: the command history, every entity, the environment, the layers
     // and the embedded files. The defaults are not recreated.
