@@ -110,11 +110,6 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     m_frame2d->move(0, 26);
     frame2d->view()->setDropHandler([this](const QString& path) { onViewFileDropped(path); });
 
-    QByteArray geometry = readFileBytes(appFilePath("/appState/ui_geometry.dat"));
-    if (geometry.isEmpty())
-        geometry = readFileBytes(appFilePath("/ui_def_geometry.dat"));
-    restoreGeometry(geometry);
-
     // The document comes on a later tick, once this window is complete.
     DeferredCallQueue::post([] {
         if (!HomeDocument::current())
@@ -122,6 +117,15 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     });
 
     setWindowFlags(Qt::FramelessWindowHint);
+    QByteArray geometry = readFileBytes(appFilePath("/appState/ui_geometry.dat"));
+    if (geometry.isEmpty())
+        geometry = readFileBytes(appFilePath("/ui_def_geometry.dat"));
+    // Qt keeps room above a restored window for the title bar a window manager would add;
+    // this window draws its own, so it goes back where it was.
+    if (restoreGeometry(geometry)) {
+        if (const std::optional<QRect> saved = savedWindowRect(geometry))
+            setGeometry(restoredWindowRect(*saved, m_displays(), m_taskBarStrip()));
+    }
     initMenu();
 
     if (ICommandManager* commands = ICommandManager::service())
@@ -251,11 +255,22 @@ void Domivo::on2d3dClick()
         if (m_frame3d) {
             m_frame3d->setParent(nullptr, Qt::Window);
             placeFrame(m_frame3d);
-            m_frame3d->move(x() + width(), y());
+            placeBeside(m_frame3d);
             m_frame3d->show();
+            // The window system tells the window's frame only once it is shown.
+            placeBeside(m_frame3d);
         }
         DeferredCallQueue::post([] { emitViewMode(true, true); });
     });
+}
+
+void Domivo::placeBeside(QWidget* window)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QRect beside =
+        besideWindowRect(frameGeometry(), window->size() + frame, m_displays(), m_taskBarStrip());
+    window->resize(beside.size() - frame);
+    window->move(beside.topLeft());
 }
 
 void Domivo::placeFrame(QWidget* frame)

@@ -44,6 +44,8 @@ public:
     void updateTitle();
     // Fits a frame between the menu strip and the status strip, inside the margin.
     void placeFrame(QWidget* frame);
+    // Puts a window of its own beside this one, whole on the screen's available area.
+    void placeBeside(QWidget* window);
     void onCommandStackChanged();
     // A key press of the 3D view that no 3D handler consumed.
     void on3DViewKey(View3DKeyEvent* event);
