@@ -119,12 +119,7 @@ TEST_F(MainWindowFile, FailedSaveInThePromptKeepsTheWindowOpen)
     // The design has a path whose file has turned into a folder: the save must fail.
     const QString file = appDir.path("/flat.homx");
     addPillar();
-    {
-        ModalScript script;
-        script.then(chooseInDialog(file));
-        window->onSave();
-        ASSERT_EQ(window->path(), file);
-    }
+    saveAs(file);
     addPillar();
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir(appDir.path("/")).mkdir(QStringLiteral("flat.homx")));
@@ -203,12 +198,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     // A saved design with edits since and a step to redo: all of it must survive.
     const QString saved = appDir.path("/flat.homx");
     addPillar();
-    {
-        ModalScript save;
-        save.then(chooseInDialog(saved));
-        window->onSaveAs();
-        ASSERT_EQ(window->path(), saved);
-    }
+    saveAs(saved);
     addPillar();
     addPillar();
     commands()->undo();
@@ -280,12 +270,7 @@ TEST_F(MainWindowFile, OpeningTheOpenFileAfterSavingInThePromptShowsWhatWasSaved
 {
     const QString file = appDir.path("/flat.homx");
     addPillar();
-    {
-        ModalScript save;
-        save.then(chooseInDialog(file));
-        window->onSaveAs();
-        ASSERT_EQ(window->path(), file);
-    }
+    saveAs(file);
     addPillar();
     SeenBox prompt;
     ModalScript script;

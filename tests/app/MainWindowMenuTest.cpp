@@ -108,12 +108,8 @@ TEST_F(MainWindowMenu, UndoAndRedoWithNothingToTakeLeaveTheDesignUnmodified)
     auto* gone = new HomePillar;
     commands()->push(new CreateEntityCommand(gone, true));
     gone->destroy();
-    {
-        ModalScript save;
-        save.then(chooseInDialog(appDir.path("/flat.homx")));
-        window->onSave();
-        ASSERT_FALSE(window->isModified());
-    }
+    saveAs(appDir.path("/flat.homx"));
+    ASSERT_FALSE(window->isModified());
 
     for (QToolButton* button : {form()._btnUndo, form()._btnRedo, form()._btnUndo})
         button->click();
