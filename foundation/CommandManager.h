@@ -48,6 +48,8 @@ private:
     using CommandList = std::vector<std::unique_ptr<ICommand>>;
     static void deleteInOrder(CommandList& list);
     static void runOrPutBack(std::unique_ptr<ICommand>& command, void (ICommand::*step)(), CommandList& from);
+    // Runs the newest command of `from` and moves it to `to`; nothing when `from` is empty.
+    void takeStep(CommandList& from, CommandList& to, void (ICommand::*step)());
 
     CommandList m_undo;
     CommandList m_redo;
