@@ -33,8 +33,8 @@
 #include "widgets/InterfaceTexts.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>

@@ -44,8 +44,6 @@ public:
     void updateTitle();
     // Fits a frame between the menu strip and the status strip, inside the margin.
     void placeFrame(QWidget* frame);
-    // Puts a window of its own beside this one, whole on the screen's available area.
-    void placeBeside(QWidget* window);
     void onCommandStackChanged();
     // A key press of the 3D view that no 3D handler consumed.
     void on3DViewKey(View3DKeyEvent* event);
@@ -103,6 +101,8 @@ private:
     // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
     bool saveTo(const QString& file);
     void showOpenFailure();
+    // Puts a window of its own beside this one, whole on the screen's available area.
+    void placeBeside(QWidget* window);
     void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);
     void watchForBorders(QWidget* widget);
     bool handleBorderEvent(QWidget* widget, QEvent* event);
