@@ -33,7 +33,9 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
         writeLog("design file: %s not read: no readable \"%s\"", localPath.constData(), kMainEntry);
         return;
     }
-    if (!parseXmlBytes(std::move(mainXml), m_xml, kMainEntry) || !m_xml.root()) {
+    // The entities are read one at a time: a tree of the whole design would take several times
+    // its text in fresh memory, which is most of what a first load costs.
+    if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry) || !m_xml.root()) {
         writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         return;
     }

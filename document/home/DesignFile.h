@@ -12,6 +12,8 @@ class DesignFile {
 public:
     // The entry that describes the document.
     static constexpr const char* kMainEntry = "main.xml";
+    // The section of "main.xml" whose elements are the design's entities.
+    static constexpr const char* kEntitiesSection = "entities";
 
     // Reads the zip archive and parses its "main.xml"; why a file is no readable design goes
     // to the log.
@@ -20,13 +22,16 @@ public:
     DesignFile& operator=(const DesignFile&) = delete;
 
     bool isReadable() const { return m_readable; }
-    // The root element of "main.xml"; null when the file is not readable.
+    // The root element of "main.xml", with the entities section empty; null when the file
+    // is not readable.
     rapidxml::xml_node<>* root() const { return m_readable ? m_xml.root() : nullptr; }
+    // The entities, each parsed when asked for (see XmlPartedDocument).
+    XmlPartedDocument& entities() { return m_xml; }
     // The archive's other entries (the embedded files); "main.xml" has been taken out.
     ZipArchive& archive() { return m_archive; }
 
 private:
     ZipArchive m_archive;
-    XmlDocument m_xml;
+    XmlPartedDocument m_xml;
     bool m_readable = false;
 };

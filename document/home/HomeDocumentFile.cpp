@@ -108,7 +108,7 @@ rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* root = EntityBase::saveXml(document);
     numberEntities(m_entities);
-    rapidxml::xml_node<>* entities = appendSection(document, root, "entities");
+    rapidxml::xml_node<>* entities = appendSection(document, root, DesignFile::kEntitiesSection);
     for (HomeEntityBase* entity : m_entities) {
         if (isWritten(entity))
             entities->append_node(entity->saveXml(document));
@@ -176,12 +176,14 @@ bool HomeDocument::load(DesignFile& file)
     // Each entity enters its save id as soon as it is read, while it is still in the cache.
     std::vector<HomeEntityBase*> loaded;
     SaveIdMap saveIds;
-    forEachElement(root->first_node("entities"), [&loaded, &saveIds](rapidxml::xml_node<>* element) {
-        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element)) {
+    XmlPartedDocument& entities = file.entities();
+    for (std::size_t i = 0; i < entities.partCount(); ++i) {
+        rapidxml::xml_node<>* element = entities.part(i);
+        if (HomeEntityBase* entity = element ? createEntityAt(DesignPlace::Entities, element) : nullptr) {
             loaded.push_back(entity);
             entity->registerSaveId(saveIds);
         }
-    });
+    }
     for (HomeEntityBase* entity : loaded)
         entity->resolveReferences(saveIds);
 

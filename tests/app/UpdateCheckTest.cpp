@@ -2,9 +2,13 @@
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
 #include "foundation/TempAppDir.h"
+#include "support/ChildProcess.h"
 #include "support/FakeProgram.h"
+#include "support/LoopbackServer.h"
 #include "support/MessageBoxAnswer.h"
+#include "web/BusyBoxDriver.h"
 #include "web/QLoginWidget.h"
+#include "web/WebReplies.h"
 #include "web/WebTestSupport.h"
 
 #include <QApplication>
@@ -123,6 +127,50 @@ TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
     EXPECT_TRUE(question.seen().shown);
     EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
     EXPECT_TRUE(warning.seen().text.contains(QStringLiteral("更新程序")));
+}
+
+// A slow check used to block before any window existed: nothing showed until it ended. The
+// busy box shows while it runs, and its cancel lets start-up go on without a question.
+TEST_F(UpdateCheckTest, ASlowCheckShowsTheBusyBoxWhoseCancelGoesOn)
+{
+    shipVersionFile(kVersion209);
+    ASSERT_TRUE(standIn.setScenario(
+        R"({"version": "210", "paths": {"/v2/get_version.ashx": {"fault": "delay", "delayMs": 5000}}})"));
+    setHttpTimeouts({2, 10});
+    BusyBoxDriver driver(1000);
+    MessageBoxAnswer question(6000, QMessageBox::No);
+    EXPECT_TRUE(checkForUpdate());
+    EXPECT_GE(driver.shownAtMs(), 0) << "no window while the check ran";
+    EXPECT_LT(driver.shownAtMs(), 1000);
+    ASSERT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
+    EXPECT_FALSE(question.seen().shown);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: cancelled"));
+    EXPECT_TRUE(launcher.waitForCalls(1, 300).isEmpty());
+}
+
+// The check used to follow a redirect to "file:///dev/zero" and read the device until the
+// program aborted. In a child with little address space it is a failed check, logged, and
+// start-up goes on without a question.
+TEST_F(UpdateCheckTest, ARedirectToAnEndlessDeviceIsAFailedCheck)
+{
+    shipVersionFile(kVersion209);
+    LoopbackServer redirecting([](httplib::Server& http) {
+        http.Get("/v2/get_version.ashx", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///dev/zero");
+        });
+    });
+    setWebHost(redirecting.host());
+    const ChildOutcome child = runInChild(
+        nullptr,
+        [] {
+            MessageBoxAnswer answer(100);
+            return checkForUpdate() && !answer.seen().shown ? 0 : 1;
+        },
+        addressSpaceLimitUsable() ? 256L * 1024 * 1024 : 0, 30);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: the version request failed"));
 }
 
 TEST(LocalVersion, FirstElementsTotalVersion)
