@@ -1,21 +1,15 @@
 // Saving and opening a large design against the floor of what its file format costs: the
 // same "main.xml" printed by rapidxml and deflated into a zip with minizip (Floor_Save), and
-// inflated with minizip and parsed by rapidxml (Floor_Load), in the same run. The design:
-// 2,500 rooms of four joined walls, each with a door and a window (10,000 walls, 5,000
-// openings), two objects per room (5,000) and a floor area in 1,000 of them.
+// inflated with minizip and parsed by rapidxml (Floor_Load), in the same run. The design is
+// the large benchmark design (LargeDesign.h).
 // Clearing the same design (the New command) is measured against destroying its entities one
 // by one in the same order without a document (Floor_Clear).
 // Run with --benchmark_repetitions=5 on a busy machine and compare the medians:
 // Design_Save / Floor_Save, Design_Load / Floor_Load and Design_Clear / Floor_Clear.
 
+#include "LargeDesign.h"
 #include "document/home/DocumentRegistration.h"
-#include "document/contents/HomeArea.h"
-#include "document/contents/HomeAreaPoint.h"
 #include "document/home/HomeDocument.h"
-#include "document/contents/HomeDoor.h"
-#include "document/contents/HomeObject.h"
-#include "document/walls/HomeWall.h"
-#include "document/contents/HomeWindow.h"
 #include "document/home/I2DSceneManager.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/storage/ZipArchive.h"
@@ -45,12 +39,8 @@
 
 namespace {
 
-constexpr int kRoomsPerRow = 50;
-constexpr int kRooms = kRoomsPerRow * kRoomsPerRow; // four walls each
-constexpr int kAreas = 1000;
-constexpr float kPitch = 4.0f;
-constexpr float kRoomSide = 3.5f;
-const char* const kSymbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
+using LargeDesign::kAreas;
+using LargeDesign::kRooms;
 
 ISymbolManager* symbols = nullptr;
 
@@ -60,63 +50,9 @@ QString path(const char* name)
     return dir.filePath(QString::fromLatin1(name));
 }
 
-HomeWall* addWall(const Vector2& p1, const Vector2& p2)
-{
-    auto* wall = new HomeWall;
-    wall->setDirection(p1.y == p2.y ? HomeWall::AlongX : HomeWall::AlongY);
-    wall->setPosition1(p1, true);
-    wall->setPosition2(p2);
-    return wall;
-}
-
-// Into the document, or, given a list, only into that list.
 void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
 {
-    HomeDocument* doc = HomeDocument::current();
-    const auto add = [&](HomeEntityBase* entity) {
-        if (loose)
-            loose->push_back(entity);
-        else
-            doc->addEntity(entity);
-    };
-    const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
-                         static_cast<float>(index / kRoomsPerRow) * kPitch);
-    const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
-                                origin + Vector2(0, kRoomSide)};
-    HomeWall* walls[4];
-    for (int i = 0; i < 4; ++i)
-        walls[i] = addWall(corners[i], corners[(i + 1) % 4]);
-    for (int i = 0; i < 4; ++i)
-        HomeWall::linkWalls(walls[i], 1, walls[(i + 1) % 4], 0);
-    auto* door = new HomeDoor;
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
-    walls[0]->addAttachment(door);
-    auto* window = new HomeWindow;
-    window->setPosition(1.75f);
-    window->setWidth(1.2f);
-    walls[2]->addAttachment(window);
-    for (HomeWall* wall : walls)
-        add(wall);
-
-    for (int i = 0; i < 2; ++i) {
-        auto* object = new HomeObject;
-        object->setSymbolUrl(QString::fromLatin1(kSymbolUrls[i]));
-        object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
-        object->setRotation(static_cast<float>(index % 4) * 90);
-        add(object);
-    }
-
-    if (index < kAreas) {
-        auto* area = new HomeArea;
-        for (int i = 0; i < 4; ++i) {
-            auto* point = new HomeAreaPoint;
-            point->setPositionSilently(corners[i]);
-            area->addPoint(point);
-            point->linkToWall(walls[i], 0);
-        }
-        add(area);
-    }
+    LargeDesign::addRoom(*HomeDocument::current(), index, loose);
 }
 
 // What the shell's New does.
