@@ -4,6 +4,9 @@
 // view holds per entity. Goals, printed at the end of the run: teardown per entity at 250
 // rooms within 1.5 times that at 25, the teardown of 250 rooms no longer than their build,
 // and build per entity as flat from 25 to 1,000 rooms.
+// Each size is built several times and the medians count. The first build of a size also
+// pays the system for the fresh memory pages it touches, which on a virtual machine costs
+// several times the build itself; it is reported apart (first_build_us_per_entity).
 // Run under xvfb-run: materials and their programs need the GL render system.
 
 #include "HiddenEngine.h"
@@ -18,13 +21,14 @@
 #include "scene3d/Scene3dRegistration.h"
 
 #include <OgreMeshManager.h>
+#include <OgrePass.h>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -43,9 +47,13 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+// The thread's processor time: on a machine shared with other work the wall clock measures
+// the others as well.
+double threadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The document shown in 3D, as the program sets it up: objects are made as entities enter
@@ -73,7 +81,18 @@ struct Home
         for (int i = 0; i < rooms; ++i)
             LargeDesign::addRoom(document, i);
     }
-    void show3d() { viewModeChanged.emit(true, false); }
+    // Each ends with what the next frame does first: the engine files the passes made since
+    // the last frame and deletes those given up.
+    void show3d()
+    {
+        viewModeChanged.emit(true, false);
+        Ogre::Pass::processPendingPassUpdates();
+    }
+    void clear()
+    {
+        document.clear();
+        Ogre::Pass::processPendingPassUpdates();
+    }
     bool allBuilt() const
     {
         return scene3d.pending().empty() && !scene3d.objects().empty() &&
@@ -107,17 +126,17 @@ void Scene3d(benchmark::State& state)
     for (auto _ : state) {
         home->open(rooms);
         const double heapBefore = heapInUse();
-        const auto built = std::chrono::steady_clock::now();
+        const double built = threadSeconds();
         home->show3d();
-        const double build = secondsSince(built);
+        const double build = threadSeconds() - built;
         bytes.push_back(heapInUse() - heapBefore);
         if (!home->allBuilt()) {
             state.SkipWithError("the design was not built in 3D");
             return;
         }
-        const auto cleared = std::chrono::steady_clock::now();
-        home->document.clear();
-        const double teardown = secondsSince(cleared);
+        const double cleared = threadSeconds();
+        home->clear();
+        const double teardown = threadSeconds() - cleared;
         if (!home->scene3d.objects().empty()) {
             state.SkipWithError("3D objects outlived the design");
             return;
@@ -130,26 +149,29 @@ void Scene3d(benchmark::State& state)
     figures = {median(builds), median(teardowns), entities};
     state.counters["entities"] = entities;
     state.counters["build_us_per_entity"] = figures.buildSeconds * 1e6 / entities;
+    state.counters["first_build_us_per_entity"] = builds.front() * 1e6 / entities;
     state.counters["teardown_us_per_entity"] = figures.teardownSeconds * 1e6 / entities;
     state.counters["heap_bytes_per_entity"] = median(bytes) / entities;
 }
 
 void printGoals()
 {
-    const auto perEntity = [](int rooms, double Figures::*phase) {
-        const Figures& f = s_figures[rooms];
-        return f.*phase / f.entities;
-    };
     if (!s_figures.count(25) || !s_figures.count(250))
         return;
+    // Per entity at that size over per entity at 25 rooms.
+    const auto growth = [](int rooms, double Figures::*phase) {
+        const Figures& f = s_figures[rooms];
+        const Figures& small = s_figures[25];
+        return (f.*phase / f.entities) / (small.*phase / small.entities);
+    };
     std::printf("teardown per entity, 250 rooms / 25 rooms = %.2f (goal <= 1.5)\n",
-                perEntity(250, &Figures::teardownSeconds) / perEntity(25, &Figures::teardownSeconds));
+                growth(250, &Figures::teardownSeconds));
     std::printf("teardown / build, 250 rooms = %.2f (goal <= 1)\n",
                 s_figures[250].teardownSeconds / s_figures[250].buildSeconds);
-    for (int rooms : {250, 1000}) {
-        if (s_figures.count(rooms))
-            std::printf("build per entity, %d rooms / 25 rooms = %.2f\n", rooms,
-                        perEntity(rooms, &Figures::buildSeconds) / perEntity(25, &Figures::buildSeconds));
+    std::printf("build per entity, 250 rooms / 25 rooms = %.2f\n", growth(250, &Figures::buildSeconds));
+    if (s_figures.count(1000)) {
+        std::printf("build per entity, 1000 rooms / 25 rooms = %.2f\n", growth(1000, &Figures::buildSeconds));
+        std::printf("teardown per entity, 1000 rooms / 25 rooms = %.2f\n", growth(1000, &Figures::teardownSeconds));
     }
 }
 
@@ -158,8 +180,8 @@ void printGoals()
 // Fixed iteration counts: a large design is built and taken down once per iteration, and the
 // library's trial runs would repeat that.
 BENCHMARK(Scene3d)->Arg(25)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Scene3d)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Scene3d)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Scene3d)->Arg(250)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Scene3d)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -177,7 +199,7 @@ int main(int argc, char** argv)
         // The models, their meshes and textures load once per run: not part of any size.
         shown.open(1);
         shown.show3d();
-        shown.document.clear();
+        shown.clear();
         benchmark::RunSpecifiedBenchmarks();
         printGoals();
         home = nullptr;
