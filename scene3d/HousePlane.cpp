@@ -7,21 +7,26 @@
 #include "scene3d/ProceduralFaces.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+
+namespace {
+
+// The unit quad in the x-z plane, facing +y.
+void unitQuad(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices)
+{
+    const FaceCorner corners[4] = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{0, 0, 1}, {0, 1}}, {{1, 0, 1}, {1, 1}}};
+    appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
+}
+
+} // namespace
 
 HousePlane::HousePlane(float width, float height, const std::string& materialName, float uvTile,
                        SceneContainerNode* parent)
     : SceneContainerNode(parent), m_size(width, height), m_uvTile(uvTile, uvTile)
 {
     const std::string uuid = newUuidString();
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    const FaceCorner corners[4] = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{0, 0, 1}, {0, 1}}, {{1, 0, 1}, {1, 1}}};
-    appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
-    m_mesh = buildProceduralMesh("plane_mesh" + uuid, vertices, indices, m_bounds);
+    m_mesh = sharedProceduralMesh("house_plane_mesh", unitQuad);
 
     m_entity = ViewGlobals::sceneManager()->createEntity("HousePlane" + uuid, m_mesh);
     m_kindNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
@@ -37,10 +42,6 @@ HousePlane::~HousePlane()
 {
     m_entity->detachFromParent();
     ViewGlobals::sceneManager()->destroyEntity(m_entity);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
-    m_mesh.reset();
-    Ogre::MaterialManager::getSingleton().remove(m_material);
-    m_material.reset();
 }
 
 void HousePlane::setSize(float width, float height)
@@ -83,10 +84,10 @@ void HousePlane::placeAlong(float x1, float y1, float x2, float y2)
 
 void HousePlane::setBoundsEnabled(bool enabled)
 {
-    setProceduralBoundsEnabled(*m_mesh, *m_planeNode, m_bounds, enabled);
+    m_placement.setBoundsEnabled(enabled, *m_planeNode, *m_entity, contentVisible());
 }
 
 void HousePlane::attachContent(bool attach)
 {
-    attachProceduralEntity(*m_planeNode, *m_entity, attach);
+    m_placement.setContentAttached(attach, *m_planeNode, *m_entity, contentVisible());
 }

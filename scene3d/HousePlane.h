@@ -1,16 +1,17 @@
 #pragma once
 
+#include "scene3d/ProceduralPlacement.h"
 #include "scene3d/SceneContainerNode.h"
 
-#include <OgreAxisAlignedBox.h>
 #include <OgreMaterial.h>
 
 namespace Ogre {
 class Entity;
 }
 
-// A unit quad of its own mesh, sized width x height and turned by its kind (which side
-// faces where); its texture tiles in world units through "innerUvScale".
+// A unit quad, sized width x height and turned by its kind (which side faces where); its
+// texture tiles in world units through "innerUvScale" of its own material copy. Every plane
+// shows the one shared quad mesh.
 class HousePlane : public SceneContainerNode
 {
 public:
@@ -44,5 +45,5 @@ private:
     Ogre::Vector2 m_uvTile;
     // None until setKind is first called.
     int m_kind = -1;
-    Ogre::AxisAlignedBox m_bounds;
+    ProceduralPlacement m_placement;
 };
