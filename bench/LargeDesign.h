@@ -6,27 +6,26 @@
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/HomeDocument.h"
+#include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
-
-#include <OgreVector.h>
 
 #include <algorithm>
 #include <vector>
 
-// The large benchmark design: 2,500 rooms of four joined walls on a grid, each with a door
-// and a window (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area
-// in the first 1,000 of them. Its first N rooms make the smaller designs.
-namespace LargeDesign {
+// The large design of the file benchmarks: 2,500 rooms of four joined walls, each with a door
+// and a window (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in
+// 1,000 of them.
+namespace largeDesign {
 
 constexpr int kRoomsPerRow = 50;
 constexpr int kRooms = kRoomsPerRow * kRoomsPerRow;
 constexpr int kAreas = 1000;
+constexpr int kEntities = kRooms * 6 + kAreas;
 constexpr float kPitch = 4.0f;
 constexpr float kRoomSide = 3.5f;
-inline const char* const kSymbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
 
-// Walls, openings, objects and areas of the first rooms: every entity the 3D view shows.
-inline int entityCount(int rooms)
+// What the 3D view of the first rooms shows: walls, openings, objects and areas.
+inline int shownEntities(int rooms)
 {
     return rooms * 8 + std::min(rooms, kAreas);
 }
@@ -40,14 +39,16 @@ inline HomeWall* addWall(const Vector2& p1, const Vector2& p2)
     return wall;
 }
 
-// Room number index into the document, or, given a list, only into that list.
-inline void addRoom(HomeDocument& document, int index, std::vector<HomeEntityBase*>* loose = nullptr)
+// Into the current document, or, given a list, only into that list.
+inline void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
 {
+    static const char* const symbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
+    HomeDocument* doc = HomeDocument::current();
     const auto add = [&](HomeEntityBase* entity) {
         if (loose)
             loose->push_back(entity);
         else
-            document.addEntity(entity);
+            doc->addEntity(entity);
     };
     const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
                          static_cast<float>(index / kRoomsPerRow) * kPitch);
@@ -71,7 +72,7 @@ inline void addRoom(HomeDocument& document, int index, std::vector<HomeEntityBas
 
     for (int i = 0; i < 2; ++i) {
         auto* object = new HomeObject;
-        object->setSymbolUrl(QString::fromLatin1(kSymbolUrls[i]));
+        object->setSymbolUrl(QString::fromLatin1(symbolUrls[i]));
         object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
         object->setRotation(static_cast<float>(index % 4) * 90);
         add(object);
@@ -89,4 +90,19 @@ inline void addRoom(HomeDocument& document, int index, std::vector<HomeEntityBas
     }
 }
 
-} // namespace LargeDesign
+// What the shell's New does.
+inline void newDesign()
+{
+    HomeDocument::current()->clear();
+    HomeDocument::current()->createDefaults();
+    ISymbolManager::service()->loadEmbedSymbols(nullptr);
+}
+
+inline void build()
+{
+    newDesign();
+    for (int i = 0; i < kRooms; ++i)
+        addRoom(i);
+}
+
+} // namespace largeDesign

@@ -78,8 +78,11 @@ struct Home
     {
         viewModeChanged.emit(false, true);
         document.createDefaults();
+        std::vector<HomeEntityBase*> entities;
         for (int i = 0; i < rooms; ++i)
-            LargeDesign::addRoom(document, i);
+            largeDesign::addRoom(i, &entities);
+        for (HomeEntityBase* entity : entities)
+            document.addEntity(entity);
     }
     // Each ends with what the next frame does first: the engine files the passes made since
     // the last frame and deletes those given up.
@@ -119,7 +122,7 @@ std::map<int, Figures> s_figures;
 void Scene3d(benchmark::State& state)
 {
     const int rooms = static_cast<int>(state.range(0));
-    const double entities = LargeDesign::entityCount(rooms);
+    const double entities = largeDesign::shownEntities(rooms);
     std::vector<double> builds;
     std::vector<double> teardowns;
     std::vector<double> bytes;
