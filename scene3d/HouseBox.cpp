@@ -59,8 +59,7 @@ HouseBox::HouseBox(SceneContainerNode* parent, int uvMode, const Ogre::MaterialP
     m_mesh = sharedProceduralMesh(mapsXz ? "house_box_mesh_xz" : "house_box_mesh", unitCube(mapsXz));
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_entity = scene->createEntity("Box_" + nextUniqueName(), m_mesh);
-    m_holderNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    m_boxNode = m_holderNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    m_boxNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     m_boxNode->attachObject(m_entity);
     m_entity->setMaterial(m_material);
 }

@@ -41,7 +41,6 @@ private:
     Ogre::MeshPtr m_mesh;
     Ogre::Entity* m_entity = nullptr;
     Ogre::SceneNode* m_boxNode = nullptr;
-    Ogre::SceneNode* m_holderNode = nullptr;
     Ogre::MaterialPtr m_material;
     ProceduralPlacement m_placement;
 };

@@ -29,8 +29,7 @@ HousePlane::HousePlane(float width, float height, const std::string& materialNam
     m_mesh = sharedProceduralMesh("house_plane_mesh", unitQuad);
 
     m_entity = ViewGlobals::sceneManager()->createEntity("HousePlane" + uuid, m_mesh);
-    m_kindNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    m_planeNode = m_kindNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    m_planeNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     m_planeNode->attachObject(m_entity);
     m_material = cloneEngineMaterial(materialName, materialName + uuid);
     m_entity->setMaterial(m_material);
@@ -72,8 +71,10 @@ void HousePlane::setKind(int kind)
     default: return;
     }
     m_kind = kind;
-    m_planeNode->setPosition(position);
-    m_kindNode->setOrientation(orientation);
+    // The turn, then the offset in the turned frame: one node does both, as a node scales,
+    // then turns, then moves.
+    m_planeNode->setOrientation(orientation);
+    m_planeNode->setPosition(orientation * position);
 }
 
 void HousePlane::placeAlong(float x1, float y1, float x2, float y2)

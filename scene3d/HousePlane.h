@@ -20,7 +20,6 @@ public:
 
     Ogre::Entity* entity() const { return m_entity; }
     Ogre::SceneNode* planeNode() const { return m_planeNode; }
-    Ogre::SceneNode* kindNode() const { return m_kindNode; }
     Ogre::MaterialPtr material() const { return m_material; }
     Ogre::MeshPtr mesh() const { return m_mesh; }
     Ogre::Vector2 size() const { return m_size; }
@@ -39,7 +38,6 @@ private:
     Ogre::MeshPtr m_mesh;
     Ogre::Entity* m_entity = nullptr;
     Ogre::SceneNode* m_planeNode = nullptr;
-    Ogre::SceneNode* m_kindNode = nullptr;
     Ogre::Vector2 m_size;
     Ogre::MaterialPtr m_material;
     Ogre::Vector2 m_uvTile;

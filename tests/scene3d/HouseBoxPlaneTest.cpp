@@ -118,6 +118,14 @@ std::vector<Ogre::Vector3> cornersOf(HousePlane* plane, Ogre::SceneManager* scen
     return out;
 }
 
+Ogre::AxisAlignedBox boundsOf(HousePlane* plane, Ogre::SceneManager* scene)
+{
+    Ogre::AxisAlignedBox box;
+    for (const Ogre::Vector3& corner : cornersOf(plane, scene))
+        box.merge(corner);
+    return box;
+}
+
 TEST_F(HouseBoxPlaneTest, EveryKindPutsTheQuadWhereItsTableSays)
 {
     struct Case {
@@ -134,9 +142,7 @@ TEST_F(HouseBoxPlaneTest, EveryKindPutsTheQuadWhereItsTableSays)
         auto* plane = new HousePlane(w, h, "white_wall_deferr", 1.0f, nullptr);
         plane->setKind(c.kind);
         const std::vector<Ogre::Vector3> p = cornersOf(plane, scene);
-        Ogre::AxisAlignedBox box;
-        for (const Ogre::Vector3& corner : p)
-            box.merge(corner);
+        const Ogre::AxisAlignedBox box = boundsOf(plane, scene);
         EXPECT_TRUE(box.getMinimum().positionEquals(c.min, 1e-4f)) << "kind " << c.kind << " " << box.getMinimum();
         EXPECT_TRUE(box.getMaximum().positionEquals(c.max, 1e-4f)) << "kind " << c.kind << " " << box.getMaximum();
         // Triangle 0, 2, 1 is counter-clockwise seen from the front.
@@ -151,11 +157,13 @@ TEST_F(HouseBoxPlaneTest, ResizingKeepsTheKindAndAnUnknownKindChangesNothing)
     auto* plane = new HousePlane(1, 1, "white_wall_deferr", 1.0f, nullptr);
     plane->setKind(4);
     plane->setSize(2, 5);
-    EXPECT_EQ(plane->planeNode()->getPosition(), Ogre::Vector3(-2, 0, 0));
+    const Ogre::AxisAlignedBox resized(Ogre::Vector3(0, 0, 0), Ogre::Vector3(0, 2, 5));
+    EXPECT_TRUE(boundsOf(plane, scene).getMaximum().positionEquals(resized.getMaximum(), 1e-4f));
+    EXPECT_TRUE(boundsOf(plane, scene).getMinimum().positionEquals(resized.getMinimum(), 1e-4f));
     for (int bad : {6, -1}) {
         plane->setKind(bad);
         EXPECT_EQ(plane->kind(), 4);
-        EXPECT_EQ(plane->planeNode()->getPosition(), Ogre::Vector3(-2, 0, 0));
+        EXPECT_TRUE(boundsOf(plane, scene).getMaximum().positionEquals(resized.getMaximum(), 1e-4f));
     }
     plane->placeAlong(1, 2, 1, 2);
     EXPECT_EQ(plane->size(), Ogre::Vector2(0, 5));
