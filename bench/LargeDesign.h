@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <vector>
 
-// The large design of the file benchmarks: 2,500 rooms of four joined walls, each with a door
-// and a window (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in
-// 1,000 of them.
+// The large benchmark design: 2,500 rooms of four joined walls, each with a door and a window
+// (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in the first
+// 1,000 of them. Its first rooms make the smaller designs of the 3D benchmarks.
 namespace largeDesign {
 
 constexpr int kRoomsPerRow = 50;
