@@ -1,6 +1,7 @@
 #include "scene3d/HousePlane.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/EngineGuard.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/MaterialClone.h"
 #include "scene3d/PassConstants.h"
@@ -46,7 +47,7 @@ HousePlane::~HousePlane()
 void HousePlane::setSize(float width, float height)
 {
     m_size = Ogre::Vector2(width, height);
-    m_planeNode->setScale(width, 1.0f, height);
+    setNodeScale(m_planeNode, {width, 1.0f, height});
     const float inner[2] = {width / m_uvTile.x, height / m_uvTile.y};
     setVertexConstant(firstPass(m_material), "innerUvScale", inner, 2);
     setKind(m_kind);
@@ -71,7 +72,7 @@ void HousePlane::setKind(int kind)
     default: return;
     }
     m_kind = kind;
-    m_planeNode->setPosition(position);
+    setNodePosition(m_planeNode, position);
     m_kindNode->setOrientation(orientation);
 }
 

@@ -1,5 +1,6 @@
 #include "scene3d/ProceduralFaces.h"
 
+#include "render/EngineGuard.h"
 #include "scene3d/SceneContainerNode.h"
 
 #include <OgreEntity.h>
@@ -33,9 +34,10 @@ Ogre::MeshPtr buildProceduralMesh(const std::string& name, const std::vector<Mes
                                   const std::vector<std::uint16_t>& indices, Ogre::AxisAlignedBox& bounds)
 {
     Ogre::MeshPtr mesh = SceneContainerNode::buildMesh(name, vertices, indices);
-    bounds = Ogre::AxisAlignedBox();
+    SafeBounds safe;
     for (const MeshVertex& v : vertices)
-        bounds.merge(Ogre::Vector3(v.position[0], v.position[1], v.position[2]));
+        safe.merge(Ogre::Vector3(v.position[0], v.position[1], v.position[2]));
+    bounds = safe.box();
     return mesh;
 }
 
