@@ -35,6 +35,11 @@ protected:
     {
         const QByteArray text = hostileFile(name);
         EXPECT_FALSE(text.isEmpty()) << name;
+        return loadText(text);
+    }
+    // Loads a design of that "main.xml" text.
+    bool loadText(const QByteArray& text)
+    {
         EXPECT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("hostile.homx")));
         return doc()->load(path("hostile.homx"));
     }
@@ -112,8 +117,7 @@ TEST_F(HostileDesignFileTest, FarOutCoordinatesKeepTheirValues)
                             "<HomeLampLight saveId=\"2\" position=\"1,2,-3e4\" scale=\"1,1,1e9\" range=\"1e20\"/>"
                             "<HomePillar saveId=\"3\" position=\"-10000,10000\" size=\"0.5,0.5\"/>"
                             "</entities></HomeDocument>";
-    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("far2.homx")));
-    ASSERT_TRUE(doc()->load(path("far2.homx")));
+    ASSERT_TRUE(loadText(text));
     const std::vector<HomePillar*> pillars = loaded<HomePillar>();
     const std::vector<HomeLampLight*> lamps = loaded<HomeLampLight>();
     ASSERT_EQ(pillars.size(), 2u);
@@ -161,8 +165,7 @@ TEST_F(HostileDesignFileTest, SelectorsOutOfRangeKeepTheirDefaults)
         "<attachments><HomeDoor saveId=\"2\" position=\"1\" width=\"0.8\" doorType=\"7\" openType=\"-1\"/>"
         "</attachments></HomeWall>"
         "</entities></HomeDocument>";
-    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("selectors.homx")));
-    ASSERT_TRUE(doc()->load(path("selectors.homx")));
+    ASSERT_TRUE(loadText(text));
     const std::vector<HomeWall*> walls = loaded<HomeWall>();
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_EQ(walls[0]->getDirection(), HomeWall::Free);
