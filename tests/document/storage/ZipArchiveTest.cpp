@@ -1,6 +1,9 @@
 #include "document/ZipTestSupport.h"
+#include "foundation/Files.h"
+#include "support/FileSizeLimit.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@ ZipArchive built(const std::vector<ZipEntry>& entries)
         archive.addEntry(entry.name, entry.data);
     return archive;
 }
+
+const QByteArray kOlderDesign("an older design");
 
 QByteArray allByteValues()
 {
@@ -104,10 +109,7 @@ TEST(ZipArchive, SavedFileReadsBackAndReplacesAnOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("design.homx");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older design");
-    old.close();
+    ASSERT_TRUE(writeFileBytes(kOlderDesign, path));
 
     const std::vector<ZipEntry> entries{{"main.xml", "<Home/>"}, {"embed/b.mesh", randomBytes(1000, 2)}};
     ASSERT_TRUE(built(entries).save(path));
@@ -177,4 +179,30 @@ TEST(ZipArchive, ManySmallEntriesTakeFewerReadsThanEntries)
     ASSERT_EQ(read.entries().size(), size_t(count));
     EXPECT_EQ(read.entryData("e" + QString::number(count - 1)), QByteArray::number(count - 1));
     EXPECT_LT(device.reads, count);
+}
+
+TEST(ZipArchive, ASaveThatRunsOutOfDiskFailsAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.homx");
+    ASSERT_TRUE(writeFileBytes(kOlderDesign, path));
+
+    // Small archives stay in the file's write buffer until the commit: the last bytes are
+    // the ones that do not fit.
+    const std::vector<ZipEntry> cases[] = {
+        {{"main.xml", "<Home/>"}},
+        {{"main.xml", "<Home/>"}, {"embed/b.mesh", randomBytes(200000, 3)}},
+    };
+    for (const auto& entries : cases) {
+        bool saved = true;
+        {
+            FileSizeLimit limit(64);
+            saved = built(entries).save(path);
+        }
+        EXPECT_FALSE(saved);
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), kOlderDesign);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
 }
