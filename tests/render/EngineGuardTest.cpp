@@ -79,8 +79,9 @@ TEST_F(EngineGuardTest, BoundsWithAPointNoEngineCanTakeAreNull)
         for (const Ogre::Vector3& p : c.points)
             bounds.merge(p);
         EXPECT_EQ(bounds.box().isNull(), c.null) << c.points.size();
-        if (!c.null)
+        if (!c.null) {
             EXPECT_EQ(bounds.box(), Ogre::AxisAlignedBox(0, 0, 0, 1, 2, 3));
+        }
     }
 }
 
