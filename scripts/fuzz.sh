@@ -17,9 +17,13 @@ inputs() {
     design_homx) ls "$HOSTILE"/*.homx ;;
     design_main_xml) ls "$HOSTILE"/load_*.xml ;;
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
+    texture_picture) ls tests/render/data/hostile/*.{tga,bmp,jpg,dds} ;;
+    mesh_file) ls tests/render/data/hostile/*.mesh ;;
+    shared_package) ls tests/web/data/hostile/*.zip ;;
   esac
 }
-TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text)
+TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text texture_picture mesh_file
+  shared_package)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
