@@ -4,8 +4,12 @@
 #include "foundation/PictureSize.h"
 
 #include <OgreException.h>
+#include <OgreImage.h>
 #include <OgreImageCodec.h>
 #include <OgreStringConverter.h>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 
 #include <cstring>
 
@@ -15,6 +19,38 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace {
+
+// The engine's own decoder (stb_image, built with its assertions) stops the program on some
+// damaged JPEG data; Qt's readers (libjpeg, libpng) report damage as an error. PNG, JPEG and
+// BMP pictures are therefore decoded by Qt, into 8-bit RGBA; false leaves a picture of
+// another format (TGA, which Qt here does not read) to the engine's codec.
+bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image)
+{
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.getPtr()), static_cast<int>(bytes.size()));
+    const char* format = data.startsWith("\x89PNG") ? "png"
+                         : data.startsWith("\xFF\xD8\xFF") ? "jpeg"
+                         : data.startsWith("BM")           ? "bmp"
+                                                           : nullptr;
+    if (!format)
+        return false;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QImage picture = reader.read().convertToFormat(QImage::Format_RGBA8888);
+    if (picture.isNull()) {
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "damaged picture: " + reader.errorString().toStdString(),
+                    "ImageCodecGuard");
+    }
+    const auto width = static_cast<Ogre::uint32>(picture.width());
+    const auto height = static_cast<Ogre::uint32>(picture.height());
+    image.create(Ogre::PF_BYTE_RGBA, width, height);
+    for (Ogre::uint32 row = 0; row < height; ++row)
+        std::memcpy(image.getData() + size_t(row) * width * 4, picture.constScanLine(int(row)), size_t(width) * 4);
+    return true;
+}
 
 class GuardedCodec : public Ogre::ImageCodec
 {
@@ -35,9 +71,25 @@ public:
 
     void decode(const Ogre::DataStreamPtr& input, const Ogre::Any& output) const override
     {
-        m_engine->decode(checked(input), output);
+        const Ogre::MemoryDataStreamPtr bytes = checked(input);
+        if (!decodedByQt(*bytes, *Ogre::any_cast<Ogre::Image*>(output)))
+            m_engine->decode(bytes, output);
     }
-    DecodeResult decode(const Ogre::DataStreamPtr& input) const override { return m_engine->decode(checked(input)); }
+    DecodeResult decode(const Ogre::DataStreamPtr& input) const override
+    {
+        Ogre::Image image;
+        decode(input, Ogre::Any(&image));
+        auto data = std::make_shared<ImageData>();
+        data->width = image.getWidth();
+        data->height = image.getHeight();
+        data->depth = image.getDepth();
+        data->size = image.getSize();
+        data->num_mipmaps = image.getNumMipmaps();
+        data->format = image.getFormat();
+        auto pixels = std::make_shared<Ogre::MemoryDataStream>(image.getSize());
+        std::memcpy(pixels->getPtr(), image.getData(), image.getSize());
+        return {pixels, data};
+    }
 
     Ogre::DataStreamPtr encode(const Ogre::Any& input) const override { return m_engine->encode(input); }
     void encodeToFile(const Ogre::Any& input, const Ogre::String& name) const override
@@ -56,7 +108,7 @@ public:
 
 private:
     // The picture's bytes, once its declared size passed.
-    Ogre::DataStreamPtr checked(const Ogre::DataStreamPtr& input) const
+    Ogre::MemoryDataStreamPtr checked(const Ogre::DataStreamPtr& input) const
     {
         Ogre::MemoryDataStreamPtr bytes;
         const std::string fault = texturePictureFault(input, m_type, &bytes);

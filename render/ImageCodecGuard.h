@@ -14,8 +14,10 @@ class Codec;
 // picture the engine reads (a material's texture, a model's, a thumbnail's) goes through
 // one of them. While a guard lives, each registered image codec is replaced by one that
 // first reads the declared size (foundation/PictureSize.h) and refuses, with an engine
-// exception and a log line, a picture without one or above the texture limits; only then
-// does the engine's codec decode it. The guard puts the engine's codecs back when it ends.
+// exception and a log line, a picture without one or above the texture limits. PNG, JPEG
+// and BMP pictures are then decoded by Qt's readers, which report damaged data instead of
+// stopping the program as the engine's decoder may, into 8-bit RGBA; TGA pictures by the
+// engine's codec. The guard puts the engine's codecs back when it ends.
 //
 // Make it once the codec plug-ins are loaded (the engine root loads them), end it before the
 // root ends.

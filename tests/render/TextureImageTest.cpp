@@ -201,6 +201,15 @@ TEST_F(TextureImageTest, PicturesAboveTheTextureLimitsAreRefusedBeforeTheirPixel
                 child.peakGrowthKb);
 }
 
+// Found by fuzzing: Huffman data that made the engine's JPEG decoder stop the program on one
+// of its assertions.
+TEST_F(TextureImageTest, DamagedJpegDataEndsTheDecodeNotTheProgram)
+{
+    const QString path = writeFile("damaged.jpg", readFileBytes(kHostile + "jpg_stbi_assertion.jpg"));
+    const ChildOutcome child = runInChild(nullptr, [&] { return loadTextureImage(path, QSize(64, 64)).isNull() ? 0 : 1; });
+    EXPECT_TRUE(child.finished);
+}
+
 TEST(TextureImageWithoutEngine, GivesAnEmptyImage)
 {
     QTemporaryDir dir;
