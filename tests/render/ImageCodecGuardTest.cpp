@@ -1,39 +1,23 @@
-#include "foundation/Files.h"
-#include "render/RenderEngine.h"
+#include "HeadlessEngineFixture.h"
+
 #include "support/ChildProcess.h"
 
 #include <OgreDataStream.h>
 #include <OgreException.h>
 #include <OgreImage.h>
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 const QString kHostile = QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/");
 
 // The engine started as the program starts it, from a plug-in list naming the image codecs.
-class ImageCodecGuardTest : public ::testing::Test
+class ImageCodecGuardTest : public HeadlessEngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programDir.isValid());
-        QDir(programDir.path()).mkpath("engine");
-        writeFileBytes(QByteArray("PluginFolder=" HOMEDESIGN_OGRE_PLUGIN_DIR "\nPlugin=Codec_STBI\n"),
-                       programDir.filePath("engine/ogreplugins.cfg"));
-        setAppDir(programDir.path());
-        RenderEngine::instance();
-    }
-    void TearDown() override
-    {
-        RenderEngine::resetInstance();
-        initAppDir();
-    }
+    ImageCodecGuardTest() { morePlugins = "Plugin=Codec_STBI\n"; }
 
     // Whether the engine decodes the bytes as a picture of that file type.
     static bool decoded(const QByteArray& bytes, const std::string& type)
@@ -48,8 +32,6 @@ protected:
         }
         return image.getWidth() > 0;
     }
-
-    QTemporaryDir programDir;
 };
 
 QByteArray encoded(const char* format)
