@@ -41,6 +41,8 @@ protected:
         QByteArray copy = bytes;
         Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(copy.data(), size_t(copy.size()), false, true));
         Ogre::MeshSerializer().importMesh(stream, mesh.get());
+        // Loaded, so that removing it frees what the reader made.
+        mesh->load();
         return mesh;
     }
 
