@@ -27,6 +27,7 @@
 #include "ui/Q3DOperateFrame.h"
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
+#include "web/WebCall.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/InterfaceTexts.h"
@@ -448,8 +449,9 @@ void Domivo::onMinimizeClick()
 void Domivo::onLogout()
 {
     EventBoundary::run("log out", [&] {
-        httpGet(QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
-                [this](QByteArray, bool) { close(); });
+        // Cancelled while it waits, the log-out does not happen and the window stays.
+        webGet(this, QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
+               [this](QByteArray, bool) { close(); });
     });
 }
 

@@ -4,19 +4,10 @@
 #include "foundation/Log.h"
 #include "foundation/XmlFile.h"
 #include "platform/Launcher.h"
-#include "web/HttpTransport.h"
+#include "web/WebCall.h"
+#include "web/WebReplies.h"
 
 #include <QMessageBox>
-#include <QRegularExpression>
-
-bool readVersionNumber(const QString& text, qlonglong& number)
-{
-    static const QRegularExpression decimal(QStringLiteral("^\\s*\\d{1,18}\\s*$"));
-    if (!decimal.match(text).hasMatch())
-        return false;
-    number = text.trimmed().toLongLong();
-    return true;
-}
 
 QString localVersion(const QByteArray& versionFile)
 {
@@ -29,8 +20,10 @@ QString localVersion(const QByteArray& versionFile)
 
 void VersionReply::operator()(const QByteArray& body, bool isError)
 {
-    if (isError)
+    if (isError) {
+        writeLog("update check: the version request failed; start-up goes on");
         return;
+    }
     qlonglong remote = 0;
     if (!readVersionNumber(QString::fromUtf8(body), remote)) {
         writeLog("update check: the version reply is no number (%d bytes)", int(body.size()));
@@ -63,7 +56,10 @@ bool checkForUpdate()
         return true;
     }
     VersionReply reply(local);
-    httpGet(QStringLiteral("/get_version.ashx"), [&reply](const QByteArray& body, bool isError) { reply(body, isError); });
+    // No window exists yet: a slow check shows the busy box, whose cancel lets start-up go on.
+    if (!webGet(nullptr, QStringLiteral("/get_version.ashx"),
+                [&reply](const QByteArray& body, bool isError) { reply(body, isError); }))
+        writeLog("update check: cancelled; start-up goes on");
     return reply.goOn();
 }
 

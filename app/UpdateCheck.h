@@ -4,8 +4,9 @@
 #include <QString>
 
 // Asks the web service for the current version when "/fversion.dat" ships beside the
-// program and offers the update when it differs. True: start-up goes on. False: the user
-// accepted, the launcher is running and the program must end.
+// program and offers the update when it differs. The request runs off the GUI thread: a slow
+// one shows the busy box, and cancelling it counts as a failed check. True: start-up goes on.
+// False: the user accepted, the launcher is running and the program must end.
 bool checkForUpdate();
 
 // Starts the launcher without arguments (it performs the update); false when it could not
@@ -15,9 +16,6 @@ bool startLauncher();
 // "TotalVersion" of the first element of the version file's bytes; empty when the bytes are
 // no XML or lack it.
 QString localVersion(const QByteArray& versionFile);
-
-// Reads text that is one decimal number (blanks and line ends around it allowed).
-bool readVersionNumber(const QString& text, qlonglong& number);
 
 // The reply handler of the version request for the local version number. A failed request,
 // or a body that is not a decimal number (an error page), is a failed check and asks

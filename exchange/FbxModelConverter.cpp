@@ -16,9 +16,11 @@
 #include <OgreSubMesh.h>
 #include <QHash>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -72,6 +74,20 @@ std::vector<float> floatsOf(const fbx::RealArray& values)
     if (overflow)
         throw Damaged("a number beyond the range of a float");
     return floats;
+}
+
+// A placement as the part list keeps it, in floats; a value that no float holds is damage,
+// which would otherwise be saved with the model as an infinity.
+Ogre::Vector3 placementOf(const std::array<double, 3>& values, double scale)
+{
+    Ogre::Vector3 placement;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double value = values[i] * scale;
+        if (std::fabs(value) > std::numeric_limits<float>::max())
+            throw Damaged("a placement beyond the range of a float");
+        placement[i] = static_cast<float>(value);
+    }
+    return placement;
 }
 
 // Reads one layer element's entries, its mapping and reference resolved once per mesh.
@@ -132,6 +148,15 @@ std::int64_t materialOf(const fbx::Mesh& mesh, std::size_t polygon)
     return index;
 }
 
+// Whether every polygon from `first` on is a triangle.
+bool allTriangles(const fbx::Mesh& mesh, std::size_t first)
+{
+    for (std::size_t polygon = first; polygon < mesh.polygonCount(); ++polygon)
+        if (mesh.polygonSize(polygon) != 3)
+            return false;
+    return true;
+}
+
 // Removes a mesh from the engine when it goes out of scope, whichever way that happens.
 class EngineMeshRemoval
 {
@@ -158,7 +183,7 @@ QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFi
 {
     std::printf("\n\nFile: %s\n\n", path.toLocal8Bit().constData());
     fbx::Scene scene;
-    if (!loadFbxScene(path, scene, m_limits))
+    if (!loadFbxScene(path, scene))
         throw VellConvertException(kLoadFailure);
 
     std::vector<MeshFile> files;
@@ -193,14 +218,9 @@ QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFi
             }
             auto* part = new FbxObjectEntity;
             parts.push_back(part);
-            const auto& t = node.translation;
             part->setRefMesh(meshName);
-            part->setPlacement(Ogre::Vector3(static_cast<float>(t[0] * 0.001), static_cast<float>(t[1] * 0.001),
-                                             static_cast<float>(t[2] * 0.001)),
-                               Ogre::Vector3(static_cast<float>(node.rotation[0]), static_cast<float>(node.rotation[1]),
-                                             static_cast<float>(node.rotation[2])),
-                               Ogre::Vector3(static_cast<float>(node.scaling[0]), static_cast<float>(node.scaling[1]),
-                                             static_cast<float>(node.scaling[2])));
+            part->setPlacement(placementOf(node.translation, 0.001), placementOf(node.rotation, 1),
+                               placementOf(node.scaling, 1));
             part->setObjectName(QString::fromUtf8(node.name.data(), static_cast<int>(node.name.size())));
         }
         if (parts.empty() && warnings.isEmpty())
@@ -267,9 +287,10 @@ QString FbxModelConverter::convertVertices(const fbx::Mesh& mesh, std::vector<Me
                 last = welder.indexOf(vertex);
             indices->push_back(last);
         }
+        // Past the limit the mesh is refused: the vertices of the rest would only cost memory.
+        if (vertices.size() > kMaxVertices)
+            return allTriangles(mesh, polygon + 1) ? kTooManyVertices : kNotEditableMesh;
     }
-    if (vertices.size() > kMaxVertices)
-        return kTooManyVertices;
     return QString();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "exchange/fbx/FbxElement.h"
 #include "render/MeshVertexLayout.h"
 
 #include <OgreMesh.h>
@@ -44,14 +43,9 @@ public:
     // The mesh's ".mesh" bytes and the name they are stored under.
     MeshFile serializeMesh(const Ogre::MeshPtr& mesh);
 
-    // Compressed arrays of one file may inflate to this many bytes in all.
-    void setInflatedByteLimit(std::uint64_t bytes) { m_limits.inflatedBytes = bytes; }
-
     QStringList warnings;
 
 private:
     // The reason a mesh is refused (a text starting with a blank), or empty.
     QString convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices, IndexLists& indexLists);
-
-    fbx::ReadLimits m_limits;
 };

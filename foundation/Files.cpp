@@ -75,5 +75,14 @@ bool writeFileBytes(const QByteArray& bytes, const QString& path)
         file.cancelWriting();
         return false;
     }
+    return commitWhole(file);
+}
+
+bool commitWhole(QSaveFile& file)
+{
+    if (!file.isOpen())
+        return false;
+    if (!file.flush())
+        file.cancelWriting();
     return file.commit();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+class QSaveFile;
+
 // The program directory holds the executable and its shipped folders ("data", "engine",
 // "innersymbol", ...); every file the program uses is named relative to it.
 void initAppDir();
@@ -25,3 +27,7 @@ QByteArray readFileBytes(const QString& path);
 // Replaces the file's contents with bytes through a temporary file and a rename, so a
 // failure at any point leaves the old file whole. Returns whether the new contents landed.
 bool writeFileBytes(const QByteArray& bytes, const QString& path);
+// Commits the open file only when every byte written reached it. QSaveFile's own commit
+// overlooks a failed write of the bytes still buffered (a disk filling up, a file size
+// limit) and would put a cut file in place; false leaves the target untouched.
+bool commitWhole(QSaveFile& file);

@@ -3,6 +3,7 @@
 #include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
 #include "document/home/I2DSceneManager.h"
+#include "document/storage/ZipArchive.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/CommandManager.h"
 #include "foundation/Files.h"
@@ -41,16 +42,31 @@ void startFuzzProgram()
     HomeDocument::createCurrent();
 }
 
+QString scratchPath(const char* extension)
+{
+    return QDir::temp().filePath(
+        QStringLiteral("homedesign-fuzz-%1.%2").arg(getpid()).arg(QString::fromLatin1(extension)));
+}
+
 QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char* extension)
 {
-    const QString path = QDir::temp().filePath(
-        QStringLiteral("homedesign-fuzz-%1.%2").arg(getpid()).arg(QString::fromLatin1(extension)));
+    const QString path = scratchPath(extension);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
     return path;
+}
+
+QString writeScratchDesign(const std::uint8_t* data, std::size_t size)
+{
+    ZipArchive archive;
+    archive.addEntry(QStringLiteral("main.xml"),
+                     QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)));
+    const QByteArray zip = archive.toData();
+    return writeScratchFile(reinterpret_cast<const std::uint8_t*>(zip.constData()),
+                            static_cast<std::size_t>(zip.size()), "homx");
 }
 
 void newDesign()

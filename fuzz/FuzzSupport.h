@@ -11,9 +11,15 @@
 // directory, and the document's classes and services, made once.
 void startFuzzProgram();
 
-// The input written to a scratch file of this process with the extension; its path. Readers
-// that take a path (the design file, the DXF reader) are fed through it.
+// The path of this process's scratch file with the extension.
+QString scratchPath(const char* extension);
+// The input written to the scratch file with the extension; its path. Readers that take a
+// path (the design file, the DXF reader) are fed through it.
 QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char* extension);
+
+// A design file (".homx") holding the input as its "main.xml", written to the scratch file
+// with that extension; its path.
+QString writeScratchDesign(const std::uint8_t* data, std::size_t size);
 
 // What the shell's New does before an Open: an empty document with its defaults, no embedded
 // files or symbols.

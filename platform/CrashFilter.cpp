@@ -25,8 +25,7 @@ constexpr int kMaxFrames = 64;
 
 struct CrashPaths {
     char version[64];
-    char localLauncher[kPathSize];   // in the current directory, preferred when present
-    char programLauncher[kPathSize]; // beside the program
+    char launcher[kPathSize];
     char crashBox[kPathSize];
     char engineLog[kPathSize];
     long utcOffsetSeconds;
@@ -187,11 +186,6 @@ void spawn(const char* program, const char* first, const char* second)
     _exit(127);
 }
 
-const char* launcher()
-{
-    return access(g_paths.localLauncher, X_OK) == 0 ? g_paths.localLauncher : g_paths.programLauncher;
-}
-
 void handleCrash(int signal, const void* address)
 {
     char name[128];
@@ -200,8 +194,8 @@ void handleCrash(int signal, const void* address)
     if (fd >= 0) {
         writeReport(fd, signal, address);
         close(fd);
-        spawn(launcher(), "updmp", name);
-        spawn(launcher(), "updmp", g_paths.engineLog);
+        spawn(g_paths.launcher, "updmp", name);
+        spawn(g_paths.launcher, "updmp", g_paths.engineLog);
     }
     spawn(g_paths.crashBox, nullptr, nullptr);
 }
@@ -264,9 +258,7 @@ void crashFilter(int signal, siginfo_t* info, void*)
 void installCrashFilter()
 {
     copyText(g_paths.version, sizeof g_paths.version, getAppVersion());
-    Text local(g_paths.localLauncher, kPathSize);
-    local.add("./").add(kLauncherName);
-    copyText(g_paths.programLauncher, kPathSize, appFilePathLocal8((std::string("/") + kLauncherName).c_str()).c_str());
+    copyText(g_paths.launcher, kPathSize, launcherPath().toLocal8Bit().constData());
     copyText(g_paths.crashBox, kPathSize, appFilePathLocal8((std::string("/") + kCrashBoxName).c_str()).c_str());
     copyText(g_paths.engineLog, kPathSize, appFilePathLocal8("/engine/ogre.log").c_str());
     const time_t now = time(nullptr);

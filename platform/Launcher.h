@@ -6,8 +6,8 @@
 // The launcher program that updates the program and uploads crash reports.
 constexpr const char* kLauncherName = "DomivoLuancher";
 
-// The launcher in the current directory when there is one there, else the one beside the
-// program.
+// The launcher beside the program, never one in the current directory: whatever file lies
+// there under that name would run.
 QString launcherPath();
 
 // Starts the launcher with the arguments, without waiting for it; false when it could not be

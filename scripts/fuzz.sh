@@ -17,13 +17,15 @@ inputs() {
     design_homx) ls "$HOSTILE"/*.homx ;;
     design_main_xml) ls "$HOSTILE"/load_*.xml ;;
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
+    dxf_export) ls tests/exchange/data/dxf_export/*.xml ;;
+    fbx_document | fbx_import) ls tests/exchange/data/hostile/*.fbx ;;
     texture_picture) ls tests/render/data/hostile/*.{tga,bmp,jpg,dds} ;;
     mesh_file) ls tests/render/data/hostile/*.mesh ;;
     shared_package) ls tests/web/data/hostile/*.zip ;;
   esac
 }
-TARGETS=(zip_reader design_main_xml design_homx dxf_symbol number_text field_text texture_picture mesh_file
-  shared_package)
+# The targets are the ones fuzz/CMakeLists.txt builds, one a line.
+mapfile -t TARGETS < <(awk '/^set\(_fuzz_targets/ { on = 1; next } on && /^\)/ { on = 0 } on { print $1 }' fuzz/CMakeLists.txt)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,6 +1,5 @@
 #include "web/HttpTransport.h"
 
-#include "web/WaitCursor.h"
 #include "web/WebHost.h"
 
 #include <QThread>
@@ -54,17 +53,23 @@ int abortWhenInterrupted(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return QThread::currentThread()->isInterruptionRequested() ? 1 : 0;
 }
 
-// A handle with what every request shares: the body target, no signals (requests run on
-// two threads and the time-outs would otherwise use alarms) and the time-outs.
-EasyHandle newHandle(QByteArray* body)
+// A handle with what every request shares: "http://" only, the reply sink and its cap, no
+// signals (requests run on two threads and the time-outs would otherwise use alarms) and the
+// time-outs. Both protocol lists are set: the first request and any redirect, whether
+// libcurl or this transport follows it, stay on plain HTTP.
+EasyHandle newHandle(ReplySink* sink)
 {
     EasyHandle handle(curl_easy_init());
     if (!handle) {
         std::fprintf(stderr, "curl_easy_init() failed\n");
         return handle;
     }
+    curl_easy_setopt(handle.get(), CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http");
     curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, httpWriteCallback);
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, body);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, sink);
+    // A declared length beyond the cap is refused before any of the body arrives.
+    curl_easy_setopt(handle.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink->maxBytes));
     curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, connectSeconds.load());
     curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -74,14 +79,22 @@ EasyHandle newHandle(QByteArray* body)
     return handle;
 }
 
-bool performed(CURL* handle)
+// Runs the transfer and says on standard error why it failed, if it did. A reply beyond its
+// cap leaves nothing of itself in the body.
+CURLcode runTransfer(CURL* handle, ReplySink& sink)
 {
     const CURLcode code = curl_easy_perform(handle);
-    if (code != CURLE_OK) {
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+        const char* url = nullptr;
+        curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url);
+        std::fprintf(stderr, "Refused: %s is not an http:// address.\n", url ? url : "");
+    } else if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        std::fprintf(stderr, "Refused: the reply is larger than %lld bytes.\n", static_cast<long long>(sink.maxBytes));
+        sink.body->clear();
+    } else if (code != CURLE_OK) {
         std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(code));
-        return false;
     }
-    return true;
+    return code;
 }
 
 long responseCode(CURL* handle)
@@ -94,13 +107,13 @@ long responseCode(CURL* handle)
 
 // The GET exchange, following one redirect by hand; returns whether it failed. A second
 // redirect arrives as a failure with its own body.
-bool getWithOneRedirect(CURL* handle, QByteArray& body, QByteArray& location)
+bool getWithOneRedirect(CURL* handle, ReplySink& sink, QByteArray& location)
 {
-    if (!performed(handle))
+    if (runTransfer(handle, sink) != CURLE_OK)
         return true;
     if (responseCode(handle) / 100 != 3) {
         std::fprintf(stderr, "Not a redirect.\n");
-        std::printf("%lu bytes retrieved\n", static_cast<unsigned long>(body.size()));
+        std::printf("%lu bytes retrieved\n", static_cast<unsigned long>(sink.body->size()));
         return false;
     }
     const char* target = nullptr;
@@ -112,8 +125,11 @@ bool getWithOneRedirect(CURL* handle, QByteArray& body, QByteArray& location)
     }
     location = target;
     curl_easy_setopt(handle, CURLOPT_URL, location.constData());
-    body.clear();
-    return !performed(handle) || responseCode(handle) != 200;
+    sink.body->clear();
+    const CURLcode code = runTransfer(handle, sink);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL)
+        location.clear(); // not followed
+    return code != CURLE_OK || responseCode(handle) != 200;
 }
 
 } // namespace
@@ -125,8 +141,14 @@ void initHttp()
 
 std::size_t httpWriteCallback(char* data, std::size_t size, std::size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, static_cast<int>(size * count));
-    return size * count;
+    auto* sink = static_cast<ReplySink*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > static_cast<std::size_t>(sink->maxBytes - sink->body->size())) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->append(data, static_cast<int>(bytes));
+    return bytes;
 }
 
 HttpTimeouts httpTimeouts()
@@ -145,18 +167,18 @@ QString encodeQueryValue(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl)
+void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl, qint64 maxBytes)
 {
     QByteArray body;
     QByteArray location;
     bool isError = true;
     {
-        WaitCursor waitCursor;
-        if (EasyHandle handle = newHandle(&body)) {
+        ReplySink sink{&body, maxBytes};
+        if (EasyHandle handle = newHandle(&sink)) {
             const QByteArray url = urlBytes(absoluteUrl ? path : webServiceUrl(path));
             curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
             curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, kUserAgent);
-            isError = getWithOneRedirect(handle.get(), body, location);
+            isError = getWithOneRedirect(handle.get(), sink, location);
         }
     }
     onReply(body, isError);
@@ -187,8 +209,8 @@ void HttpPostForm::addFile(const QString& name, const QByteArray& bytes)
 QByteArray HttpPostForm::perform()
 {
     QByteArray body;
-    WaitCursor waitCursor;
-    EasyHandle handle = newHandle(&body);
+    ReplySink sink{&body, kMaxTextReplyBytes};
+    EasyHandle handle = newHandle(&sink);
     if (!handle)
         return body;
     std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(handle.get()));
@@ -207,7 +229,7 @@ QByteArray HttpPostForm::perform()
     const QByteArray url = urlBytes(webServiceUrl(path));
     curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, mime.get());
-    if (performed(handle.get()))
+    if (runTransfer(handle.get(), sink) == CURLE_OK)
         std::printf("upload success: response %s\n", body.constData());
     return body;
 }

@@ -8,10 +8,14 @@
 #include <string>
 
 // The program's only way to the network: blocking requests to the web service over plain
-// HTTP. The calling thread waits until the exchange ends; handlers run inside the call.
+// HTTP. The calling thread waits until the exchange ends; handlers run inside the call. The
+// windows make them through web/WebCall.h, on a worker thread.
+// Requests and the redirect they may follow go to "http://" addresses only: a reply cannot
+// lead the program to a local file or to another protocol.
 
-// The reply body and whether the exchange failed (transport failure, or a redirect that did
-// not end in a 200 reply). The HTTP status of a reply that is not a redirect is not looked at.
+// The reply body and whether the exchange failed (transport failure, an address that is not
+// "http://", a reply beyond its size cap, or a redirect that did not end in a 200 reply).
+// The HTTP status of a reply that is not a redirect is not looked at.
 using ReplyHandler = std::function<void(QByteArray body, bool isError)>;
 // The body of a reply that arrived.
 using BodyHandler = std::function<void(QByteArray body)>;
@@ -19,10 +23,20 @@ using BodyHandler = std::function<void(QByteArray body)>;
 // Global set-up of the HTTP library; the first statement of main, before any thread exists.
 void initHttp();
 
+// How many bytes a reply may bring, by what it is for. A reply that passes its cap ends the
+// transfer at once and is a failure with an empty body: the service decides how much it
+// sends, the program how much it takes.
+// The version, the login state, the XML answers and the shared model list.
+constexpr qint64 kMaxTextReplyBytes = qint64(1) << 20;
+// The login code, the advertising picture and the shared models' thumbnails: PNGs of at most
+// kMaxPictureSide pixels a side (widgets/BoundedPicture.h) stay well below.
+constexpr qint64 kMaxPictureReplyBytes = qint64(8) << 20;
+
 // Blocking GET of the service URL of path (webServiceUrl), or of path itself as a whole URL
-// when absoluteUrl is set, with the user agent "domivo/2.0". One redirect is followed by
-// hand. Calls onReply exactly once before it returns.
-void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl = false);
+// when absoluteUrl is set, with the user agent "domivo/2.0", taking at most maxBytes of
+// reply. One redirect is followed by hand. Calls onReply exactly once before it returns.
+void httpGet(const QString& path, const ReplyHandler& onReply, bool absoluteUrl = false,
+             qint64 maxBytes = kMaxTextReplyBytes);
 // httpGet of an absolute URL whose handler sees only replies that did not fail.
 void httpGetUrl(const QString& url, const BodyHandler& onReply);
 
@@ -30,7 +44,16 @@ void httpGetUrl(const QString& url, const BodyHandler& onReply);
 // so that blanks, "&", "#", braces and non-ASCII text reach the service unchanged.
 QString encodeQueryValue(const QString& value);
 
-// The write callback of every transfer: appends the bytes to target and takes all of them.
+// Where a transfer's reply goes: the bytes so far and how many it may take.
+struct ReplySink {
+    QByteArray* body = nullptr;
+    qint64 maxBytes = kMaxTextReplyBytes;
+    // Set once the reply passed maxBytes.
+    bool overflowed = false;
+};
+
+// The write callback of every transfer: appends the bytes to the ReplySink target; takes
+// none of them, which ends the transfer, when they would pass its cap.
 std::size_t httpWriteCallback(char* data, std::size_t size, std::size_t count, void* target);
 
 // A silent server must not hold the program for good: a connection that is not made within
@@ -56,7 +79,8 @@ public:
 
     // Sends the fields in ascending name order, then the files in ascending name order (each
     // named "unnamed.bin", type "application/octet-stream"), and returns the reply body:
-    // what arrived, empty when the connection failed. Each call sends the current maps anew.
+    // what arrived, empty when the connection failed or the reply passed kMaxTextReplyBytes
+    // (the answers are small XML records). Each call sends the current maps anew.
     QByteArray perform();
 
     QString path;

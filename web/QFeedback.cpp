@@ -5,6 +5,7 @@
 #include "web/HttpTransport.h"
 #include "web/RequestResultBox.h"
 #include "web/UsingId.h"
+#include "web/WebCall.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/QDragLineEdit.h"
 
@@ -114,8 +115,10 @@ void QFeedback::onCommitClick()
     form.addField(QStringLiteral("orginalPath"), path);
     if (!path.isEmpty())
         form.addFile(QStringLiteral("attachment"), readFileBytes(path));
-    const QByteArray reply = form.perform();
-    showRequestResult(this, reply);
-    if (wasAccepted(reply))
-        accept();
+    // A cancelled send shows nothing and keeps the dialog with the message.
+    webPost(this, form, [this](const QByteArray& reply) {
+        showRequestResult(this, reply);
+        if (wasAccepted(reply))
+            accept();
+    });
 }

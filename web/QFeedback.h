@@ -7,7 +7,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The feedback dialog: a message of at least 15 characters and, optionally, one file are
-// sent to the web service, whose answer is shown. A send that fails keeps the dialog open
+// sent to the web service, whose answer is shown. The send runs off the GUI thread behind the
+// busy box of a web call. A send that fails, or that the user cancels, keeps the dialog open
 // with the message, so that nothing the user typed is lost.
 class QFeedback : public QDialog {
     Q_OBJECT

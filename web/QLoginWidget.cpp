@@ -1,11 +1,14 @@
 #include "web/QLoginWidget.h"
 
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/EventBoundary.h"
 #include "foundation/Log.h"
-#include "foundation/XmlFile.h"
 #include "platform/MacAddress.h"
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
+#include "web/WebCall.h"
+#include "web/WebReplies.h"
+#include "widgets/BoundedPicture.h"
 #include "widgets/QAdWidget.h"
 #include "widgets/RunOncePerDay.h"
 
@@ -17,14 +20,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-QString attribute(rapidxml::xml_node<>* element, const char* name)
-{
-    const rapidxml::xml_attribute<>* found = element->first_attribute(name);
-    return found ? QString::fromUtf8(found->value(), static_cast<int>(found->value_size())) : QString();
-}
-} // namespace
 
 QLoginWidget::QLoginWidget(QWidget* parent) : QWidget(parent)
 {
@@ -41,58 +36,76 @@ QLoginWidget::QLoginWidget(QWidget* parent) : QWidget(parent)
     m_hint = new QLabel(tr("请使用手机微信扫描二维码登陆"), this);
     m_hint->setObjectName(QStringLiteral("label_2"));
     m_hint->setGeometry(21, 222, 201, 21);
+    connect(m_qrButton, &QToolButton::clicked, this, [this] {
+        EventBoundary::run("login code retry", [&] {
+            if (m_qrFailed)
+                requestLoginQr();
+        });
+    });
 }
 
 void QLoginWidget::requestLoginQr()
 {
+    if (m_call)
+        return;
     mac = QString::fromStdString(getMacAddressString());
     usingId = getUsingId();
-    httpGet("/get_login_qr.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac),
-            [this](const QByteArray& body, bool isError) { onQrReply(body, isError); });
+    m_qrFailed = false;
+    // Without an icon the button shows its text.
+    m_qrButton->setText(tr("正在获取二维码……"));
+    m_call = startWebGet(this, "/get_login_qr.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac),
+                         [this](const QByteArray& body, bool isError) {
+                             m_call = nullptr;
+                             onQrReply(body, isError);
+                         }, false, kMaxPictureReplyBytes);
 }
 
 void QLoginWidget::onQrReply(const QByteArray& body, bool isError)
 {
     if (isError) {
+        m_qrFailed = true;
+        m_qrButton->setText(tr("获取二维码失败\n点击这里重试"));
         QMessageBox::critical(nullptr, QStringLiteral("错误"),
                               QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"), QMessageBox::Ok);
         return;
     }
+    m_qrButton->setText(QString());
     if (body.startsWith("auto")) {
         DeferredCallQueue::post([this] { doLoginStateCheck(); });
         return;
     }
-    const QImage code = QImage::fromData(body, "png");
+    const QImage code = decodeBoundedPng(body);
+    if (code.isNull())
+        writeLog("login: the QR code reply is no picture of at most %d pixels a side", kMaxPictureSide);
     m_qrButton->setIcon(QIcon(QPixmap::fromImage(code)));
     pollAgainLater();
 }
 
 void QLoginWidget::doLoginStateCheck()
 {
+    if (m_call)
+        return;
     if (m_pollTimer)
         m_pollTimer->stop();
     const QString autoLogin = m_autoLogin->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-    httpGet("/get_auth_data.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac)
-                + "&autoLogin=" + autoLogin + "&fileVer=" + encodeQueryValue(QString::fromLatin1(getAppVersion())),
-            [this](const QByteArray& body, bool isError) { onLoginStateReply(body, isError); });
+    m_call = startWebGet(this, "/get_auth_data.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac)
+                             + "&autoLogin=" + autoLogin + "&fileVer=" + encodeQueryValue(QString::fromLatin1(getAppVersion())),
+                         [this](const QByteArray& body, bool isError) {
+                             m_call = nullptr;
+                             onLoginStateReply(body, isError);
+                         });
 }
 
 void QLoginWidget::onLoginStateReply(const QByteArray& body, bool isError)
 {
-    XmlDocument reply;
     // A reply without a readable "State" (an empty body, an error page) is no answer at all:
     // it counts as a failed transfer and the poll is tried again.
-    if (isError || !parseXmlBytes(body, reply, "login state reply") || !reply.root()
-        || !reply.root()->first_attribute("State")) {
+    const LoginState reply = isError ? LoginState() : readLoginState(body);
+    if (!reply.readable || reply.state == QLatin1String("waiting")) {
         pollAgainLater();
-        return;
-    }
-    const QString state = attribute(reply.root(), "State");
-    if (state == QLatin1String("waiting")) {
-        pollAgainLater();
-    } else if (state == QLatin1String("success")) {
-        adImage = attribute(reply.root(), "adImage");
-        adUrl = attribute(reply.root(), "adUrl");
+    } else if (reply.state == QLatin1String("success")) {
+        adImage = reply.adImage;
+        adUrl = reply.adUrl;
         if (successCallback)
             successCallback();
     }
@@ -102,10 +115,26 @@ void QLoginWidget::pollAgainLater()
 {
     if (!m_pollTimer) {
         m_pollTimer = new QTimer(this);
-        connect(m_pollTimer, &QTimer::timeout, this, &QLoginWidget::doLoginStateCheck);
+        connect(m_pollTimer, &QTimer::timeout, this,
+                [this] { EventBoundary::run("login poll", [&] { doLoginStateCheck(); }); });
         m_pollTimer->setInterval(kPollMs);
     }
     m_pollTimer->start();
+}
+
+WebCall* QLoginWidget::pendingCall() const
+{
+    return m_call;
+}
+
+void QLoginWidget::closeEvent(QCloseEvent* event)
+{
+    EventBoundary::run("login window close", [&] {
+        if (m_pollTimer)
+            m_pollTimer->stop();
+        delete m_call.data();
+    });
+    QWidget::closeEvent(event);
 }
 
 void QLoginWidget::showAdWidget(QString imageUrl, QString targetUrl)
@@ -113,8 +142,8 @@ void QLoginWidget::showAdWidget(QString imageUrl, QString targetUrl)
     runActionOncePerDay(
         [imageUrl, targetUrl] {
             auto* ad = new QAdWidget;
-            ad->loadAd(imageUrl, targetUrl, [](const QString& url, const QAdWidget::ImageReply& reply) {
-                httpGet(url, reply, true);
+            ad->loadAd(imageUrl, targetUrl, [ad](const QString& url, const QAdWidget::ImageReply& reply) {
+                startWebGet(ad, url, reply, true, kMaxPictureReplyBytes);
             });
         },
         "showAd", 1);

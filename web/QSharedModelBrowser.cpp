@@ -1,14 +1,13 @@
 #include "web/QSharedModelBrowser.h"
 
 #include "foundation/QWorkThread.h"
-#include "foundation/XmlFile.h"
 #include "web/HttpTransport.h"
 #include "web/WebCall.h"
+#include "web/WebReplies.h"
+#include "widgets/BoundedPicture.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -20,32 +19,10 @@ namespace {
 const int kRowHeight = 130;
 const int kPathRole = Qt::UserRole;
 const int kIdRole = Qt::UserRole + 1;
-// A thumbnail is 128 pixels square; a picture that declares more than this is not decoded.
-const int kMaxThumbSide = 1024;
-
-QString attribute(rapidxml::xml_node<>* node, const char* name, bool& present)
-{
-    rapidxml::xml_attribute<>* found = node->first_attribute(name);
-    present = present && found;
-    return found ? QString::fromUtf8(found->value(), static_cast<int>(found->value_size())) : QString();
-}
-
-// A path below the service root that names a file and nothing else: no query, fragment or
-// step out of the folder.
-bool isServicePath(const QString& path)
-{
-    return path.startsWith('/') && !path.contains('?') && !path.contains('#') && !path.contains("..");
-}
 
 QIcon thumbIcon(const QByteArray& png)
 {
-    QBuffer buffer;
-    buffer.setData(png);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxThumbSide || size.height() > kMaxThumbSide)
-        return QIcon();
-    const QImage image = reader.read();
+    const QImage image = decodeBoundedPng(png);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
@@ -109,42 +86,26 @@ void QSharedModelBrowser::onModelListReply(QByteArray body, bool isError)
     // The rows may change only while no worker reads them.
     delete worker;
     worker = nullptr;
-    XmlDocument document;
-    const bool readable = !isError && parseXmlBytes(body, document, "shared model list") && document.root();
-    int skipped = 0;
-    int added = 0;
-    if (readable) {
-        for (rapidxml::xml_node<>* child = document.root()->first_node(); child; child = child->next_sibling()) {
-            if (child->type() != rapidxml::node_element)
-                continue;
-            bool complete = true;
-            const QString title = attribute(child, "title", complete);
-            const QString filePath = attribute(child, "filePath", complete);
-            const QString id = attribute(child, "id", complete);
-            if (!complete || !isServicePath(filePath)) {
-                ++skipped;
-                continue;
-            }
-            const int row = _tbModels->rowCount();
-            _tbModels->insertRow(row);
-            auto* titleItem = new QTableWidgetItem(title);
-            titleItem->setData(kPathRole, filePath);
-            titleItem->setData(kIdRole, id);
-            auto* row0 = new SharedModelRow;
-            row0->thumbItem0 = new QTableWidgetItem();
-            row0->thumbItem1 = new QTableWidgetItem();
-            row0->filePath = filePath;
-            _tbModels->setItem(row, 1, row0->thumbItem0);
-            _tbModels->setItem(row, 2, row0->thumbItem1);
-            _tbModels->setItem(row, 0, titleItem);
-            _tbModels->setRowHeight(row, kRowHeight);
-            rows.push_back(row0);
-            ++added;
-        }
+    const SharedModelList list = isError ? SharedModelList() : readSharedModelList(body);
+    for (const SharedModelListing& model : list.models) {
+        const int row = _tbModels->rowCount();
+        _tbModels->insertRow(row);
+        auto* titleItem = new QTableWidgetItem(model.title);
+        titleItem->setData(kPathRole, model.filePath);
+        titleItem->setData(kIdRole, model.id);
+        auto* row0 = new SharedModelRow;
+        row0->thumbItem0 = new QTableWidgetItem();
+        row0->thumbItem1 = new QTableWidgetItem();
+        row0->filePath = model.filePath;
+        _tbModels->setItem(row, 1, row0->thumbItem0);
+        _tbModels->setItem(row, 2, row0->thumbItem1);
+        _tbModels->setItem(row, 0, titleItem);
+        _tbModels->setRowHeight(row, kRowHeight);
+        rows.push_back(row0);
     }
     // An error page parses as elements that are no models; a list of nobody's models is an
     // empty root.
-    if (!readable || (added == 0 && skipped > 0)) {
+    if (!list.readable || (list.models.empty() && list.skipped > 0)) {
         QMessageBox::critical(this, QString(), tr("无法获取分享的模型列表，请检查网络后再试"), QMessageBox::Ok);
         return;
     }
@@ -160,11 +121,11 @@ void QSharedModelBrowser::fetchThumbnails()
         httpGet(row->filePath + "_thumb0.png", [row](QByteArray body, bool isError) {
             if (!isError)
                 row->thumb0 = body;
-        });
+        }, false, kMaxPictureReplyBytes);
         httpGet(row->filePath + "_thumb1.png", [row](QByteArray body, bool isError) {
             if (!isError)
                 row->thumb1 = body;
-        });
+        }, false, kMaxPictureReplyBytes);
         Q_EMIT thumbReady(static_cast<int>(i));
     }
 }

@@ -48,7 +48,7 @@ void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString
     WeakRef<HomeObject> target(object);
     const bool answered = webGet(panel, zipUrl, [&target](QByteArray body, bool isError) {
         onModelZipReply(target.get(), body, isError);
-    });
+    }, maxSharedPackageBytes());
     if (!answered)
         return;
     webGet(panel, "/download_log_score.ashx?modelId=" + encodeQueryValue(modelId) + "&usingId="

@@ -76,6 +76,11 @@ bool isStorableExtension(const QString& extension)
 
 } // namespace
 
+qint64 maxSharedPackageBytes()
+{
+    return ZipLimits().maxTotalSize;
+}
+
 bool storeImportedModel(HomeObject* object, const QByteArray& partList, const std::vector<ModelMeshFile>& meshFiles,
                         QString* error)
 {

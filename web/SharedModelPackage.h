@@ -17,6 +17,10 @@ class HomeObject;
 // Because names are digests, the names inside the part list and the materials stay valid
 // when the receiver stores the same bytes again.
 
+// How many bytes a package download may bring: what the archive reader unpacks at most,
+// the bound that building a package keeps to and applying one holds it to.
+qint64 maxSharedPackageBytes();
+
 // The part list and mesh files an import produced, with the mesh files' names.
 using ModelMeshFile = std::pair<QString, QByteArray>;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shows the wait cursor for as long as it lives, when it is made on the GUI thread (a
-// blocking request there freezes every window); elsewhere it does nothing.
+// Shows the wait cursor for as long as it lives, when it is made on the GUI thread (where
+// the user waits for a web call); elsewhere it does nothing.
 class WaitCursor {
 public:
     WaitCursor();

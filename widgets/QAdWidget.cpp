@@ -1,5 +1,6 @@
 #include "widgets/QAdWidget.h"
 
+#include "widgets/BoundedPicture.h"
 #include "widgets/OpenWithShell.h"
 #include "widgets/QClickBinder.h"
 
@@ -7,6 +8,20 @@
 #include <QImage>
 #include <QPixmap>
 #include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The target comes from the service and goes to the desktop's opener: only a web page may
+// go out, never a local file, another program's scheme or text that reads as an option.
+bool isWebLink(const QString& url)
+{
+    const QUrl link(url);
+    return (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"))
+        && !link.host().isEmpty();
+}
+
+} // namespace
 
 QAdWidget::QAdWidget(QWidget* parent) : QWidget(parent)
 {
@@ -19,7 +34,7 @@ QAdWidget::QAdWidget(QWidget* parent) : QWidget(parent)
     m_button->setGeometry(0, 0, 171, 111);
     m_button->setIconSize(QSize(100, 100));
     QClickBinder::bind(m_button, [this] {
-        if (!adUrl.isEmpty())
+        if (isWebLink(adUrl))
             openWithShell(adUrl.toLocal8Bit().toStdString());
     });
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -28,7 +43,7 @@ QAdWidget::QAdWidget(QWidget* parent) : QWidget(parent)
 void QAdWidget::loadAd(const QString& imageUrl, const QString& targetUrl, const ImageFetch& fetch)
 {
     adUrl = targetUrl;
-    if (!adUrl.isEmpty())
+    if (isWebLink(adUrl))
         m_button->setCursor(Qt::PointingHandCursor);
     fetch(imageUrl, [this](const QByteArray& bytes, bool failed) {
         if (failed)
@@ -40,7 +55,7 @@ void QAdWidget::loadAd(const QString& imageUrl, const QString& targetUrl, const 
 
 void QAdWidget::onImageReply(const QByteArray& bytes)
 {
-    const QImage image = QImage::fromData(bytes, "png");
+    const QImage image = decodeBoundedPng(bytes);
     const QPixmap pixmap = QPixmap::fromImage(image);
     m_button->setIcon(QIcon(pixmap));
     resize(image.size());

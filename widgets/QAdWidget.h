@@ -7,7 +7,7 @@
 class QToolButton;
 
 // The advertising popup: a stay-on-top window without parent that shows one picture and
-// opens the target URL when the picture is clicked. It deletes itself when closed.
+// opens the target web page when the picture is clicked. It deletes itself when closed.
 class QAdWidget : public QWidget {
     Q_OBJECT
 public:
@@ -18,12 +18,13 @@ public:
 
     explicit QAdWidget(QWidget* parent = nullptr);
 
-    // Keeps the target URL (a non-empty one gets the pointing-hand cursor), then fetches
-    // the picture; the popup shows itself once the picture has arrived. A popup whose
-    // picture cannot be fetched is never shown and deletes itself.
+    // Keeps the target URL (an "http://" or "https://" one, the only kind a click opens, gets
+    // the pointing-hand cursor), then fetches the picture; the popup shows itself once the
+    // picture has arrived. A popup whose picture cannot be fetched is never shown and deletes
+    // itself.
     void loadAd(const QString& imageUrl, const QString& targetUrl, const ImageFetch& fetch);
     // Shows the PNG bytes as the picture at their own size and shows the popup. Bytes that
-    // are no PNG give an empty popup, shown all the same.
+    // are no PNG, or one beyond kMaxPictureSide, give an empty popup, shown all the same.
     void onImageReply(const QByteArray& bytes);
 
     QToolButton* button() const { return m_button; }

@@ -1,6 +1,7 @@
 #include "document/storage/ZipArchive.h"
 
 #include "document/storage/ZipDeviceIo.h"
+#include "foundation/Files.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -267,5 +268,5 @@ bool ZipArchive::save(const QString& path) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitWhole(file);
 }

@@ -56,7 +56,8 @@ public:
     void paintIcon(QPainter* painter, float size, float margin, float zoom) const;
 
     // The name of the symbol's block in an exported drawing: the URL with path separators,
-    // ".dxf" and every character CAD programs refuse in a table name made "_".
+    // ".dxf", control characters, line breaks and every character CAD programs refuse in a
+    // table name made "_".
     QString blockName() const;
     // Writes the geometry into the block being written, moved so that the lower-left corner
     // of the bounds is the block's origin.

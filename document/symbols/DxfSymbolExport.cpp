@@ -10,8 +10,10 @@ QString DxfSymbol::blockName() const
     QString name = m_symbolUrl;
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     name.replace(QLatin1String(".dxf"), QLatin1String("_"), Qt::CaseInsensitive);
-    // A drawing whose table names hold these characters is refused by CAD programs.
-    static const QRegularExpression refused(QStringLiteral("[<>\":;?*|=,`]"));
+    // A drawing whose table names hold these characters is refused by CAD programs; a
+    // control character or line break would even split the name's line and shift every
+    // group code after it.
+    static const QRegularExpression refused(QStringLiteral("[<>\":;?*|=,`\\p{Cc}\\p{Zl}\\p{Zp}]"));
     name.replace(refused, QStringLiteral("_"));
     return name;
 }

@@ -5,11 +5,13 @@
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/HomeDocument.h"
+#include "document/home/PlanExtent.h"
 #include "document/symbols/DfxDataClass.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallAttachment.h"
+#include "exchange/dxf/DxfDryRunWriter.h"
 #include "exchange/dxf/DxfFileWriter.h"
 #include "foundation/Log.h"
 #include "foundation/geometry/OrientedRect2d.h"
@@ -17,7 +19,9 @@
 #include <dl_dxf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -28,9 +32,9 @@ constexpr int kObjectType = 4;
 constexpr int kPillarType = 7;
 
 // Objects whose symbol cannot be found or has no geometry are left out of the drawing.
-DxfSymbol* drawableSymbol(const ISymbolManager* symbols, const HomeObject* object)
+const DxfSymbol* drawableSymbol(const ISymbolManager* symbols, const HomeObject* object)
 {
-    DxfSymbol* symbol = symbols ? symbols->getSymbol(object->symbolUrl()) : nullptr;
+    const DxfSymbol* symbol = symbols ? symbols->getSymbol(object->symbolUrl()) : nullptr;
     if (!symbol || symbol->isNull() || symbol->geometry()->isEmpty())
         return nullptr;
     return symbol;
@@ -44,6 +48,56 @@ std::string local8Bit(const QString& text)
 OrientedRect2d localRect(const Vector2& origin, const Vector2& axis, float x0, float x1, float y0, float y1)
 {
     return OrientedRect2d(Box2d(Vector2(x0, y0), Vector2(x1, y1)), axis, origin);
+}
+
+// Plan metres beyond which an entity does not count for the drawing's origin: one far-flung
+// entity, left out itself, must not push every other coordinate out of range. Two points
+// inside the range lie at most 2e33 mm apart, which the drawing's floats still hold.
+constexpr float kOriginRange = 1e30f;
+
+// The plan bounds of the document as the origin takes them: over all its entities, as the
+// document's own bounds, but without those reaching beyond the range.
+Box2d originBounds(const HomeDocument& document)
+{
+    Box2d result;
+    for (HomeEntityBase* entity : document.entities()) {
+        const OrientedRect2d bounds = entity->bounds();
+        if (!hasPlanExtent(bounds))
+            continue;
+        const Box2d box = bounds.boundingBox();
+        // Written so that nan fails too.
+        if (box.min.x >= -kOriginRange && box.min.y >= -kOriginRange && box.max.x <= kOriginRange &&
+            box.max.y <= kOriginRange)
+            result.merge(box);
+    }
+    return result;
+}
+
+// A name already taken gets "_2", "_3", ... appended. Table names compare without letter
+// case, so that is how they are kept in taken.
+std::string distinctName(const std::string& wanted, std::set<std::string>& taken)
+{
+    const auto folded = [](std::string name) {
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    std::string name = wanted;
+    for (int n = 2; !taken.insert(folded(name)).second; ++n)
+        name = wanted + '_' + std::to_string(n);
+    return name;
+}
+
+// dxflib gives the dimension style the handle of its text style only when that style is
+// spelt "Standard", and otherwise writes whatever its memory held. Table names compare
+// without letter case, so our "standard" is that style: the record is run once more under
+// the library's spelling, dry, with the handle that the real record is about to take.
+void rememberStandardStyle(DL_Dxf& dxf, const DL_StyleData& style, unsigned long handle)
+{
+    DL_StyleData spelt = style;
+    spelt.name = "Standard";
+    DxfDryRunWriter dryRun(handle);
+    dxf.writeStyle(dryRun, spelt);
 }
 
 } // namespace
@@ -60,8 +114,10 @@ bool DxfExporter::exportFile(const QString& path)
     std::vector<HomeEntityBase*> entities;
     if (document) {
         document->collectEntities(entities, 0);
-        origin = document->getBounds2d();
+        origin = originBounds(*document);
     }
+    blocks.clear();
+    leftOut = 0;
 
     DL_Dxf library;
     DxfFileWriter output(path, DL_Codes::AC1015);
@@ -72,26 +128,38 @@ bool DxfExporter::exportFile(const QString& path)
     dxf = &library;
     writer = &output;
 
+    // One block per symbol in use whose drawing can be written; distinct symbols may give
+    // one name ("a/b.dxf" and "a_b.dxf"), and each needs a block of its own.
     const ISymbolManager* symbolManager = ISymbolManager::service();
-    std::vector<DxfSymbol*> symbols;
+    std::vector<const DxfSymbol*> unwritable;
+    std::set<std::string> taken;
     for (HomeEntityBase* entity : entities) {
         if (entity->typeId() != kObjectType)
             continue;
-        DxfSymbol* symbol = drawableSymbol(symbolManager, static_cast<HomeObject*>(entity));
-        if (symbol && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
-            symbols.push_back(symbol);
+        const DxfSymbol* symbol = drawableSymbol(symbolManager, static_cast<HomeObject*>(entity));
+        const bool seen = blockOf(symbol) || std::count(unwritable.begin(), unwritable.end(), symbol) > 0;
+        if (!symbol || seen)
+            continue;
+        DxfDryRunWriter dryRun;
+        symbol->writeDxfEntities(library, dryRun, DL_Attributes());
+        if (dryRun.allFinite())
+            blocks.push_back({symbol, distinctName(local8Bit(symbol->blockName()), taken)});
+        else
+            unwritable.push_back(symbol);
     }
 
-    writeTablesAndBlocks(output, library, symbols);
+    writeTablesAndBlocks(output, library);
 
     output.sectionEntities();
     for (HomeEntityBase* entity : entities) {
         if (entity->typeId() == kWallType) {
-            writeWall(static_cast<HomeWall*>(entity));
+            writeWhole([&] { writeWall(static_cast<HomeWall*>(entity)); });
         } else if (entity->typeId() == kPillarType) {
             const OrientedRect2d rect = static_cast<HomePillar*>(entity)->bounds();
-            writeRectOutline(rect);
-            writeRectDiagonals(rect);
+            writeWhole([&] {
+                writeRectOutline(rect);
+                writeRectDiagonals(rect);
+            });
         }
     }
 
@@ -103,22 +171,13 @@ bool DxfExporter::exportFile(const QString& path)
         const DxfSymbol* symbol = drawableSymbol(symbolManager, object);
         if (!symbol)
             continue;
-        Vector2 position = object->getPosition2d();
-        toDxf(position);
-        const Vector2 scale = object->getScale2d();
-        const float angle = object->getRotate().z;
-        const Vector2 size = symbol->bounds().size();
-        position -= (size * 0.5f) * scale;
-        const Vector2 q = (-size * 0.5f) * scale;
-        const float radians = angle * float(M_PI / 180.0);
-        const float c = std::cos(radians);
-        const float s = std::sin(radians);
-        const Vector2 turned(q.x * c - q.y * s, q.x * s + q.y * c);
-        position += turned - q;
-        library.writeInsert(output,
-                            DL_InsertData(local8Bit(symbol->blockName()), position.x, position.y, 0,
-                                          scale.x, scale.y, 1.0, angle, 1, 1, 1.0, 1.0),
-                            symbolSet);
+        const Block* block = blockOf(symbol);
+        if (!block) {
+            ++leftOut;
+            continue;
+        }
+        const DL_InsertData insert = insertion(object, *block);
+        writeWhole([&] { library.writeInsert(*writer, insert, symbolSet); });
     }
 
     output.sectionEnd();
@@ -128,6 +187,10 @@ bool DxfExporter::exportFile(const QString& path)
 
     dxf = nullptr;
     writer = nullptr;
+    if (leftOut > 0)
+        writeLog("%d walls, pillars or objects lie beyond the range of a drawing and are left out "
+                 "of the DXF file.",
+                 leftOut);
     if (!output.commit()) {
         writeLog("Cannot write the DXF file.");
         return false;
@@ -135,7 +198,45 @@ bool DxfExporter::exportFile(const QString& path)
     return true;
 }
 
-void DxfExporter::writeTablesAndBlocks(DL_WriterA& w, DL_Dxf& d, const std::vector<DxfSymbol*>& symbols)
+const DxfExporter::Block* DxfExporter::blockOf(const DxfSymbol* symbol) const
+{
+    for (const Block& block : blocks)
+        if (block.symbol == symbol)
+            return &block;
+    return nullptr;
+}
+
+DL_InsertData DxfExporter::insertion(const HomeObject* object, const Block& block) const
+{
+    Vector2 position = object->getPosition2d();
+    toDxf(position);
+    const Vector2 scale = object->getScale2d();
+    const float angle = object->getRotate().z;
+    const Vector2 size = block.symbol->bounds().size();
+    position -= (size * 0.5f) * scale;
+    const Vector2 q = (-size * 0.5f) * scale;
+    const float radians = angle * float(M_PI / 180.0);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const Vector2 turned(q.x * c - q.y * s, q.x * s + q.y * c);
+    position += turned - q;
+    return DL_InsertData(block.name, position.x, position.y, 0, scale.x, scale.y, 1.0, angle, 1, 1, 1.0, 1.0);
+}
+
+void DxfExporter::writeWhole(const std::function<void()>& write)
+{
+    DxfDryRunWriter dryRun;
+    DL_WriterA* const output = writer;
+    writer = &dryRun;
+    write();
+    writer = output;
+    if (dryRun.allFinite())
+        write();
+    else
+        ++leftOut;
+}
+
+void DxfExporter::writeTablesAndBlocks(DL_WriterA& w, DL_Dxf& d)
 {
     d.writeHeader(w);
     w.sectionEnd();
@@ -160,7 +261,9 @@ void DxfExporter::writeTablesAndBlocks(DL_WriterA& w, DL_Dxf& d, const std::vect
     w.tableEnd();
 
     w.tableStyle(1);
-    d.writeStyle(w, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+    const DL_StyleData style("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", "");
+    rememberStandardStyle(d, style, w.getNextHandle());
+    d.writeStyle(w, style);
     w.tableEnd();
 
     d.writeView(w);
@@ -172,13 +275,9 @@ void DxfExporter::writeTablesAndBlocks(DL_WriterA& w, DL_Dxf& d, const std::vect
 
     d.writeDimStyle(w, 1, 1, 1, 1, 1);
 
-    std::vector<std::string> names;
-    for (const DxfSymbol* symbol : symbols)
-        names.push_back(local8Bit(symbol->blockName()));
-
     d.writeBlockRecord(w);
-    for (const std::string& name : names)
-        d.writeBlockRecord(w, name);
+    for (const Block& block : blocks)
+        d.writeBlockRecord(w, block.name);
     w.tableEnd();
     w.sectionEnd();
 
@@ -188,10 +287,10 @@ void DxfExporter::writeTablesAndBlocks(DL_WriterA& w, DL_Dxf& d, const std::vect
         d.writeEndBlock(w, name);
     }
     const DL_Attributes symbolSet(objLayer, 0, -1, lineType, 1.0);
-    for (size_t i = 0; i < symbols.size(); ++i) {
-        d.writeBlock(w, DL_BlockData(names[i], 0, 0, 0, 0));
-        symbols[i]->writeDxfEntities(d, w, symbolSet);
-        d.writeEndBlock(w, names[i]);
+    for (const Block& block : blocks) {
+        d.writeBlock(w, DL_BlockData(block.name, 0, 0, 0, 0));
+        block.symbol->writeDxfEntities(d, w, symbolSet);
+        d.writeEndBlock(w, block.name);
     }
     w.sectionEnd();
 }

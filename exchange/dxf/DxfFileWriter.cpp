@@ -1,5 +1,8 @@
 #include "exchange/dxf/DxfFileWriter.h"
 
+#include "foundation/Files.h"
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +16,7 @@ DxfFileWriter::DxfFileWriter(const QString& path, DL_Codes::version version)
 
 bool DxfFileWriter::commit()
 {
-    if (!m_file.isOpen())
-        return false;
-    // QSaveFile's commit overlooks a short write of its last buffer (a file size limit, a
-    // disk filling up); flushing first makes that failure visible.
-    if (!m_file.flush())
-        m_file.cancelWriting();
-    return m_file.commit();
+    return commitWhole(m_file);
 }
 
 void DxfFileWriter::writePair(int gc, const char* value, int length) const
@@ -36,6 +33,12 @@ void DxfFileWriter::writePair(int gc, const char* value, int length) const
 // least one digit after the point.
 void DxfFileWriter::dxfReal(int gc, double value) const
 {
+    // "inf" or "nan" makes the drawing unreadable: whatever let such a number through, the
+    // file is refused rather than written.
+    if (!std::isfinite(value)) {
+        m_file.cancelWriting();
+        return;
+    }
     char str[512];
     std::snprintf(str, sizeof str, "%.16f", value);
     strReplace(str, ',', '.');

@@ -16,7 +16,7 @@ public:
     // Whether the temporary file could be created.
     bool isOpen() const { return m_file.isOpen(); }
     // Puts the complete file in place of the target; false (target untouched) when any
-    // write failed or the file cannot be moved there.
+    // write failed, a number was not finite, or the file cannot be moved there.
     bool commit();
 
     void dxfReal(int gc, double value) const override;

@@ -3,6 +3,8 @@
 // std::from_chars, which ignores the process locale.
 #include "exchange/fbx/FbxElement.h"
 
+#include "exchange/fbx/MemoryBudget.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -16,7 +18,8 @@ enum class Token { End, Key, Data, String, Comma, Open, Close };
 class AsciiReader
 {
 public:
-    AsciiReader(const char* data, std::size_t size) : m_begin(data), m_pos(data), m_end(data + size)
+    AsciiReader(const char* data, std::size_t size, MemoryBudget& budget)
+        : m_begin(data), m_pos(data), m_end(data + size), m_budget(budget)
     {
         if (size >= 3 && std::string_view(data, 3) == "\xEF\xBB\xBF")
             m_pos += 3;
@@ -55,7 +58,8 @@ private:
             }
             if (token != Token::Key)
                 throw FormatError("value without a name at " + where());
-            Element& element = parent.children.emplace_back();
+            Element& element = m_budget.append(parent.children);
+            m_budget.charge(m_text.size(), 1);
             element.name.assign(m_text);
             readElementBody(element, depth);
         }
@@ -71,7 +75,7 @@ private:
                     readArray(element, depth);
                     return;
                 }
-                element.properties.push_back(scalar(token));
+                scalar(token, m_budget.append(element.properties));
             } else if (token == Token::Comma) {
                 continue;
             } else if (token == Token::Open) {
@@ -84,13 +88,13 @@ private:
         }
     }
 
-    Property scalar(Token token) const
+    void scalar(Token token, Property& property)
     {
-        Property property;
         if (token == Token::String) {
             property.type = 'S';
+            m_budget.charge(m_text.size(), 1);
             property.text.assign(m_text);
-            return property;
+            return;
         }
         std::int64_t integer;
         double real;
@@ -103,22 +107,29 @@ private:
         } else {
             // Bare words such as the T and Y flags.
             property.type = 'S';
+            m_budget.charge(m_text.size(), 1);
             property.text.assign(m_text);
         }
-        return property;
     }
 
     // "*count { a: v, v, ... }": the values become one array property, integers while every
-    // value is one, else reals.
+    // value is one, else reals. Its room is made at once for the count it declares, which the
+    // rest of the text must be able to hold (a character and a comma a value).
     void readArray(Element& element, int depth)
     {
         std::int64_t count;
         if (!parseInteger(m_text.substr(1), count) || count < 0)
             throw FormatError("bad array length at " + where());
+        if (static_cast<std::uint64_t>(count) > (static_cast<std::uint64_t>(m_end - m_pos) + 1) / 2)
+            throw FormatError("array declares more values than the text holds at " + where());
         if (next() != Token::Open || next() != Token::Key || m_text != "a" || depth + 1 > kMaxDepth)
             throw FormatError("malformed array at " + where());
-        Property& property = element.properties.emplace_back();
+        const std::size_t declared = static_cast<std::size_t>(count);
+        m_budget.charge(declared, sizeof(std::int64_t));
+        Property& property = m_budget.append(element.properties);
         property.type = 'l';
+        property.integers.reserve(declared);
+        std::size_t size = 0;
         for (;;) {
             const Token token = next();
             if (token == Token::Comma)
@@ -127,6 +138,8 @@ private:
                 break;
             if (token != Token::Data)
                 throw FormatError("malformed array at " + where());
+            if (size == declared)
+                throw FormatError("array holds more values than it declares at " + where());
             std::int64_t integer;
             double real;
             if (property.type == 'l' && parseInteger(m_text, integer)) {
@@ -134,17 +147,18 @@ private:
             } else if (parseReal(m_text, real)) {
                 if (property.type == 'l') {
                     property.type = 'd';
+                    property.reals.reserve(declared);
                     property.reals.assign(property.integers.begin(), property.integers.end());
-                    property.integers.clear();
+                    IntegerArray().swap(property.integers);
                 }
                 property.reals.push_back(real);
             } else {
                 throw FormatError("not a number in an array at " + where());
             }
+            ++size;
         }
-        const std::size_t size = property.type == 'l' ? property.integers.size() : property.reals.size();
-        if (static_cast<std::uint64_t>(count) != size)
-            throw FormatError("array holds another number of values than it declares at " + where());
+        if (size != declared)
+            throw FormatError("array holds fewer values than it declares at " + where());
     }
 
     static bool parseInteger(std::string_view text, std::int64_t& value)
@@ -220,13 +234,14 @@ private:
     const char* m_pos;
     const char* m_end;
     std::string_view m_text;
+    MemoryBudget& m_budget;
 };
 
 } // namespace
 
-Document readAsciiDocument(const char* data, std::size_t size)
+Document readAsciiDocument(const char* data, std::size_t size, MemoryBudget& budget)
 {
-    return AsciiReader(data, size).read();
+    return AsciiReader(data, size, budget).read();
 }
 
 } // namespace fbx

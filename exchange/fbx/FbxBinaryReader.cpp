@@ -5,6 +5,7 @@
 #include "exchange/fbx/FbxElement.h"
 
 #include "exchange/fbx/Adler32.h"
+#include "exchange/fbx/MemoryBudget.h"
 
 #include <zlib.h>
 
@@ -35,8 +36,8 @@ T readLe(const unsigned char* at)
 class BinaryReader
 {
 public:
-    BinaryReader(const char* data, std::size_t size, const ReadLimits& limits)
-        : m_data(reinterpret_cast<const unsigned char*>(data)), m_size(size), m_limits(limits)
+    BinaryReader(const char* data, std::size_t size, MemoryBudget& budget)
+        : m_data(reinterpret_cast<const unsigned char*>(data)), m_size(size), m_budget(budget)
     {
     }
 
@@ -53,7 +54,7 @@ public:
         // The top-level list must end with its zero record: a file cut at a record boundary
         // would otherwise read as a complete one.
         for (;;) {
-            Element& element = document.root.children.emplace_back();
+            Element& element = m_budget.append(document.root.children);
             if (!readRecord(element, m_size, 1)) {
                 document.root.children.pop_back();
                 break;
@@ -67,7 +68,7 @@ private:
 
     void need(std::size_t count, std::size_t end, const char* what) const
     {
-        if (count > end - m_pos)
+        if (m_pos > end || count > end - m_pos)
             throw FormatError(std::string(what) + " runs past its end at byte " + std::to_string(m_pos));
     }
 
@@ -97,25 +98,29 @@ private:
         const unsigned nameLength = m_data[m_pos++];
         if (endOffset == 0 && propertyCount == 0 && propertyBytes == 0 && nameLength == 0)
             return false;
-        if (endOffset <= start || endOffset > end)
-            throw FormatError("record at byte " + std::to_string(start) + " ends outside its parent");
+        // An end inside the record's own header would leave every later length in bounds.
+        if (endOffset < m_pos || endOffset > end)
+            throw FormatError("record at byte " + std::to_string(start) + " ends outside its parent or inside its header");
         const std::size_t recordEnd = static_cast<std::size_t>(endOffset);
         need(nameLength, recordEnd, "record name");
+        m_budget.charge(nameLength, 1);
         element.name.assign(reinterpret_cast<const char*>(m_data + m_pos), nameLength);
         m_pos += nameLength;
 
         need(propertyBytes, recordEnd, "property list");
         const std::size_t propertiesEnd = m_pos + static_cast<std::size_t>(propertyBytes);
-        if (propertyCount > propertyBytes)
-            throw FormatError("record at byte " + std::to_string(start) + " claims more properties than bytes");
-        element.properties.resize(static_cast<std::size_t>(propertyCount));
-        for (Property& property : element.properties)
-            readProperty(property, propertiesEnd);
+        // The smallest property is two bytes: its type and a one-byte value.
+        if (propertyCount > propertyBytes / 2)
+            throw FormatError("record at byte " + std::to_string(start) + " claims more properties than its bytes hold");
+        m_budget.charge(propertyCount, sizeof(Property));
+        element.properties.reserve(static_cast<std::size_t>(propertyCount));
+        for (std::uint64_t i = 0; i < propertyCount; ++i)
+            readProperty(element.properties.emplace_back(), propertiesEnd);
         if (m_pos != propertiesEnd)
             throw FormatError("property list of the record at byte " + std::to_string(start) + " has a wrong length");
 
         while (m_pos < recordEnd) {
-            Element& child = element.children.emplace_back();
+            Element& child = m_budget.append(element.children);
             if (!readRecord(child, recordEnd, depth + 1)) {
                 element.children.pop_back();
                 break;
@@ -153,6 +158,7 @@ private:
         case 'R': {
             const std::uint32_t length = scalar<std::uint32_t>(end);
             need(length, end, "string");
+            m_budget.charge(length, 1);
             property.text.assign(reinterpret_cast<const char*>(m_data + m_pos), length);
             m_pos += length;
             break;
@@ -205,22 +211,21 @@ private:
         need(storedBytes, end, "array data");
         const std::uint64_t bytes = count * sizeof(Raw);
         const unsigned char* stored = m_data + m_pos;
+        if (encoding > 1)
+            throw FormatError("array at byte " + std::to_string(m_pos) + " has an unknown encoding");
+        if (encoding == 0 && storedBytes != bytes)
+            throw FormatError("raw array at byte " + std::to_string(m_pos) + " has a wrong length");
+        if (encoding == 1 && bytes > storedBytes * kMaxInflateRatio)
+            throw FormatError("compressed array at byte " + std::to_string(m_pos) + " claims an impossible size");
+        // Counted as kept, widened: a bool array keeps eight bytes a value.
+        m_budget.charge(count, sizeof(typename Array::value_type));
         if (encoding == 0) {
-            if (storedBytes != bytes)
-                throw FormatError("raw array at byte " + std::to_string(m_pos) + " has a wrong length");
             out.resize(static_cast<std::size_t>(count));
             for (std::size_t i = 0; i < out.size(); ++i)
                 out[i] = static_cast<typename Array::value_type>(readLe<Raw>(stored + i * sizeof(Raw)));
-        } else if (encoding == 1) {
-            if (bytes > storedBytes * kMaxInflateRatio)
-                throw FormatError("compressed array at byte " + std::to_string(m_pos) + " claims an impossible size");
-            if (bytes > m_limits.inflatedBytes - m_inflated)
-                throw FormatError("compressed arrays inflate past the limit of the import");
-            m_inflated += bytes;
+        } else {
             inflateInto<Raw>(stored, static_cast<std::size_t>(storedBytes), static_cast<std::size_t>(bytes), out);
             widenInPlace<Raw>(out, static_cast<std::size_t>(count));
-        } else {
-            throw FormatError("array at byte " + std::to_string(m_pos) + " has an unknown encoding");
         }
         m_pos += static_cast<std::size_t>(storedBytes);
         if constexpr (std::is_floating_point<typename Array::value_type>::value)
@@ -260,14 +265,15 @@ private:
         }
     }
 
-    // Inflates `declared` bytes into the array's storage, which grows as output arrives and
-    // never beyond the declared size, so a lying header costs no more memory than the data
-    // really holds.
+    // Inflates `declared` bytes into the array's storage, made at once for the values it was
+    // charged for. It is not zeroed: pages that the stream never reaches are never touched, so
+    // a header that lies about the size costs address space, not memory.
     template <typename Raw, typename Array>
     void inflateInto(const unsigned char* in, std::size_t inSize, std::size_t declared, Array& out)
     {
         // One element per Raw value, so that widening needs no room beyond it.
-        auto fit = [&out](std::size_t bytes) { out.resize((bytes + sizeof(Raw) - 1) / sizeof(Raw)); };
+        out.resize(declared / sizeof(Raw));
+        unsigned char* target = reinterpret_cast<unsigned char*>(out.data());
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK)
             throw FormatError("zlib cannot start");
@@ -275,27 +281,21 @@ private:
         inflateValidate(&stream, 0);
         stream.next_in = const_cast<unsigned char*>(in);
         stream.avail_in = static_cast<uInt>(inSize);
-        std::size_t capacity = std::min(declared, std::max<std::size_t>(inSize * 8, 1 << 16) / sizeof(Raw) * sizeof(Raw));
         std::size_t produced = 0;
-        fit(capacity);
         int status = Z_OK;
         for (;;) {
-            if (produced == capacity) {
-                if (capacity == declared) {
-                    // Full: the stream may only finish now, without another byte of output.
-                    unsigned char extra;
-                    stream.next_out = &extra;
-                    stream.avail_out = 1;
-                    status = ::inflate(&stream, Z_NO_FLUSH);
-                    if (stream.avail_out == 0)
-                        status = Z_DATA_ERROR;
-                    break;
-                }
-                capacity = std::min(declared, capacity * 2);
-                fit(capacity);
+            if (produced == declared) {
+                // Full: the stream may only finish now, without another byte of output.
+                unsigned char extra;
+                stream.next_out = &extra;
+                stream.avail_out = 1;
+                status = ::inflate(&stream, Z_NO_FLUSH);
+                if (stream.avail_out == 0)
+                    status = Z_DATA_ERROR;
+                break;
             }
-            const uInt chunk = static_cast<uInt>(std::min<std::size_t>(capacity - produced, 1u << 30));
-            stream.next_out = reinterpret_cast<unsigned char*>(out.data()) + produced;
+            const uInt chunk = static_cast<uInt>(std::min<std::size_t>(declared - produced, 1u << 30));
+            stream.next_out = target + produced;
             stream.avail_out = chunk;
             status = ::inflate(&stream, Z_NO_FLUSH);
             produced += chunk - stream.avail_out;
@@ -319,8 +319,7 @@ private:
 
     const unsigned char* m_data;
     std::size_t m_size;
-    ReadLimits m_limits;
-    std::uint64_t m_inflated = 0;
+    MemoryBudget& m_budget;
     std::size_t m_pos = 0;
     bool m_wide = false;
 };
@@ -332,9 +331,9 @@ bool isBinaryFbx(const char* data, std::size_t size)
     return size >= kMagicSize && std::memcmp(data, kMagic, kMagicSize) == 0;
 }
 
-Document readBinaryDocument(const char* data, std::size_t size, const ReadLimits& limits)
+Document readBinaryDocument(const char* data, std::size_t size, MemoryBudget& budget)
 {
-    return BinaryReader(data, size, limits).read();
+    return BinaryReader(data, size, budget).read();
 }
 
 } // namespace fbx

@@ -1,5 +1,7 @@
 #include "exchange/fbx/FbxElement.h"
 
+#include "exchange/fbx/MemoryBudget.h"
+
 #include <string>
 
 namespace fbx {
@@ -31,9 +33,21 @@ Property* Element::array()
     return isArray ? &properties.front() : nullptr;
 }
 
+std::uint64_t ReadLimits::keptBytesFor(std::size_t fileSize) const
+{
+    if (freeKeptBytes >= maxKeptBytes)
+        return maxKeptBytes;
+    const std::uint64_t room = maxKeptBytes - freeKeptBytes;
+    return keptBytesPerFileByte && fileSize > room / keptBytesPerFileByte
+               ? maxKeptBytes
+               : freeKeptBytes + keptBytesPerFileByte * fileSize;
+}
+
 Document readDocument(const char* data, std::size_t size, const ReadLimits& limits)
 {
-    Document document = isBinaryFbx(data, size) ? readBinaryDocument(data, size, limits) : readAsciiDocument(data, size);
+    MemoryBudget budget(limits.keptBytesFor(size));
+    Document document = isBinaryFbx(data, size) ? readBinaryDocument(data, size, budget)
+                                                : readAsciiDocument(data, size, budget);
     if (document.version < 7000 || document.version > 7999)
         throw FormatError("FBX version " + std::to_string(document.version) + " is not 7.x");
     return document;

@@ -87,10 +87,18 @@ struct Document
     int version = 0;
 };
 
+// What the document read from one file may keep in memory: its elements, values and texts,
+// and its arrays as kept (bool and 32-bit values widened to 64 bits). A file may keep
+// keptBytesPerFileByte for each of its bytes plus freeKeptBytes, and never more than
+// maxKeptBytes. Exported files keep 5 to 8 times their size, text files of many short values
+// up to 16; small files whose arrays compress well take the allowance that does not grow.
 struct ReadLimits
 {
-    // Bytes that compressed arrays may inflate to over one file.
-    std::uint64_t inflatedBytes = std::uint64_t(1) << 30;
+    std::uint64_t maxKeptBytes = std::uint64_t(1) << 30;
+    std::uint64_t keptBytesPerFileByte = 16;
+    std::uint64_t freeKeptBytes = std::uint64_t(32) << 20;
+
+    std::uint64_t keptBytesFor(std::size_t fileSize) const;
 };
 
 // Elements nested deeper than this are damage, not content.
@@ -99,9 +107,11 @@ constexpr int kMaxDepth = 64;
 // Reads binary or ASCII FBX 7.0 to 7.9 from bytes. Throws FormatError.
 Document readDocument(const char* data, std::size_t size, const ReadLimits& limits);
 
-// Format-specific halves of readDocument.
-Document readBinaryDocument(const char* data, std::size_t size, const ReadLimits& limits);
-Document readAsciiDocument(const char* data, std::size_t size);
+class MemoryBudget;
+
+// Format-specific halves of readDocument; what they keep is charged to the budget.
+Document readBinaryDocument(const char* data, std::size_t size, MemoryBudget& budget);
+Document readAsciiDocument(const char* data, std::size_t size, MemoryBudget& budget);
 
 bool isBinaryFbx(const char* data, std::size_t size);
 

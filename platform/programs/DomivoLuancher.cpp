@@ -1,6 +1,10 @@
 // Stands in for the maker's launcher, which updates the program and uploads crash reports.
-// Without arguments it has nothing to update from; "updmp <file>" files a copy of the report
-// under "appState/crashreports/" beside this program instead of uploading it.
+// Without arguments it has nothing to update from and tells the user so; "updmp <file>" files
+// a copy of the report under "appState/crashreports/" beside this program instead of
+// uploading it.
+#include "platform/LauncherStandIn.h"
+
+#include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +16,9 @@ int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::puts("DomivoLuancher: no update source is configured; nothing to update.");
+        std::fflush(stdout);
+        QApplication app(argc, argv);
+        tellNoUpdateSource();
         return 0;
     }
     if (std::strcmp(argv[1], "updmp") != 0 || argc != 3) {

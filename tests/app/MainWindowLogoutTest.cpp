@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "support/WebStandIn.h"
+#include "web/BusyBoxDriver.h"
 #include "web/UsingId.h"
 #include "web/WebHost.h"
 
@@ -33,4 +34,20 @@ TEST_F(MainWindowLogout, AFailedRequestStillCloses)
     setWebHost(QStringLiteral("127.0.0.1:1")); // nothing listens there
     window->onLogout();
     EXPECT_FALSE(window->isVisible());
+}
+
+// A slow log-out used to freeze the window until the service answered; cancelled while it
+// waits, the log-out does not happen.
+TEST_F(MainWindowLogout, ASlowRequestShowsTheBusyBoxAndItsCancelKeepsTheWindow)
+{
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start(R"({"paths": {"/v2/logout.ashx": {"fault": "delay", "delayMs": 5000}}})"))
+        << standIn.error().toStdString();
+    setWebHost(standIn.host());
+    BusyBoxDriver driver(1000);
+    window->onLogout();
+    EXPECT_GE(driver.shownAtMs(), 0);
+    EXPECT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs(), 3000);
+    EXPECT_TRUE(window->isVisible());
 }

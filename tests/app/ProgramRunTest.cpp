@@ -283,14 +283,52 @@ QImage settledGrab(const QString& window, const QString& file, int timeoutMs = 1
     return last;
 }
 // Starts the program on X, served by the stand-in, which announces the version the program
-// ships (so nothing is asked) and lets the login through; the main window's id, or empty when
-// it did not come within 15 s.
-QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
+// ships, so that nothing is asked.
+void startServedBy(WebStandIn& standIn, ProgramFolder& program)
 {
     QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
     QDir(program.dir.path()).mkdir("appState");
     writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
     program.start("xcb");
+}
+
+// Asks the X window to close, as a window manager's close button does.
+bool closeWindow(const QString& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong(nullptr, 16);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// The share of pixels darker than 16 in every channel.
+double blackShare(const QImage& image)
+{
+    qint64 black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            black += std::max({qRed(p), qGreen(p), qBlue(p)}) < 16;
+        }
+    }
+    return double(black) / qMax(qint64(image.width()) * image.height(), qint64(1));
+}
+
+// Starts the program as startServedBy does and waits for the login to let it through: the
+// main window's id, or empty when it did not come within 15 s.
+QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
+{
+    startServedBy(standIn, program);
     QString window;
     const qint64 pid = program.process.processId();
     waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 15000);
@@ -343,6 +381,42 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
     const QSize screen = screenSize();
     EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
               QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
+}
+
+// A slow login code used to leave the login window black and deaf to its close button until
+// the request ended. The window is painted while it waits, and closing it ends the program.
+TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start(R"({"paths": {"/v2/get_login_qr.ashx": {"fault": "delay", "delayMs": 20000}}})"))
+        << standIn.error().toStdString();
+    ProgramFolder program;
+    startServedBy(standIn, program);
+    QString login;
+    ASSERT_TRUE(waitFor([&] { return !(login = viewableWindow(QStringLiteral("用户登陆"), program.process.processId())).isEmpty(); },
+                        15000));
+    bool asked = false;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QJsonObject& request : standIn.requests())
+            asked = asked || request.value("path").toString().startsWith("/v2/get_login_qr.ashx");
+        return asked;
+    }, 5000));
+
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+    const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-login-waiting.png");
+    const QImage waiting = settledGrab(login, shot, 3000);
+    ASSERT_FALSE(waiting.isNull());
+    EXPECT_LT(blackShare(waiting), 0.2) << "see " << shot.toStdString();
+    EXPECT_GT(distinctColours(waiting), 3) << "no text in the window; see " << shot.toStdString();
+
+    ASSERT_TRUE(closeWindow(login));
+    ASSERT_TRUE(program.process.waitForFinished(5000)) << "still running 5 s after the login window closed";
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 0);
 }
 
 TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)

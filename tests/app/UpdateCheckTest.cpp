@@ -2,9 +2,13 @@
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
 #include "foundation/TempAppDir.h"
+#include "support/ChildProcess.h"
 #include "support/FakeProgram.h"
+#include "support/LoopbackServer.h"
 #include "support/MessageBoxAnswer.h"
+#include "web/BusyBoxDriver.h"
 #include "web/QLoginWidget.h"
+#include "web/WebReplies.h"
 #include "web/WebTestSupport.h"
 
 #include <QApplication>
@@ -12,18 +16,20 @@
 namespace {
 const QByteArray kVersion209 = R"(<?xml version="1.0" encoding="utf-8"?><Version TotalVersion="209"/>)";
 
-// The check in a program folder of its own; the current directory holds a recording
-// launcher, which is found there first.
+// The check in a program folder of its own, with a recording launcher beside the program
+// and a stranger of the same name in the current directory, which must never run.
 class UpdateCheckTest : public StandInTest {
 protected:
     TempAppDir app;
     FakeProgram launcher{QStringLiteral("DomivoLuancher")};
+    FakeProgram stranger{QStringLiteral("DomivoLuancher")};
     QString oldCurrent = QDir::currentPath();
 
     void SetUp() override
     {
         StandInTest::SetUp();
-        QDir::setCurrent(launcher.dir.path());
+        QFile::link(launcher.path, app.path("/DomivoLuancher"));
+        QDir::setCurrent(stranger.dir.path());
     }
     void TearDown() override
     {
@@ -105,6 +111,7 @@ TEST_F(UpdateCheckTest, YesStartsTheLauncherOnceAndTheRunEndsWithZero)
     EXPECT_TRUE(answer.seen().shown);
     EXPECT_EQ(launcher.waitForCalls(1), QStringList{""}) << "started once, without arguments";
     EXPECT_EQ(launcher.waitForCalls(2, 300).size(), 1);
+    EXPECT_TRUE(stranger.waitForCalls(1, 300).isEmpty()) << "the current directory's launcher ran";
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<QLoginWidget*>(widget), nullptr) << "no login window after the update";
 }
@@ -112,7 +119,7 @@ TEST_F(UpdateCheckTest, YesStartsTheLauncherOnceAndTheRunEndsWithZero)
 TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
 {
     shipVersionFile(kVersion209);
-    QFile::remove(launcher.path); // none here and none beside the program
+    QFile::remove(launcher.path); // the one beside the program is gone
     ASSERT_TRUE(standIn.setScenario(R"({"version": "210"})"));
     MessageBoxAnswer question(5000, QMessageBox::Yes);
     MessageBoxAnswer warning(5000); // the second box, once the question is answered
@@ -120,6 +127,50 @@ TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
     EXPECT_TRUE(question.seen().shown);
     EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
     EXPECT_TRUE(warning.seen().text.contains(QStringLiteral("更新程序")));
+}
+
+// A slow check used to block before any window existed: nothing showed until it ended. The
+// busy box shows while it runs, and its cancel lets start-up go on without a question.
+TEST_F(UpdateCheckTest, ASlowCheckShowsTheBusyBoxWhoseCancelGoesOn)
+{
+    shipVersionFile(kVersion209);
+    ASSERT_TRUE(standIn.setScenario(
+        R"({"version": "210", "paths": {"/v2/get_version.ashx": {"fault": "delay", "delayMs": 5000}}})"));
+    setHttpTimeouts({2, 10});
+    BusyBoxDriver driver(1000);
+    MessageBoxAnswer question(6000, QMessageBox::No);
+    EXPECT_TRUE(checkForUpdate());
+    EXPECT_GE(driver.shownAtMs(), 0) << "no window while the check ran";
+    EXPECT_LT(driver.shownAtMs(), 1000);
+    ASSERT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
+    EXPECT_FALSE(question.seen().shown);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: cancelled"));
+    EXPECT_TRUE(launcher.waitForCalls(1, 300).isEmpty());
+}
+
+// The check used to follow a redirect to "file:///dev/zero" and read the device until the
+// program aborted. In a child with little address space it is a failed check, logged, and
+// start-up goes on without a question.
+TEST_F(UpdateCheckTest, ARedirectToAnEndlessDeviceIsAFailedCheck)
+{
+    shipVersionFile(kVersion209);
+    LoopbackServer redirecting([](httplib::Server& http) {
+        http.Get("/v2/get_version.ashx", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///dev/zero");
+        });
+    });
+    setWebHost(redirecting.host());
+    const ChildOutcome child = runInChild(
+        nullptr,
+        [] {
+            MessageBoxAnswer answer(100);
+            return checkForUpdate() && !answer.seen().shown ? 0 : 1;
+        },
+        addressSpaceLimitUsable() ? 256L * 1024 * 1024 : 0, 30);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: the version request failed"));
 }
 
 TEST(LocalVersion, FirstElementsTotalVersion)

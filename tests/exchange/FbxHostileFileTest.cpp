@@ -4,10 +4,10 @@
 #include "exchange/support/FbxImportFixture.h"
 
 #include "document/storage/EmbedFile.h"
+#include "exchange/fbx/FbxElement.h"
 
 #include <QDir>
 #include <QtEndian>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
@@ -45,6 +45,13 @@ QByteArray withVertices(const std::vector<double>& vertices, Format format)
     TestScene scene;
     scene.addModel("Bad", scene.addMesh(mesh));
     return scene.file(format);
+}
+
+QByteArray placed(const Transform& transform)
+{
+    TestScene scene;
+    scene.addModel("Far", scene.addMesh(triangleMesh()), transform);
+    return scene.file(Format::Binary7400);
 }
 
 QByteArray withMesh(const std::function<void(MeshData&)>& damage)
@@ -132,12 +139,11 @@ std::vector<HostileCase> hostileCases()
         {"NaN among the vertices", [] { return withVertices({0, 0, 0, kNaN, 0, 0, 0, 10, 0}, Format::Binary7400); }},
         {"NaN among the vertices of a text file", [] { return withVertices({0, 0, 0, kNaN, 0, 0, 0, 10, 0}, Format::Ascii7400); }},
         {"a vertex beyond the range of a float", [] { return withVertices({0, 0, 0, 1e300, 0, 0, 0, 10, 0}, Format::Binary7400); }},
-        {"infinite translation", [] {
-             TestScene scene;
-             scene.addModel("Far", scene.addMesh(triangleMesh()),
-                            {Vec3{std::numeric_limits<double>::infinity(), 0, 0}, std::nullopt, std::nullopt});
-             return scene.file(Format::Binary7400);
-         }},
+        {"infinite translation", [] { return placed({Vec3{std::numeric_limits<double>::infinity(), 0, 0}, {}, {}}); }},
+        // Each would be kept as an infinity in the part list saved with the model.
+        {"translation beyond the range of a float", [] { return placed({Vec3{0, 1e300, 0}, {}, {}}); }},
+        {"rotation beyond the range of a float", [] { return placed({{}, Vec3{0, 0, 1e39}, {}}); }},
+        {"scaling beyond the range of a float", [] { return placed({{}, {}, Vec3{-1e300, 1, 1}}); }},
         {"control point index outside the vertices", [] { return withMesh([](MeshData& m) { m.polygons[1] = 12; }); }},
         {"UV index outside the UVs", [] {
              return withMesh([](MeshData& m) {
@@ -170,12 +176,14 @@ std::vector<HostileCase> hostileCases()
     };
 }
 
-// Peak resident memory of the process in bytes.
-std::uint64_t peakRss()
+QString hostileFile(const QString& name)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+    return QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/") + name;
+}
+
+QStringList hostileFileNames()
+{
+    return QDir(hostileFile(QString())).entryList({"*.fbx"}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -197,14 +205,12 @@ protected:
     }
 
     // Imports and checks that the failure changed nothing the caller holds.
-    void expectLoadFailure(const QString& path, const std::string& reason, std::uint64_t inflateLimit = 0)
+    void expectLoadFailure(const QString& path, const std::string& reason)
     {
         SCOPED_TRACE(reason);
         const std::size_t meshesBefore = engineMeshCount();
         std::vector<FbxModelConverter::MeshFile> files{{"kept.mesh", "kept"}};
         FbxModelConverter converter;
-        if (inflateLimit)
-            converter.setInflatedByteLimit(inflateLimit);
         EXPECT_THROW(converter.importFile(path, files), VellConvertException);
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].first, "kept.mesh");
@@ -217,6 +223,30 @@ TEST_F(FbxHostileFileTest, EachCaseFailsToLoadAndChangesNothing)
 {
     for (const HostileCase& hostile : hostileCases())
         expectLoadFailure(save(hostile.bytes()), hostile.reason);
+}
+
+// Files that once crashed the import or slipped infinities into the part list.
+TEST_F(FbxHostileFileTest, FoundHostileFilesFailToLoad)
+{
+    const QStringList names = hostileFileNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names)
+        expectLoadFailure(hostileFile(name), name.toStdString());
+}
+
+// A record whose end lies inside its own header used to make every later length count as in
+// bounds. Read from a buffer of exactly the file's bytes, so that AddressSanitizer sees any
+// read past them (a mapped file has the rest of its page behind it).
+TEST(FbxHostileDocument, RecordEndingInsideItsHeaderIsRefusedWithinItsBytes)
+{
+    for (const char* name : {"fbx_record_header_past_end.fbx", "fbx_record_header_past_end_name.fbx"}) {
+        SCOPED_TRACE(name);
+        QFile file(hostileFile(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray read = file.readAll();
+        const std::vector<char> bytes(read.begin(), read.end());
+        EXPECT_THROW(fbx::readDocument(bytes.data(), bytes.size(), {}), fbx::FormatError);
+    }
 }
 
 TEST_F(FbxHostileFileTest, ADirectoryFailsToLoad)
@@ -243,23 +273,6 @@ TEST_F(FbxHostileFileTest, TextFileCutAtEverySixteenthCharacter)
     ASSERT_NO_THROW(importBytes(file));
     for (int cut = 0; cut < file.size(); cut += 16)
         expectLoadFailure(save(file.left(cut)), "cut at " + std::to_string(cut));
-}
-
-// Each array alone inflates within zlib's ratio; together they pass the import's limit, and
-// the import stops before holding much more than that limit.
-TEST_F(FbxHostileFileTest, ZerosInflatingPastTheLimitStopWithinBoundedMemory)
-{
-    const std::uint64_t limit = 48ull << 20;
-    const std::vector<double> zeros((8u << 20) / sizeof(double), 0.0);
-    TestScene scene;
-    MeshData mesh = triangleMesh();
-    for (int i = 0; i < 12; ++i)
-        mesh.uvs.push_back(Layer{"ByPolygonVertex", "Direct", zeros, {}, true, i + 1});
-    scene.addModel("Zeros", scene.addMesh(mesh));
-    const QString path = save(scene.file(Format::Binary7500Zlib));
-    const std::uint64_t before = peakRss();
-    expectLoadFailure(path, "zeros past the limit", limit);
-    EXPECT_LT(peakRss() - before, 2 * limit);
 }
 
 // Parents that loop or name nothing never make a model a root child; only models connected

@@ -1,12 +1,11 @@
 #include "foundation/Files.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 TEST(AppFilePath, IsProgramFolderWithForwardSlashesThenRelativePath)
@@ -62,41 +61,28 @@ TEST(WriteFileBytes, FolderThatDoesNotExistIsReportedAndCreatesNothing)
     EXPECT_FALSE(fileExists(dir.filePath("no")));
 }
 
-// Stands in for a full disk: writes beyond the size limit fail partway through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(WriteFileBytes, FailingHalfwayKeepsTheOldFileWholeAndLeavesNoTemporary)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("design.homx");
-    const QByteArray old(1000, 'o');
-    ASSERT_TRUE(writeFileBytes(old, path));
+    // Large contents go to the disk at once; small ones wait in the file's buffer until the
+    // end, where a failure once went unnoticed and a cut file took the old one's place.
+    struct Case {
+        rlim_t limit;
+        int size;
+    } cases[] = {{64 * 1024, 1024 * 1024}, {16, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("design.homx");
+        const QByteArray old(1000, 'o');
+        ASSERT_TRUE(writeFileBytes(old, path));
 
-    bool written = true;
-    {
-        FileSizeLimit limit(64 * 1024);
-        written = writeFileBytes(QByteArray(1024 * 1024, 'n'), path);
+        bool written = true;
+        {
+            FileSizeLimit limit(c.limit);
+            written = writeFileBytes(QByteArray(c.size, 'n'), path);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readFileBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.homx"});
     }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(readFileBytes(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.homx"});
 }

@@ -85,14 +85,16 @@ TEST(CrashFilter, FaultAndUncaughtExceptionEachLeaveAReportAndCallTheLauncherTwi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         CrashRun run;
-        FakeProgram launcher(QStringLiteral("DomivoLuancher")); // its folder is the current one
-        run.run(launcher.dir.path(), c.how);
+        FakeProgram launcher(QStringLiteral("DomivoLuancher"));
+        QFile::link(launcher.path, run.programDir.filePath("DomivoLuancher"));
+        QTemporaryDir current;
+        run.run(current.path(), c.how);
 
         EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit);
-        const QStringList found = reports(launcher.dir.path());
+        const QStringList found = reports(current.path());
         ASSERT_EQ(found.size(), 1);
         expectReportOfThisRun(found.first(), run);
-        const QString text = QString::fromUtf8(readFileBytes(launcher.dir.filePath(found.first())));
+        const QString text = QString::fromUtf8(readFileBytes(current.filePath(found.first())));
         EXPECT_TRUE(text.contains(c.signalLine)) << text.left(300).toStdString();
         if (c.reason) {
             EXPECT_TRUE(text.contains(c.reason)) << text.left(400).toStdString();
@@ -112,15 +114,18 @@ TEST(CrashFilter, FaultAndUncaughtExceptionEachLeaveAReportAndCallTheLauncherTwi
     }
 }
 
-TEST(CrashFilter, LauncherBesideTheProgramWhenNoneInTheCurrentDirectory)
+// Any file of the launcher's name in the current directory (a download folder, a shared
+// drive) would otherwise run with the user's rights on every crash.
+TEST(CrashFilter, TheLauncherInTheCurrentDirectoryNeverRuns)
 {
     CrashRun run;
     FakeProgram launcher(QStringLiteral("DomivoLuancher"));
     QFile::link(launcher.path, run.programDir.filePath("DomivoLuancher"));
-    QTemporaryDir current;
-    run.run(current.path(), "segv");
-    ASSERT_EQ(reports(current.path()).size(), 1);
+    FakeProgram stranger(QStringLiteral("DomivoLuancher"));
+    run.run(stranger.dir.path(), "segv");
+    ASSERT_EQ(reports(stranger.dir.path()).size(), 1);
     EXPECT_EQ(launcher.waitForCalls(2).size(), 2);
+    EXPECT_TRUE(stranger.waitForCalls(1, 500).isEmpty());
 }
 
 TEST(CrashFilter, UnwritableFolderGivesNoReportAndNoLauncherButTheBox)

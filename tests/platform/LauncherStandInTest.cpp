@@ -1,4 +1,6 @@
 #include "foundation/Files.h"
+#include "platform/LauncherStandIn.h"
+#include "support/MessageBoxAnswer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,12 +27,28 @@ struct InstalledLauncher {
 };
 } // namespace
 
-TEST(LauncherStandIn, WithoutArgumentsSaysThereIsNoUpdateSource)
+// The program has ended by the time the launcher runs; a line on standard output reaches
+// nobody, so the user must be told in a window, which stays until they close it.
+TEST(LauncherStandIn, WithoutArgumentsItWaitsOnAWindow)
 {
     InstalledLauncher launcher;
-    QByteArray output;
-    EXPECT_EQ(launcher.run({}, &output), 0);
-    EXPECT_TRUE(output.contains("no update source is configured")) << output.toStdString();
+    QProcess process;
+    process.start(launcher.program, QStringList());
+    ASSERT_TRUE(process.waitForStarted(5000));
+    EXPECT_FALSE(process.waitForFinished(1500)) << "it ended without waiting for the user";
+    EXPECT_TRUE(process.readAllStandardOutput().contains("no update source is configured"));
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+TEST(LauncherStandIn, TheWindowSaysWhyNothingWasUpdatedAndReturnsOnceClosed)
+{
+    MessageBoxAnswer answer;
+    tellNoUpdateSource();
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Information);
+    EXPECT_EQ(answer.seen().title, QStringLiteral("检查新版本"));
+    EXPECT_EQ(answer.seen().text, QStringLiteral("未配置更新来源，无法下载新版本，本次不更新。"));
 }
 
 TEST(LauncherStandIn, UpdmpFilesACopyUnderCrashReports)

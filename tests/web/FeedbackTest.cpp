@@ -1,3 +1,4 @@
+#include "BusyBoxDriver.h"
 #include "WebTestSupport.h"
 #include "foundation/TempAppDir.h"
 #include "support/MessageBoxAnswer.h"
@@ -130,6 +131,25 @@ TEST_F(FeedbackTest, FailedSendKeepsTheDialogAndItsText)
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.contentEdit()->toPlainText(), text);
     }
+}
+
+// A slow send used to freeze every window until the service answered. It runs behind the
+// busy box; cancelling it shows nothing and keeps the dialog with the message.
+TEST_F(FeedbackTest, ASlowSendShowsTheBusyBoxAndItsCancelKeepsTheMessage)
+{
+    ASSERT_TRUE(standIn.setScenario(R"({"paths": {"/v2/feedback.ashx": {"fault": "delay", "delayMs": 5000}}})"));
+    setHttpTimeouts({2, 10});
+    const QString text = QStringLiteral("A long enough message that waits for a slow service.");
+    dialog.contentEdit()->setPlainText(text);
+    BusyBoxDriver driver(1000);
+    const MessageBoxAnswer::Seen seen = commit();
+    EXPECT_GE(driver.shownAtMs(), 0) << "the send blocked the windows";
+    ASSERT_GE(driver.cancelledAtMs(), 0);
+    EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
+    EXPECT_FALSE(seen.shown) << "a cancelled send says nothing";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.contentEdit()->toPlainText(), text);
 }
 
 TEST_F(FeedbackTest, CancelClosesWithTheAcceptedCodeAndSendsNothing)

@@ -1,6 +1,9 @@
+#include "BusyBoxDriver.h"
 #include "WebTestSupport.h"
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/TempAppDir.h"
+#include "support/BlankPng.h"
+#include "support/ChildProcess.h"
 #include "support/MessageBoxAnswer.h"
 #include "web/QLoginWidget.h"
 #include "widgets/QAdWidget.h"
@@ -8,9 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <cstdio>
 
 namespace {
 // A login window as the start-up makes it: the callback counts and closes the window.
@@ -37,6 +42,16 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000)
         DeferredCallQueue::run();
     }
     return done();
+}
+
+// Runs the event loop, but not the deferred calls, until the window's request has been
+// answered.
+bool answered(const QLoginWidget& window, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (window.pendingCall() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !window.pendingCall();
 }
 
 QList<QJsonObject> requestsTo(const WebStandIn& standIn, const QString& endpoint)
@@ -69,7 +84,9 @@ TEST_F(LoginTest, QrCodeThenTwoWaitingPollsThenSuccessCallsBackOnceAndCloses)
     LoginRun login;
     login.window.requestLoginQr();
 
+    ASSERT_TRUE(answered(login.window));
     EXPECT_FALSE(login.window.qrButton()->icon().isNull()) << "the PNG becomes the button's icon";
+    EXPECT_TRUE(login.window.qrButton()->text().isEmpty()) << "the wait text is gone";
     ASSERT_NE(login.window.pollTimer(), nullptr);
     EXPECT_TRUE(login.window.pollTimer()->isActive());
     EXPECT_EQ(login.window.pollTimer()->interval(), 1000);
@@ -99,6 +116,7 @@ TEST_F(LoginTest, AutoReplyPollsOnTheNextTickAndAWaitingAnswerKeepsPolling)
     LoginRun login;
     login.window.autoLoginBox()->setChecked(true);
     login.window.requestLoginQr();
+    ASSERT_TRUE(answered(login.window));
     EXPECT_TRUE(login.window.qrButton()->icon().isNull()) << "no code is shown";
     EXPECT_EQ(login.window.pollTimer(), nullptr);
     EXPECT_TRUE(requestsTo(standIn, "/get_auth_data.ashx").isEmpty()) << "the first poll waits for the tick";
@@ -119,7 +137,9 @@ TEST_F(LoginTest, UnreadablePollRepliesAreRetriedLikeTransportFailures)
         const int before = requestsTo(standIn, "/get_auth_data.ashx").size();
         LoginRun login;
         login.window.requestLoginQr(); // "auto": no timer yet
-        ASSERT_TRUE(runUntil([&] { return requestsTo(standIn, "/get_auth_data.ashx").size() > before; }));
+        ASSERT_TRUE(runUntil([&] {
+            return requestsTo(standIn, "/get_auth_data.ashx").size() > before && !login.window.pendingCall();
+        }));
         ASSERT_NE(login.window.pollTimer(), nullptr);
         EXPECT_TRUE(login.window.pollTimer()->isActive()) << "polling goes on";
         EXPECT_EQ(login.successes, 0);
@@ -139,7 +159,8 @@ TEST_F(LoginTest, UnknownStateEndsPolling)
     EXPECT_TRUE(login.window.isVisible());
 }
 
-TEST_F(LoginTest, FailedQrRequestSaysSoOnceAndDoesNotPoll)
+// A failed QR request used to leave the window without code and without a way to ask again.
+TEST_F(LoginTest, FailedQrRequestSaysSoOnceAndTheCodesPlaceAsksAgain)
 {
     setWebHost(QStringLiteral("127.0.0.1:%1").arg(refusedPort()));
     LoginRun login;
@@ -151,6 +172,93 @@ TEST_F(LoginTest, FailedQrRequestSaysSoOnceAndDoesNotPoll)
     EXPECT_EQ(answer.seen().text, QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"));
     EXPECT_EQ(login.window.pollTimer(), nullptr);
     EXPECT_TRUE(login.window.isVisible());
+    EXPECT_TRUE(login.window.qrButton()->text().contains(QStringLiteral("重试")));
+
+    ASSERT_TRUE(standIn.setScenario(R"({"qr": "png"})"));
+    setWebHost(standIn.host());
+    login.window.qrButton()->click();
+    ASSERT_TRUE(runUntil([&] { return login.successes == 1; }));
+    EXPECT_FALSE(login.window.qrButton()->icon().isNull());
+    EXPECT_EQ(requestsTo(standIn, "/get_login_qr.ashx").size(), 1);
+}
+
+// A slow QR request used to block the GUI thread: the window stayed unpainted for as long as
+// the service took. It shows that the code is coming, without a busy box of its own.
+TEST_F(LoginTest, ASlowQrRequestLeavesTheWindowUsableAndSaysTheCodeIsComing)
+{
+    ASSERT_TRUE(standIn.setScenario(R"({"qr": "png", "paths": {"/v2/get_login_qr.ashx": {"fault": "delay", "delayMs": 3000}}})"));
+    setHttpTimeouts({2, 10});
+    BusyBoxDriver busyBox;
+    LoginRun login;
+    QElapsedTimer clock;
+    clock.start();
+    login.window.requestLoginQr();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(login.window.qrButton()->text(), QStringLiteral("正在获取二维码……"));
+    login.window.qrButton()->click(); // no second request while one is under way
+
+    ASSERT_TRUE(runUntil([&] { return login.successes == 1; }));
+    EXPECT_GE(clock.elapsed(), 2500);
+    EXPECT_EQ(busyBox.shownAtMs(), -1);
+    EXPECT_EQ(requestsTo(standIn, "/get_login_qr.ashx").size(), 1);
+}
+
+// Closing the window during the QR request used to wait for the request; now it ends it.
+TEST_F(LoginTest, ClosingTheWindowEndsTheRequestUnderWayAtOnce)
+{
+    ASSERT_TRUE(standIn.setScenario(R"({"paths": {"/v2/get_login_qr.ashx": {"fault": "delay", "delayMs": 20000}}})"));
+    setHttpTimeouts({2, 30});
+    MessageBoxAnswer noBox(3000);
+    LoginRun login;
+    login.window.requestLoginQr();
+    ASSERT_TRUE(runUntil([&] { return !requestsTo(standIn, "/get_login_qr.ashx").isEmpty(); }));
+    QElapsedTimer clock;
+    clock.start();
+    login.window.close();
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(login.window.pendingCall(), nullptr);
+    runUntil([] { return false; }, 1500);
+    EXPECT_FALSE(noBox.seen().shown);
+    EXPECT_EQ(login.window.pollTimer(), nullptr);
+    EXPECT_TRUE(requestsTo(standIn, "/get_auth_data.ashx").isEmpty());
+}
+
+// A QR reply of 260 KB that declares 8192 pixels a side used to become a 256 MiB picture;
+// its header alone refuses it, before any pixel memory, and the polling goes on.
+TEST_F(LoginTest, AHugeQrPictureIsRefusedBeforeItsPixelsAreRead)
+{
+    const QByteArray huge = blankPng(8192, 8192);
+    const ChildOutcome child = runInChild([] { QLoginWidget().onQrReply(blankPng(200, 200), false); },
+                                          [&] {
+                                              QLoginWidget window;
+                                              window.onQrReply(huge, false);
+                                              return window.qrButton()->icon().isNull() && window.pollTimer() ? 0 : 1;
+                                          });
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 16 * 1024);
+    std::printf("peak memory growth showing an 8192-pixel QR code: %ld KiB\n", child.peakGrowthKb);
+}
+
+// The picture's address comes from the login reply: one that names a local file is refused
+// like a failed fetch, and no popup shows the file.
+TEST_F(LoginTest, AnAdPictureAtALocalAddressIsNeverShown)
+{
+    const QString picture = app.path("/ad.png");
+    ASSERT_TRUE(writeFileBytes(blankPng(40, 30), picture));
+    QLoginWidget window;
+    window.showAdWidget(QUrl::fromLocalFile(picture).toString(), QString());
+    const auto ads = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<QAdWidget*>(widget) != nullptr;
+        return count;
+    };
+    EXPECT_TRUE(runUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ads() == 0;
+    })) << "the popup that never came does not linger";
+    EXPECT_EQ(visibleAds(), 0);
 }
 
 TEST_F(LoginTest, SuccessKeepsTheAdAndTheAdShowsOnceADay)
@@ -163,10 +271,31 @@ TEST_F(LoginTest, SuccessKeepsTheAdAndTheAdShowsOnceADay)
     EXPECT_EQ(login.window.adUrl, standIn.url("/v2/ad.htm"));
 
     login.window.showAdWidget(login.window.adImage, login.window.adUrl);
-    EXPECT_EQ(visibleAds(), 1);
+    EXPECT_TRUE(runUntil([] { return visibleAds() == 1; }));
     login.window.showAdWidget(login.window.adImage, login.window.adUrl);
+    runUntil([] { return false; }, 500);
     EXPECT_EQ(visibleAds(), 1) << "not a second time the same day";
     EXPECT_EQ(requestsTo(standIn, "/ad.png").size(), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QAdWidget*>(widget))
+            widget->close();
+    }
+}
+
+// The advertising picture used to be fetched on the GUI thread right after the main window
+// came up: a slow picture froze the new window. The popup now comes once the picture is there.
+TEST_F(LoginTest, ASlowAdPictureDoesNotHoldTheProgram)
+{
+    ASSERT_TRUE(standIn.setScenario(R"({"paths": {"/v2/ad.png": {"fault": "delay", "delayMs": 3000}}})"));
+    setHttpTimeouts({2, 10});
+    QLoginWidget window;
+    QElapsedTimer clock;
+    clock.start();
+    window.showAdWidget(standIn.url("/v2/ad.png"), standIn.url("/v2/ad.htm"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(visibleAds(), 0);
+    EXPECT_TRUE(runUntil([] { return visibleAds() == 1; }));
+    EXPECT_GE(clock.elapsed(), 2500);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QAdWidget*>(widget))
             widget->close();

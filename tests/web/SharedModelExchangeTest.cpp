@@ -6,6 +6,7 @@
 #include "web/SharedModelActions.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <functional>
 
 namespace {
@@ -224,6 +225,24 @@ TEST_F(SharedModelExchangeTest, HostileDownloadsChangeNothingAndStillSendTheScor
         EXPECT_EQ(commands.undoCount(), undoSteps) << c.name;
         EXPECT_EQ(requestsTo("/v2/download_log_score.ashx").size(), scoresBefore + 1) << c.name;
     }
+}
+
+// A package is no text reply: one of a few megabytes arrives whole and is applied.
+TEST_F(SharedModelExchangeTest, APackageOfSomeMegabytesArrivesWhole)
+{
+    QByteArray mesh(3 << 20, Qt::Uninitialized);
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(mesh.data()), mesh.size() / 4);
+    const QString name = meshFileName(mesh);
+    const QByteArray zip = zipOf({{"metaScene.xml", partList({name})}, {"meshs/" + name, mesh}});
+    ASSERT_GT(zip.size(), kMaxTextReplyBytes);
+    ASSERT_TRUE(standIn.seedModel("large", "/s.dxf", zip));
+    MessageBoxAnswer noBox(500);
+    downloadSharedModel(nullptr, object, "/shared/1/model.zip", "1");
+    EXPECT_FALSE(noBox.seen().shown) << noBox.seen().text.toStdString();
+    EXPECT_FALSE(object->customModel().isEmpty());
+    const EmbedFile* stored = EmbedFileManager::instance().findFile(name);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->data, mesh);
 }
 
 TEST_F(SharedModelExchangeTest, ACancelledDownloadChangesNothingAndSendsNoScore)

@@ -124,6 +124,26 @@ TEST_F(StandInServiceTest, AnUploadIsListedAndItsFilesComeBackByteForByte)
     EXPECT_EQ(rawExchange(standIn.url("/v2/shared/../models.json")).status, 404);
 }
 
+// Titles are the users' own text: one that looks like a format string must come back as it was.
+TEST_F(StandInServiceTest, TitlesAreListedVerbatim)
+{
+    const QStringList titles{"oak 100%1 solid", "%2 %3", "%L1 %%1 %99"};
+    for (const QString& title : titles)
+        ASSERT_EQ(firstElementAttribute(upload(title, "inner:shelf", "PK\x05\x06", "0", "1"), "isSuccess"), "1");
+
+    XmlDocument list;
+    const QString query = "/get_shared_model_info.ashx?symbolUrl=" + encodeQueryValue("inner:shelf");
+    ASSERT_TRUE(parseXmlBytes(get(query).body, list));
+    QStringList listed;
+    QStringList ids;
+    for (const rapidxml::xml_node<>* model = list.root()->first_node(); model; model = model->next_sibling()) {
+        listed << QString::fromUtf8(model->first_attribute("title")->value());
+        ids << QString::fromUtf8(model->first_attribute("id")->value());
+    }
+    EXPECT_EQ(listed.join(" | ").toStdString(), titles.join(" | ").toStdString());
+    EXPECT_EQ(ids.join(" ").toStdString(), "1 2 3");
+}
+
 TEST(StandInStartTest, SharedModelsOutliveTheStandIn)
 {
     QTemporaryDir data;

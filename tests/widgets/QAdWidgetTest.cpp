@@ -1,4 +1,7 @@
+#include "support/BlankPng.h"
+#include "support/ChildProcess.h"
 #include "support/FakeProgram.h"
+#include "widgets/BoundedPicture.h"
 #include "widgets/OpenWithShell.h"
 #include "widgets/QAdWidget.h"
 
@@ -8,6 +11,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QToolButton>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,18 +81,59 @@ TEST(QAdWidget, FailedFetchShowsNothingAndBrokenPictureShowsEmptyPopup)
     EXPECT_TRUE(broken.button()->icon().isNull());
 }
 
-TEST(QAdWidget, ClickOpensTheTargetOnlyWhenThereIsOne)
+// The target comes from the service: only a web page goes to the desktop's opener, never a
+// local file, another program's scheme or text that the opener would read as an option.
+TEST(QAdWidget, ClickOpensOnlyWebPages)
 {
     FakeXdgOpen opener;
     const auto noFetch = [](const QString&, const QAdWidget::ImageReply&) {};
-    QAdWidget empty;
-    empty.loadAd(QStringLiteral("http://ads/x.png"), QString(), noFetch);
-    empty.button()->click();
-    EXPECT_EQ(empty.button()->cursor().shape(), Qt::ArrowCursor);
+    const struct {
+        const char* target;
+        bool opened;
+    } cases[] = {
+        {"http://shop/offer?id=7", true},
+        {"https://shop/offer?id=8", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"smb://host/share", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"http:no-host", false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        QAdWidget ad;
+        ad.loadAd(QStringLiteral("http://ads/x.png"), QString::fromLatin1(c.target), noFetch);
+        EXPECT_EQ(ad.button()->cursor().shape(), c.opened ? Qt::PointingHandCursor : Qt::ArrowCursor) << c.target;
+        ad.button()->click();
+        if (c.opened)
+            expected.append(QString::fromLatin1(c.target));
+    }
+    // Waiting for one call more than expected gives a call that should not come time to.
+    QStringList calls = opener.waitForCalls(expected.size() + 1, 1500);
+    calls.sort();
+    expected.sort();
+    EXPECT_EQ(calls, expected);
+}
 
-    QAdWidget ad;
-    ad.loadAd(QStringLiteral("http://ads/x.png"), QStringLiteral("http://shop/offer?id=7"), noFetch);
-    EXPECT_EQ(ad.button()->cursor().shape(), Qt::PointingHandCursor);
-    ad.button()->click();
-    EXPECT_EQ(opener.waitForCalls(1), QStringList{"http://shop/offer?id=7"});
+// A picture of 260 KB that declares 8192 pixels a side used to become a 256 MiB image and a
+// window of that size; its header alone refuses it, before any pixel memory.
+TEST(QAdWidget, AHugePictureIsRefusedBeforeItsPixelsAreRead)
+{
+    const QByteArray huge = blankPng(8192, 8192);
+    const ChildOutcome child = runInChild([] { QAdWidget().onImageReply(pngOfSize(120, 80)); },
+                                          [&] {
+                                              QAdWidget ad;
+                                              ad.onImageReply(huge);
+                                              return ad.button()->icon().isNull()
+                                                      && ad.width() <= kMaxPictureSide
+                                                      && ad.height() <= kMaxPictureSide
+                                                  ? 0
+                                                  : 1;
+                                          });
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 16 * 1024);
+    std::printf("peak memory growth showing an 8192-pixel picture: %ld KiB\n", child.peakGrowthKb);
 }

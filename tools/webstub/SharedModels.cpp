@@ -83,9 +83,9 @@ std::string SharedModels::listXml(const QString& symbolUrl)
     for (const Model& model : models) {
         if (model.symbolUrl != symbolUrl)
             continue;
+        // One substitution for all three: a chained arg would read a "%1" in a title as its own.
         xml += QStringLiteral("<model title=\"%1\" filePath=\"%2\" id=\"%3\"/>")
-                   .arg(xmlAttribute(model.title), model.filePath())
-                   .arg(model.id);
+                   .arg(xmlAttribute(model.title), model.filePath(), QString::number(model.id));
     }
     xml += QStringLiteral("</models>");
     return xml.toStdString();

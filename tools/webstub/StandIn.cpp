@@ -1,6 +1,7 @@
 #include "StandIn.h"
 
 #include "Pictures.h"
+#include "RequestBody.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,26 +113,15 @@ bool StandIn::start(const Options& startOptions)
     });
     server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                              const httplib::ContentReader& reader) {
-        std::string body;
-        std::vector<FormPart> parts;
-        if (request.is_multipart_form_data()) {
-            // Part by part, so that the log keeps the order in which they arrived.
-            reader(
-                [&parts](const httplib::MultipartFormData& header) {
-                    parts.push_back({header.name, header.filename, header.content_type, std::string()});
-                    return true;
-                },
-                [&parts](const char* data, size_t size) {
-                    parts.back().content.append(data, size);
-                    return true;
-                });
-        } else {
-            reader([&body](const char* data, size_t size) {
-                body.append(data, size);
-                return true;
-            });
+        RequestBody body;
+        // A body cut short or not a well-formed form still reaches the endpoint, which says
+        // what it misses; only one too large to keep is refused.
+        if (!body.read(request, response, reader) && body.tooLarge) {
+            response.status = 413;
+            response.set_content("the request is larger than the stand-in takes", kText);
+            return;
         }
-        handle(request, response, body, parts);
+        handle(request, response, body.text, body.parts);
     });
 
     if (options.port == 0) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "BoundedServer.h"
 #include "Multipart.h"
 #include "RequestLog.h"
 #include "Scenario.h"
 #include "SharedModels.h"
 
-#include <httplib.h>
 #include <mutex>
 
 // The stand-in web service: the program's endpoints under "/v2", the switches of the current
@@ -54,7 +54,7 @@ private:
     std::string version();
     static std::string baseUrl(const httplib::Request& request);
 
-    httplib::Server server;
+    BoundedServer server;
     Options options;
     int boundPort = 0;
     RequestLog log;

@@ -3,10 +3,12 @@
 #include "document/home/HomeDocument.h"
 #include "exchange/IExportManager.h"
 #include "exchange/dxf/DxfExporter.h"
+#include "foundation/Files.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
 #include "widgets/FileDialogDirKeeper.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QMessageBox>
@@ -25,6 +27,17 @@ QString runDialog(QFileDialog& dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+// The picture as PNG bytes; empty when it cannot be encoded.
+QByteArray pngOf(const QPixmap& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "png"))
+        return {};
+    return png;
 }
 
 } // namespace
@@ -50,6 +63,10 @@ QPixmap planImage(QGraphicsScene* scene, const Box2d& bounds)
     const QRectF source(int(scaled.min.x), int(scaled.min.y), int(scaled.size().x), int(scaled.size().y));
     const QRectF target(kMargin, kMargin, image.width() - 2 * kMargin, image.height() - 2 * kMargin);
     QPainter painter(&image);
+    // The plan view shows plan y upwards; the picture turns the scene over the same way. The
+    // target, with equal margins above and below, is its own mirror image.
+    painter.translate(0, image.height());
+    painter.scale(1, -1);
     scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
     return image;
 }
@@ -63,8 +80,10 @@ void saveImage(const QString& path)
     const Box2d bounds = document->getBounds2d();
     if (bounds.isEmpty())
         return;
-    const QPixmap image = planImage(view->scene(), bounds);
-    if (image.isNull() || !image.save(path, "png"))
+    // Encoded first and written through a temporary file: a full disk leaves the old file
+    // as it was, never a cut picture.
+    const QByteArray png = pngOf(planImage(view->scene(), bounds));
+    if (png.isEmpty() || !writeFileBytes(png, path))
         QMessageBox::critical(nullptr, QString(), QStringLiteral("图片保存失败，无法写入该文件"), QMessageBox::Ok);
 }
 
@@ -74,6 +93,8 @@ void saveDxf(const QString& path)
     std::unique_ptr<DxfExporter> exporter(exports ? exports->createDxfExporter() : nullptr);
     if (!exporter || !exporter->exportFile(path))
         QMessageBox::critical(nullptr, QString(), QStringLiteral("导出文件失败，可能文件被其它程序打开"), QMessageBox::Ok);
+    else if (exporter->leftOutCount() > 0)
+        QMessageBox::warning(nullptr, QString(), QStringLiteral("部分墙体、柱子或物体的坐标超出范围，未导出"), QMessageBox::Ok);
 }
 
 void exportImage()

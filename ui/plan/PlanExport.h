@@ -12,15 +12,17 @@ class QGraphicsScene;
 namespace PlanExport {
 
 // The picture of the scene over the plan bounds: 70 pixels per metre plus 20, the plan
-// stretched into the rectangle 20 pixels in from each edge, plan y downwards, every item of
-// the scene drawn. The margin stays transparent. Null for an empty plan or a picture too
-// large to make.
+// stretched into the rectangle 20 pixels in from each edge, plan y upwards as the plan view
+// shows it, every item of the scene drawn. The margin stays transparent. Null for an empty
+// plan or a picture too large to make.
 QPixmap planImage(QGraphicsScene* scene, const Box2d& bounds);
 
-// Saves the picture of the plan view's scene as PNG. An empty plan writes nothing; a picture
-// that cannot be made or written is reported in a box.
+// Saves the picture of the plan view's scene as PNG, replacing the file only once the whole
+// picture is written. An empty plan writes nothing; a picture that cannot be made or written
+// is reported in a box, and an existing file is then left as it was.
 void saveImage(const QString& path);
-// Has the export service write the plan as DXF; a failure is reported in a box.
+// Has the export service write the plan as DXF; a failure is reported in a box, and so are
+// walls, pillars or objects that lie too far out to be written.
 void saveDxf(const QString& path);
 
 // Ask for the file in a save dialog that remembers its folder, then save as above.

@@ -1,5 +1,8 @@
 #include "document/ZipTestSupport.h"
+#include "foundation/Files.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +25,8 @@ ZipArchive built(const std::vector<ZipEntry>& entries)
         archive.addEntry(entry.name, entry.data);
     return archive;
 }
+
+const QByteArray kOlderDesign("an older design");
 
 QByteArray allByteValues()
 {
@@ -67,10 +72,7 @@ TEST(ZipArchive, SavedFileReadsBackAndReplacesAnOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("design.homx");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older design");
-    old.close();
+    ASSERT_TRUE(writeFileBytes(kOlderDesign, path));
 
     const std::vector<ZipEntry> entries{{"main.xml", "<Home/>"}, {"embed/b.mesh", randomBytes(1000, 2)}};
     ASSERT_TRUE(built(entries).save(path));
@@ -125,4 +127,30 @@ TEST(ZipArchive, UnwritableEntriesFailTheWholeSaveAndLeaveNoFile)
         EXPECT_FALSE(QFile::exists(path));
     }
     EXPECT_FALSE(built({{"a", "b"}}).save(dir.filePath("no/such/folder/design.homx")));
+}
+
+TEST(ZipArchive, ASaveThatRunsOutOfDiskFailsAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.homx");
+    ASSERT_TRUE(writeFileBytes(kOlderDesign, path));
+
+    // Small archives stay in the file's write buffer until the commit: the last bytes are
+    // the ones that do not fit.
+    const std::vector<ZipEntry> cases[] = {
+        {{"main.xml", "<Home/>"}},
+        {{"main.xml", "<Home/>"}, {"embed/b.mesh", randomBytes(200000, 3)}},
+    };
+    for (const auto& entries : cases) {
+        bool saved = true;
+        {
+            FileSizeLimit limit(64);
+            saved = built(entries).save(path);
+        }
+        EXPECT_FALSE(saved);
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), kOlderDesign);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
 }

@@ -1,12 +1,15 @@
 #include "exchange/dxf/DxfCheck.h"
 #include "plan2d/PlanSamples.h"
+#include "support/FileSizeLimit.h"
 
 #include "document/symbols/SymbolDefine.h"
 #include "exchange/IExportManager.h"
 #include "exchange/dxf/DxfExporter.h"
 #include "exchange/dxf/DxfFileWriter.h"
 #include "document/SymbolTestSupport.h"
+#include "document/storage/ZipArchive.h"
 #include "document/symbols/DfxDataClass.h"
+#include "foundation/Files.h"
 #include "foundation/geometry/OrientedRect2d.h"
 
 #include <dl_dxf.h>
@@ -17,10 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <limits>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace PlanSamples;
 
@@ -55,11 +56,28 @@ protected:
 
     QString path(const char* name = "plan.dxf") const { return dir.filePath(QString::fromLatin1(name)); }
 
+    // Opens a design of the tests' data ("main.xml" alone) as the program opens a design
+    // file, in place of the current one.
+    void loadDesign(const char* name)
+    {
+        HomeDocument::current()->clear();
+        HomeDocument::current()->createDefaults();
+        symbols->loadEmbedSymbols(nullptr);
+        ZipArchive archive;
+        archive.addEntry(QStringLiteral("main.xml"),
+                         readFileBytes(QStringLiteral(HOMEDESIGN_TEST_DATA "/dxf_export/") + QString::fromLatin1(name)));
+        const QString file = dir.filePath(QStringLiteral("design.homx"));
+        ASSERT_TRUE(archive.save(file));
+        ASSERT_TRUE(HomeDocument::current()->load(file)) << name;
+    }
+
     // Exports through the service as the tool panel does and reads the file back.
-    QJsonObject exported()
+    QJsonObject exported(int* leftOut = nullptr)
     {
         std::unique_ptr<DxfExporter> exporter(IExportManager::service()->createDxfExporter());
         EXPECT_TRUE(exporter->exportFile(path()));
+        if (leftOut)
+            *leftOut = exporter->leftOutCount();
         QJsonObject read = checkDxf(path());
         EXPECT_FALSE(read.isEmpty()) << "the checker could not read the file";
         EXPECT_TRUE(read.value("problems").toArray().isEmpty()) << QJsonDocument(read.value("problems").toArray()).toJson().constData();
@@ -342,6 +360,9 @@ TEST_F(DxfExportTest, BlockNamesAreAcceptedTableNames)
         {"/innersymbol/double_bed.dxf", "_innersymbol_double_bed_"},
         {"C:\\sym\\Bed.DXF", "C__sym_Bed_"},
         {"embed:{a=b,c};x?<y>|\"`*.dxf", "embed_{a_b_c}_x__y______"},
+        // A line break in a name would split its line and shift every pair after it.
+        {"embed:a\n0\nLINE\r.dxf", "embed_a_0_LINE__"},
+        {"embed:tab\there\x7f\u2028.dxf", "embed_tab_here___"},
     };
     for (const Case& c : cases) {
         auto symbol = symbolFromXml(R"(<DxfSymbol><lines><DL_LineData x2="10" y2="10"/></lines></DxfSymbol>)");
@@ -379,16 +400,12 @@ TEST_F(DxfExportTest, WriteFailureReportsFalseAndKeepsTheOldFile)
     old.write("old drawing");
     old.close();
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::unique_ptr<DxfExporter> exporter(IExportManager::service()->createDxfExporter());
-    const bool written = exporter->exportFile(target);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        written = exporter->exportFile(target);
+    }
 
     EXPECT_FALSE(written);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -423,4 +440,126 @@ TEST_F(DxfExportTest, WriterTextEqualsDxflibs)
     QFile a(ours), b(theirs);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// Designs whose drawing once came out damaged. Whatever they hold, the file must read
+// without a problem: pairs in step, finite numbers, handles that name records.
+TEST_F(DxfExportTest, HostileDesignsGiveSoundDrawings)
+{
+    // The ordinary wall with its door beside a hostile part is written whole: its body, two
+    // jambs and the door leaf.
+    constexpr int kWallOutlines = 1 + 2 + 1;
+    struct Case {
+        const char* design;
+        int inserts;
+        int outlines;
+        int leftOut;
+        const char* why;
+    } cases[] = {
+        {"export_symbol_url_newline.xml", 1, kWallOutlines, 0, "line breaks in a symbol URL shifted the pairs"},
+        {"export_symbol_block_clash.xml", 2, 0, 0, "two URLs gave one block name"},
+        {"export_huge_coordinates.xml", 0, kWallOutlines, 1, "a wall at 3e35 m came out as nan"},
+        {"export_object_scale_huge.xml", 0, kWallOutlines, 1, "an object scaled by 1e36 was inserted at inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.design << ": " << c.why);
+        loadDesign(c.design);
+        int leftOut = -1;
+        testing::internal::CaptureStderr();
+        const QJsonObject read = exported(&leftOut);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(leftOut, c.leftOut);
+        EXPECT_EQ(log.find("left out of the DXF file") != std::string::npos, c.leftOut > 0) << log;
+        const QList<QJsonObject> inserts = ofType(read.value("entities"), "INSERT");
+        EXPECT_EQ(inserts.size(), c.inserts);
+        for (const QJsonObject& insert : inserts)
+            EXPECT_TRUE(read.value("blocks").toObject().contains(insert.value("name").toString()));
+        EXPECT_EQ(ofType(read.value("entities"), "LWPOLYLINE").size(), c.outlines);
+    }
+}
+
+TEST_F(DxfExportTest, SymbolsWhoseNamesClashDrawTheirOwnBlocks)
+{
+    loadDesign("export_symbol_block_clash.xml");
+    const QJsonObject read = exported();
+    QList<QJsonObject> inserts = ofType(read.value("entities"), "INSERT");
+    ASSERT_EQ(inserts.size(), 2);
+    std::sort(inserts.begin(), inserts.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return pointOf(a.value("insert")).x() < pointOf(b.value("insert")).x();
+    });
+    EXPECT_NE(inserts[0].value("name").toString().toLower(), inserts[1].value("name").toString().toLower());
+    // "embed:a/b.dxf" draws a line to x 1000, "embed:a_b.dxf" one to x 9.
+    const double ends[] = {1000, 9};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonValue block = read.value("blocks").toObject().value(inserts[i].value("name").toString());
+        const QList<QJsonObject> lines = ofType(block, "LINE");
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_NEAR(pointOf(lines[0].value("end")).x(), ends[i], kTolerance);
+    }
+}
+
+namespace {
+
+QList<QPair<QByteArray, QByteArray>> pairsOf(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QList<QPair<QByteArray, QByteArray>> pairs;
+    for (int i = 0; i + 1 < lines.size(); i += 2)
+        pairs.append({lines[i].trimmed(), lines[i + 1].trimmed()});
+    return pairs;
+}
+
+// The first value of the group in the first record of the kind.
+QByteArray valueIn(const QList<QPair<QByteArray, QByteArray>>& pairs, const char* record, const char* group)
+{
+    bool inRecord = false;
+    for (const auto& pair : pairs) {
+        if (pair.first == "0")
+            inRecord = pair.second == record;
+        else if (inRecord && pair.first == group)
+            return pair.second;
+    }
+    return {};
+}
+
+} // namespace
+
+// The dimension style once took its text style's handle from memory never written: each
+// export differed and the handle named nothing.
+TEST_F(DxfExportTest, DimensionStyleNamesTheTextStyleAndExportsRepeatExactly)
+{
+    HomeWall* wall = addWall(Vector2(0, 0), Vector2(4, 0), 0.2f);
+    addDoor(wall, 1, 0.8f);
+    addObject(Vector2(2, 1), rectSymbol(1000, 500));
+    QByteArray files[2];
+    for (QByteArray& bytes : files) {
+        std::unique_ptr<DxfExporter> exporter(IExportManager::service()->createDxfExporter());
+        ASSERT_TRUE(exporter->exportFile(path()));
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    EXPECT_EQ(files[0], files[1]);
+
+    const auto pairs = pairsOf(path());
+    EXPECT_EQ(valueIn(pairs, "STYLE", "2"), "standard");
+    const QByteArray style = valueIn(pairs, "STYLE", "5");
+    ASSERT_FALSE(style.isEmpty());
+    EXPECT_EQ(valueIn(pairs, "DIMSTYLE", "340"), style);
+    EXPECT_TRUE(checkDxf(path()).value("problems").toArray().isEmpty());
+}
+
+// The last guard: a number that is not finite never reaches a file.
+TEST_F(DxfExportTest, WriterRefusesNumbersThatAreNotFinite)
+{
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        DxfFileWriter writer(path(), DL_Codes::AC1015);
+        writer.dxfReal(10, 1.5);
+        writer.dxfReal(20, bad);
+        EXPECT_FALSE(writer.commit()) << bad;
+        EXPECT_FALSE(QFile::exists(path()));
+    }
 }

@@ -55,11 +55,9 @@ protected:
         return path;
     }
 
-    Result importPath(const QString& path, std::uint64_t inflateLimit = 0)
+    Result importPath(const QString& path)
     {
         FbxModelConverter converter;
-        if (inflateLimit)
-            converter.setInflatedByteLimit(inflateLimit);
         Result result;
         result.partList = converter.importFile(path, result.meshFiles);
         result.warnings = converter.warnings;

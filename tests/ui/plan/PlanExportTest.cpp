@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxAnswer.h"
 
 #include "document/home/HomeDocument.h"
@@ -9,6 +10,7 @@
 #include "plan2d/PlanItemRegistration.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
+#include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
 #include "ui/plan/PlanExport.h"
 
@@ -43,6 +45,37 @@ bool isColour(const QImage& image, int x, int y, QColor colour)
     return image.pixelColor(x, y) == colour;
 }
 
+// The box that came up: shown, of the kind, with the text and no title.
+void expectBox(const MessageBoxAnswer& answer, QMessageBox::Icon icon, const QString& text)
+{
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, icon);
+    EXPECT_TRUE(answer.seen().title.isEmpty());
+    EXPECT_EQ(answer.seen().text, text);
+}
+
+// The centre of the pixels of a marker colour (antialiased edges included), as a fraction of
+// the frame's width and height from its top-left corner; (-1, -1) when there are none.
+QPointF markerIn(const QImage& image, const QRectF& frame, QColor marker)
+{
+    double x = 0, y = 0;
+    int count = 0;
+    for (int px = 0; px < image.width(); ++px) {
+        for (int py = 0; py < image.height(); ++py) {
+            const QColor c = image.pixelColor(px, py);
+            if (std::abs(c.red() - marker.red()) + std::abs(c.green() - marker.green()) +
+                    std::abs(c.blue() - marker.blue()) < 60) {
+                x += px + 0.5;
+                y += py + 0.5;
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return {-1, -1};
+    return {(x / count - frame.left()) / frame.width(), (y / count - frame.top()) / frame.height()};
+}
+
 class PlanExportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,12 +98,28 @@ protected:
         ServiceRegistry::instance()->reset();
     }
 
-    void addWall(const Vector2& p1, const Vector2& p2)
+    HomeWall* addWall(const Vector2& p1, const Vector2& p2)
     {
         auto* wall = new HomeWall;
         wall->setPosition1(p1, true);
         wall->setPosition2(p2);
         HomeDocument::current()->addEntity(wall);
+        return wall;
+    }
+
+    // A room of 6 x 4 m whose first wall, along plan x at y 0, holds a door 0.9 m wide at 1 m;
+    // the four walls, counter-clockwise.
+    std::vector<HomeWall*> addRoomWithDoor()
+    {
+        const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+        std::vector<HomeWall*> walls;
+        for (int i = 0; i < 4; ++i)
+            walls.push_back(addWall(corners[i], corners[(i + 1) % 4]));
+        auto* door = new HomeDoor;
+        walls[0]->addAttachment(door);
+        door->setPosition(1.0f);
+        door->setWidth(0.9f);
+        return walls;
     }
 
     // Answers the next file dialog: chooses the file (or cancels with an empty name).
@@ -104,7 +153,7 @@ protected:
 
 } // namespace
 
-TEST(PlanImageTest, TenByFiveMetresFillTheTargetWithPlanYDownwards)
+TEST(PlanImageTest, TenByFiveMetresFillTheTargetWithPlanYUpwards)
 {
     QGraphicsScene scene;
     scene.setBackgroundBrush(Qt::white);
@@ -124,9 +173,9 @@ TEST(PlanImageTest, TenByFiveMetresFillTheTargetWithPlanYDownwards)
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
             ASSERT_FALSE(isColour(image, x, y, Qt::green)) << x << "," << y;
-    // Plan y grows downwards: the lower-left metre is at the top left.
-    EXPECT_TRUE(isColour(image, 25, 25, Qt::red));
-    EXPECT_TRUE(isColour(image, 25, 340, Qt::black));
+    // Plan y grows upwards, as in the plan view: the lower-left metre is at the bottom left.
+    EXPECT_TRUE(isColour(image, 25, 340, Qt::red));
+    EXPECT_TRUE(isColour(image, 25, 25, Qt::black));
 }
 
 TEST(PlanImageTest, EmptyOrHugePlansGiveNoPicture)
@@ -167,9 +216,7 @@ TEST_F(PlanExportTest, ImageThatCannotBeWrittenIsReported)
     const QString path = dir.filePath("missing/plan.png");
     MessageBoxAnswer answer;
     PlanExport::saveImage(path);
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.seen().text, QStringLiteral("图片保存失败，无法写入该文件"));
+    expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -177,10 +224,7 @@ TEST_F(PlanExportTest, DxfThatCannotBeOpenedShowsTheBox)
 {
     MessageBoxAnswer answer;
     PlanExport::saveDxf(dir.filePath("missing/plan.dxf"));
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-    EXPECT_TRUE(answer.seen().title.isEmpty());
-    EXPECT_EQ(answer.seen().text, QStringLiteral("导出文件失败，可能文件被其它程序打开"));
+    expectBox(answer, QMessageBox::Critical, QStringLiteral("导出文件失败，可能文件被其它程序打开"));
 }
 
 TEST_F(PlanExportTest, DxfDialogWritesTheChosenFileAndCancelWritesNone)
@@ -203,10 +247,7 @@ TEST_F(PlanExportTest, ImageDialogReplacesAnExistingFile)
 {
     addWall(Vector2(0, 0), Vector2(6, 0));
     const QString path = dir.filePath("plan.png");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_TRUE(writeFileBytes("old", path));
     answerFileDialog(path);
     PlanExport::exportImage();
     EXPECT_FALSE(QImage(path).isNull());
@@ -219,14 +260,7 @@ TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
     registerFoundationClasses();
     registerPlanItems();
     view = std::make_unique<Home2DView>(); // a scene that draws the items
-    const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
-    for (int i = 0; i < 4; ++i)
-        addWall(corners[i], corners[(i + 1) % 4]);
-    auto* wall = static_cast<HomeWall*>(HomeDocument::current()->entities().back());
-    auto* door = new HomeDoor;
-    wall->addAttachment(door);
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
+    addRoomWithDoor();
 
     QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
     const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export.png");
@@ -245,4 +279,80 @@ TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
         }
     }
     EXPECT_EQ(inside, target.width() * target.height());
+}
+
+// The picture once showed the plan upside down against the view: doors, windows and furniture
+// swapped top and bottom. Markers in two corners of a plan must sit where the view shows them.
+TEST_F(PlanExportTest, PictureShowsThePlanAsTheViewShowsIt)
+{
+    const std::vector<HomeWall*> walls = addRoomWithDoor();
+    // Into the room, so that the picture holds its swing.
+    static_cast<HomeDoor*>(walls[0]->attachments().front())->setOpenType(3);
+    auto* window = new HomeWindow;
+    walls[1]->addAttachment(window);
+    window->setPosition(1.0f);
+    window->setWidth(1.2f);
+    // Upper left and lower right in plan terms (y grows upwards in the plan).
+    const QColor upperLeft(255, 0, 255), lowerRight(0, 255, 255);
+    view->scene()->addRect(sceneRect(0.5, 3, 0.5, 0.5), QPen(Qt::NoPen), QBrush(upperLeft));
+    view->scene()->addRect(sceneRect(4.5, 0.5, 1, 0.5), QPen(Qt::NoPen), QBrush(lowerRight));
+
+    const Box2d bounds = HomeDocument::current()->getBounds2d();
+    view->resize(800, 600);
+    view->show();
+    const Vector2 centre = bounds.center() * 70;
+    view->centerOn(centre.x, centre.y);
+    QApplication::processEvents();
+    const QImage seen = view->viewport()->grab().toImage();
+    const QPointF a = view->viewportTransform().map(QPointF(bounds.min.x * 70, bounds.min.y * 70));
+    const QPointF b = view->viewportTransform().map(QPointF(bounds.max.x * 70, bounds.max.y * 70));
+    const QRectF planInView = QRectF(a, b).normalized();
+
+    const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export_upright.png");
+    QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
+    QFile::remove(path);
+    PlanExport::saveImage(path);
+    seen.save(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export_upright_view.png"));
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    const QRectF target(20, 20, picture.width() - 40, picture.height() - 40);
+
+    for (const QColor& marker : {upperLeft, lowerRight}) {
+        SCOPED_TRACE(marker.name().toStdString());
+        const QPointF inView = markerIn(seen, planInView, marker);
+        const QPointF inPicture = markerIn(picture, target, marker);
+        ASSERT_GE(inView.x(), 0);
+        EXPECT_NEAR(inPicture.x(), inView.x(), 0.02);
+        EXPECT_NEAR(inPicture.y(), inView.y(), 0.02);
+    }
+    EXPECT_LT(markerIn(picture, target, upperLeft).y(), 0.5);
+}
+
+// A full disk, made by a file size limit: the picture was reported as written and left cut.
+TEST_F(PlanExportTest, PictureThatDoesNotFitOnTheDiskIsReportedAndTheOldFileKept)
+{
+    addWall(Vector2(0, 0), Vector2(6, 0));
+    const QString path = dir.filePath("plan.png");
+    ASSERT_TRUE(writeFileBytes("old", path));
+
+    MessageBoxAnswer answer;
+    {
+        FileSizeLimit limit(16); // below the smallest PNG
+        PlanExport::saveImage(path);
+    }
+
+    expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
+    EXPECT_EQ(readFileBytes(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.png"}));
+}
+
+TEST_F(PlanExportTest, DxfThatLeavesOutAFarWallSaysSo)
+{
+    addWall(Vector2(0, 0), Vector2(4, 0));
+    addWall(Vector2(3e35f, 0), Vector2(3.00001e35f, 0));
+    const QString path = dir.filePath("plan.dxf");
+    MessageBoxAnswer answer;
+    PlanExport::saveDxf(path);
+    expectBox(answer, QMessageBox::Warning, QStringLiteral("部分墙体、柱子或物体的坐标超出范围，未导出"));
+    EXPECT_TRUE(QFile::exists(path));
 }
