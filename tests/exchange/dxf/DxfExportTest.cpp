@@ -7,7 +7,10 @@
 #include "exchange/dxf/DxfExporter.h"
 #include "exchange/dxf/DxfFileWriter.h"
 #include "document/SymbolTestSupport.h"
+#include "document/contents/HomeObject.h"
+#include "document/home/HomeDocument.h"
 #include "document/storage/ZipArchive.h"
+#include "document/walls/HomeWall.h"
 #include "document/symbols/DfxDataClass.h"
 #include "foundation/Files.h"
 #include "foundation/geometry/OrientedRect2d.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -443,9 +447,17 @@ TEST_F(DxfExportTest, WriterTextEqualsDxflibs)
 }
 
 // Designs whose drawing once came out damaged. Whatever they hold, the file must read
-// without a problem: pairs in step, finite numbers, handles that name records.
+// without a problem: pairs in step, finite numbers, handles that name records. The load keeps
+// far-out numbers out of the document, so those come in through the code, as edits would.
 TEST_F(DxfExportTest, HostileDesignsGiveSoundDrawings)
 {
+    const auto ofKind = [](auto* kind) {
+        std::vector<decltype(kind)> found;
+        for (HomeEntityBase* entity : HomeDocument::current()->entities())
+            if (auto* e = dynamic_cast<decltype(kind)>(entity))
+                found.push_back(e);
+        return found;
+    };
     // The ordinary wall with its door beside a hostile part is written whole: its body, two
     // jambs and the door leaf.
     constexpr int kWallOutlines = 1 + 2 + 1;
@@ -455,15 +467,24 @@ TEST_F(DxfExportTest, HostileDesignsGiveSoundDrawings)
         int outlines;
         int leftOut;
         const char* why;
+        std::function<void()> edit;
     } cases[] = {
-        {"export_symbol_url_newline.xml", 1, kWallOutlines, 0, "line breaks in a symbol URL shifted the pairs"},
-        {"export_symbol_block_clash.xml", 2, 0, 0, "two URLs gave one block name"},
-        {"export_huge_coordinates.xml", 0, kWallOutlines, 1, "a wall at 3e35 m came out as nan"},
-        {"export_object_scale_huge.xml", 0, kWallOutlines, 1, "an object scaled by 1e36 was inserted at inf"},
+        {"export_symbol_url_newline.xml", 1, kWallOutlines, 0, "line breaks in a symbol URL shifted the pairs", {}},
+        {"export_symbol_block_clash.xml", 2, 0, 0, "two URLs gave one block name", {}},
+        {"export_huge_coordinates.xml", 0, kWallOutlines, 1, "a wall at 3e35 m came out as nan",
+         [&] {
+             HomeWall* far = ofKind(static_cast<HomeWall*>(nullptr)).at(1);
+             far->setPosition1({3e35f, 0});
+             far->setPosition2({3.00001e35f, 0});
+         }},
+        {"export_object_scale_huge.xml", 0, kWallOutlines, 1, "an object scaled by 1e36 was inserted at inf",
+         [&] { ofKind(static_cast<HomeObject*>(nullptr)).at(0)->setScale3d({1e36f, 1e36f, 1}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.design << ": " << c.why);
         loadDesign(c.design);
+        if (c.edit)
+            c.edit();
         int leftOut = -1;
         testing::internal::CaptureStderr();
         const QJsonObject read = exported(&leftOut);
