@@ -18,6 +18,7 @@
 #include "render/View3DEvents.h"
 #include "scene3d/Object3DEditor.h"
 #include "ui/GraphicsDeviceCheck.h"
+#include "ui/InterfaceTexts.h"
 #include "ui/PathCase.h"
 #include "ui/QAbout.h"
 #include "ui/QDebugConsole.h"
@@ -30,7 +31,6 @@
 #include "web/WebCall.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
-#include "widgets/InterfaceTexts.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

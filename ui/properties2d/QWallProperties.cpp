@@ -5,8 +5,8 @@
 #include "foundation/CommandManager.h"
 #include "foundation/PropertyEditRecorder.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/InterfaceTexts.h"
 #include "ui_QWallProperties.h"
-#include "widgets/InterfaceTexts.h"
 
 QWallProperties::QWallProperties() : m_form(std::make_unique<Ui::QWallProperties>())
 {
