@@ -29,6 +29,7 @@
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
 
@@ -450,7 +451,7 @@ void Domivo::onLogout()
 {
     EventBoundary::run("log out", [&] {
         // Cancelled while it waits, the log-out does not happen and the window stays.
-        webGet(this, QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
+        webGet(this, WebEndpoint::Logout + QStringLiteral("?usingId=") + encodeQueryValue(getUsingId()),
                [this](QByteArray, bool) { close(); });
     });
 }
