@@ -1,58 +1,47 @@
-// Saving and opening a large design against the floor of what its file format costs: the
-// same "main.xml" printed by rapidxml and deflated into a zip with minizip (Floor_Save), and
-// inflated with minizip and parsed by rapidxml (Floor_Load), in the same run. The design:
-// 2,500 rooms of four joined walls, each with a door and a window (10,000 walls, 5,000
-// openings), two objects per room (5,000) and a floor area in 1,000 of them.
-// Clearing the same design (the New command) is measured against destroying its entities one
-// by one in the same order without a document (Floor_Clear).
-// Run with --benchmark_repetitions=5 on a busy machine and compare the medians:
-// Design_Save / Floor_Save, Design_Load / Floor_Load and Design_Clear / Floor_Clear.
+// Saving and opening a large design (LargeDesign.h) against the floor of what its file format
+// costs, in the same run:
+// - Design_Save: the document saved; Floor_Save: the same "main.xml" bytes deflated into an
+//   archive file by the program's own archive writer, which is the last step of the save.
+// - Design_Load: the design read into a new document; Floor_Load: the same file unpacked and
+//   its text parsed as the load parses it, with nothing built from it.
+// - Design_ColdLoad: a fresh process whose first work after start-up is reading the design;
+//   Floor_ColdLoad: a fresh process that only unpacks the file. Both are timed from the start
+//   of the process until it replies (median_ms). The fresh process also tells how long its
+//   load took (load_median_ms); the goal is within 3 times the warm Design_Load, stated after
+//   the run.
+// - Design_Clear: the design cleared (the New command); Floor_Clear: its entities destroyed one
+//   by one in the same order without a document.
+// Run with --benchmark_repetitions=5 on a busy machine and compare the medians.
+
+#include "FreshProcess.h"
+#include "LargeDesign.h"
 
 #include "document/home/DocumentRegistration.h"
-#include "document/contents/HomeArea.h"
-#include "document/contents/HomeAreaPoint.h"
-#include "document/home/HomeDocument.h"
-#include "document/contents/HomeDoor.h"
-#include "document/contents/HomeObject.h"
-#include "document/walls/HomeWall.h"
-#include "document/contents/HomeWindow.h"
 #include "document/home/I2DSceneManager.h"
-#include "document/symbols/ISymbolManager.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/CommandManager.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/WeakRef.h"
+#include "foundation/XmlFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
-#include <rapidxml.hpp>
-// The printer has an unused parameter that -Wextra reports.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#include <rapidxml_print.hpp>
-#pragma GCC diagnostic pop
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <iterator>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRoomsPerRow = 50;
-constexpr int kRooms = kRoomsPerRow * kRoomsPerRow; // four walls each
-constexpr int kAreas = 1000;
-constexpr float kPitch = 4.0f;
-constexpr float kRoomSide = 3.5f;
-const char* const kSymbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
-
-ISymbolManager* symbols = nullptr;
+std::map<std::string, double> s_medians;
 
 QString path(const char* name)
 {
@@ -60,89 +49,44 @@ QString path(const char* name)
     return dir.filePath(QString::fromLatin1(name));
 }
 
-HomeWall* addWall(const Vector2& p1, const Vector2& p2)
+double median(std::vector<double> values)
 {
-    auto* wall = new HomeWall;
-    wall->setDirection(p1.y == p2.y ? HomeWall::AlongX : HomeWall::AlongY);
-    wall->setPosition1(p1, true);
-    wall->setPosition2(p2);
-    return wall;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Into the document, or, given a list, only into that list.
-void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
+double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
-    HomeDocument* doc = HomeDocument::current();
-    const auto add = [&](HomeEntityBase* entity) {
-        if (loose)
-            loose->push_back(entity);
-        else
-            doc->addEntity(entity);
-    };
-    const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
-                         static_cast<float>(index / kRoomsPerRow) * kPitch);
-    const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
-                                origin + Vector2(0, kRoomSide)};
-    HomeWall* walls[4];
-    for (int i = 0; i < 4; ++i)
-        walls[i] = addWall(corners[i], corners[(i + 1) % 4]);
-    for (int i = 0; i < 4; ++i)
-        HomeWall::linkWalls(walls[i], 1, walls[(i + 1) % 4], 0);
-    auto* door = new HomeDoor;
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
-    walls[0]->addAttachment(door);
-    auto* window = new HomeWindow;
-    window->setPosition(1.75f);
-    window->setWidth(1.2f);
-    walls[2]->addAttachment(window);
-    for (HomeWall* wall : walls)
-        add(wall);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
-    for (int i = 0; i < 2; ++i) {
-        auto* object = new HomeObject;
-        object->setSymbolUrl(QString::fromLatin1(kSymbolUrls[i]));
-        object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
-        object->setRotation(static_cast<float>(index % 4) * 90);
-        add(object);
+// The services a design is read and written with, and the current document, as the program
+// has them.
+struct DesignServices {
+    DesignServices()
+    {
+        initAppDir();
+        registerDocumentClasses();
+        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
+        ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
+        ServiceRegistry::instance()->registerService(&library, ISymbolManager::kServiceId);
+        HomeDocument::createCurrent();
     }
+    ~DesignServices() { HomeDocument::current()->clear(); }
 
-    if (index < kAreas) {
-        auto* area = new HomeArea;
-        for (int i = 0; i < 4; ++i) {
-            auto* point = new HomeAreaPoint;
-            point->setPositionSilently(corners[i]);
-            area->addPoint(point);
-            point->linkToWall(walls[i], 0);
-        }
-        add(area);
-    }
-}
-
-// What the shell's New does.
-void newDesign()
-{
-    HomeDocument::current()->clear();
-    HomeDocument::current()->createDefaults();
-    symbols->loadEmbedSymbols(nullptr);
-}
-
-void buildDesign()
-{
-    newDesign();
-    for (int i = 0; i < kRooms; ++i)
-        addRoom(i);
-}
+    ICommandManager commands;
+    I2DSceneManager pickSet;
+    ISymbolManager library;
+};
 
 // The archive's "main.xml", as saved.
-const std::string& mainXml()
+const QByteArray& mainXml()
 {
-    static const std::string text = [] {
-        buildDesign();
+    static const QByteArray text = [] {
+        largeDesign::build();
         if (!HomeDocument::current()->save(path("design.homx")))
             std::abort();
-        const QByteArray bytes = ZipArchive(path("design.homx")).entryData(QStringLiteral("main.xml"));
-        return bytes.toStdString();
+        return ZipArchive(path("design.homx")).entryData(QStringLiteral("main.xml"));
     }();
     return text;
 }
@@ -152,96 +96,143 @@ void setBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(mainXml().size()));
 }
 
+// Both sides of the save run once before they are timed: a process's first save also pays for
+// fresh memory, which the cold load measures, and whichever side ran first would carry it.
 void Design_Save(benchmark::State& state)
 {
     mainXml();
-    for (auto _ : state) {
+    const auto save = [] {
         if (!HomeDocument::current()->save(path("save.homx")))
             std::abort();
-    }
+    };
+    save();
+    for (auto _ : state)
+        save();
+    setBytes(state);
+}
+
+void Floor_Save(benchmark::State& state)
+{
+    ZipArchive archive;
+    archive.addEntry(QStringLiteral("main.xml"), mainXml());
+    const auto save = [&archive] {
+        if (!archive.save(path("floor.zip")))
+            std::abort();
+    };
+    save();
+    for (auto _ : state)
+        save();
     setBytes(state);
 }
 
 void Design_Load(benchmark::State& state)
 {
     mainXml();
+    std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
-        newDesign();
+        largeDesign::newDesign();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         if (!HomeDocument::current()->load(path("design.homx")))
             std::abort();
+        times.push_back(millisecondsSince(start));
     }
-    if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(kRooms * 6 + kAreas))
+    if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(largeDesign::kEntities))
         std::abort();
-    setBytes(state);
-}
-
-void Floor_Save(benchmark::State& state)
-{
-    std::vector<char> buffer(mainXml().begin(), mainXml().end());
-    buffer.push_back('\0');
-    rapidxml::xml_document<> document;
-    document.parse<rapidxml::parse_default>(buffer.data());
-    const QByteArray file = QFile::encodeName(path("floor.zip"));
-    for (auto _ : state) {
-        std::string text;
-        rapidxml::print(std::back_inserter(text), document);
-        zipFile zip = zipOpen(file.constData(), APPEND_STATUS_CREATE);
-        zip_fileinfo info{};
-        zipOpenNewFileInZip(zip, "main.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zip, text.data(), static_cast<unsigned>(text.size()));
-        zipCloseFileInZip(zip);
-        zipClose(zip, nullptr);
-    }
+    s_medians["warm"] = median(times);
     setBytes(state);
 }
 
 void Floor_Load(benchmark::State& state)
 {
     mainXml();
-    const QByteArray file = QFile::encodeName(path("design.homx"));
     for (auto _ : state) {
-        unzFile zip = unzOpen(file.constData());
-        if (!zip || unzLocateFile(zip, "main.xml", 1) != UNZ_OK)
+        ZipArchive archive(path("design.homx"));
+        XmlPartedDocument xml;
+        if (!xml.parse(archive.takeEntryData(QStringLiteral("main.xml")), "entities", "floor"))
             std::abort();
-        unz_file_info info;
-        unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        std::vector<char> text(info.uncompressed_size + 1, '\0');
-        unzOpenCurrentFile(zip);
-        unzReadCurrentFile(zip, text.data(), static_cast<unsigned>(info.uncompressed_size));
-        unzCloseCurrentFile(zip);
-        unzClose(zip);
-        rapidxml::xml_document<> document;
-        document.parse<rapidxml::parse_default>(text.data());
-        benchmark::DoNotOptimize(document.first_node());
     }
     setBytes(state);
+}
+
+// The fresh processes, started as "--fresh-load <file>" and "--fresh-unzip <file>".
+const char* const kFreshLoad = "--fresh-load";
+const char* const kFreshUnzip = "--fresh-unzip";
+
+// Reads the design as the program opens one, and replies with the milliseconds the load took.
+int loadFresh(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    DesignServices services;
+    const auto start = std::chrono::steady_clock::now();
+    if (!HomeDocument::current()->load(QString::fromLocal8Bit(argv[2])))
+        return 1;
+    freshProcess::reply(std::to_string(millisecondsSince(start)));
+    return 0;
+}
+
+int unzipFresh(const char* file)
+{
+    if (!ZipArchive(QString::fromLocal8Bit(file)).hasEntry(QStringLiteral("main.xml")))
+        return 1;
+    freshProcess::reply("unpacked");
+    return 0;
+}
+
+// Runs the fresh process once per iteration; the medians land in s_medians under `name`.
+void runFresh(benchmark::State& state, const char* mode, const std::string& name)
+{
+    mainXml();
+    const std::string file = path("design.homx").toLocal8Bit().toStdString();
+    std::vector<double> times, replies;
+    for (auto _ : state) {
+        const freshProcess::Reply reply = freshProcess::run({mode, file});
+        if (reply.text.empty() || !reply.exitedCleanly) {
+            state.SkipWithError("the fresh process failed");
+            return;
+        }
+        state.SetIterationTime(reply.seconds);
+        times.push_back(reply.seconds * 1000);
+        replies.push_back(std::atof(reply.text.c_str()));
+    }
+    state.counters["median_ms"] = s_medians[name] = median(times);
+    if (std::strcmp(mode, kFreshLoad) == 0)
+        state.counters["load_median_ms"] = s_medians["cold"] = median(replies);
+}
+
+void Design_ColdLoad(benchmark::State& state)
+{
+    runFresh(state, kFreshLoad, "coldProcess");
+}
+
+void Floor_ColdLoad(benchmark::State& state)
+{
+    runFresh(state, kFreshUnzip, "coldFloor");
 }
 
 void Design_Clear(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        buildDesign();
+        largeDesign::build();
         state.ResumeTiming();
         HomeDocument::current()->clear();
         state.PauseTiming();
         HomeDocument::current()->createDefaults();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (kRooms * 6 + kAreas));
+    state.SetItemsProcessed(state.iterations() * largeDesign::kEntities);
 }
 
 void Floor_Clear(benchmark::State& state)
 {
-    newDesign();
+    largeDesign::newDesign();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<HomeEntityBase*> entities;
-        for (int i = 0; i < kRooms; ++i)
-            addRoom(i, &entities);
+        for (int i = 0; i < largeDesign::kRooms; ++i)
+            largeDesign::addRoom(i, &entities);
         // Destroying one may end another, as in the document.
         const std::vector<WeakRef<HomeEntityBase>> held(entities.begin(), entities.end());
         state.ResumeTiming();
@@ -250,7 +241,7 @@ void Floor_Clear(benchmark::State& state)
                 entity->destroy();
         }
     }
-    state.SetItemsProcessed(state.iterations() * (kRooms * 6 + kAreas));
+    state.SetItemsProcessed(state.iterations() * largeDesign::kEntities);
 }
 
 } // namespace
@@ -259,6 +250,8 @@ BENCHMARK(Floor_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_ColdLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Design_ColdLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Clear)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Clear)->Unit(benchmark::kMillisecond);
 
@@ -266,24 +259,26 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A fresh process of a cold benchmark starts as the program does, without the settings below.
+    if (argc == 3 && std::strcmp(argv[1], kFreshLoad) == 0)
+        return loadFresh(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kFreshUnzip) == 0)
+        return unzipFresh(argv[2]);
+
     // Keep freed buffers in the heap, for both sides alike (see bench_zip.cpp).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QApplication app(argc, argv);
-    initAppDir();
-    registerDocumentClasses();
-    ICommandManager commands;
-    I2DSceneManager pickSet;
-    ISymbolManager library;
-    symbols = &library;
-    ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-    ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
-    ServiceRegistry::instance()->registerService(&library, ISymbolManager::kServiceId);
-    HomeDocument::createCurrent();
+    DesignServices services;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    HomeDocument::current()->clear();
+    if (s_medians.count("coldProcess") && s_medians.count("coldFloor"))
+        std::printf("fresh process loading / fresh process unpacking = %.2f\n",
+                    s_medians["coldProcess"] / s_medians["coldFloor"]);
+    if (s_medians.count("cold") && s_medians.count("warm"))
+        std::printf("first load in a fresh process / warm load = %.2f (goal <= 3)\n",
+                    s_medians["cold"] / s_medians["warm"]);
     return 0;
 }

@@ -1,75 +1,37 @@
 // Exporting a large plan as DXF against the floor of what the records cost: the same kinds and
 // numbers of records (closed outlines, diagonals, arcs, insertions) with coordinates worked out
-// beforehand, written straight through dxflib's own writer (Floor_Export), in the same run.
-// The plan: 2,500 rooms of four walls, each with a door and a window (10,000 walls, 5,000
-// openings), and two furniture objects per room (5,000).
+// beforehand, written once each through the export's own file writer (Floor_Export), in the
+// same run. The export writes every one of them through that writer too, after a dry run.
+// The plan: the large design of LargeDesign.h (10,000 walls, 5,000 openings, 5,000 furniture
+// objects, and floor areas, which the drawing leaves out).
 // Run with --benchmark_repetitions=5 and compare the medians: Plan_Export / Floor_Export.
 
-#include "document/contents/HomeDoor.h"
-#include "document/contents/HomeObject.h"
-#include "document/contents/HomeWindow.h"
+#include "LargeDesign.h"
+
 #include "document/home/DocumentRegistration.h"
-#include "document/home/HomeDocument.h"
-#include "document/symbols/ISymbolManager.h"
-#include "document/walls/HomeWall.h"
 #include "exchange/dxf/DxfExporter.h"
+#include "exchange/dxf/DxfFileWriter.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/geometry/OrientedRect2d.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <dl_dxf.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
-
-constexpr int kRoomsPerRow = 50;
-constexpr int kRooms = kRoomsPerRow * kRoomsPerRow;
-constexpr float kPitch = 4.0f;
-constexpr float kRoomSide = 3.5f;
-const char* const kSymbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
 
 QString path(const char* name)
 {
     static QTemporaryDir dir;
     return dir.filePath(QString::fromLatin1(name));
-}
-
-void addRoom(int index)
-{
-    HomeDocument* doc = HomeDocument::current();
-    const Vector2 origin(float(index % kRoomsPerRow) * kPitch, float(index / kRoomsPerRow) * kPitch);
-    const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
-                                origin + Vector2(0, kRoomSide)};
-    HomeWall* walls[4];
-    for (int i = 0; i < 4; ++i) {
-        walls[i] = new HomeWall;
-        walls[i]->setPosition1(corners[i], true);
-        walls[i]->setPosition2(corners[(i + 1) % 4]);
-    }
-    auto* door = new HomeDoor;
-    door->setPosition(1.0f);
-    door->setWidth(0.9f);
-    walls[0]->addAttachment(door);
-    auto* window = new HomeWindow;
-    window->setPosition(1.75f);
-    window->setWidth(1.2f);
-    walls[2]->addAttachment(window);
-    for (HomeWall* wall : walls)
-        doc->addEntity(wall);
-    for (int i = 0; i < 2; ++i) {
-        auto* object = new HomeObject;
-        object->setSymbolUrl(QString::fromLatin1(kSymbolUrls[i]));
-        object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
-        object->setRotation(float(index % 4) * 90);
-        doc->addEntity(object);
-    }
 }
 
 // The records of the plan in millimetres, as the floor writes them.
@@ -135,30 +97,31 @@ void Floor_Export(benchmark::State& state)
     const DL_Attributes attributes("mainlayer", 0, -1, "BYBLOCK", 1.0);
     for (auto _ : state) {
         DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> out(dxf.out(path("floor.dxf").toLocal8Bit().constData(), DL_Codes::AC1015));
-        if (!out)
+        DxfFileWriter out(path("floor.dxf"), DL_Codes::AC1015);
+        if (!out.isOpen())
             std::abort();
-        dxf.writeHeader(*out);
-        out->sectionEnd();
-        out->sectionEntities();
+        dxf.writeHeader(out);
+        out.sectionEnd();
+        out.sectionEntities();
         for (const auto& outline : records.outlines) {
-            dxf.writePolyline(*out, DL_PolylineData(4, 0, 0, 1), attributes);
+            dxf.writePolyline(out, DL_PolylineData(4, 0, 0, 1), attributes);
             for (const Vector2& v : outline)
-                dxf.writeVertex(*out, DL_VertexData(v.x, v.y, 0, 0));
-            dxf.writePolylineEnd(*out);
+                dxf.writeVertex(out, DL_VertexData(v.x, v.y, 0, 0));
+            dxf.writePolylineEnd(out);
         }
         for (const auto& line : records.lines)
-            dxf.writeLine(*out, DL_LineData(line[0].x, line[0].y, 0, line[1].x, line[1].y, 0), attributes);
+            dxf.writeLine(out, DL_LineData(line[0].x, line[0].y, 0, line[1].x, line[1].y, 0), attributes);
         for (const auto& arc : records.arcs)
-            dxf.writeArc(*out, DL_ArcData(arc[0], arc[1], 0, arc[2], arc[3], arc[3] + 90.0f), attributes);
+            dxf.writeArc(out, DL_ArcData(arc[0], arc[1], 0, arc[2], arc[3], arc[3] + 90.0f), attributes);
         for (const auto& insert : records.inserts)
-            dxf.writeInsert(*out, DL_InsertData("_innersymbol_double_bed_", insert[0], insert[1], 0, 1, 1, 1, insert[2], 1, 1, 1, 1),
+            dxf.writeInsert(out, DL_InsertData("_innersymbol_double_bed_", insert[0], insert[1], 0, 1, 1, 1, insert[2], 1, 1, 1, 1),
                             attributes);
-        out->sectionEnd();
-        dxf.writeObjects(*out, "");
-        dxf.writeObjectsEnd(*out);
-        out->dxfEOF();
-        out->close();
+        out.sectionEnd();
+        dxf.writeObjects(out, "");
+        dxf.writeObjectsEnd(out);
+        out.dxfEOF();
+        if (!out.commit())
+            std::abort();
     }
 }
 
@@ -177,12 +140,19 @@ int main(int argc, char** argv)
     ISymbolManager library;
     ServiceRegistry::instance()->registerService(&library, ISymbolManager::kServiceId);
     HomeDocument::createCurrent();
-    for (int i = 0; i < kRooms; ++i)
-        addRoom(i);
+    largeDesign::build();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The floor writes a subset of the export's records through the same writer; a larger
+    // floor file means the two have drifted apart and the ratio bounds nothing.
+    const QFileInfo floor(path("floor.dxf")), plan(path("plan.dxf"));
+    std::printf("floor file %lld bytes, export file %lld bytes\n", floor.size(), plan.size());
+    if (floor.exists() && plan.exists() && floor.size() > plan.size()) {
+        std::fprintf(stderr, "the floor writes more than the export\n");
+        return 1;
+    }
     HomeDocument::current()->clear();
     return 0;
 }

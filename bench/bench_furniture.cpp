@@ -1,8 +1,9 @@
 // Furniture in the 3D view, at 800 x 600 in a render texture through the deferred compositor.
 // Frame: 500 dining tables as furniture objects (cloned part materials, bindings, the object's
-// nodes) against the same meshes drawn as bare entities with the shipped materials, at equal
-// batch counts, the two scenes rendered in turns; the goal is at most 1.3 times the bare frame. Move: one object moved as the
-// plan does it (an undo step, the new position, the scene graph brought up to date) among
+// nodes) against the same meshes drawn as bare entities with the shipped materials, the two
+// scenes rendered in turns; the goal is at most 1.3 times the bare frame. Both frames must draw
+// the same number of parts, and some: the benchmark fails otherwise. Move: one object moved as
+// the plan does it (an undo step, the new position, the scene graph brought up to date) among
 // 5,000 objects against among 50; the goal is at most 2 times. Frames render 5 times to warm
 // up, then 30 timed; medians are reported as "median_ms" / "median_us", ratios after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_furniture
@@ -25,6 +26,7 @@
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMeshManager.h>
+#include <OgreRenderObjectListener.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,11 +159,28 @@ public:
         Ogre::Image pixel(Ogre::PF_BYTE_RGBA, 1, 1);
         m_texture->getBuffer()->blitToMemory(Ogre::Box(0, 0, 1, 1), pixel.getPixelBox());
     }
-    size_t batches() const { return m_target->getStatistics().batchCount; }
 
 private:
     Ogre::TexturePtr m_texture;
     Ogre::RenderTarget* m_target = nullptr;
+};
+
+// Counts the parts the scene manager draws, the compositor's G-buffer draws among them.
+class DrawCounter : public Ogre::RenderObjectListener
+{
+public:
+    DrawCounter() { ViewGlobals::sceneManager()->addRenderObjectListener(this); }
+    ~DrawCounter() override { ViewGlobals::sceneManager()->removeRenderObjectListener(this); }
+    void notifyRenderSingleObject(Ogre::Renderable*, const Ogre::Pass*, const Ogre::AutoParamDataSource*,
+                                  const Ogre::LightList*, bool) override
+    {
+        ++m_count;
+    }
+    // The count since the last take.
+    size_t take() { return std::exchange(m_count, 0); }
+
+private:
+    size_t m_count = 0;
 };
 
 // Shows one of the two scenes and hides the other.
@@ -194,25 +214,31 @@ void FurnitureFrameAgainstBareEntities(benchmark::State& state)
         target.frame();
     }
     std::vector<double> objects, bareTimes;
-    size_t objectBatches = 0, bareBatches = 0;
+    DrawCounter draws;
+    size_t objectDraws = 0, bareDraws = 0;
     for (auto _ : state) {
         show(furniture, bare, false);
+        draws.take();
         bareTimes.push_back(timedFrame(target) * 1000.0);
-        bareBatches = target.batches();
+        bareDraws = draws.take();
         show(furniture, bare, true);
         const double took = timedFrame(target);
-        objectBatches = target.batches();
+        objectDraws = draws.take();
         state.SetIterationTime(took);
         objects.push_back(took * 1000.0);
     }
+    state.counters["draws"] = double(objectDraws);
+    state.counters["bare_draws"] = double(bareDraws);
+    // A missing model draws nothing on both sides, which would compare two empty frames.
+    if (objectDraws == 0 || objectDraws != bareDraws) {
+        state.SkipWithError("the furniture and the bare entities drew different parts, or none");
+        return;
+    }
     state.counters["median_ms"] = median(objects);
     state.counters["bare_median_ms"] = median(bareTimes);
-    state.counters["batches"] = double(objectBatches);
-    state.counters["bare_batches"] = double(bareBatches);
     s_medians["objects"] = median(objects);
     s_medians["bare"] = median(bareTimes);
-    s_medians["objects_batches"] = double(objectBatches);
-    s_medians["bare_batches"] = double(bareBatches);
+    s_medians["draws"] = double(objectDraws);
 }
 
 void MoveOneObject(benchmark::State& state)
@@ -262,8 +288,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (s_medians.count("objects") && s_medians.count("bare"))
-        std::printf("furniture 500 / bare entities 500 = %.2f (goal <= 1.3), batches %.0f and %.0f\n",
-                    s_medians["objects"] / s_medians["bare"], s_medians["objects_batches"], s_medians["bare_batches"]);
+        std::printf("furniture 500 / bare entities 500 = %.2f (goal <= 1.3), %.0f parts drawn each\n",
+                    s_medians["objects"] / s_medians["bare"], s_medians["draws"]);
     if (s_medians.count("move50") && s_medians.count("move5000"))
         std::printf("move among 5000 / move among 50 = %.2f (goal <= 2)\n", s_medians["move5000"] / s_medians["move50"]);
     delete view;

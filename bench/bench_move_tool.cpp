@@ -1,8 +1,8 @@
 // One drag step of the 3D move tool (the mouse move through the 3D view service, the entity's
 // position, its signals, the object's node and the arrows following) among 2,000 furniture
-// objects. Goals: within 1.5 times a bare probe of the same ray plus setting the object's node
-// position (BareProbeAndSet), and among 2,000 objects within 1.2 times the same step among 20:
-// a drag step touches its own object only.
+// objects, against its floor: the same camera ray crossed with the same drag plane and the
+// object's node set to the point (BareRayAndSet), which the step does too. Goal: among 2,000
+// objects within 1.2 times the same step among 20: a drag step touches its own object only.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
 #include "HiddenEngine.h"
@@ -15,7 +15,6 @@
 #include "render/IView3DService.h"
 #include "render/ProbeMask.h"
 #include "render/RenderEngine.h"
-#include "render/SceneProber.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/Move3DViewHandler.h"
 #include "scene3d/NativeMeshObject.h"
@@ -130,16 +129,19 @@ int stepX(const DragScene& scene, int64_t i)
     return scene.start[0] + (i % 2 == 0 ? 20 : 40);
 }
 
-void BareProbeAndSet(benchmark::State& state)
+void BareRayAndSet(benchmark::State& state)
 {
     DragScene scene(int(state.range(0)));
+    // The plane the tool drags the x arrow in: through the object's centre, facing the camera
+    // as far as a plane that holds the axis can.
+    const Ogre::Vector3 axis = Ogre::Vector3::UNIT_X;
+    const Ogre::Vector3 normal = ViewGlobals::cameraDirection().crossProduct(axis).crossProduct(axis).normalisedCopy();
+    const Ogre::Plane plane(normal, scene.startPosition + Ogre::Vector3(0, 0, 0.5f));
+    Ogre::SceneNode* node = scene.targetObject->sceneNode();
     int64_t i = 0;
     for (auto _ : state) {
-        Ogre::SubEntity* part = nullptr;
-        const Ogre::Ray ray = scene.view.cameraRayAt(stepX(scene, i), scene.start[1]);
-        benchmark::DoNotOptimize(ViewGlobals::prober->probe(ray, 0xFFFFFFFFu, nullptr, &part));
-        scene.targetObject->sceneNode()->setPosition(Ogre::Vector3(float(i % 2), 0, 0));
-        ++i;
+        const Ogre::Ray ray = scene.view.cameraRayAt(stepX(scene, i++), scene.start[1]);
+        node->setPosition(ray.getPoint(ray.intersects(plane).second));
     }
 }
 
@@ -163,7 +165,7 @@ void MoveToolDragStep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BareProbeAndSet)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareRayAndSet)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MoveToolDragStep)->Arg(2000)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -4,8 +4,10 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -86,12 +88,72 @@ const char* startTagClose(const char* p, const char* end, std::size_t& attribute
     return p;
 }
 
+// Where the child elements of the section lie: the first element named so directly under the
+// first root. Fed the tags of a text in order, with the depth before each.
+class PartFinder
+{
+public:
+    explicit PartFinder(const char* section) : m_section(section) {}
+
+    // The start tag from `tag` ('<') to `close` ('>'), at `depth` open elements.
+    void opened(int depth, const char* text, const char* tag, const char* close, bool empty)
+    {
+        if (depth == 0)
+            ++m_roots;
+        if (depth == 1 && m_roots == 1 && m_state == State::Before && isNamed(tag + 1, close)) {
+            m_state = empty ? State::After : State::Inside;
+        } else if (depth == 2 && m_state == State::Inside) {
+            const auto begin = static_cast<std::uint32_t>(tag - text);
+            if (empty)
+                spans.emplace_back(begin, static_cast<std::uint32_t>(close - text) + 1);
+            else
+                m_open = begin;
+        }
+    }
+    // An end tag ending just before `after`, which left `depth` elements open.
+    void closed(int depth, std::uint32_t after)
+    {
+        if (m_state != State::Inside)
+            return;
+        if (depth == 2 && m_open != kNone) {
+            spans.emplace_back(m_open, after);
+            m_open = kNone;
+        } else if (depth == 1) {
+            m_state = State::After;
+        }
+    }
+    // A part that never ended, in text the parser will refuse anyway.
+    bool complete() const { return m_open == kNone; }
+
+    // [begin, end) of each part in the text, which a QByteArray keeps below 2 GiB. Eight bytes
+    // a part: a text of a million parts, within the limits, still costs less than its tree.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+
+private:
+    static constexpr std::uint32_t kNone = std::uint32_t(-1);
+    enum class State { Before, Inside, After };
+
+    bool isNamed(const char* name, const char* close) const
+    {
+        const std::size_t length = std::strlen(m_section);
+        if (static_cast<std::size_t>(close - name) < length || std::memcmp(name, m_section, length) != 0)
+            return false;
+        const char next = name[length];
+        return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+    }
+
+    const char* m_section;
+    int m_roots = 0;
+    State m_state = State::Before;
+    std::uint32_t m_open = kNone;
+};
+
 // What parsing the text would build: how deep its elements nest (start tags add a level, end
 // tags take one off; comments, CDATA sections, declarations and processing instructions are
 // passed over), and at most how many elements and attributes it makes (every quoted value
 // inside a start tag counts). Exact for well-formed text; for other text the parser decides. The scan
-// stops as soon as one limit is passed.
-XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits)
+// stops as soon as one limit is passed. Given a finder, it is told every tag.
+XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits, PartFinder* finder = nullptr)
 {
     const char* p = text;
     const char* const end = p + size;
@@ -114,15 +176,22 @@ XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits)
             skipPast("-->");
         } else if (startsWith("<![CDATA[")) {
             skipPast("]]>");
-        } else if (startsWith("<!") || startsWith("<?")) {
+        } else if (startsWith("<?")) {
+            skipPast("?>");
+        } else if (startsWith("<!")) {
             skipPast(">");
         } else if (startsWith("</")) {
             --depth;
             skipPast(">");
+            if (finder)
+                finder->closed(depth, static_cast<std::uint32_t>(p - text));
         } else {
+            const char* const tag = p;
             p = startTagClose(p + 1, end, shape.attributes);
             ++shape.elements;
             const bool empty = p < end && p[-1] == '/';
+            if (finder && p < end)
+                finder->opened(depth, text, tag, p, empty);
             if (!empty && ++depth > shape.depth)
                 shape.depth = depth;
             if (shape.depth > limits.maxDepth || shape.elements > limits.maxElements
@@ -146,6 +215,16 @@ const char* refusal(const XmlShape& shape, const XmlLimits& limits)
     return nullptr;
 }
 
+// Whether the text is within the limits; says why not in the log.
+bool withinLimits(const XmlShape& shape, const XmlLimits& limits, const char* source)
+{
+    const char* why = refusal(shape, limits);
+    if (why)
+        writeLog("XML text in %s refused: %s (at most %d levels, %zu elements, %zu attributes)", source, why,
+                 limits.maxDepth, limits.maxElements, limits.maxAttributes);
+    return !why;
+}
+
 } // namespace
 
 void XmlDocument::clear()
@@ -160,10 +239,7 @@ bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source, 
     document.text = std::move(bytes);
     // Detaches, copying only bytes that someone else still shares.
     char* text = document.text.data();
-    const XmlShape shape = scanShape(text, static_cast<std::size_t>(document.text.size()), limits);
-    if (const char* why = refusal(shape, limits)) {
-        writeLog("XML text in %s refused: %s (at most %d levels, %zu elements, %zu attributes)", source, why,
-                 limits.maxDepth, limits.maxElements, limits.maxAttributes);
+    if (!withinLimits(scanShape(text, static_cast<std::size_t>(document.text.size()), limits), limits, source)) {
         document.clear();
         return false;
     }
@@ -186,4 +262,105 @@ bool parseXmlFile(const std::string& path, XmlDocument& document)
         return false;
     }
     return parseXmlBytes(std::move(bytes), document, path.c_str());
+}
+
+void XmlPartedDocument::clear()
+{
+    m_outline.clear();
+    m_text.clear();
+    m_parts.clear();
+    m_part.clear();
+}
+
+bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits)
+{
+    clear();
+    m_text = std::move(bytes);
+    // Detaches, copying only bytes that someone else still shares.
+    const char* const text = m_text.data();
+    const auto size = static_cast<std::size_t>(m_text.size());
+    PartFinder finder(section);
+    if (!withinLimits(scanShape(text, size, limits, &finder), limits, source)) {
+        clear();
+        return false;
+    }
+    if (!finder.complete()) {
+        writeLog("XML parse error in %s: an element under %s does not end", source, section);
+        clear();
+        return false;
+    }
+    // The outline is the text without its parts; what lies between them (white space,
+    // comments) holds no element.
+    QByteArray outline;
+    std::size_t from = 0;
+    for (const auto& [begin, end] : finder.spans) {
+        outline.append(text + from, static_cast<int>(begin - from));
+        from = end;
+    }
+    m_parts = std::move(finder.spans);
+    outline.append(text + from, static_cast<int>(size - from));
+    const std::string outlineSource = std::string(source) + " without its " + section;
+    if (!parseXmlBytes(std::move(outline), m_outline, outlineSource.c_str(), limits) || !checkParts(source)) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+// Each part is parsed as it will be, on a copy, so that a fault in the last part refuses the
+// text before the first is used. A part must be one element, as its span was found.
+bool XmlPartedDocument::checkParts(const char* source)
+{
+    std::vector<char> copy;
+    char* const text = m_text.data();
+    for (const auto& [begin, end] : m_parts) {
+        // Left as it is, the text is read where it lies. Only character references can fail
+        // when they are decoded, so a part holding any is parsed as it will be, on a copy.
+        const char after = text[end];
+        text[end] = '\0';
+        const bool references = std::memchr(text + begin, '&', end - begin) != nullptr;
+        char* parsed = text + begin;
+        if (references) {
+            copy.assign(parsed, text + end + 1);
+            parsed = copy.data();
+        }
+        m_part.clear();
+        try {
+            if (references)
+                m_part.parse<kXmlParseFlags>(parsed);
+            else
+                m_part.parse<kXmlParseFlags | rapidxml::parse_non_destructive>(parsed);
+        } catch (const rapidxml::parse_error& e) {
+            text[end] = after;
+            const long offset = static_cast<long>(begin) + (e.where<char>() - parsed);
+            writeLog("XML parse error in %s at byte %ld: %s", source, offset, e.what());
+            return false;
+        }
+        text[end] = after;
+        const rapidxml::xml_node<>* element = m_part.first_node();
+        if (!element || element->type() != rapidxml::node_element || element->next_sibling()) {
+            writeLog("XML parse error in %s at byte %u: not one element", source, static_cast<unsigned>(begin));
+            return false;
+        }
+    }
+    m_part.clear();
+    return true;
+}
+
+rapidxml::xml_node<>* XmlPartedDocument::part(std::size_t i)
+{
+    const auto [begin, end] = m_parts[i];
+    char* const text = m_text.data();
+    // The parser stops at a NUL; the byte after the part is put back once it has.
+    const char after = text[end];
+    text[end] = '\0';
+    m_part.clear();
+    try {
+        m_part.parse<kXmlParseFlags>(text + begin);
+    } catch (const rapidxml::parse_error&) {
+        // Its copy parsed: the same bytes cannot fail here.
+        m_part.clear();
+    }
+    text[end] = after;
+    return m_part.first_node();
 }

@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 #include <rapidxml.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A parsed XML document together with the text it was parsed from: rapidxml parses in
 // place, so its nodes and attribute values point into `text`, and both must live and die
@@ -48,3 +52,37 @@ bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source =
 // an empty document, when the file is missing, unreadable or empty, or not well-formed
 // (only the last is logged: callers read optional files this way).
 bool parseXmlFile(const std::string& path, XmlDocument& document);
+
+// A large XML text read without holding its whole tree: the child elements of one element
+// under the root (the section, such as a design's "entities") are its parts, parsed one at
+// a time into one small tree; the rest of the text (the outline) is parsed as a whole.
+// Building every part's tree at once would cost several times the text, in fresh memory.
+class XmlPartedDocument {
+public:
+    XmlPartedDocument() = default;
+    XmlPartedDocument(const XmlPartedDocument&) = delete;
+    XmlPartedDocument& operator=(const XmlPartedDocument&) = delete;
+
+    // Takes the bytes as parseXmlBytes does, with the same limits over the whole text. The
+    // section is the root's first child element named `section`; without one there are no
+    // parts. The outline is parsed, and every part on a copy: text that parseXmlBytes would
+    // refuse is refused here (false, logged, the document empty) before any part is handed out.
+    bool parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits = {});
+
+    // The root of the outline, where the section stands without its parts; null when empty.
+    rapidxml::xml_node<>* root() const { return m_outline.root(); }
+    std::size_t partCount() const { return m_parts.size(); }
+    // Parses part i in place and returns its element, valid until the next part is parsed.
+    // Each part once: parsing changes its text.
+    rapidxml::xml_node<>* part(std::size_t i);
+
+private:
+    bool checkParts(const char* source);
+    void clear();
+
+    XmlDocument m_outline;
+    QByteArray m_text;
+    // [begin, end) of each part in m_text.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_parts;
+    rapidxml::xml_document<> m_part;
+};

@@ -32,6 +32,7 @@
 namespace {
 
 const char* const kMainEntry = "main.xml";
+const char* const kEntitiesSection = "entities";
 const char* const kDocVersion = "2.0";
 // Every saved "main.xml" starts with the root's start tag; other texts are not designs
 // this program can read.
@@ -115,7 +116,7 @@ rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* root = EntityBase::saveXml(document);
     numberEntities(m_entities);
-    rapidxml::xml_node<>* entities = appendSection(document, root, "entities");
+    rapidxml::xml_node<>* entities = appendSection(document, root, kEntitiesSection);
     for (HomeEntityBase* entity : m_entities) {
         if (isWritten(entity))
             entities->append_node(entity->saveXml(document));
@@ -173,8 +174,10 @@ bool HomeDocument::load(const QString& path)
         writeLog("design file: %s not read: no readable \"%s\"", localPath.constData(), kMainEntry);
         return false;
     }
-    XmlDocument xml;
-    if (!parseXmlBytes(std::move(mainXml), xml, kMainEntry) || !xml.root()) {
+    // The entities are read one at a time: a tree of the whole design would take several times
+    // its text in fresh memory, which is most of what a first load costs.
+    XmlPartedDocument xml;
+    if (!xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry) || !xml.root()) {
         writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         return false;
     }
@@ -193,12 +196,13 @@ bool HomeDocument::load(const QString& path)
     // Each entity enters its save id as soon as it is read, while it is still in the cache.
     std::vector<HomeEntityBase*> loaded;
     SaveIdMap saveIds;
-    forEachElement(root->first_node("entities"), [&loaded, &saveIds](rapidxml::xml_node<>* element) {
-        if (HomeEntityBase* entity = createEntityAt(DesignPlace::Entities, element)) {
+    for (std::size_t i = 0; i < xml.partCount(); ++i) {
+        rapidxml::xml_node<>* element = xml.part(i);
+        if (HomeEntityBase* entity = element ? createEntityAt(DesignPlace::Entities, element) : nullptr) {
             loaded.push_back(entity);
             entity->registerSaveId(saveIds);
         }
-    });
+    }
     for (HomeEntityBase* entity : loaded)
         entity->resolveReferences(saveIds);
 

@@ -115,3 +115,96 @@ TEST(ParseXmlBytes, RefusesTextBeyondItsElementAndAttributeLimits)
     XmlDocument doc;
     EXPECT_FALSE(parseXmlBytes(QByteArray("<a/>").repeated(1000001), doc));
 }
+
+namespace {
+// The names of the parts, each parsed in turn, with its "n" attribute where it has one.
+std::vector<std::string> partNames(XmlPartedDocument& doc)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < doc.partCount(); ++i) {
+        const rapidxml::xml_node<>* part = doc.part(i);
+        const rapidxml::xml_attribute<>* n = part ? part->first_attribute("n") : nullptr;
+        names.push_back(part ? std::string(part->name()) + (n ? std::string("=") + n->value() : "") : "(null)");
+    }
+    return names;
+}
+
+std::vector<std::string> childNames(const rapidxml::xml_node<>* parent)
+{
+    std::vector<std::string> names;
+    if (!parent)
+        return names;
+    for (const rapidxml::xml_node<>* child = parent->first_node(); child; child = child->next_sibling())
+        names.emplace_back(child->name());
+    return names;
+}
+} // namespace
+
+// The parts are exactly the section's child elements, whatever markup lies around and inside
+// them; everything else stays in the outline.
+TEST(XmlPartedDocument, TheSectionsChildrenAreItsPartsAndTheRestItsOutline)
+{
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        QByteArray text;
+        Names parts;
+        Names outline; // the root's children
+        Names section; // what the outline's section holds
+    } cases[] = {
+        {"plain", "<r><s><a n='1'/><b n='2'></b></s><t/></r>", {"a=1", "b=2"}, {"s", "t"}, {}},
+        {"markup between and inside",
+         "<?xml version='1.0'?><r><s>\n\t<!-- <x/> --><a n='1'><![CDATA[</a><y/>]]><c/></a><?p <z/> ?>"
+         "<b n='&lt;2&gt;' m=\"/>\"/></s></r>",
+         {"a=1", "b=<2>"}, {"s"}, {}},
+        {"a part holding an element named as the section", "<r><s><a><s><a/></s></a></s></r>", {"a"}, {"s"}, {}},
+        {"the section after others", "<r><t><a/></t><s><b/></s></r>", {"b"}, {"t", "s"}, {}},
+        {"only the first section of the name", "<r><s><a/></s><s><b/></s></r>", {"a"}, {"s", "s"}, {}},
+        {"an empty section", "<r><s/><t/></r>", {}, {"s", "t"}, {}},
+        {"no section", "<r><t><a/></t></r>", {}, {"t"}, {}},
+        {"a section deeper down is none", "<r><t><s><a/></s></t></r>", {}, {"t"}, {}},
+        {"a name that only begins like the section", "<r><ss><a/></ss></r>", {}, {"ss"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlPartedDocument doc;
+        ASSERT_TRUE(doc.parse(c.text, "s", "test"));
+        EXPECT_STREQ(doc.root()->name(), "r");
+        EXPECT_EQ(childNames(doc.root()), c.outline);
+        EXPECT_EQ(childNames(doc.root()->first_node("s")), c.section);
+        EXPECT_EQ(partNames(doc), c.parts);
+    }
+}
+
+// Parts are parsed one at a time, after the outline: a fault in any of them, even in the
+// last, must refuse the text before the first part is handed out.
+TEST(XmlPartedDocument, AFaultAnywhereRefusesTheWholeText)
+{
+    const auto text = [](const QByteArray& last) { return "<r><s><a/><b></b>" + last + "</s><t/></r>"; };
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"an attribute without a value", text("<c x/>")},
+        // Only a parse that decodes character references sees this one.
+        {"a character beyond Unicode", text("<c x='&#x110000;'/>")},
+        {"a part that never ends", "<r><s><a/><c>"},
+        {"a part ended twice", text("<c></c></c>")},
+        {"a faulty outline", "<r><s><a/></s><t x/></r>"},
+        {"text directly in the outline's place", "junk<r><s><a/></s></r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlPartedDocument doc;
+        EXPECT_FALSE(doc.parse(c.text, "s", "test"));
+        EXPECT_EQ(doc.root(), nullptr);
+        EXPECT_EQ(doc.partCount(), 0u);
+        // The plain parser agrees.
+        XmlDocument whole;
+        EXPECT_FALSE(parseXmlBytes(c.text, whole));
+    }
+    XmlLimits limits;
+    limits.maxElements = 3;
+    XmlPartedDocument doc;
+    EXPECT_FALSE(doc.parse("<r><s><a/><b/><c/></s></r>", "s", "test", limits));
+}

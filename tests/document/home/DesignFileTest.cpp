@@ -388,6 +388,39 @@ TEST_F(DesignFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileIdentical)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"old.homx"});
 }
 
+// The entities are read one at a time. A fault in the last of them must still refuse the file
+// before any of its embedded files, symbols or first entities are taken in.
+TEST_F(DesignFileTest, AFaultInTheLastEntityRefusesTheFileBeforeAnythingIsTakenIn)
+{
+    buildDesign();
+    saveOrFail(path("good.homx"));
+    newDesign();
+    ASSERT_TRUE(doc()->load(path("good.homx")));
+    ASSERT_FALSE(EmbedFileManager::instance().files().empty());
+    ASSERT_FALSE(embeddedSymbols(*symbols).empty());
+
+    const ZipArchive good(path("good.homx"));
+    const char* const faults[] = {"<TestItem min/>", "<TestItem min=\"&#x110000;\"/>", "<TestItem><TestItem/>"};
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        ZipArchive faulty;
+        for (const ZipEntry& entry : good.entries()) {
+            QByteArray data = entry.data;
+            if (entry.name == QStringLiteral("main.xml"))
+                data.replace("</entities>", QByteArray(fault) + "</entities>");
+            faulty.addEntry(entry.name, data);
+        }
+        ASSERT_TRUE(writeFileBytes(faulty.toData(), path("faulty.homx")));
+        newDesign();
+
+        EXPECT_FALSE(doc()->load(path("faulty.homx")));
+
+        EXPECT_TRUE(doc()->entities().empty());
+        EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+        EXPECT_TRUE(embeddedSymbols(*symbols).empty());
+    }
+}
+
 namespace {
 
 const QByteArray kItem = "<TestItem saveId=\"1\" min=\"1,1\" max=\"2,2\" target=\"-1\"/>";

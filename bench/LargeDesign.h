@@ -1,0 +1,101 @@
+#pragma once
+
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomeWindow.h"
+#include "document/home/HomeDocument.h"
+#include "document/symbols/ISymbolManager.h"
+#include "document/walls/HomeWall.h"
+
+#include <vector>
+
+// The large design of the file benchmarks: 2,500 rooms of four joined walls, each with a door
+// and a window (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in
+// 1,000 of them.
+namespace largeDesign {
+
+constexpr int kRoomsPerRow = 50;
+constexpr int kRooms = kRoomsPerRow * kRoomsPerRow;
+constexpr int kAreas = 1000;
+constexpr int kEntities = kRooms * 6 + kAreas;
+constexpr float kPitch = 4.0f;
+constexpr float kRoomSide = 3.5f;
+
+inline HomeWall* addWall(const Vector2& p1, const Vector2& p2)
+{
+    auto* wall = new HomeWall;
+    wall->setDirection(p1.y == p2.y ? HomeWall::AlongX : HomeWall::AlongY);
+    wall->setPosition1(p1, true);
+    wall->setPosition2(p2);
+    return wall;
+}
+
+// Into the current document, or, given a list, only into that list.
+inline void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
+{
+    static const char* const symbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
+    HomeDocument* doc = HomeDocument::current();
+    const auto add = [&](HomeEntityBase* entity) {
+        if (loose)
+            loose->push_back(entity);
+        else
+            doc->addEntity(entity);
+    };
+    const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
+                         static_cast<float>(index / kRoomsPerRow) * kPitch);
+    const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
+                                origin + Vector2(0, kRoomSide)};
+    HomeWall* walls[4];
+    for (int i = 0; i < 4; ++i)
+        walls[i] = addWall(corners[i], corners[(i + 1) % 4]);
+    for (int i = 0; i < 4; ++i)
+        HomeWall::linkWalls(walls[i], 1, walls[(i + 1) % 4], 0);
+    auto* door = new HomeDoor;
+    door->setPosition(1.0f);
+    door->setWidth(0.9f);
+    walls[0]->addAttachment(door);
+    auto* window = new HomeWindow;
+    window->setPosition(1.75f);
+    window->setWidth(1.2f);
+    walls[2]->addAttachment(window);
+    for (HomeWall* wall : walls)
+        add(wall);
+
+    for (int i = 0; i < 2; ++i) {
+        auto* object = new HomeObject;
+        object->setSymbolUrl(QString::fromLatin1(symbolUrls[i]));
+        object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
+        object->setRotation(static_cast<float>(index % 4) * 90);
+        add(object);
+    }
+
+    if (index < kAreas) {
+        auto* area = new HomeArea;
+        for (int i = 0; i < 4; ++i) {
+            auto* point = new HomeAreaPoint;
+            point->setPositionSilently(corners[i]);
+            area->addPoint(point);
+            point->linkToWall(walls[i], 0);
+        }
+        add(area);
+    }
+}
+
+// What the shell's New does.
+inline void newDesign()
+{
+    HomeDocument::current()->clear();
+    HomeDocument::current()->createDefaults();
+    ISymbolManager::service()->loadEmbedSymbols(nullptr);
+}
+
+inline void build()
+{
+    newDesign();
+    for (int i = 0; i < kRooms; ++i)
+        addRoom(i);
+}
+
+} // namespace largeDesign
