@@ -54,11 +54,17 @@ void copyLevel(Ogre::HardwarePixelBuffer& from, Ogre::HardwarePixelBuffer& to)
     to.blitFromMemory(pixels.getPixelBox());
 }
 
-// Emits the end of a capture however the capture ends, so the editor helpers come back.
+// Emits the end of a capture however the capture ends, so the editor helpers come back, and
+// has the view drawn again: the new reflections show, and the frame puts the main compositor
+// back.
 struct CaptureStateScope
 {
     CaptureStateScope() { captureStateChanged.emit(0); }
-    ~CaptureStateScope() { captureStateChanged.emit(1); }
+    ~CaptureStateScope()
+    {
+        captureStateChanged.emit(1);
+        RenderEngine::requestFrame();
+    }
 };
 
 } // namespace

@@ -7,7 +7,7 @@ FramePacer::FramePacer(Callbacks callbacks)
 {
 }
 
-void FramePacer::tick(bool active)
+void FramePacer::tick(bool active, bool frameWanted)
 {
     if (!active) {
         m_last = 0;
@@ -21,7 +21,7 @@ void FramePacer::tick(bool active)
         // tick until the whole stall was paid back; two steps keep the slow-tick case (50 ms
         // ticks still render every tick) and drop the rest.
         m_accumulated = std::min(m_accumulated, static_cast<float>(2 * Step));
-        if (static_cast<double>(m_accumulated) > Step) {
+        if (frameWanted && static_cast<double>(m_accumulated) > Step) {
             m_accumulated = static_cast<float>(static_cast<double>(m_accumulated) - Step);
             m_callbacks.renderFrame(static_cast<float>(Step));
         } else {

@@ -4,8 +4,9 @@
 #include <functional>
 
 // The fixed-step pacing of the 3D view: each application tick adds the time that passed and,
-// once more than one step has gathered, renders one frame and takes one step off. The clock,
-// the sleep and the frame itself are handed in, so the pacing can be run on a fake clock.
+// once more than one step has gathered and a frame is wanted, renders one frame and takes one
+// step off. The clock, the sleep and the frame itself are handed in, so the pacing can be run
+// on a fake clock.
 class FramePacer {
 public:
     static constexpr double Step = 0.033;
@@ -22,8 +23,10 @@ public:
     explicit FramePacer(Callbacks callbacks);
 
     // One tick. While inactive (the view hidden or the engine not started) nothing is timed,
-    // and the first tick after only records the clock.
-    void tick(bool active);
+    // and the first tick after only records the clock. Without a frame wanted (nothing that
+    // shows has changed) no frame is rendered; the time keeps gathering, up to the same limit,
+    // so the next wanted frame comes at once.
+    void tick(bool active, bool frameWanted);
 
     float accumulated() const { return m_accumulated; }
 

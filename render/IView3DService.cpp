@@ -2,8 +2,15 @@
 
 #include "foundation/Log.h"
 #include "foundation/View3DKeyTargets.h"
+#include "render/RenderEngine.h"
 
 namespace {
+// A tool that comes or goes shows or hides its gizmos and labels.
+void toolsChanged()
+{
+    RenderEngine::requestFrame();
+}
+
 // Slots beyond the four would be written past the table: refuse them loudly instead.
 bool validSlot(int slot, const char* operation)
 {
@@ -33,6 +40,7 @@ void IView3DService::setHandler(IView3DEventHandler* handler, int slot)
     if (handler)
         handler->activate();
     occupant = handler;
+    toolsChanged();
 }
 
 void IView3DService::removeHandler(IView3DEventHandler* handler, int slot)
@@ -43,6 +51,7 @@ void IView3DService::removeHandler(IView3DEventHandler* handler, int slot)
         return;
     handler->deactivate();
     m_handlers[slot] = nullptr;
+    toolsChanged();
 }
 
 void IView3DService::clearToolHandlers()
@@ -53,6 +62,7 @@ void IView3DService::clearToolHandlers()
             m_handlers[slot] = nullptr;
         }
     }
+    toolsChanged();
 }
 
 IView3DEventHandler* IView3DService::handler(int slot) const
@@ -65,6 +75,8 @@ IView3DEventHandler* IView3DService::handler(int slot) const
 template<class Event>
 bool IView3DService::dispatch(Event* event, bool (IView3DEventHandler::*operation)(Event*, IView3D*))
 {
+    // Whatever a tool does with the pointer or a key (drag, preview, label) shows next frame.
+    RenderEngine::requestFrame();
     for (IView3DEventHandler* handler : m_handlers) {
         if (handler && (handler->*operation)(event, m_view))
             return true;

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "render/DeferringPostEffect.h"
 #include "render/LookAlong.h"
+#include "render/RenderEngine.h"
 #include "render/SubtreeBounds.h"
 #include "render/ThumbnailFraming.h"
 #include "render/ViewGlobals.h"
@@ -156,6 +157,8 @@ bool ObjectThumbRenderer::render(Ogre::SceneNode* node, const std::vector<Ogre::
 
     Ogre::RenderTarget* target = m_target->getBuffer()->getRenderTarget();
     target->update(false);
+    // The next frame of the view puts its own compositor back.
+    RenderEngine::requestFrame();
     Ogre::Image picture(Ogre::PF_BYTE_RGBA, ThumbSize, ThumbSize);
     m_target->getBuffer()->blitToMemory(picture.getPixelBox());
     return savePicture(picture, path);

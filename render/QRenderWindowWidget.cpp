@@ -61,6 +61,12 @@ QRenderWindowWidget::~QRenderWindowWidget()
         RenderEngine::instance()->destroyRenderWindow();
 }
 
+void QRenderWindowWidget::paintEvent(QPaintEvent*)
+{
+    if (m_hostsEngine)
+        RenderEngine::requestFrame();
+}
+
 void QRenderWindowWidget::mousePressEvent(QMouseEvent* event)
 {
     // Qt's implicit grab keeps the moves and the release with this widget during a drag.

@@ -127,15 +127,30 @@ const char* RenderEngine::sceneManagerType() const
 
 RenderEngine::~RenderEngine() = default;
 
+void RenderEngine::requestFrame()
+{
+    if (s_instance)
+        s_instance->m_frameWanted = true;
+}
+
+void RenderEngine::setEnabled(bool enabled)
+{
+    if (enabled && !m_enabled)
+        m_frameWanted = true;
+    m_enabled = enabled;
+}
+
 void RenderEngine::frameStep()
 {
     if (!m_root)
         return;
-    m_pacer.tick(m_enabled && m_initialised && m_renderWindow);
+    m_pacer.tick(m_enabled && m_initialised && m_renderWindow, m_frameWanted);
 }
 
 void RenderEngine::renderFrame(float step)
 {
+    // Cleared first: whatever the frame's slots move asks for the frame after.
+    m_frameWanted = false;
     frameSignal.emit(step);
     // Off-screen captures attach compositors of their own while they render.
     if (m_postEffect)
@@ -154,6 +169,7 @@ void RenderEngine::resize(int width, int height)
     m_windowSize = {width, height};
     m_postEffect->resize(ViewGlobals::camera, width, height);
     ViewGlobals::camera->setAspectRatio(Ogre::Real(width) / Ogre::Real(height));
+    m_frameWanted = true;
 }
 
 void RenderEngine::destroyRenderWindow()

@@ -51,8 +51,13 @@ public:
 
     // Emitted once, at the end of a successful initRenderWindow.
     Signal<void()> initialised;
-    // Emitted with the fixed step before each rendered frame.
+    // Emitted with the fixed step before each rendered frame. A slot that moves something
+    // asks for the next frame as any change does (requestFrame).
     static Signal<void(float)> frameSignal;
+
+    // Something that shows in the view changed: the view draws again at its next due tick.
+    // An idle view draws nothing. Nothing happens before the engine is made.
+    static void requestFrame();
 
     // Opens the renderer in the given native window (an X window id) of width x height
     // pixels. False, with a log line, when the engine has no usable render system, the
@@ -62,11 +67,12 @@ public:
     // Registers the resource locations and initialises every resource group.
     void loadResources();
 
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Shown again, the view draws what it shows now.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     bool isInitialised() const { return m_initialised; }
 
-    // One application tick: renders a frame when one is due (see FramePacer).
+    // One application tick: renders a frame when one is due and wanted (see FramePacer).
     void frameStep();
     // Sizes the render window, which follows at once; ignored before initialisation. Sizes
     // below 1 count as 1.
@@ -160,6 +166,7 @@ private:
     DeferringPostEffect* m_postEffect = nullptr;
     bool m_enabled = false;
     bool m_initialised = false;
+    bool m_frameWanted = true;
     RenderWindowSize m_windowSize;
 
     Ogre::Root* m_root = nullptr;

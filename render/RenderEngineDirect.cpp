@@ -37,6 +37,9 @@ void RenderEngine::bindTextureViewport(const Ogre::TexturePtr& texture)
 
 void RenderEngine::setHighlightTargets(const std::vector<Ogre::Entity*>& entities, Ogre::SubEntity* hover)
 {
+    // The pointer's every move sets the highlight again, mostly as it was.
+    if (entities != m_highlightList || hover != m_hoverPart)
+        m_frameWanted = true;
     m_highlightList = entities;
     m_hoverPart = hover;
     // Frames drawn forward have no compositor: the selection is kept, just not drawn.
@@ -48,6 +51,7 @@ void RenderEngine::setHighlightTargets(const std::vector<Ogre::Entity*>& entitie
 
 void RenderEngine::setSelectionOutline(const std::vector<Ogre::Entity*>& entities, Ogre::SceneNode* node)
 {
+    m_frameWanted = true;
     m_outlineList = entities;
     m_outlineNode = node;
     if (m_postEffect) {

@@ -34,6 +34,8 @@ void connectRenderSetting(RenderEngine& engine)
         setting->fieldChanged.connect(
             [setting](EntityBase::Field* field, EntityBase*) {
                 applyRenderSetting(*setting, field ? field->name.c_str() : nullptr);
+                // Some settings change only how the tools show things: the view draws anew.
+                RenderEngine::requestFrame();
             },
             0.5f);
         return true;

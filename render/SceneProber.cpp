@@ -4,12 +4,15 @@
 
 #include <OgreEntity.h>
 #include <OgreHardwareBuffer.h>
+#include <OgreMaterial.h>
 #include <OgreMesh.h>
+#include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSceneQuery.h>
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
+#include <OgreTechnique.h>
 
 #include <limits>
 
@@ -47,16 +50,51 @@ std::vector<Vector3> worldPositions(const VertexData* vertices, const Affine3& t
     return positions;
 }
 
+// Which sides of its triangles the view draws for a part: each pass of the technique in use
+// leaves out the faces its culling names, and a mirroring transform turns that round as the
+// engine turns it. A triangle's front is the side from which its corners run anticlockwise.
+struct DrawnSides
+{
+    bool front = false;
+    bool back = false;
+};
+
+DrawnSides drawnSides(const SubEntity* part, bool mirrored)
+{
+    DrawnSides sides;
+    const Technique* technique = part->getTechnique();
+    // Techniques are chosen only once a render system has checked them; until then the first
+    // stands for the material, as on a device that supports every one.
+    const MaterialPtr& material = part->getMaterial();
+    if (!technique && material && material->getNumTechniques() > 0)
+        technique = material->getTechnique(0);
+    if (!technique) {
+        // The engine draws a part without a technique with its default material, which culls
+        // the back.
+        sides.front = true;
+        return sides;
+    }
+    for (const Pass* pass : technique->getPasses()) {
+        CullingMode culling = pass->getCullingMode();
+        if (mirrored && culling != CULL_NONE)
+            culling = culling == CULL_CLOCKWISE ? CULL_ANTICLOCKWISE : CULL_CLOCKWISE;
+        sides.front = sides.front || culling != CULL_ANTICLOCKWISE;
+        sides.back = sides.back || culling != CULL_CLOCKWISE;
+    }
+    return sides;
+}
+
 template<class Index>
 void testTriangles(const Ray& ray, const std::vector<Vector3>& positions, const Index* indices, size_t count,
-                   SubEntity* subEntity, TriangleHit& best)
+                   SubEntity* subEntity, DrawnSides sides, TriangleHit& best)
 {
     for (size_t i = 0; i + 2 < count; i += 3) {
         const size_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         // A damaged mesh may index past its vertices; such a triangle cannot be tested.
         if (a >= positions.size() || b >= positions.size() || c >= positions.size())
             continue;
-        const std::pair<bool, Real> hit = Math::intersects(ray, positions[a], positions[b], positions[c], true, true);
+        const std::pair<bool, Real> hit = Math::intersects(ray, positions[a], positions[b], positions[c], sides.front,
+                                                               sides.back);
         if (hit.first && hit.second < best.distance) {
             best.distance = hit.second;
             best.subEntity = subEntity;
@@ -64,8 +102,11 @@ void testTriangles(const Ray& ray, const std::vector<Vector3>& positions, const 
     }
 }
 
-void testSubEntity(const Ray& ray, SubEntity* subEntity, const Affine3& transform, TriangleHit& best)
+void testSubEntity(const Ray& ray, SubEntity* subEntity, const Affine3& transform, bool mirrored, TriangleHit& best)
 {
+    const DrawnSides sides = drawnSides(subEntity, mirrored);
+    if (!sides.front && !sides.back)
+        return;
     SubMesh* subMesh = subEntity->getSubMesh();
     if (!isTriangleList(subMesh->operationType) || !subMesh->indexData || subMesh->indexData->indexCount == 0)
         return;
@@ -79,10 +120,10 @@ void testSubEntity(const Ray& ray, SubEntity* subEntity, const Affine3& transfor
     HardwareBufferLockGuard lock(indexData->indexBuffer, HardwareBuffer::HBL_READ_ONLY);
     if (indexData->indexBuffer->getType() == HardwareIndexBuffer::IT_32BIT)
         testTriangles(ray, positions, static_cast<const uint32*>(lock.pData) + indexData->indexStart,
-                      indexData->indexCount, subEntity, best);
+                      indexData->indexCount, subEntity, sides, best);
     else
         testTriangles(ray, positions, static_cast<const uint16*>(lock.pData) + indexData->indexStart,
-                      indexData->indexCount, subEntity, best);
+                      indexData->indexCount, subEntity, sides, best);
 }
 
 bool isProbeable(const Entity* entity, unsigned mask)
@@ -129,11 +170,12 @@ SceneNode* SceneProber::probe(const Ray& ray, unsigned mask, Vector3* hitPoint, 
         if (!entity || !isProbeable(entity, mask))
             continue;
         const Affine3& transform = entity->getParentSceneNode()->_getFullTransform();
+        const bool mirrored = mSceneManager->getFlipCullingOnNegativeScale() && transform.linear().determinant() < 0;
         const Real before = best.distance;
         for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
             SubEntity* part = entity->getSubEntity(i);
             if (part->isVisible())
-                testSubEntity(ray, part, transform, best);
+                testSubEntity(ray, part, transform, mirrored, best);
         }
         if (best.distance < before)
             bestNode = entity->getParentSceneNode();

@@ -1,5 +1,7 @@
 #include "render/ViewGlobals.h"
 
+#include "render/RenderEngine.h"
+
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
@@ -52,6 +54,7 @@ void ViewGlobals::setCameraPosition(const Ogre::Vector3& position)
 {
     cameraNode->setPosition(position);
     cameraNode->_update(true, false);
+    RenderEngine::requestFrame();
     cameraMoved.emit();
     cameraChanged.emit();
 }
@@ -73,6 +76,7 @@ void ViewGlobals::setCameraDirection(const Ogre::Vector3& direction, Ogre::Scene
     }
     cameraNode->setOrientation(orientation);
     cameraNode->_update(true, false);
+    RenderEngine::requestFrame();
     cameraChanged.emit();
 }
 

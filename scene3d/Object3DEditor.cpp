@@ -4,17 +4,28 @@
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/HomeEntityBase.h"
 #include "render/RenderEngine.h"
+#include "render/SubtreeBounds.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/ObjectBase3d.h"
 
 #include <OgreSceneNode.h>
 
 namespace {
+
+// The middle of what the object shows. Its parts hang on nodes below its own, whose box in the
+// octree holds only what is attached to the node itself.
+Ogre::Vector3 middleOf(const Ogre::SceneNode* node)
+{
+    const Ogre::AxisAlignedBox box = currentSubtreeWorldBounds(node);
+    return box.isFinite() ? box.getCenter() : node->_getDerivedPosition();
+}
+
 void showOutline(const std::vector<Ogre::Entity*>& entities, Ogre::SceneNode* node)
 {
     if (RenderEngine* engine = RenderEngine::existing())
         engine->setSelectionOutline(entities, node);
 }
+
 } // namespace
 
 Object3DEditor* Object3DEditor::instance()
@@ -46,7 +57,7 @@ void Object3DEditor::select(ObjectBase3d* object, Ogre::SceneNode* hitNode, Ogre
 
     if (object) {
         Ogre::SceneNode* node = object->sceneNode();
-        ViewGlobals::setPivot(node->_getWorldAABB().getCenter());
+        ViewGlobals::setPivot(middleOf(node));
         showOutline(object->highlightEntities(), node);
     } else {
         showOutline({}, nullptr);

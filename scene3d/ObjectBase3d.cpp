@@ -3,6 +3,7 @@
 #include "foundation/EntityViewCreators.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/geometry/Vector2.h"
+#include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreEntity.h>
@@ -16,6 +17,7 @@ ObjectBase3d::ObjectBase3d(HomeEntityBase* entity, SceneContainerNode* parent)
     m_connections.connect(entity->destroyed, this, &ObjectBase3d::onEntityDestroyed, entity);
     m_connections.connect(entity->visible3dChanged, this, &ObjectBase3d::updateVisibility, entity);
     m_connections.connect(entity->aliveChanged, this, &ObjectBase3d::onAliveChanged, entity);
+    m_connections.connect(entity->fieldChanged, this, &ObjectBase3d::onFieldChanged, entity);
     updateVisibility();
 }
 
@@ -39,6 +41,13 @@ void ObjectBase3d::updateVisibility()
 {
     m_visible = m_entity->isAlive() && m_entity->isVisible(true);
     sceneNode()->setVisible(m_visible, true);
+    RenderEngine::requestFrame();
+}
+
+void ObjectBase3d::onFieldChanged(Field*, EntityBase*)
+{
+    // Subclasses follow the fields they draw; any of them may show.
+    RenderEngine::requestFrame();
 }
 
 void ObjectBase3d::initialise()
@@ -49,12 +58,14 @@ void ObjectBase3d::initialise()
     build();
     m_connections.connect(m_entity->geometryChanged, this, &ObjectBase3d::onGeometryChanged, m_entity);
     applyEntity(m_entity);
+    RenderEngine::requestFrame();
 }
 
 void ObjectBase3d::onGeometryChanged(HomeEntityBase* entity)
 {
     applyEntity(entity);
     sceneNode()->_update(true, false);
+    RenderEngine::requestFrame();
 }
 
 bool ObjectBase3d::containsNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds)
@@ -94,6 +105,7 @@ void ObjectBase3d::addEntities(const std::vector<Ogre::Entity*>& entities)
 
 void ObjectBase3d::clearContent()
 {
+    RenderEngine::requestFrame();
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     for (ReflectionClone& r : m_reflections) {
         r.clone->detachFromParent();

@@ -29,7 +29,9 @@ class SubEntity;
 
 // Base of the 3D objects that show document entities, one object per entity. The object
 // follows its entity's alive and 3D-visibility flags from construction, builds its engine
-// content only when initialised, and ends itself when its entity is destroyed.
+// content only when initialised, and ends itself when its entity is destroyed. What it changes
+// in the engine follows its making, its clearing, or a change of its entity or of a material it
+// draws with: each of those asks the view for a frame.
 class ObjectBase3d : public SceneContainerNode
 {
 public:
@@ -112,6 +114,7 @@ public:
 private:
     void updateVisibility();
     void onAliveChanged(bool);
+    void onFieldChanged(Field*, EntityBase*);
     void onGeometryChanged(HomeEntityBase* entity);
     void onEntityDestroyed(DestroySender*);
     ReflectionClone* findReflection(Ogre::Entity* source);

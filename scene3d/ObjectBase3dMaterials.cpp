@@ -7,6 +7,7 @@
 #include "foundation/UniqueNames.h"
 #include "render/EntityColour.h"
 #include "render/ProbeMask.h"
+#include "render/RenderEngine.h"
 #include "render/RenderMaterialEngine.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/EnvCube3dObject.h"
@@ -169,6 +170,7 @@ void ObjectBase3d::applyRenderMaterial(RenderMaterial* m, Ogre::SubEntity* part,
 
 void ObjectBase3d::onMaterialFieldChanged(Field* field, EntityBase* entity)
 {
+    RenderEngine::requestFrame();
     auto* material = static_cast<RenderMaterial*>(entity);
     MaterialBinding& binding = bindingFor(material);
     const bool shading = field && (field->name == "isSelfLuminous" || field->name == "isTransparent");
@@ -189,6 +191,7 @@ void ObjectBase3d::onMaterialFieldChanged(Field* field, EntityBase* entity)
 
 void ObjectBase3d::onReflectMaterialChanged(RenderMaterial* material)
 {
+    RenderEngine::requestFrame();
     MaterialBinding& binding = bindingFor(material);
     EnvReflectMaterial* r = material->envReflectMaterial();
     binding.reflection.setTarget(r);
@@ -319,6 +322,7 @@ void ObjectBase3d::applyToReflection(RenderMaterial* m, const Ogre::MaterialPtr&
 
 void ObjectBase3d::applyReflectParams(Field* field, EntityBase* entity)
 {
+    RenderEngine::requestFrame();
     auto* r = static_cast<EnvReflectMaterial*>(entity);
     for (auto& entry : m_bindings) {
         MaterialBinding& binding = *entry.second;

@@ -60,6 +60,8 @@ void QDebugConsole::execute()
         appendLine(QStringLiteral("enc_shader: no shader pack in this build"));
     else
         appendLine(QStringLiteral("undefined command: ") + word);
+    // Programs and switches change the picture without the view knowing.
+    RenderEngine::requestFrame();
     appendLine(QStringLiteral("ok. "));
 }
 

@@ -14,14 +14,15 @@ struct FakeEngine
     FramePacer pacer{{[this] { return now; }, [this](int ms) { sleeps += ms; },
                       [this](float step) { frames.push_back(step); }}};
 
-    // Ticks every ms milliseconds; returns the frames rendered per tick.
-    std::vector<int> run(int ticks, int ms)
+    // Ticks every ms milliseconds, with or without a frame wanted; returns the frames rendered
+    // per tick.
+    std::vector<int> run(int ticks, int ms, bool wanted = true)
     {
         std::vector<int> perTick;
         for (int i = 0; i < ticks; ++i) {
             now += uint64_t(ms) * 1000;
             const size_t before = frames.size();
-            pacer.tick(true);
+            pacer.tick(true, wanted);
             perTick.push_back(int(frames.size() - before));
         }
         return perTick;
@@ -35,13 +36,13 @@ TEST(FramePacerTest, HiddenViewRendersNothingAndTheFirstTickOnlyRecordsTheClock)
     FakeEngine engine;
     for (int i = 0; i < 5; ++i) {
         engine.now += 50'000;
-        engine.pacer.tick(false);
+        engine.pacer.tick(false, true);
     }
     EXPECT_TRUE(engine.frames.empty());
     EXPECT_EQ(engine.sleeps, 0);
     // Shown again after a long hidden time: the first tick does not count that time.
     engine.now += 5'000'000;
-    engine.pacer.tick(true);
+    engine.pacer.tick(true, true);
     EXPECT_TRUE(engine.frames.empty());
     EXPECT_EQ(engine.sleeps, 0);
     EXPECT_EQ(engine.run(1, 50), std::vector<int>{1});
@@ -50,9 +51,9 @@ TEST(FramePacerTest, HiddenViewRendersNothingAndTheFirstTickOnlyRecordsTheClock)
 TEST(FramePacerTest, EqualReadingsNeitherRenderNorSleep)
 {
     FakeEngine engine;
-    engine.pacer.tick(true);
-    engine.pacer.tick(true);
-    engine.pacer.tick(true);
+    engine.pacer.tick(true, true);
+    engine.pacer.tick(true, true);
+    engine.pacer.tick(true, true);
     EXPECT_TRUE(engine.frames.empty());
     EXPECT_EQ(engine.sleeps, 0);
 }
@@ -60,7 +61,7 @@ TEST(FramePacerTest, EqualReadingsNeitherRenderNorSleep)
 TEST(FramePacerTest, SixteenMsTicksRenderEverySecondOrThirdTickWithTheFixedStep)
 {
     FakeEngine engine;
-    engine.pacer.tick(true);
+    engine.pacer.tick(true, true);
     const std::vector<int> perTick = engine.run(60, 16);
     int gap = 0;
     for (int rendered : perTick) {
@@ -81,7 +82,7 @@ TEST(FramePacerTest, SixteenMsTicksRenderEverySecondOrThirdTickWithTheFixedStep)
 TEST(FramePacerTest, FiftyMsTicksRenderEveryTick)
 {
     FakeEngine engine;
-    engine.pacer.tick(true);
+    engine.pacer.tick(true, true);
     EXPECT_EQ(engine.run(40, 50), std::vector<int>(40, 1));
     EXPECT_EQ(engine.sleeps, 0);
 }
@@ -89,7 +90,7 @@ TEST(FramePacerTest, FiftyMsTicksRenderEveryTick)
 TEST(FramePacerTest, AStallIsNotPaidBackFrameByFrame)
 {
     FakeEngine engine;
-    engine.pacer.tick(true);
+    engine.pacer.tick(true, true);
     engine.run(10, 16);
     // Two seconds without a tick (a modal dialog); the pacer keeps at most two steps of it.
     const std::vector<int> afterStall = engine.run(1, 2000);
@@ -102,4 +103,21 @@ TEST(FramePacerTest, AStallIsNotPaidBackFrameByFrame)
     for (int n : next)
         frames += n;
     EXPECT_LE(frames, 3);
+}
+
+TEST(FramePacerTest, AnIdleViewRendersNothingAndAChangeRendersAtOnce)
+{
+    FakeEngine engine;
+    engine.pacer.tick(true, true);
+    EXPECT_EQ(engine.run(120, 16, false), std::vector<int>(120, 0));
+    EXPECT_LE(engine.pacer.accumulated(), 0.067f);
+    // The time gathered while idle lets the first wanted frame come on the tick it is asked for.
+    EXPECT_EQ(engine.run(1, 16), std::vector<int>{1});
+    // Changes on every tick keep the pace.
+    const std::vector<int> perTick = engine.run(30, 16);
+    int frames = 0;
+    for (int n : perTick)
+        frames += n;
+    EXPECT_GE(frames, 14);
+    EXPECT_LE(frames, 16);
 }

@@ -6,9 +6,15 @@
 #include "render/SceneProber.h"
 
 #include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -111,4 +117,56 @@ TEST_F(SceneProberTest, UnmaskedHiddenAndLineNodesAreNeverHit)
     setProbeMask(detached, 1);
     detached->detachAllObjects();
     EXPECT_EQ(prober->probe(downAt(7, 0), 1), nullptr);
+}
+
+// A click picks what the view shows: a face the camera sees from the side its material culls
+// is not drawn, so the ray passes it by. A mirrored node draws with the culling turned round,
+// as the engine does, so its faces still show from outside.
+TEST_F(SceneProberTest, FacesCulledForTheRayAreNotHit)
+{
+    const Ogre::Ray fromAbove = downAt(0, 0);
+    const Ogre::Ray fromInside(Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z);
+    struct Case {
+        const char* name;
+        Ogre::CullingMode culling;
+        bool mirrored;
+        const Ogre::Ray& ray;
+        // The height of the face hit, or NaN for none.
+        float hitZ;
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"outside faces, from above", Ogre::CULL_CLOCKWISE, false, fromAbove, 0.5f},
+        {"outside faces, from inside", Ogre::CULL_CLOCKWISE, false, fromInside, none},
+        {"inside faces, from above", Ogre::CULL_ANTICLOCKWISE, false, fromAbove, -0.5f},
+        {"inside faces, from inside", Ogre::CULL_ANTICLOCKWISE, false, fromInside, 0.5f},
+        {"both sides, from above", Ogre::CULL_NONE, false, fromAbove, 0.5f},
+        {"both sides, from inside", Ogre::CULL_NONE, false, fromInside, 0.5f},
+        {"mirrored outside faces, from above", Ogre::CULL_CLOCKWISE, true, fromAbove, 0.5f},
+        {"mirrored outside faces, from inside", Ogre::CULL_CLOCKWISE, true, fromInside, none},
+        {"mirrored inside faces, from above", Ogre::CULL_ANTICLOCKWISE, true, fromAbove, -0.5f},
+    };
+    Ogre::MaterialPtr base = Ogre::MaterialManager::getSingleton().getDefaultMaterial();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ogre::MaterialPtr material = base->clone(std::string("culling ") + c.name);
+        material->getTechnique(0)->getPass(0)->setCullingMode(c.culling);
+        Ogre::SceneNode* node = addCube(Ogre::Vector3::ZERO);
+        setProbeMask(node, 1);
+        if (c.mirrored)
+            node->setScale(1, 1, -1);
+        static_cast<Ogre::Entity*>(node->getAttachedObject(0))->setMaterial(material);
+
+        Ogre::Vector3 point;
+        Ogre::SceneNode* hit = prober->probe(c.ray, 1, &point);
+        if (std::isnan(c.hitZ)) {
+            EXPECT_EQ(hit, nullptr);
+        } else {
+            EXPECT_EQ(hit, node);
+            EXPECT_NEAR(point.z, c.hitZ, 1e-4f);
+        }
+        scene->destroyEntity(static_cast<Ogre::Entity*>(node->getAttachedObject(0)));
+        scene->destroySceneNode(node);
+        Ogre::MaterialManager::getSingleton().remove(material);
+    }
 }

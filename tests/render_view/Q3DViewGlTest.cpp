@@ -1,21 +1,27 @@
 #include "ViewFixture.h"
 
 #include "platform/HeldKeys.h"
+#include "render/TestMeshes.h"
 #include "render/ProbeMask.h"
 #include "render/ViewGlobals.h"
 
 #include <OgreCamera.h>
+#include <OgreEntity.h>
 #include <OgreLight.h>
+#include <OgreMeshManager.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <Overlay/OgreOverlay.h>
 #include <QElapsedTimer>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
-// Runs the application tick for up to ms milliseconds; returns the frames rendered.
-int tickFor(int ms)
+// Runs the application tick for up to ms milliseconds, with the change before each tick when
+// one is given; returns the frames rendered.
+int tickFor(int ms, const std::function<void()>& change = {})
 {
     int frames = 0;
     auto counter = [&frames](float) { ++frames; };
@@ -23,11 +29,25 @@ int tickFor(int ms)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {
+        if (change)
+            change();
         RenderEngine::instance()->frameStep();
         QTest::qWait(16);
     }
     RenderEngine::frameSignal.disconnectAll();
     return frames;
+}
+
+// True once the tick has run for quietMs without a frame, within about five seconds. With
+// nothing changing that comes at once; on a loaded machine the window system's repaints of a window just shown or resized come late,
+// and each asks for a frame.
+bool settles(int quietMs = 300)
+{
+    for (int i = 0; i < 5000 / quietMs; ++i) {
+        if (tickFor(quietMs) == 0)
+            return true;
+    }
+    return false;
 }
 
 struct RecordingTool : IView3DEventHandler
@@ -97,15 +117,77 @@ TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
     const Ogre::Ray ray = view->cameraRayAt(400, 300);
     EXPECT_LT(ray.getDirection().distance(Ogre::Vector3(0, 1, 0)), 1e-4f);
 
-    // Hidden: no frames; shown: frames at the fixed pace.
+    // Hidden: no frames; shown: frames at the fixed pace while the camera moves on every tick.
     EXPECT_EQ(tickFor(150), 0);
     engine->setEnabled(true);
     // The first frames link the programs; the pace is what follows them. A software renderer
     // under load may draw slower than the pace, never faster.
     tickFor(300);
-    const int frames = tickFor(500);
+    const int frames = tickFor(1000, [] { ViewGlobals::setCameraPosition(ViewGlobals::cameraPosition() + 0.01f); });
     EXPECT_GE(frames, 3);
-    EXPECT_LE(frames, 17);
+    EXPECT_LE(frames, 32);
+}
+
+// With nothing changing the view draws nothing, so it costs no processor time; each kind of
+// change that shows draws it again, and it is idle again after.
+TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
+{
+    ASSERT_TRUE(view->startEngine());
+    RenderEngine* engine = RenderEngine::instance();
+    engine->setEnabled(true);
+    EXPECT_GE(tickFor(500), 1) << "the first frame";
+    EXPECT_TRUE(settles(1000)) << "an idle second";
+
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 0));
+    Ogre::Entity* cube = scene->createEntity(makeTwoPartCube("idleViewCube"));
+    node->attachObject(cube);
+    RecordingTool tool;
+    QWidget* target = view->renderWidget();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool draws;
+        int ms = 200;
+    };
+    const Change changes[] = {
+        {"camera move", [] { ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 2)); }, true},
+        {"camera turn", [] { ViewGlobals::setCameraDirection(Ogre::Vector3(0, 1, -0.2f)); }, true},
+        {"hover highlight", [&] { engine->setHighlightTargets({cube}, nullptr); }, true},
+        {"the same hover highlight", [&] { engine->setHighlightTargets({cube}, nullptr); }, false},
+        {"hover highlight gone", [&] { engine->setHighlightTargets({}, nullptr); }, true},
+        {"selection outline", [&] { engine->setSelectionOutline({cube}, node); }, true},
+        {"a tool comes", [&] { service.setHandler(&tool, 1); }, true},
+        {"pointer over the view",
+         [&] {
+             QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+             QApplication::sendEvent(target, &move);
+         },
+         true},
+        {"a tool goes", [&] { service.removeHandler(&tool, 1); }, true},
+        {"expose", [&] { target->repaint(); }, true},
+        // The render window follows about a second after the last resize of the view.
+        {"resize", [&] { view->resize(702, 502); }, true, 1600},
+        {"hidden and shown", [&] {
+             engine->setEnabled(false);
+             engine->setEnabled(true);
+         }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        const int frames = tickFor(change.ms);
+        if (change.draws)
+            EXPECT_GE(frames, 1);
+        else
+            EXPECT_EQ(frames, 0);
+        EXPECT_TRUE(settles()) << "idle again";
+    }
+    engine->setHighlightTargets({}, nullptr);
+    engine->setSelectionOutline({}, nullptr);
+    scene->destroySceneNode(node);
+    scene->destroyEntity(cube);
+    Ogre::MeshManager::getSingleton().remove("idleViewCube", Ogre::RGN_DEFAULT);
 }
 
 TEST_F(Q3DViewGlTest, TheCameraHandlerTheSceneRegistersTakesSlotZeroUntilShutDown)

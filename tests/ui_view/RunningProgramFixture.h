@@ -154,6 +154,15 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // The 3D toolbar's button that shows the text, as the user finds it.
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* found : frame3D()->findChildren<QToolButton*>())
+            if (found->text() == text)
+                return found;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
     static Object3DEditor* selection()
     {
         return dynamic_cast<Object3DEditor*>(ServiceRegistry::instance()->getService(Object3DEditor::Identifier));
@@ -165,8 +174,8 @@ protected:
     static ICommandManager* commands() { return ICommandManager::service(); }
     static HomeDocument* document() { return HomeDocument::current(); }
 
-    // Ticks until the engine has drawn one frame into the view (at most about two seconds),
-    // then reads the window.
+    // Ticks until the engine has drawn the frame a change asked for (at most about two
+    // seconds), then reads the window.
     Ogre::Image nextFrame()
     {
         RenderEngine* engine = RenderEngine::instance();
@@ -182,6 +191,14 @@ protected:
         Ogre::Image shown(Ogre::PF_BYTE_RGBA, target->getWidth(), target->getHeight());
         target->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
         return shown;
+    }
+
+    // The view as it shows now, drawn again as when its window is uncovered: after a step that
+    // changes nothing in the view no frame comes by itself.
+    Ogre::Image currentFrame()
+    {
+        RenderEngine::requestFrame();
+        return nextFrame();
     }
 
     // The pixel of the view where the world point shows, as a mouse click there would hit it.
@@ -215,7 +232,7 @@ protected:
     // and a grab of the screen may show other programs' windows).
     void keepScreenshot(const QString& name)
     {
-        const Ogre::Image frame = nextFrame();
+        const Ogre::Image frame = currentFrame();
         QImage shot = frame3D()->grab().toImage();
         {
             QPainter painter(&shot);

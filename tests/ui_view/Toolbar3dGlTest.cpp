@@ -43,15 +43,6 @@ protected:
         nextFrame();
     }
 
-    // The toolbar button that shows the text, as the user finds it.
-    QToolButton* button(const QString& text) const
-    {
-        for (QToolButton* found : frame3D()->findChildren<QToolButton*>())
-            if (found->text() == text)
-                return found;
-        ADD_FAILURE() << "no button " << text.toStdString();
-        return nullptr;
-    }
     // The entry of a toolbar button's menu.
     QAction* menuEntry(const QString& buttonText, const QString& entry) const
     {
@@ -181,7 +172,7 @@ TEST_F(Toolbar3dGlTest, RedPartColourShowsInTheNextFrameAndOneUndoInTheViewResto
 
 TEST_F(Toolbar3dGlTest, ACreatedCubeShowsAtTheViewCentreUntilItsCreationIsUndone)
 {
-    const Ogre::Image first = nextFrame();
+    const Ogre::Image first = currentFrame();
     const QPoint centre(int(first.getWidth() / 2), int(first.getHeight() / 2));
     const QColor before = colourAt(first, centre);
 
@@ -200,7 +191,7 @@ TEST_F(Toolbar3dGlTest, TheSunArrowChangesPixelsOnlyWhereItsProxyShows)
     button(QStringLiteral("环境光照"))->click();
     auto* panel = qobject_cast<QEnvEditWidget*>(IEditorApp::service()->current3DOperationPanel());
     ASSERT_NE(panel, nullptr);
-    const Ogre::Image before = nextFrame();
+    const Ogre::Image before = currentFrame();
 
     button(QStringLiteral("照射方向"))->click();
     const Ogre::Image after = nextFrame();
