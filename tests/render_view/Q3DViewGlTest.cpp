@@ -19,8 +19,9 @@
 
 namespace {
 
-// Runs the application tick for up to ms milliseconds, with the change before each tick when
-// one is given; returns the frames rendered.
+// Runs the application tick for up to ms milliseconds, and at least a few ticks, so that a
+// starved process still gathers the pacer's step; the change comes before each tick when one
+// is given. Returns the frames rendered.
 int tickFor(int ms, const std::function<void()>& change = {})
 {
     int frames = 0;
@@ -28,7 +29,7 @@ int tickFor(int ms, const std::function<void()>& change = {})
     RenderEngine::frameSignal.connect(counter);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) {
+    for (int ticks = 0; clock.elapsed() < ms || ticks < 4; ++ticks) {
         if (change)
             change();
         RenderEngine::instance()->frameStep();
@@ -39,8 +40,8 @@ int tickFor(int ms, const std::function<void()>& change = {})
 }
 
 // True once the tick has run for quietMs without a frame, within about five seconds. With
-// nothing changing that comes at once; on a loaded machine the window system's repaints of a window just shown or resized come late,
-// and each asks for a frame.
+// nothing changing that comes at once; on a loaded machine the window system's repaints of a
+// window just shown or resized come late, and each asks for a frame.
 bool settles(int quietMs = 300)
 {
     for (int i = 0; i < 5000 / quietMs; ++i) {
