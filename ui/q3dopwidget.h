@@ -77,6 +77,8 @@ public:
 
 public Q_SLOTS:
     void onEnvClick();
+    // Each switches its mode as its button's click does (the buttons are connected from the
+    // table); kept for callers through the meta-object.
     void onSelectClick();
     void onMoveClick();
     void onRotateClick();
