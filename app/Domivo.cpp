@@ -3,6 +3,7 @@
 #include "ui_Domivo.h"
 
 #include "app/QDomivoApp.h"
+#include "document/home/DesignFile.h"
 #include "document/home/HomeDocument.h"
 #include "document/environment/RenderSetting.h"
 #include "document/symbols/ISymbolManager.h"
@@ -35,6 +36,7 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -44,6 +46,7 @@
 #include <QScreen>
 #include <QStyleOption>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -109,11 +112,6 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     m_frame2d->move(0, 26);
     frame2d->view()->setDropHandler([this](const QString& path) { onViewFileDropped(path); });
 
-    QByteArray geometry = readFileBytes(appFilePath("/appState/ui_geometry.dat"));
-    if (geometry.isEmpty())
-        geometry = readFileBytes(appFilePath("/ui_def_geometry.dat"));
-    restoreGeometry(geometry);
-
     // The document comes on a later tick, once this window is complete.
     DeferredCallQueue::post([] {
         if (!HomeDocument::current())
@@ -121,6 +119,15 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     });
 
     setWindowFlags(Qt::FramelessWindowHint);
+    QByteArray geometry = readFileBytes(appFilePath("/appState/ui_geometry.dat"));
+    if (geometry.isEmpty())
+        geometry = readFileBytes(appFilePath("/ui_def_geometry.dat"));
+    // Qt keeps room above a restored window for the title bar a window manager would add;
+    // this window draws its own, so it goes back where it was.
+    if (restoreGeometry(geometry)) {
+        if (const std::optional<QRect> saved = savedWindowRect(geometry))
+            setGeometry(restoredWindowRect(*saved, m_displays(), m_taskBarStrip()));
+    }
     initMenu();
 
     if (ICommandManager* commands = ICommandManager::service())
@@ -250,11 +257,22 @@ void Domivo::on2d3dClick()
         if (m_frame3d) {
             m_frame3d->setParent(nullptr, Qt::Window);
             placeFrame(m_frame3d);
-            m_frame3d->move(x() + width(), y());
+            placeBeside(m_frame3d);
             m_frame3d->show();
+            // The window system tells the window's frame only once it is shown.
+            placeBeside(m_frame3d);
         }
         DeferredCallQueue::post([] { emitViewMode(true, true); });
     });
+}
+
+void Domivo::placeBeside(QWidget* window)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QRect beside =
+        besideWindowRect(frameGeometry(), window->size() + frame, m_displays(), m_taskBarStrip());
+    window->resize(beside.size() - frame);
+    window->move(beside.topLeft());
 }
 
 void Domivo::placeFrame(QWidget* frame)
@@ -629,15 +647,25 @@ void Domivo::doOpen(QString path)
             QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
             return;
         }
+        // Read before the save prompt and before New: a file that is no design leaves the
+        // open design, its history and its path as they are.
+        std::optional<DesignFile> design(std::in_place, found);
+        if (!design->isReadable()) {
+            showOpenFailure();
+            return;
+        }
+        // The prompt may save the open design over the very file being opened.
+        const bool reopening = !m_path.isEmpty() && QFileInfo(m_path) == QFileInfo(found);
         onNewFile();
         if (!m_mayProceed)
             return;
+        if (reopening)
+            design.emplace(found);
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
         HomeDocument* document = HomeDocument::current();
-        if (!document || !document->load(found)) {
-            // The document refused the file before changing anything: the new design stays.
-            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+        if (!document || !document->load(*design)) {
+            showOpenFailure();
             return;
         }
         documentReset.emit();
@@ -647,6 +675,11 @@ void Domivo::doOpen(QString path)
         RecentFile::instance()->add(found);
         RecentFile::instance()->fillMenu(m_mainMenu);
     });
+}
+
+void Domivo::showOpenFailure()
+{
+    QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
 }
 
 bool Domivo::saveTo(const QString& file)

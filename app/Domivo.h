@@ -100,6 +100,9 @@ protected:
 private:
     // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
     bool saveTo(const QString& file);
+    void showOpenFailure();
+    // Puts a window of its own beside this one, whole on the screen's available area.
+    void placeBeside(QWidget* window);
     void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);
     void watchForBorders(QWidget* widget);
     bool handleBorderEvent(QWidget* widget, QEvent* event);

@@ -38,33 +38,27 @@ void ICommandManager::push(ICommand* command)
     changed.emit();
 }
 
+void ICommandManager::takeStep(CommandList& from, CommandList& to, void (ICommand::*step)())
+{
+    if (from.empty())
+        return;
+    std::unique_ptr<ICommand> command = std::move(from.back());
+    from.pop_back();
+    runOrPutBack(command, step, from);
+    to.push_back(std::move(command));
+    changed.emit();
+}
+
 void ICommandManager::undo()
 {
-    int discarded = 0;
-    while (!m_undo.empty() && !m_undo.back()->canUndo()) {
+    while (!m_undo.empty() && !m_undo.back()->canUndo())
         m_undo.pop_back();
-        ++discarded;
-    }
-    if (!m_undo.empty()) {
-        std::unique_ptr<ICommand> command = std::move(m_undo.back());
-        m_undo.pop_back();
-        runOrPutBack(command, &ICommand::undo, m_undo);
-        m_redo.push_back(std::move(command));
-    }
-    // One notice for the step taken (or not) and one for every command thrown away.
-    for (int i = 0; i <= discarded; ++i)
-        changed.emit();
+    takeStep(m_undo, m_redo, &ICommand::undo);
 }
 
 void ICommandManager::redo()
 {
-    if (!m_redo.empty()) {
-        std::unique_ptr<ICommand> command = std::move(m_redo.back());
-        m_redo.pop_back();
-        runOrPutBack(command, &ICommand::redo, m_redo);
-        m_undo.push_back(std::move(command));
-    }
-    changed.emit();
+    takeStep(m_redo, m_undo, &ICommand::redo);
 }
 
 void ICommandManager::rollBackTo(int undoCount)

@@ -25,7 +25,8 @@ public:
     void push(ICommand* command);
     // Discards the commands at the end of the undo list that can no longer be undone,
     // then undoes the first one that can. A command whose undo or redo throws stays where
-    // it was and the exception goes on to the caller.
+    // it was and the exception goes on to the caller. With nothing to undo (redo) nothing
+    // is announced: the design has not changed.
     void undo();
     void redo();
     // Takes back what was pushed since the undo list held undoCount commands: undoes and
@@ -39,12 +40,16 @@ public:
     // The command the next undo would take, or null.
     const ICommand* lastUndoCommand() const;
 
+    // The design changed: a command was pushed, undone, redone or rolled back (or an edit
+    // kept outside the history said so). The main window marks the design modified on it.
     Signal<void()> changed;
 
 private:
     using CommandList = std::vector<std::unique_ptr<ICommand>>;
     static void deleteInOrder(CommandList& list);
     static void runOrPutBack(std::unique_ptr<ICommand>& command, void (ICommand::*step)(), CommandList& from);
+    // Runs the newest command of `from` and moves it to `to`; nothing when `from` is empty.
+    void takeStep(CommandList& from, CommandList& to, void (ICommand::*step)());
 
     CommandList m_undo;
     CommandList m_redo;

@@ -28,7 +28,9 @@ QSettingWidget::QSettingWidget(QWidget* parent)
     m_editor = qobject_cast<QCommonPropertyWidget*>(properties->getPropertyWidget(RenderSetting::instance(), false));
     if (!m_editor)
         return;
-    m_editor->setTitleWidth(125);
+    // The longest title, nine characters of 12 pixels, still fits; the colour row then ends
+    // inside the placeholder, which is as wide as the narrowest 3D side panel.
+    m_editor->setTitleWidth(115);
     // The settings belong to the user, not to the design: nothing to undo.
     m_editor->setRecordUndo(false);
     m_editor->show();

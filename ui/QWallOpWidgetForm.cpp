@@ -1,6 +1,7 @@
 #include "ui/QWallOpWidgetForm.h"
 
 #include <QIcon>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,9 +79,11 @@ void Ui_QWallOpWidget::setupUi(QFrame* frame)
     _btnSkyGround->setPopupMode(QToolButton::MenuButtonPopup);
     line2 = separator(frame, "line2", 462);
 
+    // The class check list shows four whole rows of 16 pixels and the widest text beside its
+    // scroll bar; the layer button at the group's end gives up the width.
     scrollArea = new QScrollArea(frame);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setGeometry(469, 20, 81, 62);
+    scrollArea->setGeometry(469, 18, 93, 66);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setWidgetResizable(true);
     scrollAreaWidgetContents = new QWidget();
@@ -102,17 +105,19 @@ void Ui_QWallOpWidget::setupUi(QFrame* frame)
     _chCeiling = filterBox(c, boxes, "_chCeiling", QStringLiteral("吊顶"));
     _chRule = filterBox(c, boxes, "_chRule", QStringLiteral("标尺"));
     scrollArea->setWidget(scrollAreaWidgetContents);
+    // Scrolled a row at a time, no row shows cut.
+    scrollArea->verticalScrollBar()->setSingleStep(_chWall->sizeHint().height());
 
     label_4 = caption(frame, "label_4", {541, 4, 281, 12}, QStringLiteral("修改"));
-    _btnSelObj = toolButton(frame, "_btnSelObj", {550, 20, 81, 62}, "select_object.png", B, QStringLiteral("选择与修改"), true);
+    _btnSelObj = toolButton(frame, "_btnSelObj", {562, 20, 76, 62}, "select_object.png", B, QStringLiteral("选择与修改"), true);
     _btnSelObj->setToolTip(QStringLiteral("选择对象并执行各种修改和操作"));
-    _btnDeleteObject = toolButton(frame, "_btnDeleteObject", {631, 20, 51, 62}, "delete_object.png", B, QStringLiteral("删除"), false);
+    _btnDeleteObject = toolButton(frame, "_btnDeleteObject", {638, 20, 51, 62}, "delete_object.png", B, QStringLiteral("删除"), false);
     _btnDeleteObject->setEnabled(false);
-    _btnToTop = toolButton(frame, "_btnToTop", {684, 28, 70, 26}, "editraise.png", S, QStringLiteral("置顶"), false);
+    _btnToTop = toolButton(frame, "_btnToTop", {691, 28, 70, 26}, "editraise.png", S, QStringLiteral("置顶"), false);
     _btnToTop->setEnabled(false);
-    _btnToBottom = toolButton(frame, "_btnToBottom", {684, 58, 70, 26}, "editlower.png", S, QStringLiteral("置底"), false);
+    _btnToBottom = toolButton(frame, "_btnToBottom", {691, 58, 70, 26}, "editlower.png", S, QStringLiteral("置底"), false);
     _btnToBottom->setEnabled(false);
-    _btnLayers = toolButton(frame, "_btnLayers", {756, 20, 61, 62}, "layers.png", B, QStringLiteral("图层"), false);
+    _btnLayers = toolButton(frame, "_btnLayers", {763, 20, 54, 62}, "layers.png", B, QStringLiteral("图层"), false);
     line3 = separator(frame, "line3", 823);
     _btnZoomIn = toolButton(frame, "_btnZoomIn", {830, 22, 70, 26}, "zoom_in.png", S, QStringLiteral("放大"), false);
     _btnZoomOut = toolButton(frame, "_btnZoomOut", {830, 55, 70, 26}, "zoom_out.png", S, QStringLiteral("缩小"), false);

@@ -1,5 +1,7 @@
 #include "ui/WindowFrame.h"
 
+#include <QDataStream>
+
 #include <algorithm>
 
 BorderHit borderHitTest(const QRect& window, const QPoint& point, int margin)
@@ -97,4 +99,66 @@ int displayForWindow(const std::vector<DisplayArea>& displays, const QRect& wind
 QRect maximisedRect(const DisplayArea& display, int taskBarStrip)
 {
     return QRect(display.x, 0, display.width, display.height - taskBarStrip);
+}
+
+QRect keptOnArea(const QRect& window, const QRect& area)
+{
+    const QSize size = window.size().boundedTo(area.size());
+    const int x = std::clamp(window.x(), area.x(), area.x() + area.width() - size.width());
+    const int y = std::clamp(window.y(), area.y(), area.y() + area.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
+                       int taskBarStrip)
+{
+    const QRect beside(QPoint(main.x() + main.width(), main.y()), size);
+    if (displays.empty())
+        return beside;
+    const bool onADisplay = std::any_of(displays.begin(), displays.end(), [&beside](const DisplayArea& d) {
+        return std::min(d.x + d.width, beside.x() + beside.width()) > std::max(d.x, beside.x());
+    });
+    const int display = displayForWindow(displays, onADisplay ? beside : main);
+    return keptOnArea(beside, maximisedRect(displays[size_t(display)], taskBarStrip));
+}
+
+std::optional<QRect> savedWindowRect(const QByteArray& geometry)
+{
+    // The record's layout by its major version: 1 up to Qt 5.3, 2 adds the screen width,
+    // 3 (Qt 5.12 on) the geometry without the window manager's frame.
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    stream >> magic >> major >> minor;
+    if (magic != 0x1D9D0CB || major < 1 || major > 3)
+        return std::nullopt;
+    QRect frameRect, normalRect, rect;
+    qint32 screen = 0, screenWidth = 0;
+    quint8 maximised = 0, fullScreen = 0;
+    stream >> frameRect >> normalRect >> screen >> maximised >> fullScreen;
+    if (major >= 2)
+        stream >> screenWidth;
+    if (major >= 3)
+        stream >> rect;
+    if (stream.status() != QDataStream::Ok)
+        return std::nullopt;
+    const QRect saved = major >= 3 ? rect : normalRect;
+    if (!saved.isValid())
+        return std::nullopt;
+    return saved;
+}
+
+QRect restoredWindowRect(QRect saved, const std::vector<DisplayArea>& displays, int taskBarStrip)
+{
+    if (displays.empty())
+        return saved;
+    const QRect area = maximisedRect(displays[size_t(displayForWindow(displays, saved))], taskBarStrip);
+    if (!saved.intersects(area)) {
+        saved.moveBottom(std::min(saved.bottom(), area.bottom()));
+        saved.moveLeft(std::max(saved.left(), area.left()));
+        saved.moveRight(std::min(saved.right(), area.right()));
+    }
+    saved.moveTop(std::max(saved.top(), area.top()));
+    return saved;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
+#include <optional>
 #include <vector>
 
 // Geometry of the frameless main window: where its resize borders are and which display it
@@ -43,3 +45,19 @@ int displayForWindow(const std::vector<DisplayArea>& displays, const QRect& wind
 // The maximised window on the display: its full width, from the top down to the task-bar
 // strip.
 QRect maximisedRect(const DisplayArea& display, int taskBarStrip);
+
+// The window rectangle kept whole on the area: no larger than it, moved inside it.
+QRect keptOnArea(const QRect& window, const QRect& area);
+// The window of the given size beside the main window on its right, kept whole on the
+// available area of the display it mostly falls on, or of the main window's display when it
+// falls on none.
+QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
+                       int taskBarStrip);
+
+// The window rectangle in bytes written by QWidget::saveGeometry; none when the bytes are no
+// such record.
+std::optional<QRect> savedWindowRect(const QByteArray& geometry);
+// Where a saved window goes at the next start: where it was, brought onto the available area
+// of its display only when it lies wholly beside it, and never with its top above the area
+// (the title strip must stay within reach).
+QRect restoredWindowRect(QRect saved, const std::vector<DisplayArea>& displays, int taskBarStrip);

@@ -92,10 +92,14 @@ void HomeDesignLayer::collectEntities(std::vector<HomeEntityBase*>& out) const
 
 void HomeDesignLayer::setVisible(bool visible, bool in3d)
 {
-    std::vector<HomeEntityBase*> members;
-    collectEntities(members);
-    for (HomeEntityBase* entity : members)
-        entity->setVisible(visible, in3d);
+    // Deleted members follow too: undoing their deletion brings them back as their layer shows.
+    if (HomeDocument* document = HomeDocument::current()) {
+        const std::vector<HomeEntityBase*> entities = document->entities();
+        for (HomeEntityBase* entity : entities) {
+            if (entity->layerId() == m_id)
+                entity->setVisible(visible, in3d);
+        }
+    }
     for (HomeDesignLayer* child : m_children)
         child->setVisible(visible, in3d);
     HomeEntityBase::setVisible(visible, in3d);

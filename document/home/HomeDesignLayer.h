@@ -39,9 +39,10 @@ public:
     // Searches the direct children first, then each child's subtree in order; null if none.
     HomeDesignLayer* findChild(int id) const;
 
-    // Shows or hides the layer's alive entities in one view (the plan, or 3D), and its
-    // child layers with theirs, then records the flag. Hides the entity-level setVisible:
-    // a layer's visibility is about its members.
+    // Shows or hides the layer's entities in one view (the plan, or 3D), deleted ones too,
+    // and its child layers with theirs, then records the flag, which entities that join the
+    // document later follow. Hides the entity-level setVisible: a layer's visibility is about
+    // its members.
     void setVisible(bool visible, bool in3d);
 
     // The current document's alive entities of this layer (not of its children), in

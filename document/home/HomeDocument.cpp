@@ -71,6 +71,13 @@ void HomeDocument::addEntity(HomeEntityBase* entity)
     if (!entity || !m_entitySet.insert(entity).second)
         return;
     m_entities.push_back(entity);
+    // Hidden before its plan item and 3D object exist: it joins its layer as the layer shows.
+    if (HomeDesignLayer* layer = findLayer(entity->layerId())) {
+        for (bool in3d : {false, true}) {
+            if (!layer->isVisible(in3d))
+                entity->setVisible(false, in3d);
+        }
+    }
     entityAdded.emit(this, entity);
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->addEntity(entity);

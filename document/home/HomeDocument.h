@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+class DesignFile;
 class HomeDesignLayer;
 class HomeEntityBase;
 class HomeEnv;
@@ -37,8 +38,9 @@ public:
     // gives it its defaults (so listeners connected on the announcement see them).
     static void createCurrent();
 
-    // Appends the entity, announces it, makes it pickable in the plan and removes it from
-    // the list when it is destroyed. Null and entities already in the list are ignored.
+    // Appends the entity, hides it in the views where its layer is hidden, announces it,
+    // makes it pickable in the plan and removes it from the list when it is destroyed. Null
+    // and entities already in the list are ignored.
     void addEntity(HomeEntityBase* entity);
     // Empties the document: the command history, every entity, the environment, the layers
     // and the embedded files. The defaults are not recreated.
@@ -82,6 +84,8 @@ public:
     // elements that do not belong where they stand are skipped with a log line. Returns
     // whether the design was read.
     bool load(const QString& path);
+    // The same with a file already read (and found readable or not).
+    bool load(DesignFile& file);
     // The root element with the two version fields and the "entities" element. Numbers
     // every entity of the list first (saved or not, so saved numbers may have gaps); an
     // entity that is not written takes -1 again, so a reference to it is written as -1.

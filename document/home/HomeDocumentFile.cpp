@@ -3,6 +3,7 @@
 
 #include "document/home/HomeDocument.h"
 
+#include "document/home/DesignFile.h"
 #include "document/home/DesignPlaces.h"
 #include "document/storage/EmbedFile.h"
 #include "document/home/HomeDesignLayer.h"
@@ -15,7 +16,6 @@
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
-#include "foundation/XmlFile.h"
 
 // The printer has an unused parameter that -Wextra reports.
 #pragma GCC diagnostic push
@@ -31,15 +31,7 @@
 
 namespace {
 
-const char* const kMainEntry = "main.xml";
-const char* const kEntitiesSection = "entities";
 const char* const kDocVersion = "2.0";
-// Every saved "main.xml" starts with the root's start tag; other texts are not designs
-// this program can read.
-const char* const kMainXmlStart = "<Home";
-// A design of 16,000 entities writes about 24 MB of text; more than this is no design of
-// ours, and parsing it would cost several times its size.
-constexpr qint64 kMaxMainXmlSize = qint64(64) * 1024 * 1024;
 
 ISymbolManager* symbolLibrary()
 {
@@ -116,7 +108,7 @@ rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* root = EntityBase::saveXml(document);
     numberEntities(m_entities);
-    rapidxml::xml_node<>* entities = appendSection(document, root, kEntitiesSection);
+    rapidxml::xml_node<>* entities = appendSection(document, root, DesignFile::kEntitiesSection);
     for (HomeEntityBase* entity : m_entities) {
         if (isWritten(entity))
             entities->append_node(entity->saveXml(document));
@@ -149,7 +141,7 @@ bool HomeDocument::save(const QString& path)
     rapidxml::print(std::back_inserter(text), document);
 
     ZipArchive archive;
-    archive.addEntry(QString::fromLatin1(kMainEntry), QByteArray::fromStdString(text));
+    archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), QByteArray::fromStdString(text));
     EmbedFileManager::instance().saveToZip(archive);
     if (!archive.save(path)) {
         writeLog("design file: could not write %s; the file there is unchanged", path.toLocal8Bit().constData());
@@ -160,28 +152,16 @@ bool HomeDocument::save(const QString& path)
 
 bool HomeDocument::load(const QString& path)
 {
-    const QByteArray localPath = path.toLocal8Bit();
-    ZipLimits limits;
-    limits.maxSizeByName.insert(QString::fromLatin1(kMainEntry), kMaxMainXmlSize);
-    ZipArchive archive(path, limits);
-    if (!archive.errorString().isEmpty()) {
-        writeLog("design file: %s not read: %s", localPath.constData(), archive.errorString().toLocal8Bit().constData());
+    DesignFile file(path);
+    return load(file);
+}
+
+bool HomeDocument::load(DesignFile& file)
+{
+    rapidxml::xml_node<>* root = file.root();
+    if (!root)
         return false;
-    }
-    // Taken, not shared: the text is parsed in place, and a design's text is large.
-    QByteArray mainXml = archive.takeEntryData(QString::fromLatin1(kMainEntry));
-    if (!mainXml.startsWith(kMainXmlStart)) {
-        writeLog("design file: %s not read: no readable \"%s\"", localPath.constData(), kMainEntry);
-        return false;
-    }
-    // The entities are read one at a time: a tree of the whole design would take several times
-    // its text in fresh memory, which is most of what a first load costs.
-    XmlPartedDocument xml;
-    if (!xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry) || !xml.root()) {
-        writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
-        return false;
-    }
-    rapidxml::xml_node<>* root = xml.root();
+    ZipArchive& archive = file.archive();
 
     // Before any entity: materials and models that name an embedded file find it as they load.
     EmbedFileManager::instance().loadFromZip(archive);
@@ -196,8 +176,9 @@ bool HomeDocument::load(const QString& path)
     // Each entity enters its save id as soon as it is read, while it is still in the cache.
     std::vector<HomeEntityBase*> loaded;
     SaveIdMap saveIds;
-    for (std::size_t i = 0; i < xml.partCount(); ++i) {
-        rapidxml::xml_node<>* element = xml.part(i);
+    XmlPartedDocument& entities = file.entities();
+    for (std::size_t i = 0; i < entities.partCount(); ++i) {
+        rapidxml::xml_node<>* element = entities.part(i);
         if (HomeEntityBase* entity = element ? createEntityAt(DesignPlace::Entities, element) : nullptr) {
             loaded.push_back(entity);
             entity->registerSaveId(saveIds);

@@ -1,13 +1,20 @@
 #include "MainWindowFixture.h"
 
+#include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
+#include "plan2d/Home2DView.h"
+#include "ui/Q2DMainFrame.h"
 #include "render/IView3DService.h"
 #include "ui/RecentFile.h"
 #include "widgets/FileDialogDirKeeper.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <functional>
 #include <unistd.h>
 
 using MainWindowFile = MainWindowFixture;
@@ -112,12 +119,7 @@ TEST_F(MainWindowFile, FailedSaveInThePromptKeepsTheWindowOpen)
     // The design has a path whose file has turned into a folder: the save must fail.
     const QString file = appDir.path("/flat.homx");
     addPillar();
-    {
-        ModalScript script;
-        script.then(chooseInDialog(file));
-        window->onSave();
-        ASSERT_EQ(window->path(), file);
-    }
+    saveAs(file);
     addPillar();
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir(appDir.path("/")).mkdir(QStringLiteral("flat.homx")));
@@ -155,27 +157,129 @@ TEST_F(MainWindowFile, OpenReadsTheDesignAndRecordsIt)
     EXPECT_EQ(RecentFile::instance()->list().last(), file.toLower());
 }
 
-TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesANewEmptyDesign)
+namespace {
+
+// Files that end in ".homx" and are no design; the reason is in the name.
+void writeDamagedDesigns(const TempAppDir& appDir, QStringList& files)
 {
+    const auto zipWith = [](const char* mainXml) {
+        ZipArchive archive;
+        archive.addEntry(QStringLiteral("main.xml"), QByteArray(mainXml));
+        return archive.toData();
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"/not a zip.homx", QByteArray("this is not a zip archive")},
+        {"/no main xml.homx", [] { ZipArchive a; a.addEntry(QStringLiteral("other.txt"), "x"); return a.toData(); }()},
+        {"/other xml.homx", zipWith("<Shop/>")},
+        {"/cut xml.homx", zipWith("<HomeDocument docVersion=\"2.0\"><entities>")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        files << appDir.path(name);
+        writeFileBytes(bytes, files.last());
+    }
+}
+
+// Drops the file on the plan view the way the mouse delivers it.
+void dropOnPlan(Domivo& window, const QString& file)
+{
+    QWidget* viewport = static_cast<Q2DMainFrame*>(window.frame2D())->view()->viewport();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+}
+
+} // namespace
+
+TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
+{
+    // A saved design with edits since and a step to redo: all of it must survive.
+    const QString saved = appDir.path("/flat.homx");
     addPillar();
-    const QString bad = appDir.path("/notes.homx");
-    writeFileBytes(QByteArray("this is not a zip archive"), bad);
-    const QByteArray recentBefore = readFileBytes(RecentFile::filePath());
+    saveAs(saved);
+    addPillar();
+    addPillar();
+    commands()->undo();
+    ASSERT_EQ(aliveEntities(), 2);
+    const QString title = form()._lbTitle->text();
 
-    SeenBox prompt, error;
+    QStringList damaged;
+    writeDamagedDesigns(appDir, damaged);
+    const struct {
+        const char* name;
+        bool throughDialog;
+        std::function<void(const QString&)> open;
+    } entries[] = {
+        {"open", false, [&](const QString& file) { window->doOpen(file); }},
+        {"open dialog", true, [&](const QString&) { window->onOpen(); }},
+        {"recent menu", false,
+         [&](const QString& file) {
+             RecentFile::instance()->add(file);
+             RecentFile::instance()->fillMenu(window->mainMenu());
+             for (QAction* action : window->mainMenu()->actions()) {
+                 if (action->text() == file.toLower())
+                     action->trigger();
+             }
+         }},
+        {"drop", false, [&](const QString& file) { dropOnPlan(*window, file); }},
+    };
+    for (const QString& file : damaged) {
+        for (const auto& entry : entries) {
+            SCOPED_TRACE(file.toStdString() + " by " + entry.name);
+            const QStringList recentBefore = RecentFile::instance()->list();
+            // No save prompt may come before the error: the first message box must be the error.
+            SeenBox error;
+            ModalScript script;
+            if (entry.throughDialog)
+                script.then(chooseInDialog(file));
+            script.then(pressInBox(&error, QMessageBox::Ok));
+            entry.open(file);
+
+            EXPECT_EQ(error.title, QStringLiteral("Error"));
+            EXPECT_EQ(error.text, QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+            EXPECT_EQ(error.icon, QMessageBox::Critical);
+            EXPECT_EQ(aliveEntities(), 2);
+            EXPECT_EQ(commands()->undoCount(), 2);
+            EXPECT_TRUE(window->isModified());
+            EXPECT_EQ(window->path(), saved);
+            EXPECT_EQ(form()._lbTitle->text(), title);
+            if (entry.name != std::string("recent menu")) {
+                EXPECT_EQ(RecentFile::instance()->list(), recentBefore);
+            }
+        }
+    }
+    // The history goes on where it stood.
+    commands()->redo();
+    EXPECT_EQ(aliveEntities(), 3);
+
+    // A design without edits is no more to be replaced by an empty one.
+    window->onSave();
+    ASSERT_FALSE(window->isModified());
+    SeenBox error;
     ModalScript script;
-    script.then(pressInBox(&prompt, QMessageBox::Discard)).then(pressInBox(&error, QMessageBox::Ok));
-    window->doOpen(bad);
-
+    script.then(pressInBox(&error, QMessageBox::Ok));
+    window->doOpen(damaged.first());
     EXPECT_EQ(error.title, QStringLiteral("Error"));
-    EXPECT_EQ(error.icon, QMessageBox::Critical);
-    EXPECT_EQ(aliveEntities(), 0);
-    EXPECT_EQ(document()->layers().size(), 6u) << "a new design keeps its defaults";
-    EXPECT_TRUE(window->path().isEmpty());
+    EXPECT_EQ(aliveEntities(), 3);
+    EXPECT_EQ(window->path(), saved);
+}
+
+TEST_F(MainWindowFile, OpeningTheOpenFileAfterSavingInThePromptShowsWhatWasSaved)
+{
+    const QString file = appDir.path("/flat.homx");
+    addPillar();
+    saveAs(file);
+    addPillar();
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Save));
+    window->doOpen(file);
+
+    EXPECT_TRUE(prompt.shown);
+    EXPECT_EQ(aliveEntities(), 2) << "the design as the prompt saved it, not as it was read before";
     EXPECT_FALSE(window->isModified());
-    EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("unsaved"));
-    EXPECT_EQ(readFileBytes(RecentFile::filePath()), recentBefore);
-    EXPECT_FALSE(RecentFile::instance()->list().contains(bad.toLower()));
 }
 
 TEST_F(MainWindowFile, AMissingFileSaysSoAndChangesNothing)

@@ -148,6 +148,14 @@ struct MainWindowFixture : ::testing::Test {
         commands()->push(new CreateEntityCommand(pillar, false));
         return pillar;
     }
+    // Saves the design under a new path through the save dialog, which clears the mark.
+    void saveAs(const QString& file)
+    {
+        ModalScript script;
+        script.then(chooseInDialog(file));
+        window->onSaveAs();
+        ASSERT_EQ(window->path(), file);
+    }
     int aliveEntities() const
     {
         std::vector<HomeEntityBase*> alive;

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -125,6 +127,21 @@ TEST_F(MainWindowFrame, GeometryComesFromTheStateFileElseTheDefault)
     writeFileBytes(QByteArray(), appDir.path("/appState/ui_geometry.dat"));
     Domivo again;
     EXPECT_EQ(again.geometry(), QRect(60, 50, 700, 500));
+}
+
+TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsWhereItWas)
+{
+    // The desktop of the test platform, as the next window reads it at its start.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->setDisplaySource([screen] { return std::vector<DisplayArea>{{screen.x(), screen.width(), screen.height()}}; },
+                             [] { return 0; });
+    window->onMaxRestoreClick();
+    ASSERT_EQ(window->geometry(), screen);
+    ModalScript none;
+    ASSERT_TRUE(window->close());
+
+    Domivo next;
+    EXPECT_EQ(next.geometry(), screen) << "no strip above for a title bar, none cut off below";
 }
 
 TEST_F(MainWindowFrame, TheShippedDefaultRestoresOnAnyScreenWidth)

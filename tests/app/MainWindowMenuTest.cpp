@@ -102,6 +102,28 @@ TEST_F(MainWindowMenu, TitleIsEmptyThenUnsavedWithTheMarkThenThePath)
     EXPECT_EQ(form()._lbTitle->text(), file + QStringLiteral(" **"));
 }
 
+TEST_F(MainWindowMenu, UndoAndRedoWithNothingToTakeLeaveTheDesignUnmodified)
+{
+    // A design whose only step is dead: undo drops it without changing anything.
+    auto* gone = new HomePillar;
+    commands()->push(new CreateEntityCommand(gone, true));
+    gone->destroy();
+    saveAs(appDir.path("/flat.homx"));
+    ASSERT_FALSE(window->isModified());
+
+    for (QToolButton* button : {form()._btnUndo, form()._btnRedo, form()._btnUndo})
+        button->click();
+    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(form()._lbTitle->text().endsWith(QStringLiteral("**")));
+
+    // Closing asks nothing: a prompt would be answered Cancel and keep the window open.
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Cancel));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(prompt.shown);
+}
+
 TEST_F(MainWindowMenu, KeyRecordsOfThe3DViewBecomeMenuShortcuts)
 {
     HomePillar* pillar = addPillar();

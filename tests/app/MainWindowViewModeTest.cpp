@@ -64,6 +64,8 @@ TEST_F(ViewModeFixture, StartsIn2D)
 
 TEST_F(ViewModeFixture, ThreeDModesReachTheListenersOnTheNextTickOnly)
 {
+    // A display wide enough for the 3D window beside the main one.
+    window->setDisplaySource([] { return std::vector<DisplayArea>{{0, 3840, 2160}}; }, [] { return 40; });
     form()._btn3d->click();
     EXPECT_TRUE(emitted.empty()) << "not during the click";
     EXPECT_TRUE(window->frame3D()->isVisible());
@@ -94,6 +96,20 @@ TEST_F(ViewModeFixture, ThreeDModesReachTheListenersOnTheNextTickOnly)
     EXPECT_FALSE(window->frame3D()->isVisible());
     EXPECT_TRUE(window->frame2D()->isVisible());
     EXPECT_FALSE(enabled2d());
+}
+
+TEST_F(ViewModeFixture, TheThreeDWindowOfTwoDAndThreeDStaysOnTheScreen)
+{
+    // The main window fills a 1600-pixel display: beside it there is no screen left.
+    window->setDisplaySource([] { return std::vector<DisplayArea>{{0, 1600, 900}}; }, [] { return 40; });
+    window->setGeometry(200, 100, 800, 600);
+    window->onMaxRestoreClick();
+    ASSERT_EQ(window->geometry(), QRect(0, 0, 1600, 860));
+
+    form()._btn2d3d->click();
+    EXPECT_TRUE(window->frame3D()->isWindow());
+    EXPECT_TRUE(QRect(0, 0, 1600, 860).contains(window->frame3D()->frameGeometry()))
+        << window->frame3D()->x() << "," << window->frame3D()->y();
 }
 
 TEST_F(ViewModeFixture, AnUnfitDeviceRefusesBoth3DModes)

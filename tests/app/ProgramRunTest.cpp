@@ -475,9 +475,9 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
     const QImage inDetached = settledGrab(inner, artefacts + "/domivo-2d3d-view.png");
-    // The detached window stands right of the main window, partly beyond the screen's edge.
-    ASSERT_GE(inDetached.width(), 200);
-    EXPECT_EQ(inDetached.height(), in3d.height());
+    // The detached window is kept whole on the screen, even where there is no room beside the
+    // main window: its view shows as much as it did inside.
+    EXPECT_EQ(inDetached.size(), in3d.size());
     const auto [offShare, meanOff] = pictureDifference(in3d, inDetached);
     EXPECT_LE(offShare, 0.01) << "the detached frame shows another picture";
     EXPECT_LE(meanOff, 1.5);

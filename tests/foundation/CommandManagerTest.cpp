@@ -62,12 +62,11 @@ TEST_F(CommandManagerTest, PushAfterUndoDeletesRedoListFirstToLast)
     EXPECT_EQ(manager.undoCount(), 2);
 }
 
-TEST_F(CommandManagerTest, UndoAndRedoOnEmptyListsOnlyAnnounce)
+TEST_F(CommandManagerTest, UndoAndRedoWithNothingToTakeAnnounceNothing)
 {
     manager.undo();
-    EXPECT_EQ(changes, 1);
     manager.redo();
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 0);
     EXPECT_TRUE(journal.empty());
 }
 
@@ -79,7 +78,7 @@ TEST_F(CommandManagerTest, UndoDiscardsDeadCommandsAndUndoesTheFirstLiveOne)
     changes = 0;
     manager.undo();
     EXPECT_EQ(journal, (Journal{"d3", "d2", "u1"}));
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 1) << "one step taken; dropping dead commands changes no design";
     EXPECT_EQ(manager.undoCount(), 0);
     manager.redo();
     EXPECT_EQ(journal.back(), "r1");
@@ -91,9 +90,10 @@ TEST_F(CommandManagerTest, UndoDiscardingEveryCommandLeavesBothListsEmpty)
     changes = 0;
     manager.undo();
     EXPECT_EQ(journal, (Journal{"d1"}));
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 0);
     manager.redo();
     EXPECT_EQ(journal, (Journal{"d1"}));
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(CommandManagerTest, ClearDeletesRedoThenUndoOldestFirstSilently)

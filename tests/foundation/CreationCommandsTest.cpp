@@ -92,7 +92,7 @@ TEST_F(CreationCommandsTest, UndoDiscardsCreationsOfDestroyedEntities)
     manager.undo();
     EXPECT_FALSE(kept->isAlive());
     EXPECT_EQ(manager.undoCount(), 0);
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 1);
 }
 
 struct HookCall

@@ -1,5 +1,6 @@
 #include "PlaceToolFixture.h"
 
+#include "document/home/HomeDesignLayer.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
@@ -110,6 +111,25 @@ TEST_F(CreateObjectToolTest, EachPlacementIsOneUndoStep)
     EXPECT_FALSE(objects[1]->isAlive());
     EXPECT_TRUE(objects[0]->isAlive());
     EXPECT_TRUE(preview()->isAlive()) << "the preview is not affected";
+}
+
+TEST_F(CreateObjectToolTest, AnObjectPlacedWhileItsLayerIsHiddenIsHiddenWithTheRest)
+{
+    tool->install();
+    clickAt({1, 1});
+    escape();
+    HomeDesignLayer* planning = doc()->findLayer(1); // the furniture's layer
+    planning->setVisible(false, false);
+
+    tool->install();
+    clickAt({3, 1});
+    const std::vector<HomeObject*> objects = placed<HomeObject>();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_FALSE(itemShown(objects[0]));
+    EXPECT_FALSE(itemShown(objects[1]));
+
+    planning->setVisible(true, false);
+    EXPECT_TRUE(itemShown(objects[1]));
 }
 
 TEST_F(CreateObjectToolTest, AClickBeforeTheFirstMovePlacesNothing)

@@ -3,6 +3,7 @@
 
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
+#include "document/home/HomeDesignLayer.h"
 #include "document/home/HomeDocument.h"
 #include "scene3d/HomeScene3d.h"
 
@@ -64,6 +65,15 @@ TEST_F(HomeScene3dTest, AnEntityAddedWhileReadyIsBuiltInsideTheAdd)
     CountingObject* a = add(new HomePillar);
     EXPECT_EQ(a->builds, 1);
     EXPECT_TRUE(service->pending().empty());
+}
+
+TEST_F(HomeScene3dTest, AnObjectAddedToALayerHiddenIn3dIsMadeHidden)
+{
+    document->createDefaults();
+    document->findLayer(0)->setVisible(false, true); // the pillars' layer
+    CountingObject* late = add(new HomePillar);
+    ASSERT_NE(late, nullptr);
+    EXPECT_FALSE(late->isVisible());
 }
 
 TEST_F(HomeScene3dTest, AnObjectDestroyedWhilePendingLeavesNothingBehind)

@@ -1,10 +1,16 @@
+#include "ShippedStyle.h"
+
 #include "scene3d/Q3dControlWidget.h"
 #include "ui/InterfaceRegistration.h"
-#include "widgets/AppStyleSheet.h"
+#include "ui/QWallOpWidgetForm.h"
 
-#include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -13,7 +19,7 @@
 // style sheet, whatever text size the platform would choose on its own.
 TEST(AppStyle, TheSidePanelsButtonsShowTheirWholeTexts)
 {
-    applyAppStyle(*qApp);
+    ShippedStyle style;
     ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the shipped style sheet was not found";
     EXPECT_EQ(QFontInfo(QApplication::font()).pixelSize(), 12);
 
@@ -32,5 +38,36 @@ TEST(AppStyle, TheSidePanelsButtonsShowTheirWholeTexts)
         }
     }
     EXPECT_GT(buttons, 0);
-    qApp->setStyleSheet(QString());
+}
+
+// The tool strip's class check list: every text whole beside the scroll bar, and only whole
+// rows in sight, however far it is scrolled a step at a time.
+TEST(AppStyle, TheToolStripsClassListShowsWholeTextsAndWholeRows)
+{
+    ShippedStyle style;
+    QFrame strip;
+    Ui_QWallOpWidget form;
+    form.setupUi(&strip);
+    strip.show();
+    QApplication::processEvents();
+
+    QWidget* viewport = form.scrollArea->viewport();
+    QScrollBar* bar = form.scrollArea->verticalScrollBar();
+    const QList<QCheckBox*> boxes = form.scrollAreaWidgetContents->findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 11);
+    for (int value = bar->minimum();; value = std::min(value + bar->singleStep(), bar->maximum())) {
+        bar->setValue(value);
+        for (QCheckBox* box : boxes) {
+            const QRect shown = QRect(box->mapTo(viewport, QPoint()), box->size()).intersected(viewport->rect());
+            if (shown.isEmpty())
+                continue;
+            EXPECT_GE(shown.width(), box->sizeHint().width()) << box->text().toStdString() << " at " << value;
+            EXPECT_GE(shown.height(), box->sizeHint().height()) << box->text().toStdString() << " at " << value;
+        }
+        if (value == bar->maximum())
+            break;
+    }
+    // The buttons of the list's group, moved to give it the width, still show their texts whole.
+    for (QToolButton* button : {form._btnSelObj, form._btnDeleteObject, form._btnToTop, form._btnToBottom, form._btnLayers})
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
 }

@@ -1,3 +1,5 @@
+#include "ShippedStyle.h"
+
 #include "document/environment/RenderSetting.h"
 #include "foundation/CommandManager.h"
 #include "foundation/Files.h"
@@ -72,7 +74,7 @@ TEST_F(SettingWidgetTest, ThirteenRowsBesideTheTitle)
     QStringList titles;
     for (QPropertyRowBase* row : editor->rows()) {
         titles << row->titleLabel()->text();
-        EXPECT_EQ(row->editor()->x(), 130) << row->field()->name;
+        EXPECT_EQ(row->editor()->x(), 120) << row->field()->name;
     }
     EXPECT_EQ(titles, (QStringList{"环境光遮蔽", "实时阴影", "画面消除锯齿", "鼠标右键旋转视角", "选择物件时高亮",
                                    "滚轮控制速度", "视角旋转速度", "鼠标移动视角速度", "键盘移动视角速度",
@@ -144,3 +146,33 @@ TEST_F(SettingWidgetTest, DefinitionEditorIsAnEmptyDialog)
 }
 
 } // namespace
+
+TEST_F(SettingWidgetTest, TitlesAndEditorsShowWholeInTheNarrowestSidePanel)
+{
+    ShippedStyle style;
+    ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the shipped style sheet was not found";
+    QSettingWidget window;
+    window.show();
+    QApplication::processEvents();
+    // The editors' place in the form, as wide as the 3D side panel can get narrow.
+    const QRect area = window.placeholder()->geometry();
+    for (QPropertyRowBase* row : window.editor()->rows()) {
+        const std::string name = row->field()->name;
+        QLabel* title = row->titleLabel();
+        EXPECT_LE(title->sizeHint().width(), title->width()) << name;
+        for (QWidget* part : row->findChildren<QWidget*>()) {
+            const bool leaf = part->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+            if (!leaf || !part->isVisibleTo(row))
+                continue;
+            // Cut by nothing on its way up to the row: its parent, theirs, the row itself.
+            QRect rect = part->rect();
+            for (QWidget* w = part; w != row; w = w->parentWidget()) {
+                rect.translate(w->pos());
+                EXPECT_TRUE(w->parentWidget()->rect().contains(rect))
+                    << name << ": " << part->metaObject()->className() << " in " << w->parentWidget()->metaObject()->className();
+            }
+            EXPECT_LE(QRect(part->mapTo(&window, QPoint()), part->size()).right(), area.right())
+                << name << ": " << part->metaObject()->className();
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "ui/WindowFrame.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(WindowFrame, BorderHitTestFollowsTheBordersAndCorners)
@@ -60,4 +61,57 @@ TEST(WindowFrame, TheDisplayWithTheLargestOverlapWins)
 TEST(WindowFrame, MaximisedWindowStopsAtTheTaskBar)
 {
     EXPECT_EQ(maximisedRect({1920, 1280, 1024}, 40), QRect(1920, 0, 1280, 984));
+}
+
+TEST(WindowFrame, TheWindowBesideStaysWholeOnADisplaysAvailableArea)
+{
+    const std::vector<DisplayArea> one{{0, 1600, 900}};
+    const std::vector<DisplayArea> two{{0, 1600, 900}, {1600, 1920, 1080}};
+    const QSize size(1590, 820);
+    struct Case {
+        const char* what;
+        std::vector<DisplayArea> displays;
+        QRect main;
+        QSize size;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"main window maximised: over it", one, {0, 0, 1600, 860}, size, {10, 0, 1590, 820}},
+        {"room beside on the next display", two, {0, 0, 1600, 860}, size, {1600, 0, 1590, 820}},
+        {"mostly on the next display: moved onto it whole", two, {0, 100, 1000, 600}, size, {1600, 100, 1590, 820}},
+        {"beside the last display: over the main window's", two, {1600, 0, 1920, 1040}, size, {1930, 0, 1590, 820}},
+        {"larger than the area: cut to it", one, {0, 0, 800, 600}, {2000, 1000}, {0, 0, 1600, 860}},
+        {"no displays known: plainly beside", {}, {0, 0, 800, 600}, size, {800, 0, 1590, 820}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(besideWindowRect(c.main, c.size, c.displays, 40), c.expected) << c.what;
+}
+
+TEST(WindowFrame, ASavedWindowComesBackWhereItWasUnlessItIsLost)
+{
+    const std::vector<DisplayArea> displays{{0, 1600, 900}};
+    struct Case {
+        QRect saved;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1600, 860}, {0, 0, 1600, 860}},        // maximised: no room left for a title bar above
+        {{100, 50, 800, 600}, {100, 50, 800, 600}},
+        {{1200, 500, 800, 600}, {1200, 500, 800, 600}}, // partly off the display: the user put it there
+        {{100, -200, 800, 600}, {100, 0, 800, 600}},    // the title strip above the display
+        {{5000, 50, 800, 600}, {800, 50, 800, 600}},    // wholly beside the display
+        {{100, 3000, 800, 600}, {100, 260, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(restoredWindowRect(c.saved, displays, 40), c.expected) << c.saved.x() << "," << c.saved.y();
+}
+
+TEST(WindowFrame, TheSavedRectIsReadFromQtsGeometryRecord)
+{
+    QWidget window;
+    window.setGeometry(30, 0, 700, 500);
+    EXPECT_EQ(savedWindowRect(window.saveGeometry()), QRect(30, 0, 700, 500));
+    EXPECT_EQ(savedWindowRect(QByteArray()), std::nullopt);
+    EXPECT_EQ(savedWindowRect(QByteArray("not a geometry record at all")), std::nullopt);
+    EXPECT_EQ(savedWindowRect(window.saveGeometry().left(20)), std::nullopt) << "cut short";
 }

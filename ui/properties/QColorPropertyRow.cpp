@@ -5,6 +5,12 @@
 #include <QPushButton>
 #include <cstdio>
 
+namespace {
+// The swatch keeps the row's 20 pixels (18 inside its border): the buttons' shared minimum
+// height would push it out of its editor below.
+const char* const kSwatchHeight = "min-height: 18px;";
+} // namespace
+
 QWidget* QColorPropertyRow::createEditor()
 {
     auto* editor = new QWidget;
@@ -15,6 +21,8 @@ QWidget* QColorPropertyRow::createEditor()
     m_button = new QPushButton(editor);
     m_button->setObjectName(QStringLiteral("colorButton"));
     m_button->setGeometry(61, 0, 60, 20);
+    // Before its first showing, when the shared rule would already have made it taller.
+    m_button->setStyleSheet(QStringLiteral("#colorButton{ %1 }").arg(QLatin1String(kSwatchHeight)));
     connect(m_edit, &QLineEdit::editingFinished, this, &QColorPropertyRow::editFinish);
     connect(m_button, &QPushButton::clicked, this, &QColorPropertyRow::selectColor);
     return editor;
@@ -27,8 +35,8 @@ void QColorPropertyRow::setValue(void* valueAddress)
 
 void QColorPropertyRow::paintButton(const QColor& color)
 {
-    m_button->setStyleSheet(QString::asprintf("#colorButton{ background-color:#%02X%02X%02X}", color.red(),
-                                              color.green(), color.blue()));
+    m_button->setStyleSheet(QString::asprintf("#colorButton{ %s background-color:#%02X%02X%02X}", kSwatchHeight,
+                                              color.red(), color.green(), color.blue()));
 }
 
 void QColorPropertyRow::showColor(const QColor& color)

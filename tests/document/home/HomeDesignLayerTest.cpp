@@ -1,9 +1,13 @@
 #include "document/DocumentFixture.h"
 #include "document/DocumentTestSupport.h"
 
+#include "document/contents/HomePillar.h"
 #include "document/home/HomeDesignLayer.h"
+#include "foundation/CreateEntityCommand.h"
 
 #include <climits>
+#include <functional>
+#include <string>
 
 using HomeDesignLayerTest = DocumentFixture;
 
@@ -13,6 +17,13 @@ std::string saved(HomeDesignLayer& layer)
 {
     rapidxml::xml_document<> document;
     return printElement(layer.saveXml(document));
+}
+
+HomePillar* addPillar()
+{
+    auto* pillar = new HomePillar;
+    HomeDocument::current()->addEntity(pillar);
+    return pillar;
 }
 
 // A layer loaded the way a design's child layers are.
@@ -26,7 +37,7 @@ HomeDesignLayer* loadedLayer(std::string text)
 
 } // namespace
 
-TEST_F(HomeDesignLayerTest, HidingALayerHidesItsAliveEntitiesAndItsChildLayersInOneView)
+TEST_F(HomeDesignLayerTest, HidingALayerHidesItsEntitiesAndItsChildLayersInOneView)
 {
     HomeDesignLayer* floor = doc()->findLayer(2);
     HomeDesignLayer* child = floor->createChild();
@@ -44,23 +55,70 @@ TEST_F(HomeDesignLayerTest, HidingALayerHidesItsAliveEntitiesAndItsChildLayersIn
 
     EXPECT_FALSE(member->isVisible(false));
     EXPECT_FALSE(childMember->isVisible(false));
-    EXPECT_TRUE(deleted->isVisible(false));
+    EXPECT_FALSE(deleted->isVisible(false)) << "its deletion may be undone while the layer is hidden";
     EXPECT_TRUE(other->isVisible(false));
     EXPECT_TRUE(member->isVisible(true));
     EXPECT_FALSE(floor->isVisible(false));
     EXPECT_FALSE(child->isVisible(false));
     EXPECT_TRUE(floor->isVisible(true));
 
-    // The flag is a record only: an entity added to the hidden layer shows.
-    auto* late = new TestItem;
-    late->setLayerId(2);
-    doc()->addEntity(late);
-    EXPECT_TRUE(late->isVisible(false));
-
     floor->setVisible(true, false);
     EXPECT_TRUE(member->isVisible(false));
     EXPECT_TRUE(childMember->isVisible(false));
+    EXPECT_TRUE(deleted->isVisible(false));
     EXPECT_TRUE(child->isVisible(false));
+}
+
+TEST_F(HomeDesignLayerTest, AnEntityEnteringAHiddenLayerIsHiddenInThatViewOnly)
+{
+    // Each way in: what happens before the layer is hidden, then how the pillar enters.
+    const struct {
+        const char* way;
+        std::function<HomePillar*()> before;
+        std::function<HomeEntityBase*(HomePillar*)> enter;
+    } ways[] = {
+        {"added (tools, paste)", [] { return nullptr; }, [](HomePillar*) { return addPillar(); }},
+        {"cloned", addPillar, [](HomePillar* source) { return source->clone(); }},
+        {"creation redone",
+         [this] {
+             HomePillar* pillar = addPillar();
+             commands.push(new CreateEntityCommand(pillar, false));
+             commands.undo();
+             return pillar;
+         },
+         [this](HomePillar* pillar) {
+             commands.redo();
+             return pillar;
+         }},
+        {"deletion undone",
+         [this] {
+             HomePillar* pillar = addPillar();
+             pillar->setAlive(false);
+             commands.push(new CreateEntityCommand(pillar, true));
+             return pillar;
+         },
+         [this](HomePillar* pillar) {
+             commands.undo();
+             return pillar;
+         }},
+    };
+    for (const auto& w : ways) {
+        for (bool in3d : {false, true}) {
+            SCOPED_TRACE(std::string(w.way) + (in3d ? " in 3D" : " in the plan"));
+            newDesign();
+            HomeDesignLayer* plan = doc()->findLayer(0); // the pillars' layer
+            HomePillar* earlier = w.before();
+            plan->setVisible(false, in3d);
+
+            HomeEntityBase* entered = w.enter(earlier);
+            ASSERT_TRUE(entered->isAlive());
+            EXPECT_FALSE(entered->isVisible(in3d));
+            EXPECT_TRUE(entered->isVisible(!in3d));
+
+            plan->setVisible(true, in3d);
+            EXPECT_TRUE(entered->isVisible(in3d));
+        }
+    }
 }
 
 TEST_F(HomeDesignLayerTest, CollectEntitiesTakesOnlyTheLayersOwnAliveMembersWithPreviews)
