@@ -9,11 +9,12 @@
 #include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
 
+#include <algorithm>
 #include <vector>
 
-// The large design of the file benchmarks: 2,500 rooms of four joined walls, each with a door
-// and a window (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in
-// 1,000 of them.
+// The large benchmark design: 2,500 rooms of four joined walls, each with a door and a window
+// (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in the first
+// 1,000 of them. Its first rooms make the smaller designs of the 3D benchmarks.
 namespace largeDesign {
 
 constexpr int kRoomsPerRow = 50;
@@ -22,6 +23,12 @@ constexpr int kAreas = 1000;
 constexpr int kEntities = kRooms * 6 + kAreas;
 constexpr float kPitch = 4.0f;
 constexpr float kRoomSide = 3.5f;
+
+// What the 3D view of the first rooms shows: walls, openings, objects and areas.
+inline int shownEntities(int rooms)
+{
+    return rooms * 8 + std::min(rooms, kAreas);
+}
 
 inline HomeWall* addWall(const Vector2& p1, const Vector2& p2)
 {

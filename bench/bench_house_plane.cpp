@@ -1,6 +1,6 @@
-// Building the quads of walls: 5,000 HousePlanes against 5,000 bare manual-mesh entities, each
-// with its own clone of the same material, in the same run. The goal: HousePlanes cost at
-// most 1.5 times the bare entities (compare Planes with BareEntities).
+// Building the quads of walls: 5,000 HousePlanes against 5,000 bare entities of one quad mesh,
+// each with its own private copy of the same material, in the same run. The goal: HousePlanes
+// cost at most 1.5 times the bare entities (compare Planes with BareEntities).
 // Run under xvfb-run: materials and their programs need the GL render system.
 
 #include "HiddenEngine.h"
@@ -9,6 +9,7 @@
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/HousePlane.h"
+#include "scene3d/MaterialClone.h"
 #include "scene3d/SceneContainerNode.h"
 
 #include <OgreEntity.h>
@@ -59,18 +60,14 @@ void BareEntities(benchmark::State& state)
 {
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(Material);
-    const std::vector<MeshVertex> vertices = quad();
-    const std::vector<std::uint16_t> indices = {0, 2, 1, 1, 2, 3};
+    const Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("bareQuad", quad(), {0, 2, 1, 1, 2, 3});
     for (auto _ : state) {
         std::vector<Ogre::Entity*> entities;
-        std::vector<Ogre::MaterialPtr> clones;
         entities.reserve(Count);
         for (int i = 0; i < Count; ++i) {
             const std::string name = newUuidString();
-            Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("bare" + name, vertices, indices);
             Ogre::Entity* entity = scene->createEntity(mesh);
-            clones.push_back(material->clone(name));
-            entity->setMaterial(clones.back());
+            entity->setMaterial(privateMaterialCopy(*material, name));
             scene->getRootSceneNode()->createChildSceneNode()->attachObject(entity);
             entities.push_back(entity);
         }
@@ -80,11 +77,9 @@ void BareEntities(benchmark::State& state)
             scene->destroyEntity(entity);
             scene->getRootSceneNode()->removeAndDestroyChild(node);
         }
-        Ogre::MeshManager::getSingleton().removeUnreferencedResources();
-        for (const Ogre::MaterialPtr& clone : clones)
-            Ogre::MaterialManager::getSingleton().remove(clone);
         state.ResumeTiming();
     }
+    Ogre::MeshManager::getSingleton().remove(mesh);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "scene3d/MaterialClone.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
@@ -45,12 +44,6 @@ Area3dObject::~Area3dObject()
     if (m_mesh) {
         Ogre::MeshManager::getSingleton().remove(m_mesh);
         m_mesh.reset();
-    }
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    for (Ogre::MaterialPtr* m : {&m_floorMaterial, &m_ceilingMaterial}) {
-        if (*m)
-            materials.remove(*m);
-        m->reset();
     }
 }
 
@@ -98,7 +91,10 @@ void Area3dObject::createMesh()
     }
     m_ceilingNode->setPosition(0, 0, CeilingHeight);
 
-    m_upperCeilingEntity = m_ceilingEntity->clone("HouseArea_sky1_" + nextUniqueName());
+    // The ceiling's twin, on the ceiling's own material: a clone of the entity would look the
+    // material up by a name the engine does not list.
+    m_upperCeilingEntity = scene->createEntity("HouseArea_sky1_" + nextUniqueName(), m_mesh);
+    m_upperCeilingEntity->setMaterial(m_ceilingMaterial);
     m_upperCeilingNode->attachObject(m_upperCeilingEntity);
     m_upperCeilingNode->setPosition(0, 0, UpperCeilingHeight);
     m_upperCeilingNode->setScale(1, 1, -1);

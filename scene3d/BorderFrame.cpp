@@ -3,12 +3,13 @@
 #include "scene3d/HouseBox.h"
 #include "scene3d/WindowLayout.h"
 
-BorderFrame::BorderFrame(SceneContainerNode* parent) : SceneContainerNode(parent)
+BorderFrame::BorderFrame(SceneContainerNode* parent, const Ogre::MaterialPtr& material) : SceneContainerNode(parent)
 {
-    bottom = new HouseBox(this, nullptr, 0);
-    left = new HouseBox(this, nullptr, 0);
-    top = new HouseBox(this, nullptr, 0);
-    right = new HouseBox(this, nullptr, 0);
+    auto bar = [&] { return material ? new HouseBox(this, material) : new HouseBox(this, nullptr, 0); };
+    bottom = bar();
+    left = bar();
+    top = bar();
+    right = bar();
 }
 
 BorderFrame::~BorderFrame()

@@ -18,7 +18,9 @@ class Entity;
 class BorderFrame : public SceneContainerNode
 {
 public:
-    explicit BorderFrame(SceneContainerNode* parent);
+    // Bars with a private copy of "box_default_material" each, or all showing the material
+    // given.
+    explicit BorderFrame(SceneContainerNode* parent, const Ogre::MaterialPtr& material = {});
     ~BorderFrame() override;
 
     void update();

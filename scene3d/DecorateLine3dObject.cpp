@@ -12,7 +12,6 @@
 #include "scene3d/PassConstants.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -41,8 +40,6 @@ DecorateLine3dObject::~DecorateLine3dObject()
     clearContent();
     if (m_mesh)
         Ogre::MeshManager::getSingleton().remove(m_mesh);
-    if (m_material)
-        Ogre::MaterialManager::getSingleton().remove(m_material);
 }
 
 void DecorateLine3dObject::registerCreator()

@@ -27,6 +27,7 @@ HomeScene3d::~HomeScene3d() = default;
 void HomeScene3d::onDocumentChanged(HomeDocument* document)
 {
     m_connections.connect(document->entityAdded, this, &HomeScene3d::onEntityAdded, document, 0.5f);
+    m_connections.connect(document->clearing, this, &HomeScene3d::onDocumentClearing, document, 0.5f);
 }
 
 bool HomeScene3d::isReady() const
@@ -34,7 +35,7 @@ bool HomeScene3d::isReady() const
     return m_show3d && (m_engineReady || RenderEngine::instance()->isInitialised());
 }
 
-void HomeScene3d::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
+void HomeScene3d::onEntityAdded(HomeDocument* document, HomeEntityBase* entity)
 {
     ObjectBase3d* object = ObjectBase3d::create(entity);
     if (!object)
@@ -44,7 +45,7 @@ void HomeScene3d::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
     else
         m_pending.emplace_back(object);
     m_objects.push_back(object);
-    m_nodeOwners[object->sceneNode()] = {m_created++, object};
+    m_nodeOwners[object->sceneNode()] = {m_created++, object, document};
     m_connections.connect(object->destroyed, this, &HomeScene3d::onObjectDestroyed, object, 0.5f);
 }
 
@@ -66,6 +67,27 @@ void HomeScene3d::initialisePending()
         if (object)
             object->initialise();
     }
+}
+
+void HomeScene3d::onDocumentClearing(HomeDocument* document)
+{
+    std::vector<ObjectBase3d*> ending;
+    std::vector<ObjectBase3d*> kept;
+    for (ObjectBase3d* object : m_objects) {
+        auto owner = m_nodeOwners.find(object->sceneNode());
+        const bool ends = owner != m_nodeOwners.end() && owner->second.document == document;
+        (ends ? ending : kept).push_back(object);
+        if (ends)
+            m_nodeOwners.erase(owner);
+    }
+    // Out of the list first, so that each leaves without a search through it; the latest
+    // first, as an object hung below another's node is made after it.
+    m_objects.swap(kept);
+    for (auto object = ending.rbegin(); object != ending.rend(); ++object)
+        (*object)->destroy();
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [](const WeakRef<ObjectBase3d>& object) { return !object; }),
+                    m_pending.end());
 }
 
 void HomeScene3d::onObjectDestroyed(DestroySender* object)

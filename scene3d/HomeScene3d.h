@@ -22,7 +22,8 @@ class SceneNode;
 
 // Puts the document into the 3D view: every entity that enters the document gets its 3D
 // object at once, built only when the 3D view is shown and the engine has its window.
-// Objects end themselves with their entities; the service only lists them.
+// Objects end themselves with their entities, except when their document clears: the
+// service then ends them all at once.
 class HomeScene3d : public IService
 {
 public:
@@ -36,6 +37,10 @@ public:
 
     void onDocumentChanged(HomeDocument* document);
     void onEntityAdded(HomeDocument* document, HomeEntityBase* entity);
+    // Ends the objects of the document's entities at once, before the entities end: followed
+    // one by one, each wall's joints and openings would have it and its rooms rebuilt and
+    // laid out anew as they went.
+    void onDocumentClearing(HomeDocument* document);
     void onViewModeChanged(bool show3d, bool show2d);
     void initialisePending();
     void onObjectDestroyed(DestroySender* object);
@@ -59,6 +64,7 @@ private:
     {
         std::uint64_t order;
         ObjectBase3d* object;
+        HomeDocument* document;
     };
     // Each listed object by its own scene node, with its place in the creation order: a pick
     // walks up from the hit node instead of asking every object.

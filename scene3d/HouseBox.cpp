@@ -7,8 +7,6 @@
 #include "scene3d/ProceduralFaces.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -29,29 +27,40 @@ const BoxFace Faces[6] = {
     {{0, 0, 1}, {{{0, 0, 1}, {0, 1}}, {{0, 1, 1}, {0, 0}}, {{1, 0, 1}, {1, 1}}, {{1, 1, 1}, {1, 0}}}},
 };
 
+// The unit cube of the face table, or with every uv replaced by (x, z).
+FaceBuilder unitCube(bool mapsXz)
+{
+    return [mapsXz](std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices) {
+        for (const BoxFace& face : Faces)
+            appendFace(vertices, indices, face.corners, face.normal);
+        if (mapsXz) {
+            for (MeshVertex& v : vertices) {
+                v.uv[0] = v.position[0];
+                v.uv[1] = v.position[2];
+            }
+        }
+    };
+}
+
 } // namespace
 
-HouseBox::HouseBox(SceneContainerNode* parent, const char* materialName, int uvMode) : SceneContainerNode(parent)
+HouseBox::HouseBox(SceneContainerNode* parent, const char* materialName, int uvMode)
+    : HouseBox(parent, uvMode,
+               cloneEngineMaterial(materialName ? materialName : "box_default_material", newUuidString()))
 {
-    const std::string uuid = newUuidString();
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    for (const BoxFace& face : Faces)
-        appendFace(vertices, indices, face.corners, face.normal);
-    if (uvMode == 1) {
-        for (MeshVertex& v : vertices) {
-            v.uv[0] = v.position[0];
-            v.uv[1] = v.position[2];
-        }
-    }
-    m_mesh = buildProceduralMesh("box_mesh_" + uuid, vertices, indices, m_bounds);
+}
 
+HouseBox::HouseBox(SceneContainerNode* parent, const Ogre::MaterialPtr& material) : HouseBox(parent, 0, material) {}
+
+HouseBox::HouseBox(SceneContainerNode* parent, int uvMode, const Ogre::MaterialPtr& material)
+    : SceneContainerNode(parent), m_material(material)
+{
+    const bool mapsXz = uvMode == 1;
+    m_mesh = sharedProceduralMesh(mapsXz ? "house_box_mesh_xz" : "house_box_mesh", unitCube(mapsXz));
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_entity = scene->createEntity("Box_" + nextUniqueName(), m_mesh);
-    m_holderNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    m_boxNode = m_holderNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    m_boxNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     m_boxNode->attachObject(m_entity);
-    m_material = cloneEngineMaterial(materialName ? materialName : "box_default_material", newUuidString());
     m_entity->setMaterial(m_material);
 }
 
@@ -59,11 +68,6 @@ HouseBox::~HouseBox()
 {
     m_entity->detachFromParent();
     ViewGlobals::sceneManager()->destroyEntity(m_entity);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
-    m_mesh.reset();
-    // The clone's name is used nowhere else.
-    Ogre::MaterialManager::getSingleton().remove(m_material);
-    m_material.reset();
 }
 
 void HouseBox::setScale(const Ogre::Vector3& scale)
@@ -83,10 +87,10 @@ void HouseBox::setColour(const Ogre::ColourValue& colour)
 
 void HouseBox::setBoundsEnabled(bool enabled)
 {
-    setProceduralBoundsEnabled(*m_mesh, *m_boxNode, m_bounds, enabled);
+    m_placement.setBoundsEnabled(enabled, *m_boxNode, *m_entity, contentVisible());
 }
 
 void HouseBox::attachContent(bool attach)
 {
-    attachProceduralEntity(*m_boxNode, *m_entity, attach);
+    m_placement.setContentAttached(attach, *m_boxNode, *m_entity, contentVisible());
 }

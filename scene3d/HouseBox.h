@@ -1,8 +1,8 @@
 #pragma once
 
+#include "scene3d/ProceduralPlacement.h"
 #include "scene3d/SceneContainerNode.h"
 
-#include <OgreAxisAlignedBox.h>
 #include <OgreColourValue.h>
 #include <OgreMaterial.h>
 
@@ -10,13 +10,16 @@ namespace Ogre {
 class Entity;
 }
 
-// A unit cube [0,1]^3 of its own mesh, sized by scale: the container's position is the box's
-// minimum corner and the scale its size. UV mode 1 maps (x, z) onto the texture, so the front
-// and back show the whole texture once.
+// A unit cube [0,1]^3, sized by scale: the container's position is the box's minimum corner
+// and the scale its size. UV mode 1 maps (x, z) onto the texture, so the front and back show
+// the whole texture once. The boxes of one UV mode share one mesh.
 class HouseBox : public SceneContainerNode
 {
 public:
+    // Shows a private copy of the named engine material, "box_default_material" without a name.
     HouseBox(SceneContainerNode* parent, const char* materialName, int uvMode);
+    // Shows the given material, which its owner shares between boxes, and copies none (UV mode 0).
+    HouseBox(SceneContainerNode* parent, const Ogre::MaterialPtr& material);
     ~HouseBox() override;
 
     Ogre::Entity* entity() const { return m_entity; }
@@ -33,10 +36,11 @@ public:
     void attachContent(bool attach) override;
 
 private:
+    HouseBox(SceneContainerNode* parent, int uvMode, const Ogre::MaterialPtr& material);
+
     Ogre::MeshPtr m_mesh;
     Ogre::Entity* m_entity = nullptr;
     Ogre::SceneNode* m_boxNode = nullptr;
-    Ogre::SceneNode* m_holderNode = nullptr;
     Ogre::MaterialPtr m_material;
-    Ogre::AxisAlignedBox m_bounds;
+    ProceduralPlacement m_placement;
 };

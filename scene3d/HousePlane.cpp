@@ -7,25 +7,29 @@
 #include "scene3d/ProceduralFaces.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+
+namespace {
+
+// The unit quad in the x-z plane, facing +y.
+void unitQuad(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices)
+{
+    const FaceCorner corners[4] = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{0, 0, 1}, {0, 1}}, {{1, 0, 1}, {1, 1}}};
+    appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
+}
+
+} // namespace
 
 HousePlane::HousePlane(float width, float height, const std::string& materialName, float uvTile,
                        SceneContainerNode* parent)
     : SceneContainerNode(parent), m_size(width, height), m_uvTile(uvTile, uvTile)
 {
     const std::string uuid = newUuidString();
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    const FaceCorner corners[4] = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{0, 0, 1}, {0, 1}}, {{1, 0, 1}, {1, 1}}};
-    appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
-    m_mesh = buildProceduralMesh("plane_mesh" + uuid, vertices, indices, m_bounds);
+    m_mesh = sharedProceduralMesh("house_plane_mesh", unitQuad);
 
     m_entity = ViewGlobals::sceneManager()->createEntity("HousePlane" + uuid, m_mesh);
-    m_kindNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    m_planeNode = m_kindNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    m_planeNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     m_planeNode->attachObject(m_entity);
     m_material = cloneEngineMaterial(materialName, materialName + uuid);
     m_entity->setMaterial(m_material);
@@ -37,10 +41,6 @@ HousePlane::~HousePlane()
 {
     m_entity->detachFromParent();
     ViewGlobals::sceneManager()->destroyEntity(m_entity);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
-    m_mesh.reset();
-    Ogre::MaterialManager::getSingleton().remove(m_material);
-    m_material.reset();
 }
 
 void HousePlane::setSize(float width, float height)
@@ -71,8 +71,10 @@ void HousePlane::setKind(int kind)
     default: return;
     }
     m_kind = kind;
-    m_planeNode->setPosition(position);
-    m_kindNode->setOrientation(orientation);
+    // The turn, then the offset in the turned frame: one node does both, as a node scales,
+    // then turns, then moves.
+    m_planeNode->setOrientation(orientation);
+    m_planeNode->setPosition(orientation * position);
 }
 
 void HousePlane::placeAlong(float x1, float y1, float x2, float y2)
@@ -83,10 +85,10 @@ void HousePlane::placeAlong(float x1, float y1, float x2, float y2)
 
 void HousePlane::setBoundsEnabled(bool enabled)
 {
-    setProceduralBoundsEnabled(*m_mesh, *m_planeNode, m_bounds, enabled);
+    m_placement.setBoundsEnabled(enabled, *m_planeNode, *m_entity, contentVisible());
 }
 
 void HousePlane::attachContent(bool attach)
 {
-    attachProceduralEntity(*m_planeNode, *m_entity, attach);
+    m_placement.setContentAttached(attach, *m_planeNode, *m_entity, contentVisible());
 }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "scene3d/ProceduralPlacement.h"
 #include "scene3d/SceneContainerNode.h"
 
-#include <OgreAxisAlignedBox.h>
 #include <OgreMaterial.h>
 
 namespace Ogre {
 class Entity;
 }
 
-// A unit quad of its own mesh, sized width x height and turned by its kind (which side
-// faces where); its texture tiles in world units through "innerUvScale".
+// A unit quad, sized width x height and turned by its kind (which side faces where); its
+// texture tiles in world units through "innerUvScale" of its own material copy. Every plane
+// shows the one shared quad mesh.
 class HousePlane : public SceneContainerNode
 {
 public:
@@ -19,7 +20,6 @@ public:
 
     Ogre::Entity* entity() const { return m_entity; }
     Ogre::SceneNode* planeNode() const { return m_planeNode; }
-    Ogre::SceneNode* kindNode() const { return m_kindNode; }
     Ogre::MaterialPtr material() const { return m_material; }
     Ogre::MeshPtr mesh() const { return m_mesh; }
     Ogre::Vector2 size() const { return m_size; }
@@ -38,11 +38,10 @@ private:
     Ogre::MeshPtr m_mesh;
     Ogre::Entity* m_entity = nullptr;
     Ogre::SceneNode* m_planeNode = nullptr;
-    Ogre::SceneNode* m_kindNode = nullptr;
     Ogre::Vector2 m_size;
     Ogre::MaterialPtr m_material;
     Ogre::Vector2 m_uvTile;
     // None until setKind is first called.
     int m_kind = -1;
-    Ogre::AxisAlignedBox m_bounds;
+    ProceduralPlacement m_placement;
 };

@@ -5,12 +5,33 @@
 #include <OgreMaterialManager.h>
 
 namespace {
+
 Ogre::MaterialPtr find(const std::string& name)
 {
     return Ogre::MaterialManager::getSingleton().getByName(name,
                                                            Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
 }
+
+// The engine's own clone, made outside the registry.
+class PrivateMaterial final : public Ogre::Material
+{
+public:
+    PrivateMaterial(Ogre::Material& source, const std::string& name)
+        : Ogre::Material(source.getCreator(), name, 0, source.getGroup())
+    {
+        Ogre::Material::operator=(source);
+        // Assignment copies the source's name and handle too; a handle of 0 is no registry's.
+        mName = name;
+        mHandle = 0;
+    }
+};
+
 } // namespace
+
+Ogre::MaterialPtr privateMaterialCopy(Ogre::Material& source, const std::string& name)
+{
+    return Ogre::MaterialPtr(new PrivateMaterial(source, name));
+}
 
 Ogre::MaterialPtr cloneEngineMaterial(const std::string& name, const std::string& cloneName)
 {
@@ -21,5 +42,5 @@ Ogre::MaterialPtr cloneEngineMaterial(const std::string& name, const std::string
     }
     if (!source)
         source = Ogre::MaterialManager::getSingleton().getDefaultSettings();
-    return source->clone(cloneName);
+    return privateMaterialCopy(*source, cloneName);
 }

@@ -4,6 +4,12 @@
 
 #include <string>
 
-// A private clone of the engine material of that name. A name the engine does not hold
-// (a design may carry any text) clones "box_default_material" instead, with a log line.
+// A private copy of the material under the new name. Its holders alone keep it: the engine's
+// material registry does not list it, so it ends with the last holder and nothing is searched
+// to take it out (the registry finds an entry to remove by walking every material of its
+// group, which made taking down a large home quadratic). Nothing finds it by name.
+Ogre::MaterialPtr privateMaterialCopy(Ogre::Material& source, const std::string& name);
+
+// A private copy of the engine material of that name. A name the engine does not hold
+// (a design may carry any text) copies "box_default_material" instead, with a log line.
 Ogre::MaterialPtr cloneEngineMaterial(const std::string& name, const std::string& cloneName);

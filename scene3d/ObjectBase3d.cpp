@@ -7,7 +7,6 @@
 #include "render/ViewGlobals.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -129,10 +128,6 @@ void ObjectBase3d::clearContent()
     }
     m_bindings.clear();
     m_namedNodes.clear();
-    // Every user of the clones is gone with the entities above.
-    for (const Ogre::MaterialPtr& material : m_partMaterials)
-        Ogre::MaterialManager::getSingleton().remove(material);
-    m_partMaterials.clear();
 }
 
 Ogre::Vector3 ObjectBase3d::planPointTo3d(const Vector2& point, float z)

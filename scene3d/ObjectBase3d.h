@@ -61,6 +61,7 @@ public:
     virtual void onModelLoaded() {}
     virtual void applyEntity(HomeEntityBase* entity) = 0;
     virtual void alignModelToOrigin();
+    bool contentVisible() const override { return m_visible; }
 
     // The entity shown; the 3D tools and side panels reach it through here.
     HomeEntityBase* entity() const { return m_entity; }
@@ -134,7 +135,5 @@ private:
     std::map<RenderMaterial*, std::unique_ptr<MaterialBinding>> m_bindings;
     bool m_selected = false;
     std::vector<ReflectionClone> m_reflections;
-    // The engine materials cloned for the model's parts; they go with the model.
-    std::vector<Ogre::MaterialPtr> m_partMaterials;
     bool m_initialised = false;
 };

@@ -12,6 +12,7 @@
 #include "render/ViewGlobals.h"
 #include "scene3d/EnvCube3dObject.h"
 #include "scene3d/IMaterialEntity.h"
+#include "scene3d/MaterialClone.h"
 #include "scene3d/PassConstants.h"
 
 #include <OgreEntity.h>
@@ -235,7 +236,9 @@ ReflectionClone& ObjectBase3d::reflectionFor(Ogre::Entity* entity)
         return *found;
     ReflectionClone r;
     r.source = entity;
-    r.clone = entity->clone("reflect_entity" + nextUniqueName());
+    // Made from the mesh rather than cloned: a clone looks each part's material up by its name,
+    // and part materials are private copies that the engine does not list.
+    r.clone = ViewGlobals::sceneManager()->createEntity("reflect_entity" + nextUniqueName(), entity->getMesh());
     r.clone->setRenderQueueGroupAndPriority(OverlayQueue, 150);
     r.clone->setCastShadows(false);
     Ogre::SceneNode* parent = entity->getParentSceneNode() ? entity->getParentSceneNode() : sceneNode();
@@ -248,8 +251,8 @@ ReflectionClone& ObjectBase3d::reflectionFor(Ogre::Entity* entity)
         writeLog("the engine has no reflection material; reflections show the model's own");
     for (size_t i = 0; i < r.clone->getNumSubEntities(); ++i) {
         Ogre::SubEntity* clonePart = r.clone->getSubEntity(i);
-        if (base)
-            clonePart->setMaterial(base->clone("refl_mat_" + nextUniqueName()));
+        clonePart->setMaterial(base ? privateMaterialCopy(*base, "refl_mat_" + nextUniqueName())
+                                    : entity->getSubEntity(i)->getMaterial());
         clonePart->setVisible(false);
         copyInnerUvScale(entity->getSubEntity(i), clonePart);
     }

@@ -9,6 +9,7 @@
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/IMaterialEntity.h"
+#include "scene3d/MaterialClone.h"
 
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
@@ -75,9 +76,8 @@ void ObjectBase3d::bindModelPart(Ogre::SubEntity* part, const QString& materialN
                                  bool setQueue)
 {
     const std::string local = materialName.toLocal8Bit().toStdString();
-    Ogre::MaterialPtr clone = base->clone(local + "_custom_" + nextUniqueName());
+    Ogre::MaterialPtr clone = privateMaterialCopy(*base, local + "_custom_" + nextUniqueName());
     part->setMaterial(clone);
-    m_partMaterials.push_back(clone);
     auto* e = static_cast<IMaterialEntity*>(queryInterface(IMaterialEntity::InterfaceId));
     if (!e)
         return;

@@ -2,9 +2,7 @@
 
 #include "scene3d/SceneContainerNode.h"
 
-#include <OgreEntity.h>
-#include <OgreMesh.h>
-#include <OgreSceneNode.h>
+#include <OgreMeshManager.h>
 
 void appendFace(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices, const FaceCorner (&c)[4],
                 const Ogre::Vector3& normal)
@@ -29,30 +27,12 @@ void appendFace(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& i
         indices.push_back(static_cast<std::uint16_t>(base + offset));
 }
 
-Ogre::MeshPtr buildProceduralMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
-                                  const std::vector<std::uint16_t>& indices, Ogre::AxisAlignedBox& bounds)
+Ogre::MeshPtr sharedProceduralMesh(const std::string& name, const FaceBuilder& build)
 {
-    Ogre::MeshPtr mesh = SceneContainerNode::buildMesh(name, vertices, indices);
-    bounds = Ogre::AxisAlignedBox();
-    for (const MeshVertex& v : vertices)
-        bounds.merge(Ogre::Vector3(v.position[0], v.position[1], v.position[2]));
-    return mesh;
-}
-
-void setProceduralBoundsEnabled(Ogre::Mesh& mesh, Ogre::SceneNode& node, const Ogre::AxisAlignedBox& bounds,
-                                bool enabled)
-{
-    Ogre::AxisAlignedBox box = bounds;
-    if (!enabled)
-        box.setNull();
-    mesh._setBounds(box, true);
-    node.needUpdate();
-}
-
-void attachProceduralEntity(Ogre::SceneNode& node, Ogre::Entity& entity, bool attach)
-{
-    if (attach && !entity.getParentNode())
-        node.attachObject(&entity);
-    else if (!attach && entity.getParentNode())
-        entity.detachFromParent();
+    if (Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName(name, Ogre::RGN_DEFAULT))
+        return mesh;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    build(vertices, indices);
+    return SceneContainerNode::buildMesh(name, vertices, indices);
 }

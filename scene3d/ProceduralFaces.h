@@ -2,10 +2,12 @@
 
 #include "render/MeshVertexLayout.h"
 
-#include <OgreAxisAlignedBox.h>
+#include <OgreMesh.h>
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 // One quad face of a procedural mesh: four corners with their texture coordinates.
@@ -20,18 +22,10 @@ struct FaceCorner
 void appendFace(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices, const FaceCorner (&corners)[4],
                 const Ogre::Vector3& normal);
 
-// A procedural mesh of its own in the group "General", loaded, with padded bounds.
-Ogre::MeshPtr buildProceduralMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
-                                  const std::vector<std::uint16_t>& indices, Ogre::AxisAlignedBox& bounds);
+using FaceBuilder = std::function<void(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices)>;
 
-namespace Ogre {
-class Entity;
-class SceneNode;
-}
-
-// Shows the mesh's bounds on its node, or a null box so that culling and picking pass it by.
-void setProceduralBoundsEnabled(Ogre::Mesh& mesh, Ogre::SceneNode& node, const Ogre::AxisAlignedBox& bounds,
-                                bool enabled);
-
-// Attaches the entity to its node or detaches it, each only once.
-void attachProceduralEntity(Ogre::SceneNode& node, Ogre::Entity& entity, bool attach);
+// The mesh of that name in the group "General", built from `build` when the engine does not
+// hold it yet and kept until the engine ends. Procedural objects of one shape share it and
+// differ only by their nodes; a mesh each would cost its buffers, its shadow copies and an
+// entry in the engine's resource lists per object.
+Ogre::MeshPtr sharedProceduralMesh(const std::string& name, const FaceBuilder& build);

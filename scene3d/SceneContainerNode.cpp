@@ -9,7 +9,7 @@
 #include <OgreSceneNode.h>
 #include <OgreSubMesh.h>
 
-SceneContainerNode::SceneContainerNode(SceneContainerNode* parent)
+SceneContainerNode::SceneContainerNode(SceneContainerNode* parent) : m_parent(parent)
 {
     Ogre::SceneNode* parentNode = parent ? parent->sceneNode()
                                          : (RenderEngine::instance(), ViewGlobals::sceneManager()->getRootSceneNode());
@@ -25,6 +25,11 @@ SceneContainerNode::~SceneContainerNode()
 }
 
 void SceneContainerNode::attachContent(bool) {}
+
+bool SceneContainerNode::contentVisible() const
+{
+    return m_parent ? m_parent->contentVisible() : true;
+}
 
 Ogre::Vector3 SceneContainerNode::position() const
 {

@@ -28,6 +28,9 @@ public:
 
     // Attaches (true) or detaches (false) the container's engine objects to or from its node.
     virtual void attachContent(bool attach);
+    // Whether content hung below the container again is to be shown: the visibility its 3D
+    // object last gave its nodes, or true outside any object.
+    virtual bool contentVisible() const;
 
     Ogre::SceneNode* sceneNode() const { return m_sceneNode; }
     Ogre::Vector3 position() const;
@@ -45,6 +48,7 @@ public:
                            const std::vector<std::uint16_t>& indices);
 
 private:
+    SceneContainerNode* m_parent;
     Ogre::SceneNode* m_sceneNode = nullptr;
 };
 

@@ -34,6 +34,11 @@ Wall3dObject::Wall3dObject(HomeWall* wall) : ObjectBase3d(wall, nullptr), m_wall
 Wall3dObject::~Wall3dObject()
 {
     m_wallConnections.clear();
+    // Openings end before their wall, but when the whole scene is taken down the wall may
+    // go first: its openings' nodes hang below its own and go with it, so they go before.
+    const std::vector<Wall3dAttachement*> children = std::move(m_children);
+    for (Wall3dAttachement* child : children)
+        child->destroy();
     // Reflection clones hang below the quads' nodes: they go before the quads.
     clearContent();
     clearPlanes();

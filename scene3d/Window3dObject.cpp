@@ -10,7 +10,6 @@
 #include "scene3d/WindowPiece.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
 #include <OgreSceneNode.h>
 
 namespace {
@@ -27,10 +26,13 @@ Window3dObject::Window3dObject(SceneContainerNode* parent, HomeWindow* window)
     : Wall3dAttachement(parent, window), m_window(window)
 {
     setProbeMask(sceneNode(), 4);
-    m_outerFrame = new BorderFrame(this);
+    // The outer frame's bars share one material, the two sashes' bars another.
+    m_frameMaterial = cloneEngineMaterial("objectdefault", "WindowBorder_" + nextUniqueName());
+    m_sashMaterial = cloneEngineMaterial("objectdefault", "WindowBorder_" + nextUniqueName());
+    m_outerFrame = new BorderFrame(this, m_frameMaterial);
     m_openingConnections.connect(window->geometryChanged, this, &Window3dObject::onGeometry, window);
-    m_sashA = new WindowPiece(this);
-    m_sashB = new WindowPiece(this);
+    m_sashA = new WindowPiece(this, m_sashMaterial);
+    m_sashB = new WindowPiece(this, m_sashMaterial);
 
     // An old or damaged design may lack the glass or a bay face material: those parts keep
     // their engine material and are bound to nothing.
@@ -47,11 +49,6 @@ Window3dObject::Window3dObject(SceneContainerNode* parent, HomeWindow* window)
         m_highlightList.insert(m_highlightList.end(), sash->glass.begin(), sash->glass.end());
     }
 
-    m_frameMaterial = cloneEngineMaterial("objectdefault", "WindowBorder_" + nextUniqueName());
-    m_outerFrame->setMaterial(m_frameMaterial);
-    m_sashMaterial = cloneEngineMaterial("objectdefault", "WindowBorder_" + nextUniqueName());
-    m_sashA->frame->setMaterial(m_sashMaterial);
-    m_sashB->frame->setMaterial(m_sashMaterial);
     bindFrame(m_outerFrame, window->frameMaterial());
     bindFrame(m_sashA->frame, window->pieceFrameMaterial());
     bindFrame(m_sashB->frame, window->pieceFrameMaterial());
@@ -75,12 +72,6 @@ Window3dObject::~Window3dObject()
     clearContent();
     for (SceneContainerNode* part : std::initializer_list<SceneContainerNode*>{m_outerFrame, m_sashA, m_sashB, m_bayFrame})
         part->destroy();
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    for (Ogre::MaterialPtr* m : {&m_frameMaterial, &m_sashMaterial}) {
-        if (*m)
-            materials.remove(*m);
-        m->reset();
-    }
     m_highlightList.clear();
 }
 

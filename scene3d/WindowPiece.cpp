@@ -5,32 +5,26 @@
 #include "scene3d/ProceduralFaces.h"
 
 #include <OgreEntity.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
 namespace {
 
 // A strip 0.1 wide and 1 high in the x-z plane facing +y; ten side by side make a unit pane.
-Ogre::MeshPtr glassMesh()
+void glassStrip(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices)
 {
-    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
-    if (meshes.resourceExists(WindowPiece::GlassMeshName, "General"))
-        return meshes.getByName(WindowPiece::GlassMeshName, "General");
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
     const FaceCorner corners[4] = {{{0, 0, 0}, {0, 0}}, {{0.1f, 0, 0}, {1, 0}}, {{0, 0, 1}, {0, 1}}, {{0.1f, 0, 1}, {1, 1}}};
     appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
-    return SceneContainerNode::buildMesh(WindowPiece::GlassMeshName, vertices, indices);
 }
 
 } // namespace
 
-WindowPiece::WindowPiece(SceneContainerNode* parent) : SceneContainerNode(parent)
+WindowPiece::WindowPiece(SceneContainerNode* parent, const Ogre::MaterialPtr& frameMaterial)
+    : SceneContainerNode(parent)
 {
-    frame = new BorderFrame(this);
+    frame = new BorderFrame(this, frameMaterial);
     glassRoot = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    const Ogre::MeshPtr mesh = glassMesh();
+    const Ogre::MeshPtr mesh = sharedProceduralMesh(GlassMeshName, glassStrip);
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     for (int i = 0; i < StripCount; ++i) {
         glass[i] = scene->createEntity(mesh);

@@ -2,6 +2,8 @@
 
 #include "scene3d/SceneContainerNode.h"
 
+#include <OgreMaterial.h>
+
 #include <array>
 
 class BorderFrame;
@@ -18,7 +20,8 @@ public:
     static constexpr const char* GlassMeshName = "window_grass_mesh_fiqjf92";
     static constexpr int StripCount = 10;
 
-    explicit WindowPiece(SceneContainerNode* parent);
+    // The frame's bars show frameMaterial.
+    WindowPiece(SceneContainerNode* parent, const Ogre::MaterialPtr& frameMaterial);
     ~WindowPiece() override;
 
     // The frame, then the pane stretched over the frame's outer rectangle, halfway through

@@ -97,6 +97,7 @@ void HomeDocument::onEntityDestroyed(DestroySender* sender)
 
 void HomeDocument::clear()
 {
+    clearing.emit(this);
     // Commands holding deleted entities end them; they leave the list through destroyed.
     if (ICommandManager* commands = ICommandManager::service())
         commands->clear();

@@ -31,6 +31,9 @@ public:
     // A new top-level entity (its plan item and 3D object are made here), and the
     // environment when the defaults are created.
     Signal<void(HomeDocument*, HomeEntityBase*)> entityAdded;
+    // Announced by clear() before anything ends: a view of the whole document may take
+    // itself down at once rather than follow each entity out.
+    Signal<void(HomeDocument*)> clearing;
 
     // The one document; null until createCurrent has run.
     static HomeDocument* current();

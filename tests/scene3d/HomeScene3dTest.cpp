@@ -111,6 +111,29 @@ TEST_F(HomeScene3dTest, TheEngineStartBuildsPendingObjectsEvenWhen3dWasHiddenAga
     EXPECT_EQ(a->builds, 1);
 }
 
+// Clearing a design takes its objects down before any of its entities ends, so that none
+// follows the others out one by one; a second document's objects stay.
+TEST_F(HomeScene3dTest, ClearingADocumentEndsItsObjectsFirstAndOnlyIts)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    HomeDocument other;
+    documentChanged.emit(&other);
+    auto* pillar = new HomePillar;
+    CountingObject* mine = add(pillar);
+    other.addEntity(new HomePillar);
+    ObjectBase3d* theirs = service->objects().back();
+    bool entityWholeAtItsObjectsEnd = false;
+    mine->destroyed.connect([&](DestroySender*) { entityWholeAtItsObjectsEnd = !pillar->isDestroying(); });
+
+    document->clear();
+    EXPECT_TRUE(entityWholeAtItsObjectsEnd);
+    ASSERT_EQ(service->objects().size(), 1u);
+    EXPECT_EQ(service->objects().front(), theirs);
+    other.clear();
+    EXPECT_TRUE(service->objects().empty());
+}
+
 TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheObjectsInCreationOrder)
 {
     viewModeChanged.emit(true, false);

@@ -1,5 +1,7 @@
+#include "SceneObjects.h"
 #include "render/HeadlessEngineFixture.h"
 
+#include "document/contents/HomePillar.h"
 #include "scene3d/HouseBox.h"
 #include "scene3d/HousePlane.h"
 
@@ -9,8 +11,11 @@
 #include <OgreTechnique.h>
 #include <OgreHardwareBuffer.h>
 #include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubMesh.h>
+
+#include <utility>
 
 namespace {
 
@@ -113,6 +118,14 @@ std::vector<Ogre::Vector3> cornersOf(HousePlane* plane, Ogre::SceneManager* scen
     return out;
 }
 
+Ogre::AxisAlignedBox boundsOf(HousePlane* plane, Ogre::SceneManager* scene)
+{
+    Ogre::AxisAlignedBox box;
+    for (const Ogre::Vector3& corner : cornersOf(plane, scene))
+        box.merge(corner);
+    return box;
+}
+
 TEST_F(HouseBoxPlaneTest, EveryKindPutsTheQuadWhereItsTableSays)
 {
     struct Case {
@@ -129,9 +142,7 @@ TEST_F(HouseBoxPlaneTest, EveryKindPutsTheQuadWhereItsTableSays)
         auto* plane = new HousePlane(w, h, "white_wall_deferr", 1.0f, nullptr);
         plane->setKind(c.kind);
         const std::vector<Ogre::Vector3> p = cornersOf(plane, scene);
-        Ogre::AxisAlignedBox box;
-        for (const Ogre::Vector3& corner : p)
-            box.merge(corner);
+        const Ogre::AxisAlignedBox box = boundsOf(plane, scene);
         EXPECT_TRUE(box.getMinimum().positionEquals(c.min, 1e-4f)) << "kind " << c.kind << " " << box.getMinimum();
         EXPECT_TRUE(box.getMaximum().positionEquals(c.max, 1e-4f)) << "kind " << c.kind << " " << box.getMaximum();
         // Triangle 0, 2, 1 is counter-clockwise seen from the front.
@@ -146,11 +157,13 @@ TEST_F(HouseBoxPlaneTest, ResizingKeepsTheKindAndAnUnknownKindChangesNothing)
     auto* plane = new HousePlane(1, 1, "white_wall_deferr", 1.0f, nullptr);
     plane->setKind(4);
     plane->setSize(2, 5);
-    EXPECT_EQ(plane->planeNode()->getPosition(), Ogre::Vector3(-2, 0, 0));
+    const Ogre::AxisAlignedBox resized(Ogre::Vector3(0, 0, 0), Ogre::Vector3(0, 2, 5));
+    EXPECT_TRUE(boundsOf(plane, scene).getMaximum().positionEquals(resized.getMaximum(), 1e-4f));
+    EXPECT_TRUE(boundsOf(plane, scene).getMinimum().positionEquals(resized.getMinimum(), 1e-4f));
     for (int bad : {6, -1}) {
         plane->setKind(bad);
         EXPECT_EQ(plane->kind(), 4);
-        EXPECT_EQ(plane->planeNode()->getPosition(), Ogre::Vector3(-2, 0, 0));
+        EXPECT_TRUE(boundsOf(plane, scene).getMaximum().positionEquals(resized.getMaximum(), 1e-4f));
     }
     plane->placeAlong(1, 2, 1, 2);
     EXPECT_EQ(plane->size(), Ogre::Vector2(0, 5));
@@ -158,6 +171,67 @@ TEST_F(HouseBoxPlaneTest, ResizingKeepsTheKindAndAnUnknownKindChangesNothing)
     plane->placeAlong(0, 0, 3, 4);
     EXPECT_FLOAT_EQ(plane->size().x, 5.0f);
     plane->destroy();
+}
+
+size_t resourceCount(Ogre::ResourceManager& manager)
+{
+    size_t n = 0;
+    for (auto it = manager.getResourceIterator(); it.hasMoreElements(); it.moveNext())
+        ++n;
+    return n;
+}
+
+// The engine takes a resource out of its registry by a search through every resource of the
+// resource's group: planes and boxes, made by the ten thousand in a large home, must not
+// enter it, or taking the home down takes quadratic time.
+TEST_F(HouseBoxPlaneTest, PlanesAndBoxesLeaveTheEnginesRegistriesAsTheyFoundThem)
+{
+    const auto counts = [] {
+        return std::pair(resourceCount(Ogre::MeshManager::getSingleton()),
+                         resourceCount(Ogre::MaterialManager::getSingleton()));
+    };
+    const auto make = [] {
+        return std::vector<SceneContainerNode*>{new HousePlane(2, 3, "white_wall_deferr", 1.0f, nullptr),
+                                                new HouseBox(nullptr, nullptr, 0), new HouseBox(nullptr, "power_box", 1)};
+    };
+    // The first of each shape makes the mesh that all of that shape show.
+    for (SceneContainerNode* first : make())
+        first->destroy();
+    const auto before = counts();
+    std::vector<SceneContainerNode*> made;
+    for (int i = 0; i < 3; ++i) {
+        for (SceneContainerNode* object : make())
+            made.push_back(object);
+    }
+    EXPECT_EQ(counts(), before);
+    for (SceneContainerNode* object : made)
+        object->destroy();
+    EXPECT_EQ(counts(), before);
+}
+
+// Planes show one mesh: switching one off must leave the others drawn, and one switched
+// back on under an owner hidden meanwhile stays hidden with the rest of that owner.
+TEST_F(HouseBoxPlaneTest, APlaneSwitchedOffLeavesItsTwinsAndComesBackAsItsOwnerShows)
+{
+    auto* pillar = new HomePillar;
+    auto* owner = new CountingObject(pillar);
+    auto* off = new HousePlane(2, 3, "white_wall_deferr", 1.0f, owner);
+    auto* twin = new HousePlane(2, 3, "white_wall_deferr", 1.0f, owner);
+    off->setBoundsEnabled(false);
+    scene->getRootSceneNode()->_update(true, false);
+    EXPECT_TRUE(off->sceneNode()->_getWorldAABB().isNull());
+    EXPECT_FALSE(twin->sceneNode()->_getWorldAABB().isNull());
+
+    pillar->setAlive(false);
+    off->setBoundsEnabled(true);
+    scene->getRootSceneNode()->_update(true, false);
+    EXPECT_NEAR(off->sceneNode()->_getWorldAABB().getMaximum().z, 3.0f, 0.1f);
+    EXPECT_FALSE(off->entity()->getVisible());
+    pillar->setAlive(true);
+    EXPECT_TRUE(off->entity()->getVisible());
+    off->destroy();
+    twin->destroy();
+    pillar->destroy();
 }
 
 } // namespace

@@ -44,10 +44,10 @@ TEST_F(OpeningObjectsTest, AWindowHasFramesTwoGlazedSashesAndAHiddenBayLining)
                                 ? static_cast<Window3dObject*>(wallObject->children().back())
                                 : object;
     EXPECT_EQ(other->sashB()->glass[0]->getMesh(), object->sashA()->glass[0]->getMesh());
-    EXPECT_TRUE(object->bayFrame()->bottom->entity()->getBoundingBox().isNull()) << "no bay without an offset";
+    EXPECT_FALSE(object->bayFrame()->bottom->entity()->isInScene()) << "no bay without an offset";
 
     window->setScalarField("offset", 0.3f);
-    EXPECT_FALSE(object->bayFrame()->bottom->entity()->getBoundingBox().isNull());
+    EXPECT_TRUE(object->bayFrame()->bottom->entity()->isInScene());
     EXPECT_NEAR(object->bayFrame()->position().y, -(0.12f + 0.3f - 0.001f), 1e-5f);
 }
 

@@ -177,4 +177,21 @@ TEST_F(Wall3dObjectTest, AWallFirstShownWithItsOpeningsCutsTheirHoles)
     EXPECT_EQ(object->highlightEntities().size(), 3u + 5 * 2 + 2 * 2);
 }
 
+// Clearing the design ends the walls' objects before their joints and openings: no wall is
+// rebuilt for openings that are about to go with it.
+TEST_F(Wall3dObjectTest, ClearingTheDesignRebuildsNoWall)
+{
+    HomeWall* a = addWall({0, 0}, {5, 0});
+    HomeWall* b = addWall({5, 0}, {5, 4});
+    HomeWall::linkWalls(a, 1, b, 0);
+    addOpening<HomeDoor>(a, 1.0f, 0.8f, 2.0f, 0.0f);
+    addOpening<HomeWindow>(b, 1.0f, 1.2f, 1.2f, 0.9f);
+    int rebuilds = 0;
+    for (HomeWall* wall : {a, b})
+        objectOf<Wall3dObject>(wall)->contentChanged.connect([&] { ++rebuilds; });
+    document->clear();
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_TRUE(scene3d->objects().empty());
+}
+
 } // namespace

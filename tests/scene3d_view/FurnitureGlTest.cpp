@@ -19,7 +19,10 @@
 #include <OgreSubEntity.h>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -326,6 +329,8 @@ TEST_F(FurnitureGlTest, ASymbolTheLibraryDoesNotKnowIsShownAsALibrarySymbolWitho
     EXPECT_TRUE(object->entities().empty());
 }
 
+// Each part draws with a material copy of its own that the engine's registry never lists:
+// a model given up, by a reload or by the object's end, leaves none of them behind.
 TEST_F(FurnitureGlTest, ReloadsAndTheObjectsEndFreeThePartMaterials)
 {
     auto count = [] {
@@ -334,19 +339,34 @@ TEST_F(FurnitureGlTest, ReloadsAndTheObjectsEndFreeThePartMaterials)
             ++n;
         return n;
     };
+    auto partMaterials = [](HomeObject3dObject* object) {
+        std::vector<std::weak_ptr<Ogre::Material>> materials;
+        for (Ogre::Entity* e : object->entities()) {
+            for (size_t i = 0; i < e->getNumSubEntities(); ++i)
+                materials.push_back(e->getSubEntity(i)->getMaterial());
+        }
+        return materials;
+    };
+    auto allGone = [](const std::vector<std::weak_ptr<Ogre::Material>>& materials) {
+        return std::all_of(materials.begin(), materials.end(), [](const auto& m) { return m.expired(); });
+    };
     const auto atStart = count();
     HomeObject3dObject* object = nullptr;
     HomeObject* entity = addObject(kWardrobe, &object);
-    const auto built = count();
-    EXPECT_GT(built, atStart);
+    const auto first = partMaterials(object);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(count(), atStart);
     const QString custom = customBox(Ogre::Vector3(1, 1, 1));
     for (int i = 0; i < 3; ++i) {
         commands.push(new CustomModelCommand(entity));
         entity->setCustomModel(custom, nullptr);
         commands.undo();
     }
-    EXPECT_EQ(count(), built);
+    EXPECT_TRUE(allGone(first));
+    const auto last = partMaterials(object);
+    EXPECT_EQ(count(), atStart);
     entity->destroy();
+    EXPECT_TRUE(allGone(last));
     EXPECT_EQ(count(), atStart);
 }
 
