@@ -46,6 +46,9 @@ public:
         // The values an int field may take when read from text; others leave it as it was.
         int minValue = std::numeric_limits<int>::min();
         int maxValue = std::numeric_limits<int>::max();
+        // The largest magnitude a float, a double or a vector's component may have when read
+        // from text; a larger value leaves the field as it was.
+        double maxMagnitude = std::numeric_limits<double>::infinity();
 
         void* valueAddress(EntityBase* object) const { return reinterpret_cast<char*>(object) + offset; }
         const void* valueAddress(const EntityBase* object) const
@@ -107,6 +110,18 @@ public:
     template <class T> void addStringField(const char* name, QString T::*member) { add(name, FieldString, member); }
     template <class T> void addFloatField(const char* name, float T::*member) { add(name, FieldFloat, member); }
     template <class T> void addVector2Field(const char* name, Vector2 T::*member) { add(name, FieldVector2, member); }
+    // A coordinate or a size: a file's value beyond +-maxMagnitude is not taken (it is damage,
+    // and what is computed from it would overflow).
+    template <class T> void addFloatField(const char* name, float T::*member, float maxMagnitude)
+    {
+        add(name, FieldFloat, member);
+        m_fields.back().maxMagnitude = maxMagnitude;
+    }
+    template <class T> void addVector2Field(const char* name, Vector2 T::*member, float maxMagnitude)
+    {
+        add(name, FieldVector2, member);
+        m_fields.back().maxMagnitude = maxMagnitude;
+    }
     template <class T> void addBoolField(const char* name, bool T::*member) { add(name, FieldBool, member); }
     template <class T> void addDoubleField(const char* name, double T::*member) { add(name, FieldDouble, member); }
     template <class T> void addUIntField(const char* name, unsigned T::*member) { add(name, FieldUInt, member); }
@@ -114,6 +129,11 @@ public:
     template <class T> void addVector3Field(const char* name, Ogre::Vector3 T::*member)
     {
         add(name, FieldVector3, member);
+    }
+    template <class T> void addVector3Field(const char* name, Ogre::Vector3 T::*member, float maxMagnitude)
+    {
+        add(name, FieldVector3, member);
+        m_fields.back().maxMagnitude = maxMagnitude;
     }
     template <class T> void addQuaternionField(const char* name, Ogre::Quaternion T::*member)
     {

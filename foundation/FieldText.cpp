@@ -14,9 +14,11 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <locale.h>
 #include <string_view>
 
@@ -219,16 +221,32 @@ void keepNonFinite(const Field& field, const char* text, std::size_t size)
              static_cast<int>(std::min<std::size_t>(size, 64)), text);
 }
 
+// A coordinate or size beyond the field's range is damage: taken, it would overflow what is
+// computed from it (lengths, bounds, the 3D engine's boxes).
+bool isWithinRange(const Field& field, std::initializer_list<double> components, const char* text, std::size_t size)
+{
+    for (double component : components) {
+        if (std::fabs(component) > field.maxMagnitude) {
+            writeLog("field %s: \"%.*s\" is beyond +-%g; the value is kept", field.name.c_str(),
+                     static_cast<int>(std::min<std::size_t>(size, 64)), text, field.maxMagnitude);
+            return false;
+        }
+    }
+    return true;
+}
+
 template <class T, class Parse> void readNumber(const Field& field, void* base, const char* text, std::size_t size,
                                                 Parse parse)
 {
     T value = 0;
-    if (parse(text, size, value))
-        valueOf<T>(field, base) = value;
-    else if (isNonFiniteNumberText(text, size))
+    if (parse(text, size, value)) {
+        if (isWithinRange(field, {value}, text, size))
+            valueOf<T>(field, base) = value;
+    } else if (isNonFiniteNumberText(text, size)) {
         keepNonFinite(field, text, size);
-    else
+    } else {
         valueOf<T>(field, base) = 0;
+    }
 }
 
 int savedReferenceId(const EntityRef& ref)
@@ -367,6 +385,8 @@ void fieldFromText(const Field& field, void* base, const char* text, std::size_t
             keepNonFinite(field, text, size);
             break;
         }
+        if (!isWithinRange(field, {components[0], components[1]}, text, size))
+            break;
         valueOf<Vector2>(field, base) = Vector2(components[0], components[1]);
         break;
     }
@@ -376,6 +396,8 @@ void fieldFromText(const Field& field, void* base, const char* text, std::size_t
             keepNonFinite(field, text, size);
             break;
         }
+        if (!isWithinRange(field, {components[0], components[1], components[2]}, text, size))
+            break;
         valueOf<Ogre::Vector3>(field, base) = Ogre::Vector3(components[0], components[1], components[2]);
         break;
     }

@@ -13,10 +13,10 @@
 // The text of one field of the object whose reflected part starts at base (an EntityBase
 // part, or a plain record).
 std::string fieldToText(const ClassDefinitionBase::Field& field, const void* base);
-// Sets one field from text (size bytes, UTF-8); numbers that do not parse give 0. Ints outside
-// the field's range and numbers that are not finite ("nan", "inf") leave the field as it was,
-// with a log line. A reference only takes the number as its saved id; the target is found
-// after the whole load.
+// Sets one field from text (size bytes, UTF-8); numbers that do not parse give 0. Numbers
+// outside the field's range (ints, coordinates and sizes) and numbers that are not finite
+// ("nan", "inf") leave the field as it was, with a log line. A reference only takes the
+// number as its saved id; the target is found after the whole load.
 void fieldFromText(const ClassDefinitionBase::Field& field, void* base, const char* text, std::size_t size);
 // The same for entities: the field offsets count from the EntityBase part, which these
 // overloads find for any derived pointer.

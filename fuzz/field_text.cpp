@@ -1,7 +1,8 @@
 // The field text reader on arbitrary attribute text, one field of each type: nothing it reads
-// makes a number field non-finite or a selector leave its range.
+// makes a number field non-finite or a selector or a coordinate leave its range.
 #include "foundation/ClassDefinition.h"
 #include "foundation/FieldText.h"
+#include "foundation/geometry/DesignRange.h"
 #include "foundation/geometry/Vector2.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct Record {
     bool flag = false;
     Vector2 point;
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Vector2 corner;
     QColor colour;
     Ogre::Quaternion orientation;
     QString label;
@@ -40,6 +42,7 @@ const ClassDefinitionBase& definition()
         made->addBoolField("flag", &Record::flag);
         made->addVector2Field("point", &Record::point);
         made->addVector3Field("position", &Record::position);
+        made->addVector2Field("corner", &Record::corner, kMaxDesignMagnitude);
         made->addColorField("colour", &Record::colour);
         made->addQuaternionField("orientation", &Record::orientation);
         made->addStringField("label", &Record::label);
@@ -65,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (record.kind < 0 || record.kind > 3 || !finite(record.ratio) || !std::isfinite(record.precise)
         || !finite(record.point.x) || !finite(record.point.y) || !finite(record.position.x)
-        || !finite(record.position.y) || !finite(record.position.z))
+        || !finite(record.position.y) || !finite(record.position.z)
+        || !(std::fabs(record.corner.x) <= kMaxDesignMagnitude && std::fabs(record.corner.y) <= kMaxDesignMagnitude))
         std::abort();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "render/CaptureState.h"
 #include "render/CubeFaces.h"
 #include "render/DeferringPostEffect.h"
+#include "render/EngineGuard.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 
@@ -147,6 +148,9 @@ Ogre::TexturePtr CubeMapCapture::createCubeTexture()
 
 void CubeMapCapture::capture(const Ogre::TexturePtr& cube, const Ogre::Vector3& position)
 {
+    // No camera can stand there; the cube keeps its last picture.
+    if (!isEngineSafe(position))
+        return;
     CaptureStateScope state;
     m_postEffect->setSunLight(ViewGlobals::sun);
     m_postEffect->activate();

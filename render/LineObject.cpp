@@ -1,6 +1,7 @@
 #include "render/LineObject.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/EngineGuard.h"
 #include "render/EntityColour.h"
 #include "render/ProbeMask.h"
 #include "render/ViewGlobals.h"
@@ -73,10 +74,10 @@ LineObject::LineObject(const std::vector<Ogre::Vector3>& points, const std::vect
     sub->indexData->indexStart = 0;
     sub->indexData->indexCount = m_indices.size();
     sub->operationType = Ogre::RenderOperation::OT_LINE_LIST;
-    Ogre::AxisAlignedBox box;
+    SafeBounds box;
     for (const Ogre::Vector3& p : m_points)
         box.merge(p);
-    updateBounds(box);
+    updateBounds(box.box());
     m_mesh->load();
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
@@ -180,23 +181,23 @@ void LineObject::setPoint(size_t index, const Ogre::Vector3& point)
         return;
     m_points[index] = point;
     writeVertices();
-    Ogre::AxisAlignedBox box;
+    SafeBounds box;
     for (const Ogre::Vector3& p : m_points)
         box.merge(p);
-    updateBounds(box);
+    updateBounds(box.box());
 }
 
 void LineObject::setPoints(const std::vector<Ogre::Vector3>& points)
 {
     m_points = points;
     writeVertices();
-    Ogre::AxisAlignedBox box;
+    SafeBounds box;
     const size_t drawn = indexCount();
     for (size_t i = 0; i < drawn; ++i) {
         if (m_indices[i] < m_points.size())
             box.merge(m_points[m_indices[i]]);
     }
-    updateBounds(box);
+    updateBounds(box.box());
 }
 
 void LineObject::writeVertices()

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
 #include "foundation/XmlFile.h"
+#include "render/EngineGuard.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 
@@ -211,9 +212,9 @@ Ogre::SceneNode* RenderEngine::loadMetaScene(const std::string& path, std::vecto
         entities.push_back(entity);
         Ogre::SceneNode* child = group->createChildSceneNode();
         child->attachObject(entity);
-        child->setPosition(element.position);
-        child->setScale(element.scale);
-        child->setOrientation(metaSceneOrientation(element.rotation));
+        setNodePosition(child, element.position);
+        setNodeScale(child, element.scale);
+        setNodeOrientation(child, metaSceneOrientation(element.rotation));
         if (namedNodes)
             namedNodes->emplace(element.objectName, child);
     }

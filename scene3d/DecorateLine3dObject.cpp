@@ -6,6 +6,7 @@
 #include "foundation/EntityInterfaces.h"
 #include "foundation/UniqueNames.h"
 #include "foundation/geometry/Box3d.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/MaterialClone.h"
@@ -156,22 +157,22 @@ void DecorateLine3dObject::applyEntity(HomeEntityBase*)
     if (HomeEntityBase* carrier = m_line->attachEntity()) {
         if (auto* boxed = static_cast<IBox3dEntity*>(carrier->queryInterface(Box3dEntityId))) {
             const FaceFrame frame = boxed->box3d().faceFrame(m_line->attachFace());
-            sceneNode()->setOrientation(frame.orientation);
-            sceneNode()->setPosition(frame.origin);
+            setNodeOrientation(sceneNode(), frame.orientation);
+            setNodePosition(sceneNode(), frame.origin);
         }
-        m_offsetNode->setPosition(m_line->localPos());
+        setNodePosition(m_offsetNode, m_line->localPos());
     }
 
     const float length = m_line->length();
     const float profileHeight = m_line->getProfileHeight();
-    m_profileNode->setScale(1.0f, profileHeight > 0 ? m_line->getHeight() / profileHeight : 1.0f, length);
+    setNodeScale(m_profileNode, {1.0f, profileHeight > 0 ? m_line->getHeight() / profileHeight : 1.0f, length});
     const Ogre::Quaternion ry(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y);
     if (m_line->relyEdge() == 0) {
-        m_profileNode->setOrientation(Ogre::Quaternion(Ogre::Degree(m_line->rotate()), Ogre::Vector3::UNIT_Z) * ry);
-        m_profileNode->setPosition(length, 0, 0);
+        setNodeOrientation(m_profileNode, Ogre::Quaternion(Ogre::Degree(m_line->rotate()), Ogre::Vector3::UNIT_Z) * ry);
+        setNodePosition(m_profileNode, {length, 0, 0});
     } else if (m_line->relyEdge() == 1) {
-        m_profileNode->setOrientation(
-            Ogre::Quaternion(Ogre::Degree(m_line->rotate() + 180.0f), Ogre::Vector3::UNIT_Z) * ry);
+        setNodeOrientation(m_profileNode,
+                           Ogre::Quaternion(Ogre::Degree(m_line->rotate() + 180.0f), Ogre::Vector3::UNIT_Z) * ry);
         m_profileNode->setPosition(0, 0, 0);
     }
     writeInnerUvScale();

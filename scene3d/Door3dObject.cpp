@@ -1,6 +1,7 @@
 #include "scene3d/Door3dObject.h"
 
 #include "document/contents/HomeDoor.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 #include "render/SubtreeBounds.h"
 #include "scene3d/DoorFit.h"
@@ -86,8 +87,8 @@ void Door3dObject::placeLeaf(DoorPart& part, int leafIndex)
     if (!part.part)
         return;
     const Ogre::Vector2 c = hingeCorner(m_door->getOpenType(), leafIndex, part.bounds);
-    part.part->setPosition(part.rest - Ogre::Vector3(c.x, c.y, 0));
-    part.pivot->setPosition(c.x, c.y, 0);
+    setNodePosition(part.part, part.rest - Ogre::Vector3(c.x, c.y, 0));
+    setNodePosition(part.pivot, {c.x, c.y, 0});
 }
 
 void Door3dObject::layoutDoor()
@@ -104,9 +105,9 @@ void Door3dObject::layoutDoor()
     const DoorFit fit = fitDoor(opening, m_frameBounds, m_slidePanel3.bounds);
     setPosition(fit.containerPosition);
     if (fit.fitted) {
-        sceneNode()->setScale(fit.containerScale);
-        modelNode()->setOrientation(fit.modelOrientation);
-        modelNode()->setPosition(fit.modelPosition);
+        setNodeScale(sceneNode(), fit.containerScale);
+        setNodeOrientation(modelNode(), fit.modelOrientation);
+        setNodePosition(modelNode(), fit.modelPosition);
     }
     setOpen(m_open);
 }
@@ -126,7 +127,7 @@ void Door3dObject::setOpen(bool open)
     turnLeaf(m_rightLeaf, 2);
     for (auto [panel, type] : {std::pair{&m_slidePanel2, 2}, std::pair{&m_slidePanel3, 3}}) {
         if (panel->part)
-            panel->part->setPosition(panel->rest + Ogre::Vector3(slideOffset(type, open, panel->bounds), 0, 0));
+            setNodePosition(panel->part, panel->rest + Ogre::Vector3(slideOffset(type, open, panel->bounds), 0, 0));
     }
 }
 

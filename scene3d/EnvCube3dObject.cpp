@@ -5,6 +5,7 @@
 #include "foundation/UniqueNames.h"
 #include "foundation/WeakRef.h"
 #include "render/CubeMapCapture.h"
+#include "render/EngineGuard.h"
 #include "render/HomeEnvCubeEngine.h"
 #include "render/LineObject.h"
 #include "render/MeshGeometry.h"
@@ -191,8 +192,8 @@ void EnvCube3dObject::createLines()
 void EnvCube3dObject::placeLines()
 {
     for (LineObject* lines : {m_probeBox, m_faceMarks}) {
-        lines->sceneNode()->setPosition(cube()->position3d());
-        lines->sceneNode()->setScale(cube()->scale3d());
+        setNodePosition(lines->sceneNode(), cube()->position3d());
+        setNodeScale(lines->sceneNode(), cube()->scale3d());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Log.h"
 #include "foundation/geometry/Vector2.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 #include "render/SubtreeBounds.h"
 
@@ -80,8 +81,8 @@ void HomeObject3dObject::onFieldChanged(Field* field, EntityBase*)
 void HomeObject3dObject::applyEntity(HomeEntityBase*)
 {
     Ogre::SceneNode* node = sceneNode();
-    node->setPosition(planPointTo3d(m_object->getPosition2d(), m_object->getElevation()));
-    node->setOrientation(m_object->orientation());
+    setNodePosition(node, planPointTo3d(m_object->getPosition2d(), m_object->getElevation()));
+    setNodeOrientation(node, m_object->orientation());
     const Vector2 plan = m_object->getScale2d();
     Ogre::Vector3 scale(plan.x, plan.y, m_object->getScaleZ());
     if (m_embedded && m_object->customModel().isEmpty()) {
@@ -90,7 +91,7 @@ void HomeObject3dObject::applyEntity(HomeEntityBase*)
         scale.x = static_cast<float>(static_cast<double>(scale.x) * symbol.x * 0.001);
         scale.y = static_cast<float>(static_cast<double>(scale.y) * symbol.y * 0.001);
     }
-    node->setScale(scale);
+    setNodeScale(node, scale);
 }
 
 void HomeObject3dObject::fitToBounds(Ogre::AxisAlignedBox box)

@@ -1,6 +1,7 @@
 #include "scene3d/HouseBox.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/EngineGuard.h"
 #include "render/EntityColour.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/MaterialClone.h"
@@ -72,7 +73,7 @@ HouseBox::~HouseBox()
 
 void HouseBox::setScale(const Ogre::Vector3& scale)
 {
-    m_boxNode->setScale(scale);
+    setNodeScale(m_boxNode, scale);
 }
 
 void HouseBox::setMaterial(const Ogre::MaterialPtr& material)

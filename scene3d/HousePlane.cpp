@@ -1,6 +1,7 @@
 #include "scene3d/HousePlane.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/EngineGuard.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/MaterialClone.h"
 #include "scene3d/PassConstants.h"
@@ -46,7 +47,7 @@ HousePlane::~HousePlane()
 void HousePlane::setSize(float width, float height)
 {
     m_size = Ogre::Vector2(width, height);
-    m_planeNode->setScale(width, 1.0f, height);
+    setNodeScale(m_planeNode, {width, 1.0f, height});
     const float inner[2] = {width / m_uvTile.x, height / m_uvTile.y};
     setVertexConstant(firstPass(m_material), "innerUvScale", inner, 2);
     setKind(m_kind);
@@ -73,8 +74,8 @@ void HousePlane::setKind(int kind)
     m_kind = kind;
     // The turn, then the offset in the turned frame: one node does both, as a node scales,
     // then turns, then moves.
-    m_planeNode->setOrientation(orientation);
-    m_planeNode->setPosition(orientation * position);
+    setNodeOrientation(m_planeNode, orientation);
+    setNodePosition(m_planeNode, orientation * position);
 }
 
 void HousePlane::placeAlong(float x1, float y1, float x2, float y2)

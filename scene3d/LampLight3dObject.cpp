@@ -1,6 +1,7 @@
 #include "scene3d/LampLight3dObject.h"
 
 #include "document/contents/HomeLampLight.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 #include "render/RenderEngine.h"
 #include "render/SpotLightVolume.h"
@@ -110,7 +111,9 @@ void LampLight3dObject::applyEntity(HomeEntityBase* entity)
     setPosition(p);
     if (!m_spot)
         return;
-    m_spot->position = p;
+    // The light stays with the lamp's node where the engine cannot take the lamp's place.
+    if (isEngineSafe(p))
+        m_spot->position = p;
     const Ogre::Vector3 d = m_lamp->orientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
     if (!m_placed || d != m_spot->direction) {
         m_placed = true;

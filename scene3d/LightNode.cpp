@@ -1,5 +1,7 @@
 #include "scene3d/LightNode.h"
 
+#include "render/EngineGuard.h"
+
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -20,16 +22,14 @@ Ogre::SceneNode* nodeOf(Ogre::Light* light)
 void setLightPosition(Ogre::Light* light, const Ogre::Vector3& position)
 {
     Ogre::SceneNode* node = nodeOf(light);
-    node->setPosition(position);
+    setNodePosition(node, position);
     node->_update(true, false);
 }
 
 void setLightDirection(Ogre::Light* light, const Ogre::Vector3& direction)
 {
-    if (direction.isZeroLength())
-        return;
     Ogre::SceneNode* node = nodeOf(light);
-    node->setDirection(direction.normalisedCopy(), Ogre::Node::TS_WORLD);
+    setNodeDirection(node, direction);
     node->_update(true, false);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Move3DCommand.h"
 #include "foundation/ServiceRegistry.h"
+#include "render/EngineGuard.h"
 #include "render/SubtreeBounds.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/GizmoShapes.h"
@@ -136,7 +137,7 @@ void Move3DViewHandler::placeArrows()
         Ogre::Vector3 p = c;
         p[k] = m_flip[k] ? b.getMinimum()[k] - Gap : b.getMaximum()[k] + Gap;
         Ogre::SceneNode* node = m_arrows[k]->sceneNode();
-        node->setPosition(p);
+        setNodePosition(node, p);
         node->setOrientation(!m_flip[k] ? Ogre::Quaternion::IDENTITY : (k == 2 ? aboutX : aboutZ));
     }
 }

@@ -1,6 +1,7 @@
 #include "scene3d/NativeMeshObject.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/EngineGuard.h"
 #include "render/EntityColour.h"
 #include "render/ProbeMask.h"
 #include "render/ViewGlobals.h"
@@ -79,10 +80,10 @@ void NativeMeshObject::buildMesh()
         sub->indexData->indexBuffer = indexBuffer;
     }
 
-    Ogre::AxisAlignedBox bounds;
+    SafeBounds bounds;
     for (const MeshBuildVertex& vertex : m_vertices)
         bounds.merge(vertex.position);
-    m_mesh->_setBounds(bounds, true);
+    m_mesh->_setBounds(bounds.box(), true);
     m_mesh->load();
 }
 
@@ -117,12 +118,12 @@ void NativeMeshObject::attachTo(Ogre::SceneNode* parent)
 
 void NativeMeshObject::setPosition(const Ogre::Vector3& position)
 {
-    m_node->setPosition(position);
+    setNodePosition(m_node, position);
 }
 
 void NativeMeshObject::setScale(const Ogre::Vector3& scale)
 {
-    m_node->setScale(scale);
+    setNodeScale(m_node, scale);
 }
 
 void NativeMeshObject::setVisible(bool visible)

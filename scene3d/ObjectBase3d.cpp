@@ -3,6 +3,7 @@
 #include "foundation/EntityViewCreators.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/geometry/Vector2.h"
+#include "render/EngineGuard.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 
@@ -89,7 +90,7 @@ void ObjectBase3d::alignModelToOrigin()
     if (box.isNull() || box.isInfinite())
         return;
     const Ogre::Vector3 centre = box.getCenter();
-    m_modelNode->setPosition(-centre.x, -centre.y, -box.getMinimum().z);
+    setNodePosition(m_modelNode, {-centre.x, -centre.y, -box.getMinimum().z});
 }
 
 void ObjectBase3d::addEntity(Ogre::Entity* entity)

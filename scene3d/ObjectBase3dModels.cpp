@@ -5,6 +5,7 @@
 #include "document/storage/EmbedFile.h"
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
@@ -166,9 +167,9 @@ void ObjectBase3d::loadCustomModel(const QString& name)
         }
         loaded.push_back(entity);
         m_namedNodes.emplace(objectName.toLocal8Bit().toStdString(), node);
-        node->setPosition(part->pos());
-        node->setScale(part->scale().x, part->scale().z, part->scale().y);
-        node->setOrientation(partOrientation(part->rotate()));
+        setNodePosition(node, part->pos());
+        setNodeScale(node, {part->scale().x, part->scale().z, part->scale().y});
+        setNodeOrientation(node, partOrientation(part->rotate()));
     }
     destroyParts(parts);
     placeModel();

@@ -1,6 +1,7 @@
 #include "scene3d/Operate3DInPlaneViewHandler.h"
 
 #include "foundation/HomeEntityBase.h"
+#include "render/EngineGuard.h"
 #include "scene3d/DistanceLabel.h"
 #include "scene3d/ObjectBase3d.h"
 
@@ -59,6 +60,6 @@ void Operate3DInPlaneViewHandler::placeRootInPlane()
 {
     if (!m_root)
         return;
-    m_root->setOrientation(frameOrientation());
-    m_root->setPosition(m_planeOrigin);
+    setNodeOrientation(m_root, frameOrientation());
+    setNodePosition(m_root, m_planeOrigin);
 }

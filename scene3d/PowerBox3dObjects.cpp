@@ -3,6 +3,7 @@
 #include "document/wiring/HomePowerBox.h"
 #include "document/wiring/HomePowerPanel.h"
 #include "foundation/Log.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 
 #include <OgreEntity.h>
@@ -52,8 +53,8 @@ std::vector<Ogre::Entity*> WallItemBox3dObject::highlightEntities()
 
 void WallItemBox3dObject::applyEntity(HomeEntityBase*)
 {
-    sceneNode()->setPosition(m_item->getWorldPosition(0));
-    sceneNode()->setOrientation(m_item->getWorldRotation());
+    setNodePosition(sceneNode(), m_item->getWorldPosition(0));
+    setNodeOrientation(sceneNode(), m_item->getWorldRotation());
 }
 
 void HomePowerBox3dObject::build()

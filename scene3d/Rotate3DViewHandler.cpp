@@ -3,6 +3,7 @@
 #include "foundation/CommandManager.h"
 #include "foundation/EntityInterfaces.h"
 #include "foundation/Rotate3DCommand.h"
+#include "render/EngineGuard.h"
 #include "render/EntityColour.h"
 #include "render/TubeMeshGenerator.h"
 #include "render/ViewGlobals.h"
@@ -95,7 +96,7 @@ void Rotate3DViewHandler::setTarget(IRotatable3DEntity* rotatable, DestroySender
     if (!rotatable)
         return;
     if (m_root)
-        m_root->setPosition(rotatable->position3d());
+        setNodePosition(m_root, rotatable->position3d());
     m_axisMask = rotatable->rotationAxes();
     for (int k = 0; k < 3; ++k) {
         if (m_rings[k])
@@ -121,7 +122,7 @@ void Rotate3DViewHandler::onCameraMoved()
     const float depth = ViewGlobals::cameraDirection().normalisedCopy().dotProduct(d);
     m_gizmoScale = depth * 0.15f;
     if (depth > 0)
-        m_root->setScale(Ogre::Vector3(m_gizmoScale));
+        setNodeScale(m_root, Ogre::Vector3(m_gizmoScale));
 }
 
 void Rotate3DViewHandler::resetRingColours()

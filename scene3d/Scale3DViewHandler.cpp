@@ -4,6 +4,7 @@
 #include "foundation/EntityInterfaces.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Resize3DCommand.h"
+#include "render/EngineGuard.h"
 #include "render/EntityColour.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/DistanceLabel.h"
@@ -78,8 +79,8 @@ void Scale3DViewHandler::updateHandles()
         return;
     const Ogre::Vector3 position = resizable->position3d();
     const Ogre::Quaternion orientation = resizable->orientation();
-    m_root->setPosition(position);
-    m_root->setOrientation(orientation);
+    setNodePosition(m_root, position);
+    setNodeOrientation(m_root, orientation);
     const Ogre::AxisAlignedBox local = resizable->localBox();
     Ogre::AxisAlignedBox b = local;
     b.scale(resizable->scale3d());

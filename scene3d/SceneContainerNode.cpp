@@ -1,5 +1,6 @@
 #include "scene3d/SceneContainerNode.h"
 
+#include "render/EngineGuard.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 
@@ -38,7 +39,7 @@ Ogre::Vector3 SceneContainerNode::position() const
 
 void SceneContainerNode::setPosition(const Ogre::Vector3& position)
 {
-    m_sceneNode->setPosition(position);
+    setNodePosition(m_sceneNode, position);
 }
 
 namespace {
@@ -65,10 +66,13 @@ void fillAndBound(const Ogre::MeshPtr& mesh, const std::vector<MeshVertex>& vert
                                                            vertices.data(), true);
     if (!indices.empty())
         indexData->indexBuffer->writeData(0, indices.size() * sizeof(std::uint16_t), indices.data(), true);
-    Ogre::AxisAlignedBox bounds;
+    SafeBounds bounds;
     for (const MeshVertex& v : vertices)
         bounds.merge(Ogre::Vector3(v.position[0], v.position[1], v.position[2]));
-    mesh->_setBounds(bounds, true);
+    // Points the engine cannot take are not drawn either.
+    if (bounds.box().isNull())
+        indexData->indexCount = 0;
+    mesh->_setBounds(bounds.box(), true);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
 #include "document/walls/HomeWall.h"
+#include "render/EngineGuard.h"
 #include "render/ProbeMask.h"
 #include "render/SubtreeBounds.h"
 #include "scene3d/Door3dObject.h"
@@ -185,7 +186,7 @@ void Wall3dObject::applyEntity(HomeEntityBase*)
         }
     }
     const Vector2 dir = m_wall->getDirectionFrom(HomeWall::Start);
-    sceneNode()->setOrientation(Ogre::Quaternion(Ogre::Degree(dir.angle()), Ogre::Vector3::UNIT_Z));
+    setNodeOrientation(sceneNode(), Ogre::Quaternion(Ogre::Degree(dir.angle()), Ogre::Vector3::UNIT_Z));
     refreshReflectionUvScales();
 }
 

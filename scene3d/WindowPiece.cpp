@@ -1,5 +1,6 @@
 #include "scene3d/WindowPiece.h"
 
+#include "render/EngineGuard.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/BorderFrame.h"
 #include "scene3d/ProceduralFaces.h"
@@ -46,6 +47,6 @@ WindowPiece::~WindowPiece()
 void WindowPiece::layout()
 {
     frame->update();
-    glassRoot->setScale(frame->outerSize.x, 1.0f, frame->outerSize.y);
-    glassRoot->setPosition(0, frame->barSize.x * 0.5f, 0);
+    setNodeScale(glassRoot, {frame->outerSize.x, 1.0f, frame->outerSize.y});
+    setNodePosition(glassRoot, {0, frame->barSize.x * 0.5f, 0});
 }

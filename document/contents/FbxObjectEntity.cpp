@@ -1,6 +1,7 @@
 #include "document/contents/FbxObjectEntity.h"
 
 #include "document/storage/EmbedFile.h"
+#include "foundation/geometry/DesignRange.h"
 
 // The printer has an unused parameter that -Wextra reports.
 #pragma GCC diagnostic push
@@ -17,9 +18,9 @@ const char* const kMeshExtension = "mesh";
 void FbxObjectEntity::declareFields(ClassDefinitionBase& definition)
 {
     definition.addStringField("refMesh", &FbxObjectEntity::m_refMesh);
-    definition.addVector3Field("pos", &FbxObjectEntity::m_pos);
+    definition.addVector3Field("pos", &FbxObjectEntity::m_pos, kMaxDesignMagnitude);
     definition.addVector3Field("rotate", &FbxObjectEntity::m_rotate);
-    definition.addVector3Field("scale", &FbxObjectEntity::m_scale);
+    definition.addVector3Field("scale", &FbxObjectEntity::m_scale, kMaxDesignMagnitude);
     definition.addStringField("objectName", &FbxObjectEntity::m_objectName);
 }
 

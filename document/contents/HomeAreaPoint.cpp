@@ -2,6 +2,7 @@
 
 #include "document/contents/HomeArea.h"
 #include "document/walls/HomeWall.h"
+#include "foundation/geometry/DesignRange.h"
 
 HomeAreaPoint::HomeAreaPoint()
     : m_linkWall([this](SignalSaferGroup& connections, HomeEntityBase* wall) {
@@ -14,7 +15,7 @@ HomeAreaPoint::HomeAreaPoint()
 
 void HomeAreaPoint::declareFields(ClassDefinitionBase& definition)
 {
-    definition.addVector2Field("position", &HomeAreaPoint::m_position);
+    definition.addVector2Field("position", &HomeAreaPoint::m_position, kMaxDesignMagnitude);
     definition.addEntityRefField("linkWall", &HomeAreaPoint::m_linkWall);
     definition.addIntField("linkComp", &HomeAreaPoint::m_linkComp);
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/geometry/Angles.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include <cstring>
 
@@ -40,9 +41,9 @@ HomeCeiling::~HomeCeiling()
 void HomeCeiling::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addVector3Field("position", &HomeCeiling::m_position);
+    d.addVector3Field("position", &HomeCeiling::m_position, kMaxDesignMagnitude);
     d.addFloatField("rotate", &HomeCeiling::m_rotate);
-    d.addVector3Field("size", &HomeCeiling::m_size);
+    d.addVector3Field("size", &HomeCeiling::m_size, kMaxDesignMagnitude);
 }
 
 void* HomeCeiling::queryInterface(int id)

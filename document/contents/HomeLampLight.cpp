@@ -1,6 +1,7 @@
 #include "document/contents/HomeLampLight.h"
 
 #include "document/symbols/ISymbolManager.h"
+#include "foundation/geometry/DesignRange.h"
 
 HomeLampLight::HomeLampLight()
 {
@@ -11,7 +12,7 @@ HomeLampLight::HomeLampLight()
 void HomeLampLight::declareFields(ClassDefinitionBase& d)
 {
     HomeObject::declareFields(d);
-    d.addFloatField("range", &HomeLampLight::m_range);
+    d.addFloatField("range", &HomeLampLight::m_range, kMaxDesignMagnitude);
     d.addColorField("color", &HomeLampLight::m_color);
     d.addFloatField("innerAngle", &HomeLampLight::m_innerAngle);
     d.addFloatField("outerAngleAdd", &HomeLampLight::m_outerAngleAdd);

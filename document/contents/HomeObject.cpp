@@ -8,6 +8,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/geometry/Angles.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include <OgreMatrix3.h>
 #include <cmath>
@@ -52,12 +53,12 @@ HomeObject::~HomeObject()
 void HomeObject::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addVector3Field("position", &HomeObject::m_position);
+    d.addVector3Field("position", &HomeObject::m_position, kMaxDesignMagnitude);
     d.addVector3Field("rotate", &HomeObject::m_rotate);
-    d.addVector3Field("scale", &HomeObject::m_scale);
+    d.addVector3Field("scale", &HomeObject::m_scale, kMaxDesignMagnitude);
     d.addStringField("symbolUrl", &HomeObject::m_symbolUrl);
     d.addStringField("customModel", &HomeObject::m_customModel);
-    d.addVector3Field("customModelScale", &HomeObject::m_customModelScale);
+    d.addVector3Field("customModelScale", &HomeObject::m_customModelScale, kMaxDesignMagnitude);
 }
 
 void* HomeObject::queryInterface(int id)

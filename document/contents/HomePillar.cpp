@@ -3,6 +3,7 @@
 #include "document/home/HomeDocument.h"
 #include "document/materials/MaterialSlot.h"
 #include "document/materials/RenderMaterial.h"
+#include "foundation/geometry/DesignRange.h"
 
 HomePillar::HomePillar() : m_material(newSlotMaterial("pillar_face"))
 {
@@ -17,8 +18,8 @@ HomePillar::~HomePillar()
 void HomePillar::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addVector2Field("position", &HomePillar::m_position);
-    d.addVector2Field("size", &HomePillar::m_size);
+    d.addVector2Field("position", &HomePillar::m_position, kMaxDesignMagnitude);
+    d.addVector2Field("size", &HomePillar::m_size, kMaxDesignMagnitude);
     d.addIntField("shape", &HomePillar::m_shape);
 }
 

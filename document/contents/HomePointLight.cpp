@@ -1,6 +1,7 @@
 #include "document/contents/HomePointLight.h"
 
 #include "document/symbols/ISymbolManager.h"
+#include "foundation/geometry/DesignRange.h"
 
 namespace {
 // Half the side of the lamp's square footprint at scale 1, metres.
@@ -17,11 +18,11 @@ HomePointLight::HomePointLight()
 void HomePointLight::declareFields(ClassDefinitionBase& d)
 {
     HomeObject::declareFields(d);
-    d.addFloatField("range", &HomePointLight::m_range);
+    d.addFloatField("range", &HomePointLight::m_range, kMaxDesignMagnitude);
     d.addColorField("color", &HomePointLight::m_color);
     d.addBoolField("isClosed", &HomePointLight::m_isClosed);
     d.addFloatField("brightness", &HomePointLight::m_brightness);
-    d.addVector3Field("lightOffset", &HomePointLight::m_lightOffset);
+    d.addVector3Field("lightOffset", &HomePointLight::m_lightOffset, kMaxDesignMagnitude);
 }
 
 void* HomePointLight::queryInterface(int id)

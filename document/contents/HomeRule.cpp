@@ -1,5 +1,7 @@
 #include "document/contents/HomeRule.h"
 
+#include "foundation/geometry/DesignRange.h"
+
 #include <algorithm>
 
 namespace {
@@ -23,9 +25,9 @@ HomeRule::HomeRule()
 void HomeRule::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addVector2Field("worldPoint0", &HomeRule::m_worldPoint0);
-    d.addVector2Field("worldPoint1", &HomeRule::m_worldPoint1);
-    d.addFloatField("vPosition", &HomeRule::m_vPosition);
+    d.addVector2Field("worldPoint0", &HomeRule::m_worldPoint0, kMaxDesignMagnitude);
+    d.addVector2Field("worldPoint1", &HomeRule::m_worldPoint1, kMaxDesignMagnitude);
+    d.addFloatField("vPosition", &HomeRule::m_vPosition, kMaxDesignMagnitude);
     d.addVector2Field("direction", &HomeRule::m_direction);
     d.addEntityRefField("anchorEntity0", &HomeRule::m_anchorEntity0);
     d.addEntityRefField("anchorEntity1", &HomeRule::m_anchorEntity1);

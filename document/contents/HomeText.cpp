@@ -1,6 +1,7 @@
 #include "document/contents/HomeText.h"
 
 #include "foundation/ClampedCast.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include "document/home/HomeDocument.h"
 
@@ -29,7 +30,7 @@ void HomeText::declareFields(ClassDefinitionBase& d)
     d.addStringField("text", &HomeText::m_text);
     d.addStringField("fontFamily", &HomeText::m_fontFamily);
     d.addFloatField("fontSize", &HomeText::m_fontSize);
-    d.addVector2Field("position", &HomeText::m_position);
+    d.addVector2Field("position", &HomeText::m_position, kMaxDesignMagnitude);
     d.addFloatField("rotate", &HomeText::m_rotate);
     d.addColorField("color", &HomeText::m_color);
 }

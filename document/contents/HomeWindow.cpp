@@ -2,6 +2,7 @@
 
 #include "document/materials/MaterialSlot.h"
 #include "document/materials/RenderMaterial.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include <QColor>
 
@@ -34,7 +35,7 @@ HomeWindow::~HomeWindow()
 void HomeWindow::declareFields(ClassDefinitionBase& d)
 {
     WallAttachment::declareFields(d);
-    d.addFloatField("offset", &HomeWindow::m_offset);
+    d.addFloatField("offset", &HomeWindow::m_offset, kMaxDesignMagnitude);
 }
 
 RenderMaterial* HomeWindow::createGlassMaterial()

@@ -2,6 +2,7 @@
 
 #include "document/environment/EnvCubeSignals.h"
 #include "foundation/UniqueNames.h"
+#include "foundation/geometry/DesignRange.h"
 #include "foundation/geometry/VectorClamp.h"
 
 HomeEnvCube::HomeEnvCube()
@@ -18,11 +19,11 @@ HomeEnvCube::HomeEnvCube()
 void HomeEnvCube::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addVector3Field("position", &HomeEnvCube::m_position);
+    d.addVector3Field("position", &HomeEnvCube::m_position, kMaxDesignMagnitude);
     d.addStringField("name", &HomeEnvCube::m_name);
     d.addStringField("guid", &HomeEnvCube::m_guid);
-    d.addVector3Field("boxScale", &HomeEnvCube::m_boxScale);
-    d.addVector3Field("viewOffset", &HomeEnvCube::m_viewOffset);
+    d.addVector3Field("boxScale", &HomeEnvCube::m_boxScale, kMaxDesignMagnitude);
+    d.addVector3Field("viewOffset", &HomeEnvCube::m_viewOffset, kMaxDesignMagnitude);
 }
 
 void* HomeEnvCube::queryInterface(int id)

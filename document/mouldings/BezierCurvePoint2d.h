@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/EntityBase.h"
+#include "foundation/geometry/DesignRange.h"
 #include "foundation/geometry/Vector2.h"
 
 // One control point of a profile curve: the point itself and its two handles, each an
@@ -14,9 +15,9 @@ class BezierCurvePoint2d : public EntityBase {
 
     static void declareFields(ClassDefinitionBase& definition)
     {
-        definition.addVector2Field("position", &BezierCurvePoint2d::position);
-        definition.addVector2Field("handle0", &BezierCurvePoint2d::handle0);
-        definition.addVector2Field("handle1", &BezierCurvePoint2d::handle1);
+        definition.addVector2Field("position", &BezierCurvePoint2d::position, kMaxDesignMagnitude);
+        definition.addVector2Field("handle0", &BezierCurvePoint2d::handle0, kMaxDesignMagnitude);
+        definition.addVector2Field("handle1", &BezierCurvePoint2d::handle1, kMaxDesignMagnitude);
     }
 
     Vector2 getHandle0Position() const { return position + handle0; }

@@ -5,6 +5,7 @@
 #include "document/materials/RenderMaterial.h"
 
 #include "foundation/Log.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include <OgrePlane.h>
 #include <algorithm>
@@ -60,10 +61,10 @@ void HomeDecorateLine::declareFields(ClassDefinitionBase& d)
     HomeEntityBase::declareFields(d);
     d.addIntField("attachFace", &HomeDecorateLine::m_attachFace, -1, 5);
     d.addIntField("relyEdge", &HomeDecorateLine::m_relyEdge, 0, 1);
-    d.addFloatField("length", &HomeDecorateLine::m_length);
-    d.addVector3Field("localPos", &HomeDecorateLine::m_localPos);
+    d.addFloatField("length", &HomeDecorateLine::m_length, kMaxDesignMagnitude);
+    d.addVector3Field("localPos", &HomeDecorateLine::m_localPos, kMaxDesignMagnitude);
     d.addEntityRefField("attachEntity", &HomeDecorateLine::m_attachEntity);
-    d.addFloatField("height", &HomeDecorateLine::m_height);
+    d.addFloatField("height", &HomeDecorateLine::m_height, kMaxDesignMagnitude);
     d.addFloatField("rotate", &HomeDecorateLine::m_rotate);
     d.addBoolField("castShadow", &HomeDecorateLine::m_castShadow);
     d.addFloatField("headAngle0", &HomeDecorateLine::m_headAngle0);

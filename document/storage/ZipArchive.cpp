@@ -65,12 +65,17 @@ ZipArchive::ZipArchive(const QString& path, const ZipLimits& limits)
 
 ZipArchive ZipArchive::fromData(const QByteArray& zipBytes, const ZipLimits& limits)
 {
-    ZipArchive archive;
-    archive.m_limits = limits;
     QBuffer buffer;
     buffer.setData(zipBytes);
     buffer.open(QIODevice::ReadOnly);
-    archive.read(buffer);
+    return fromDevice(buffer, limits);
+}
+
+ZipArchive ZipArchive::fromDevice(QIODevice& device, const ZipLimits& limits)
+{
+    ZipArchive archive;
+    archive.m_limits = limits;
+    archive.read(device);
     return archive;
 }
 

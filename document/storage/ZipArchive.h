@@ -43,6 +43,8 @@ public:
     explicit ZipArchive(const QString& path, const ZipLimits& limits = {});
     // The same from the bytes of a zip archive.
     static ZipArchive fromData(const QByteArray& zipBytes, const ZipLimits& limits = {});
+    // The same from an open, seekable device, read from its start.
+    static ZipArchive fromDevice(QIODevice& device, const ZipLimits& limits = {});
 
     // In archive order when read, in addEntry order when built.
     const std::vector<ZipEntry>& entries() const { return m_entries; }

@@ -6,6 +6,7 @@
 #include "document/walls/WallAttachment.h"
 #include "document/walls/WallLink.h"
 #include "foundation/geometry/Angles.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include <algorithm>
 
@@ -41,12 +42,12 @@ HomeWall::~HomeWall()
 void HomeWall::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addFloatField("thickness", &HomeWall::m_thickness);
-    d.addVector2Field("position1", &HomeWall::m_position1);
-    d.addVector2Field("position2", &HomeWall::m_position2);
+    d.addFloatField("thickness", &HomeWall::m_thickness, kMaxDesignMagnitude);
+    d.addVector2Field("position1", &HomeWall::m_position1, kMaxDesignMagnitude);
+    d.addVector2Field("position2", &HomeWall::m_position2, kMaxDesignMagnitude);
     d.addIntField("direction", &HomeWall::m_direction, AlongX, Free);
     d.addBoolField("isHeavy", &HomeWall::m_isHeavy);
-    d.addFloatField("offset", &HomeWall::m_offset);
+    d.addFloatField("offset", &HomeWall::m_offset, kMaxDesignMagnitude);
 }
 
 void HomeWall::destroy()

@@ -3,6 +3,7 @@
 #include "document/walls/HomeWall.h"
 #include "document/materials/MaterialSlot.h"
 #include "document/materials/RenderMaterial.h"
+#include "foundation/geometry/DesignRange.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,10 +29,10 @@ WallAttachment::~WallAttachment()
 void WallAttachment::declareFields(ClassDefinitionBase& d)
 {
     HomeEntityBase::declareFields(d);
-    d.addFloatField("position", &WallAttachment::m_position);
-    d.addFloatField("width", &WallAttachment::m_width);
-    d.addFloatField("height", &WallAttachment::m_height);
-    d.addFloatField("vposition", &WallAttachment::m_vposition);
+    d.addFloatField("position", &WallAttachment::m_position, kMaxDesignMagnitude);
+    d.addFloatField("width", &WallAttachment::m_width, kMaxDesignMagnitude);
+    d.addFloatField("height", &WallAttachment::m_height, kMaxDesignMagnitude);
+    d.addFloatField("vposition", &WallAttachment::m_vposition, kMaxDesignMagnitude);
 }
 
 void WallAttachment::destroy()

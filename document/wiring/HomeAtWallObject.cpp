@@ -1,6 +1,7 @@
 #include "document/wiring/HomeAtWallObject.h"
 
 #include "document/walls/HomeWall.h"
+#include "foundation/geometry/DesignRange.h"
 
 HomeAtWallObject::HomeAtWallObject()
     : m_attachWall([this](SignalSaferGroup& group, HomeEntityBase* wall) {
@@ -15,8 +16,8 @@ void HomeAtWallObject::declareFields(ClassDefinitionBase& d)
     HomeEntityBase::declareFields(d);
     d.addEntityRefField("attachWall", &HomeAtWallObject::m_attachWall);
     d.addIntField("attachWallFace", &HomeAtWallObject::m_attachWallFace, 0, 1);
-    d.addVector2Field("positionAtWall", &HomeAtWallObject::m_positionAtWall);
-    d.addVector3Field("worldPosition", &HomeAtWallObject::m_worldPosition);
+    d.addVector2Field("positionAtWall", &HomeAtWallObject::m_positionAtWall, kMaxDesignMagnitude);
+    d.addVector3Field("worldPosition", &HomeAtWallObject::m_worldPosition, kMaxDesignMagnitude);
     d.addQuaternionField("worldRotate", &HomeAtWallObject::m_worldRotate);
 }
 

@@ -299,6 +299,41 @@ TEST(FieldText, SelectorIntsOutsideTheirRangeKeepTheirValue)
     }
 }
 
+// A coordinate or size beyond its declared range is damage, kept out like "nan"; fields
+// without a range take any finite number.
+TEST(FieldText, CoordinatesBeyondTheirRangeKeepTheirValue)
+{
+    struct Record {
+        float length = 1;
+        Vector2 point{1, 1};
+        Ogre::Vector3 position{1, 1, 1};
+        float free = 1;
+    };
+    ExternalClassDefinition definition("Record");
+    definition.addFloatField("length", &Record::length, 100.0f);
+    definition.addVector2Field("point", &Record::point, 100.0f);
+    definition.addVector3Field("position", &Record::position, 100.0f);
+    definition.addFloatField("free", &Record::free);
+    const struct {
+        const char* field;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"length", "100", true},          {"length", "-100", true},      {"length", "100.01", false},
+        {"length", "-1e30", false},       {"point", "100,-100", true},   {"point", "3,-100.5", false},
+        {"point", "1e19,0", false},       {"position", "0,0,100", true}, {"position", "0,0,-101", false},
+        {"free", "1e30", true},
+    };
+    for (const auto& c : cases) {
+        Record record;
+        fieldFromText(*definition.findField(c.field), &record, c.text, std::strlen(c.text));
+        const Record untouched;
+        const bool kept = record.length == untouched.length && record.point == untouched.point
+            && record.position == untouched.position && record.free == untouched.free;
+        EXPECT_EQ(!kept, c.taken) << c.field << "=" << c.text;
+    }
+}
+
 TEST(FieldText, LoadingFieldsFromAFileKeepsWhatTheFileLacks)
 {
     QTemporaryDir folder;

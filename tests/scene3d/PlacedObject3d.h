@@ -1,12 +1,14 @@
 #pragma once
 
 #include "document/contents/HomeObject.h"
+#include "render/EngineGuard.h"
 #include "scene3d/HouseBox.h"
 #include "scene3d/ObjectBase3d.h"
 
 #include <OgreSceneNode.h>
 
-// A placed object shown as its entity's local box, following position, orientation and scale.
+// A placed object shown as its entity's local box, following position, orientation and scale
+// as far as the engine can take them.
 class PlacedObject3d : public ObjectBase3d
 {
 public:
@@ -22,9 +24,9 @@ public:
     }
     void applyEntity(HomeEntityBase*) override
     {
-        sceneNode()->setPosition(object->position3d());
-        sceneNode()->setOrientation(object->orientation());
-        sceneNode()->setScale(object->scale3d());
+        setNodePosition(sceneNode(), object->position3d());
+        setNodeOrientation(sceneNode(), object->orientation());
+        setNodeScale(sceneNode(), object->scale3d());
     }
 
     HomeObject* object;

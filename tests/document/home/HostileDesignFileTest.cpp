@@ -4,15 +4,19 @@
 #include "document/SymbolTestSupport.h"
 #include "document/ZipTestSupport.h"
 
+#include "document/contents/HomeLampLight.h"
+#include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
 #include "document/storage/EmbedFile.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallLink.h"
 #include "foundation/Files.h"
+#include "foundation/geometry/DesignRange.h"
 #include "support/ChildProcess.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <sys/stat.h>
@@ -31,6 +35,11 @@ protected:
     {
         const QByteArray text = hostileFile(name);
         EXPECT_FALSE(text.isEmpty()) << name;
+        return loadText(text);
+    }
+    // Loads a design of that "main.xml" text.
+    bool loadText(const QByteArray& text)
+    {
         EXPECT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("hostile.homx")));
         return doc()->load(path("hostile.homx"));
     }
@@ -84,6 +93,48 @@ TEST_F(HostileDesignFileTest, NonFiniteNumbersKeepTheirDefaults)
     EXPECT_FALSE(saved.contains("inf"));
 }
 
+// A wall at +-1e30 m aborted the 3D view as soon as it was drawn. Coordinates and sizes beyond
+// the design range are refused like "nan": each field keeps its value, the rest of the design
+// loads, and the next save writes the far-out numbers nowhere.
+TEST_F(HostileDesignFileTest, FarOutCoordinatesKeepTheirValues)
+{
+    ASSERT_TRUE(writeFileBytes(hostileFile("wall_far_out_checker_clean.homx"), path("far.homx")));
+    ASSERT_TRUE(doc()->load(path("far.homx")));
+    const std::vector<HomeWall*> walls = loaded<HomeWall>();
+    ASSERT_EQ(walls.size(), 5u);
+    EXPECT_EQ(walls[0]->position2(), Vector2(6, 0));
+    auto* fresh = new HomeWall;
+    EXPECT_EQ(walls[4]->position1(), fresh->position1());
+    EXPECT_EQ(walls[4]->position2(), fresh->position2());
+    fresh->destroy();
+    const Box2d bounds = doc()->getBounds2d();
+    EXPECT_LE(std::max({-bounds.min.x, -bounds.min.y, bounds.max.x, bounds.max.y}), kMaxDesignMagnitude);
+    EXPECT_FALSE(savedMainXml().contains("1000000015047466219876688855040"));
+
+    newDesign();
+    const QByteArray text = "<HomeDocument><entities>"
+                            "<HomePillar saveId=\"1\" position=\"2,10000.5\" size=\"0.5,1e6\"/>"
+                            "<HomeLampLight saveId=\"2\" position=\"1,2,-3e4\" scale=\"1,1,1e9\" range=\"1e20\"/>"
+                            "<HomePillar saveId=\"3\" position=\"-10000,10000\" size=\"0.5,0.5\"/>"
+                            "</entities></HomeDocument>";
+    ASSERT_TRUE(loadText(text));
+    const std::vector<HomePillar*> pillars = loaded<HomePillar>();
+    const std::vector<HomeLampLight*> lamps = loaded<HomeLampLight>();
+    ASSERT_EQ(pillars.size(), 2u);
+    ASSERT_EQ(lamps.size(), 1u);
+    auto* freshPillar = new HomePillar;
+    auto* freshLamp = new HomeLampLight;
+    EXPECT_EQ(pillars[0]->position(), freshPillar->position());
+    EXPECT_EQ(pillars[0]->size(), freshPillar->size());
+    EXPECT_EQ(lamps[0]->position3d(), freshLamp->position3d());
+    EXPECT_EQ(lamps[0]->scale3d(), freshLamp->scale3d());
+    EXPECT_EQ(lamps[0]->range(), freshLamp->range());
+    freshPillar->destroy();
+    freshLamp->destroy();
+    // The range's own ends are sound.
+    EXPECT_EQ(pillars[1]->position(), Vector2(-10000, 10000));
+}
+
 // A joint whose component is no end and no body is dropped on load; the joint queries, which
 // step and index by components, then never see it.
 TEST_F(HostileDesignFileTest, JointsWithAComponentOutOfRangeAreDropped)
@@ -114,8 +165,7 @@ TEST_F(HostileDesignFileTest, SelectorsOutOfRangeKeepTheirDefaults)
         "<attachments><HomeDoor saveId=\"2\" position=\"1\" width=\"0.8\" doorType=\"7\" openType=\"-1\"/>"
         "</attachments></HomeWall>"
         "</entities></HomeDocument>";
-    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("selectors.homx")));
-    ASSERT_TRUE(doc()->load(path("selectors.homx")));
+    ASSERT_TRUE(loadText(text));
     const std::vector<HomeWall*> walls = loaded<HomeWall>();
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_EQ(walls[0]->getDirection(), HomeWall::Free);

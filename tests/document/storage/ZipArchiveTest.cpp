@@ -2,10 +2,12 @@
 #include "foundation/Files.h"
 #include "support/FileSizeLimit.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 namespace {
 
@@ -34,6 +36,41 @@ QByteArray allByteValues()
     for (int i = 0; i < 256 * 4; ++i)
         bytes.append(static_cast<char>(i & 0xff));
     return bytes;
+}
+
+// Bytes in memory that count the reads reaching them: what a file opened unbuffered, as
+// designs are, sees as system calls.
+class CountingDevice : public QBuffer
+{
+public:
+    int reads = 0;
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        ++reads;
+        return QBuffer::readData(data, size);
+    }
+};
+
+// Entries "e0", "e1", ... holding their number, stored as they are: minizip itself writes
+// them, as deflating tens of thousands of entries would cost far more than reading them.
+QByteArray storedEntries(int count)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("many.zip"));
+    zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "e" + QByteArray::number(i);
+        const QByteArray data = QByteArray::number(i);
+        zip_fileinfo info {};
+        zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1);
+        zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -127,6 +164,21 @@ TEST(ZipArchive, UnwritableEntriesFailTheWholeSaveAndLeaveNoFile)
         EXPECT_FALSE(QFile::exists(path));
     }
     EXPECT_FALSE(built({{"a", "b"}}).save(dir.filePath("no/such/folder/design.homx")));
+}
+
+// Headers are read a few bytes at a time, the directory twice: unbuffered, every entry took
+// some two hundred reads of the file, and 100,000 empty entries over a minute.
+TEST(ZipArchive, ManySmallEntriesTakeFewerReadsThanEntries)
+{
+    const int count = 20000;
+    CountingDevice device;
+    device.setData(storedEntries(count));
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    const ZipArchive read = ZipArchive::fromDevice(device);
+    EXPECT_TRUE(read.errorString().isEmpty()) << read.errorString().toStdString();
+    ASSERT_EQ(read.entries().size(), size_t(count));
+    EXPECT_EQ(read.entryData("e" + QString::number(count - 1)), QByteArray::number(count - 1));
+    EXPECT_LT(device.reads, count);
 }
 
 TEST(ZipArchive, ASaveThatRunsOutOfDiskFailsAndKeepsTheOldFile)
