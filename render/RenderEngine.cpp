@@ -7,6 +7,7 @@
 #include "render/DocEmbedMirror.h"
 #include "render/EngineCapabilities.h"
 #include "render/IView3DService.h"
+#include "render/ImageCodecGuard.h"
 #include "render/MemoryArchive.h"
 #include "render/ObjectThumbRenderer.h"
 #include "render/OctreePlacement.h"
@@ -68,6 +69,8 @@ RenderEngine::RenderEngine()
     const std::string log = appFilePathLocal8("/engine/ogre.log");
     try {
         m_root = new Ogre::Root(plugins, config, log);
+        // The root has loaded the codec plug-ins: no picture reaches them unchecked.
+        m_codecGuard = std::make_unique<ImageCodecGuard>();
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
@@ -85,6 +88,7 @@ RenderEngine::RenderEngine()
     } catch (const std::exception& e) {
         writeLog("engine start failed: %s", e.what());
         m_docEmbed.reset();
+        m_codecGuard.reset();
         delete m_root;
         m_root = nullptr;
         ViewGlobals::setSceneManager(nullptr);
@@ -215,6 +219,7 @@ void RenderEngine::shutdown()
     screenQuadMesh.reset();
     smaaQuadMesh.reset();
     releaseLightRecords();
+    m_codecGuard.reset();
     delete m_root;
     m_root = nullptr;
     ViewGlobals::setSceneManager(nullptr);

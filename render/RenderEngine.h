@@ -15,6 +15,7 @@
 
 class DeferringPostEffect;
 class DocEmbedMirror;
+class ImageCodecGuard;
 class IView3DEventHandler;
 class PointLightShadow;
 class SpotLightVolume;
@@ -172,6 +173,7 @@ private:
     Ogre::Root* m_root = nullptr;
     std::unique_ptr<Ogre::MemoryArchiveFactory> m_memoryArchives;
     std::unique_ptr<DocEmbedMirror> m_docEmbed;
+    std::unique_ptr<ImageCodecGuard> m_codecGuard;
     CapabilityCheck m_capabilityCheck;
     FramePacer m_pacer;
 };

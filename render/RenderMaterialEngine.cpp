@@ -3,6 +3,8 @@
 #include "document/materials/RenderMaterial.h"
 #include "document/materials/TextureName.h"
 #include "foundation/Conversions.h"
+#include "foundation/Log.h"
+#include "render/ImageCodecGuard.h"
 
 #include <OgreGpuProgramParams.h>
 #include <OgrePass.h>
@@ -10,6 +12,24 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
+
+namespace {
+
+// The engine decodes a texture only when it first draws it, and a texture that fails there
+// stays broken in its material: a picture the codecs would refuse is refused now instead.
+bool pictureDecodable(const TextureSource& source)
+{
+    const Ogre::DataStreamPtr picture =
+        Ogre::ResourceGroupManager::getSingleton().openResource(source.name, source.group, nullptr, false);
+    const std::string::size_type dot = source.name.find_last_of('.');
+    const std::string fault =
+        texturePictureFault(picture, dot == std::string::npos ? std::string() : source.name.substr(dot + 1));
+    if (!fault.empty())
+        writeLog("texture %s refused: %s", source.name.c_str(), fault.c_str());
+    return fault.empty();
+}
+
+} // namespace
 
 Ogre::TexturePtr loadEngineTexture(const QString& textureName)
 {
@@ -20,6 +40,11 @@ Ogre::TexturePtr loadEngineTexture(const QString& textureName)
     if (!groups.resourceGroupExists(source.group) || !groups.resourceExists(source.group, source.name))
         return {};
     auto& textures = Ogre::TextureManager::getSingleton();
+    // One the manager holds was checked when it was made here, or is decoded by the guarded codecs.
+    if (Ogre::TexturePtr made = textures.getByName(source.name, source.group))
+        return made;
+    if (!pictureDecodable(source))
+        return {};
     textures.createOrRetrieve(source.name, source.group);
     return textures.getByName(source.name, source.group);
 }

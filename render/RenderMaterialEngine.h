@@ -13,8 +13,9 @@ struct EngineMaterialValues;
 
 // The engine texture a texture name stands for ("inner:" from the group "General",
 // "embed:" from "DocEmbed"), created on first use and loaded by the engine when drawn.
-// Null for any other name and for a name whose image the group does not hold, so a
-// damaged design shows an untextured surface instead of failing in the engine.
+// Null for any other name, for a name whose image the group does not hold and for an image
+// the codecs would refuse (no declared size, or one above the texture limits), so a damaged
+// design shows an untextured surface instead of failing in the engine.
 Ogre::TexturePtr loadEngineTexture(const QString& textureName);
 
 // The engine textures the material's "diffuse" and "normalMap" name, or null.

@@ -52,10 +52,15 @@ void HomeObject3dObject::registerCreator()
 
 void HomeObject3dObject::loadModel()
 {
-    if (m_object->customModel().isEmpty())
-        loadMetaSceneModel(modelPath());
-    else
-        loadCustomModel(m_object->customModel());
+    // Set first: the loader fits the object to the model it loads.
+    m_showsCustomModel = !m_object->customModel().isEmpty();
+    if (m_showsCustomModel && loadCustomModel(m_object->customModel()))
+        return;
+    // A custom model the design cannot show gives way to the model of the object's symbol.
+    if (m_showsCustomModel)
+        clearContent();
+    m_showsCustomModel = false;
+    loadMetaSceneModel(modelPath());
 }
 
 void HomeObject3dObject::build()
@@ -73,7 +78,7 @@ void HomeObject3dObject::onFieldChanged(Field* field, EntityBase*)
     loadModel();
     contentChanged.emit();
     materialsChanged.emit();
-    // The generic model of a drawing is stretched to the drawing only without a custom model.
+    // The generic model of a drawing is stretched to the drawing only while no custom model shows.
     if (m_embedded)
         applyEntity(m_object);
 }
@@ -85,7 +90,7 @@ void HomeObject3dObject::applyEntity(HomeEntityBase*)
     setNodeOrientation(node, m_object->orientation());
     const Vector2 plan = m_object->getScale2d();
     Ogre::Vector3 scale(plan.x, plan.y, m_object->getScaleZ());
-    if (m_embedded && m_object->customModel().isEmpty()) {
+    if (m_embedded && !m_showsCustomModel) {
         // The symbol is measured in millimetres; the generic model is one metre a side.
         const Vector2 symbol = m_object->getSymbolSize();
         scale.x = static_cast<float>(static_cast<double>(scale.x) * symbol.x * 0.001);
@@ -103,7 +108,7 @@ void HomeObject3dObject::fitToBounds(Ogre::AxisAlignedBox box)
         return;
     }
     m_object->setModelBounds(box);
-    if (!m_object->customModel().isEmpty()) {
+    if (m_showsCustomModel) {
         const Ogre::Vector3 size = box.getSize();
         m_object->setCustomModelSize(size.x, size.y);
     }

@@ -11,7 +11,8 @@ class HomeObject;
 
 // The 3D form of a piece of furniture: the model of its library symbol, the stretched
 // generic model of a symbol imported from a DXF drawing, or the custom model the user gave
-// it. The lamp objects build on it and load their own fittings.
+// it (unless the design cannot show that model: then the symbol's). The lamp objects build on
+// it and load their own fittings.
 class HomeObject3dObject : public ObjectBase3d, public IMaterialEntity
 {
 public:
@@ -52,5 +53,7 @@ private:
 
     HomeObject* m_object;
     bool m_embedded = false;
+    // False while a custom model the object has cannot be shown and its symbol's model shows.
+    bool m_showsCustomModel = false;
     SignalSaferGroup m_fieldConnections;
 };

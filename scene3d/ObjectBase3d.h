@@ -108,9 +108,11 @@ public:
     const std::map<RenderMaterial*, std::unique_ptr<MaterialBinding>>& bindings() const { return m_bindings; }
 
     // Model loading: an application model by its MetaScene path, or a custom model by the
-    // name of its embedded part list. What cannot be read gives an empty model node.
+    // name of its embedded part list. What cannot be read gives an empty model node. A custom
+    // model whose part list or a mesh of it is missing, or whose mesh fails the mesh check,
+    // loads nothing: false, with the empty model node below the object's node.
     void loadMetaSceneModel(const QString& path);
-    void loadCustomModel(const QString& name);
+    bool loadCustomModel(const QString& name);
 
 private:
     void updateVisibility();

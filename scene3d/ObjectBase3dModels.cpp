@@ -6,12 +6,14 @@
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
 #include "render/EngineGuard.h"
+#include "render/MeshFileCheck.h"
 #include "render/ProbeMask.h"
 #include "render/RenderEngine.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/IMaterialEntity.h"
 #include "scene3d/MaterialClone.h"
 
+#include <OgreDataStream.h>
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
@@ -19,6 +21,8 @@
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 #include <rapidxml.hpp>
+
+#include <set>
 
 namespace {
 
@@ -58,13 +62,28 @@ bool readPartList(const QString& name, std::vector<FbxObjectEntity*>& parts)
     return true;
 }
 
-bool meshesPresent(const std::vector<FbxObjectEntity*>& parts)
+// The engine's mesh reader trusts its input: a mesh the design names must be there and pass
+// the check before the reader sees it.
+bool meshesUsable(const std::vector<FbxObjectEntity*>& parts)
 {
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("DocEmbed"))
+        return parts.empty();
+    std::set<std::string> checked;
     for (FbxObjectEntity* part : parts) {
         const std::string mesh = part->getRefMesh().toStdString();
-        if (!groups.resourceGroupExists("DocEmbed") || !groups.resourceExists("DocEmbed", mesh)) {
+        if (!checked.insert(mesh).second)
+            continue;
+        if (!groups.resourceExists("DocEmbed", mesh)) {
             writeLog("custom model: mesh %s is not in the design", mesh.c_str());
+            return false;
+        }
+        const Ogre::DataStreamPtr stream = groups.openResource(mesh, "DocEmbed", nullptr, false);
+        QByteArray bytes(static_cast<int>(stream->size()), Qt::Uninitialized);
+        stream->read(bytes.data(), static_cast<size_t>(bytes.size()));
+        const std::string fault = meshFileFault(bytes);
+        if (!fault.empty()) {
+            writeLog("custom model: mesh %s is refused: %s", mesh.c_str(), fault.c_str());
             return false;
         }
     }
@@ -141,13 +160,15 @@ void ObjectBase3d::loadMetaSceneModel(const QString& path)
     finishModel();
 }
 
-void ObjectBase3d::loadCustomModel(const QString& name)
+bool ObjectBase3d::loadCustomModel(const QString& name)
 {
     std::vector<FbxObjectEntity*> parts;
-    // A design may name a part list or mesh it does not hold: the model then stays empty.
-    if (!readPartList(name, parts) || !meshesPresent(parts))
-        destroyParts(parts);
     m_modelNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    // A design may name a part list or mesh it does not hold, or a mesh that fails the check.
+    if (!readPartList(name, parts) || !meshesUsable(parts)) {
+        destroyParts(parts);
+        return false;
+    }
     sceneNode()->removeChild(m_modelNode);
     Ogre::MaterialPtr base = Ogre::MaterialManager::getSingleton().getByName(
         "objectdefault", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
@@ -175,4 +196,5 @@ void ObjectBase3d::loadCustomModel(const QString& name)
     placeModel();
     addEntities(loaded);
     finishModel();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "document/contents/FbxObjectEntity.h"
 #include "document/contents/HomeObject.h"
 #include "document/materials/RenderMaterial.h"
+#include "document/materials/TextureName.h"
 #include "document/storage/EmbedFile.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/CommandManager.h"
@@ -224,6 +225,14 @@ bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QSt
             for (const char* field : {"normalMap", "diffuse"}) {
                 if (auto* attribute = element->first_attribute(field))
                     references.push_back(QString::fromUtf8(attribute->value(), int(attribute->value_size())));
+            }
+        }
+        // A package may name only its own textures and the program's library, never a file of the
+        // receiver's machine.
+        for (const QString& reference : references) {
+            if (!reference.isEmpty() && resolveTextureName(reference).isNone()) {
+                setError(error, QStringLiteral("texture %1 is neither in the package nor in the library").arg(reference));
+                return false;
             }
         }
         for (const QString& texture : embeddedTextures(references)) {

@@ -38,9 +38,10 @@ QByteArray buildSharedModelPackage(const HomeObject* object, QString* error = nu
 // Applies a downloaded package as the object's custom model and materials, one undoable
 // step, only when all of it checks: a readable zip with a "metaScene.xml" of at least one
 // part, every mesh it names and every embedded texture of "materials.xml" in the package
-// under the name its bytes get (or already in the design), and texture extensions the
-// design can store. No "materials.xml" means no materials. Otherwise nothing changes and
-// error says what was wrong.
+// under the name its bytes get (or already in the design), textures named only as "embed:"
+// or as "inner:" paths into the program's library, and texture extensions the design can
+// store. No "materials.xml" means no materials. Otherwise nothing changes and error says
+// what was wrong.
 bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QString* error = nullptr);
 
 // The object's materials as the XML text of "materials.xml".

@@ -21,7 +21,8 @@ protected:
     {
         ASSERT_TRUE(programDir.isValid());
         QDir(programDir.path()).mkpath("engine");
-        writeFileBytes(QByteArray("PluginFolder=" HOMEDESIGN_OGRE_PLUGIN_DIR "\nPlugin=Plugin_OctreeSceneManager\n"),
+        writeFileBytes(QByteArray("PluginFolder=" HOMEDESIGN_OGRE_PLUGIN_DIR "\nPlugin=Plugin_OctreeSceneManager\n")
+                           + morePlugins,
                        programDir.filePath("engine/ogreplugins.cfg"));
         setAppDir(programDir.path());
         engine = RenderEngine::instance();
@@ -40,6 +41,8 @@ protected:
 
     QString programPath(const QString& relative) const { return programDir.filePath(relative); }
 
+    // Lines of further plug-ins ("Plugin=Codec_STBI\n"), set before SetUp.
+    QByteArray morePlugins;
     QTemporaryDir programDir;
     RenderEngine* engine = nullptr;
     Ogre::SceneManager* scene = nullptr;

@@ -4,11 +4,12 @@
 
 #include "document/storage/EmbedFile.h"
 #include "render/DocEmbedMirror.h"
+#include "render/ImageCodecGuard.h"
 
 #include <OgreResourceGroupManager.h>
 
-// The engine root of EngineFixture with the STBI image codec and no render system: enough
-// to decode texture images.
+// The engine root of EngineFixture with the STBI image codec, guarded as the engine guards
+// it, and no render system: enough to decode texture images.
 class ImageCodecFixture : public EngineFixture
 {
 protected:
@@ -16,12 +17,14 @@ protected:
     {
         EngineFixture::SetUp();
         root->loadPlugin(HOMEDESIGN_OGRE_PLUGIN_DIR "/Codec_STBI");
+        guard = std::make_unique<ImageCodecGuard>();
     }
 
     void TearDown() override
     {
         mirror.reset();
         EmbedFileManager::instance().clear();
+        guard.reset();
         EngineFixture::TearDown();
     }
 
@@ -36,4 +39,5 @@ protected:
     }
 
     std::unique_ptr<DocEmbedMirror> mirror;
+    std::unique_ptr<ImageCodecGuard> guard;
 };

@@ -14,6 +14,8 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -81,6 +83,26 @@ TEST_F(RenderMaterialEngineGlTest, InnerAndEmbeddedNamesGiveLoadableTextures)
     for (const char* name : {"", "INNER:unitz.png", "inner:no_such.png",
                              "embed:0cc175b9c0f1b6a831c399e269772661.png", "unitz.png"})
         EXPECT_FALSE(loadEngineTexture(QString::fromUtf8(name))) << name;
+}
+
+// The engine reads a texture's pixels only when it first draws it: a picture whose header
+// declares more than a texture may hold must give no texture at all.
+TEST_F(RenderMaterialEngineGlTest, PicturesAboveTheTextureLimitsGiveNoTexture)
+{
+    QTemporaryDir library;
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.addResourceLocation(library.path().toStdString(), "FileSystem", "General");
+    std::vector<QString> names;
+    for (const char* file : {"tga_8192.tga", "tga_fuzz_19B_1GiB.tga", "bmp_8192.bmp", "jpg_8192.jpg", "dds_8192.dds"}) {
+        const QByteArray bytes = readFileBytes(QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/") + file);
+        ASSERT_FALSE(bytes.isEmpty()) << file;
+        ASSERT_TRUE(writeFileBytes(bytes, library.filePath(file)));
+        names.push_back(QStringLiteral("inner:") + file);
+        names.push_back("embed:" + EmbedFileManager::instance().addFile(bytes, QFileInfo(file).suffix()));
+    }
+    for (const QString& name : names)
+        EXPECT_FALSE(loadEngineTexture(name)) << name.toStdString();
+    EXPECT_TRUE(loadEngineTexture("inner:floor_tile.png"));
 }
 
 const char* const kVertexSource = R"(#version 330

@@ -2,6 +2,7 @@
 
 #include <OgreHardwareBufferManager.h>
 #include <OgreManualObject.h>
+#include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSubMesh.h>

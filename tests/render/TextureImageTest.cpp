@@ -1,16 +1,23 @@
 #include "ImageCodecFixture.h"
 
+#include "foundation/Files.h"
 #include "render/TextureImage.h"
+#include "support/ChildProcess.h"
 
 #include <OgreResourceGroupManager.h>
 #include <QDir>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
 const QString kData = QStringLiteral(HOMEDESIGN_TEST_DATA "/texture/");
+const QString kHostile = QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/");
+
+// Headers declaring 8192 x 8192 (65328 x 4351 for the fuzzed TGA) and holding no pixels.
+const char* const kHugePictures[] = {"tga_8192.tga", "tga_fuzz_19B_1GiB.tga", "bmp_8192.bmp", "jpg_8192.jpg"};
 
 QByteArray encoded(const QImage& image, const char* format)
 {
@@ -157,6 +164,50 @@ TEST_F(TextureImageTest, WhatCannotBeReadGivesAnEmptyImage)
     for (const auto& c : cases)
         EXPECT_TRUE(loadTextureImage(c.reference, QSize(4, 4)).isNull()) << c.why;
     EXPECT_TRUE(loadTextureImage(png, QSize(0, 4)).isNull()) << "no size";
+}
+
+// A thumbnail is 64 x 64: whichever way a texture is named, a picture whose header asks for
+// hundreds of megabytes must be refused before any of them are taken.
+TEST_F(TextureImageTest, PicturesAboveTheTextureLimitsAreRefusedBeforeTheirPixelsAreMade)
+{
+    mirrorEmbeddedFiles();
+    QDir(dir.path()).mkpath("library");
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.addResourceLocation(dir.path().toStdString(), "FileSystem", "General", true);
+    std::vector<QString> references;
+    for (const char* file : kHugePictures) {
+        const QByteArray bytes = readFileBytes(kHostile + file);
+        ASSERT_FALSE(bytes.isEmpty()) << file;
+        const QString path = writeFile(QStringLiteral("library/") + file, bytes);
+        references.push_back(path);
+        references.push_back(QStringLiteral("inner:library/") + file);
+        references.push_back("embed:" + EmbedFileManager::instance().addFile(bytes, QFileInfo(path).suffix()));
+    }
+    groups.initialiseResourceGroup("General");
+    const QString small = writeFile("small.tga", tgaBytes(3, 3, Qt::red));
+
+    const ChildOutcome child = runInChild([&] { loadTextureImage(small, QSize(64, 64)); },
+                                          [&] {
+                                              for (const QString& reference : references) {
+                                                  if (!loadTextureImage(reference, QSize(64, 64)).isNull())
+                                                      return 1;
+                                              }
+                                              return 0;
+                                          });
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 16 * 1024);
+    std::printf("peak memory growth over %zu huge picture references: %ld KiB\n", references.size(),
+                child.peakGrowthKb);
+}
+
+// Found by fuzzing: Huffman data that made the engine's JPEG decoder stop the program on one
+// of its assertions.
+TEST_F(TextureImageTest, DamagedJpegDataEndsTheDecodeNotTheProgram)
+{
+    const QString path = writeFile("damaged.jpg", readFileBytes(kHostile + "jpg_stbi_assertion.jpg"));
+    const ChildOutcome child = runInChild(nullptr, [&] { return loadTextureImage(path, QSize(64, 64)).isNull() ? 0 : 1; });
+    EXPECT_TRUE(child.finished);
 }
 
 TEST(TextureImageWithoutEngine, GivesAnEmptyImage)

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -67,7 +68,10 @@ class FurnitureGlTest : public FurnitureFixture
 protected:
     // A box mesh of the given size, centred on x and y with its foot at z = 0, stored in the
     // design with a part list naming it once; the part list's name.
-    QString customBox(const Ogre::Vector3& size)
+    QString customBox(const Ogre::Vector3& size) { return customModelOf(boxMesh(size)); }
+
+    // The bytes of such a box mesh.
+    static QByteArray boxMesh(const Ogre::Vector3& size)
     {
         std::vector<MeshVertex> v(8);
         for (int i = 0; i < 8; ++i) {
@@ -83,7 +87,13 @@ protected:
         Ogre::MeshManager::getSingleton().remove(mesh);
         QFile in(QString::fromStdString(file));
         in.open(QIODevice::ReadOnly);
-        const QString meshName = EmbedFileManager::instance().addFile(in.readAll(), kMeshExtension);
+        return in.readAll();
+    }
+
+    // The mesh stored in the design with a part list naming it once; the part list's name.
+    static QString customModelOf(const QByteArray& mesh)
+    {
+        const QString meshName = EmbedFileManager::instance().addFile(mesh, kMeshExtension);
         auto* part = new FbxObjectEntity;
         part->setRefMesh(meshName);
         part->setObjectName(QStringLiteral("box"));
@@ -300,18 +310,40 @@ TEST_F(FurnitureGlTest, APartNodePicksWithTheWholeModelsBoxAndNoOtherNodeDoes)
     part->removeAndDestroyChild(deeper);
 }
 
-TEST_F(FurnitureGlTest, ACustomModelThatLoadsNothingLeavesTheObjectsSize)
+// A sound box mesh whose bounds say min x > max x, which the engine's reader asserts on.
+QByteArray invertedBounds(QByteArray mesh)
+{
+    // The bounds chunk: id 0x9000, length 34, then min x.
+    const int at = mesh.indexOf(QByteArray("\x00\x90\x22\x00\x00\x00", 6));
+    const float minX = 1000;
+    std::memcpy(mesh.data() + at + 6, &minX, sizeof minX);
+    return mesh;
+}
+
+TEST_F(FurnitureGlTest, ACustomModelThatCannotShowLeavesTheObjectsSizeAndShowsTheSymbol)
 {
     HomeObject3dObject* object = nullptr;
     HomeObject* entity = addObject(kWardrobe, &object);
     const Box2d before = entity->bounds().boundingBox();
     const Ogre::AxisAlignedBox modelBefore = entity->localBox();
-    for (const QString& name : {QStringLiteral("missing.metascene"),
-                                EmbedFileManager::instance().addFile("<entities/>", kPartListExtension)}) {
-        SCOPED_TRACE(name.toStdString());
+    const std::vector<std::string> symbolMeshes = shown(object).meshes;
+    ASSERT_FALSE(symbolMeshes.empty());
+    const QByteArray box = boxMesh(Ogre::Vector3(1, 1, 1));
+    const struct {
+        const char* what;
+        QString name;
+        bool showsSymbol;
+    } cases[] = {
+        {"a part list the design lacks", QStringLiteral("missing.metascene"), true},
+        {"a part list without parts", EmbedFileManager::instance().addFile("<entities/>", kPartListExtension), false},
+        {"a mesh with inverted bounds", customModelOf(invertedBounds(box)), true},
+        {"a cut-off mesh", customModelOf(box.left(box.size() / 2)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         commands.push(new CustomModelCommand(entity));
-        entity->setCustomModel(name, nullptr);
-        EXPECT_TRUE(object->entities().empty());
+        entity->setCustomModel(c.name, nullptr);
+        EXPECT_EQ(shown(object).meshes, c.showsSymbol ? symbolMeshes : std::vector<std::string>());
         EXPECT_EQ(entity->getCustomModelScale(), Ogre::Vector3::UNIT_SCALE);
         const Box2d after = entity->bounds().boundingBox();
         EXPECT_EQ(after.min.x, before.min.x);

@@ -119,7 +119,7 @@ TEST_F(ModelLoadingGlTest, ACustomModelLoadsThroughTheDesignsFilesTurnedAsStored
 {
     const QString mesh = EmbedFileManager::instance().addFile(twoPartMeshBytes(), kMeshExtension);
     const QString list = partList(mesh, {{"chair", Ogre::Vector3(0, 90, 0)}, {"chair", Ogre::Vector3(0, 0, 0)}});
-    object->loadCustomModel(list);
+    EXPECT_TRUE(object->loadCustomModel(list));
     ASSERT_EQ(object->entities().size(), 2u);
     std::vector<QString> names;
     for (RenderMaterial* m : object->owned)
@@ -133,13 +133,16 @@ TEST_F(ModelLoadingGlTest, ACustomModelLoadsThroughTheDesignsFilesTurnedAsStored
     EXPECT_EQ(object->modelsLoaded, 1);
 }
 
-TEST_F(ModelLoadingGlTest, WhatTheDesignDoesNotHoldGivesAnEmptyModel)
+TEST_F(ModelLoadingGlTest, WhatTheDesignDoesNotHoldOrTheMeshCheckRefusesGivesAnEmptyModel)
 {
     const QString noRoot = EmbedFileManager::instance().addFile("   ", kPartListExtension);
     const QString missingMesh = partList("0123456789abcdef0123456789abcdef.mesh", {{"a", Ogre::Vector3::ZERO}});
-    for (const QString& name : {QString("nothing.metascene"), noRoot, missingMesh}) {
+    const QByteArray cutOff = twoPartMeshBytes().left(125);
+    const QString refusedMesh =
+        partList(EmbedFileManager::instance().addFile(cutOff, kMeshExtension), {{"a", Ogre::Vector3::ZERO}});
+    for (const QString& name : {QString("nothing.metascene"), noRoot, missingMesh, refusedMesh}) {
         SCOPED_TRACE(name.toStdString());
-        object->loadCustomModel(name);
+        EXPECT_FALSE(object->loadCustomModel(name));
         ASSERT_NE(object->modelNode(), nullptr);
         EXPECT_EQ(object->modelNode()->numChildren(), 0u);
         EXPECT_TRUE(object->entities().empty());

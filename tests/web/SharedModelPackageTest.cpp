@@ -127,6 +127,62 @@ TEST_F(SharedModelPackageTest, APackageWithoutMaterialsGivesNoMaterials)
     EXPECT_TRUE(object->getMaterials().empty());
 }
 
+// A shared package comes from anyone: its materials may show the package's own textures and
+// the program's library, never a file of the receiver's machine.
+TEST_F(SharedModelPackageTest, MaterialsMayNameOnlyThePackageAndTheLibrary)
+{
+    const QString mesh = meshFileName("m");
+    const QString texture = embedFileName("picture", "png");
+    const auto package = [&](const QString& diffuse, const QString& normalMap) {
+        ZipArchive archive;
+        archive.addEntry("metaScene.xml", partList({mesh}));
+        archive.addEntry("meshs/" + mesh, "m");
+        archive.addEntry("materials.xml", QStringLiteral("<materials><RenderMaterial orginalName=\"m\" diffuse=\"%1\" "
+                                                         "normalMap=\"%2\"/></materials>")
+                                              .arg(diffuse, normalMap)
+                                              .toUtf8());
+        archive.addEntry("textures/" + texture, "picture");
+        return archive.toData();
+    };
+    const struct {
+        const char* what;
+        QString diffuse, normalMap;
+        bool applies;
+    } cases[] = {
+        {"a file of the machine", "/etc/passwd.png", "", false},
+        {"a path climbing out", "", "../../../../root/secret.jpg", false},
+        {"the library's name for the root", "inner:/etc/passwd.png", "", false},
+        {"a library path climbing out", "embed:" + texture, "inner:sofa/../../../etc/passwd.png", false},
+        {"another scheme", "file:///etc/passwd.png", "", false},
+        {"the package's texture and the library's", "embed:" + texture, "inner:sofa/leather.jpg", true},
+        {"no texture", "", "", true},
+    };
+    for (const auto& c : cases) {
+        EmbedFileManager::instance().clear();
+        HomeObject* receiver = newObject();
+        const int undoSteps = commands.undoCount();
+        QString error;
+        EXPECT_EQ(applySharedModelPackage(receiver, package(c.diffuse, c.normalMap), &error), c.applies) << c.what;
+        if (c.applies)
+            continue;
+        EXPECT_TRUE(error.contains("library")) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(receiver->customModel().isEmpty()) << c.what;
+        EXPECT_TRUE(EmbedFileManager::instance().files().empty()) << c.what;
+        EXPECT_EQ(commands.undoCount(), undoSteps) << c.what;
+    }
+}
+
+TEST_F(SharedModelPackageTest, TheReproducerNamingTheMachinesFilesIsRefused)
+{
+    const QByteArray zip = readFileBytes(QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/pkg_material_paths.zip"));
+    ASSERT_FALSE(zip.isEmpty());
+    EXPECT_FALSE(applySharedModelPackage(object, zip));
+    EXPECT_TRUE(object->customModel().isEmpty());
+    EXPECT_TRUE(object->getMaterials().empty());
+    EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+    EXPECT_EQ(commands.undoCount(), 0);
+}
+
 TEST_F(SharedModelPackageTest, DefaultMaterialsAreWrittenBesideTheSymbolsModel)
 {
     object->addMaterial(material("seat", "inner:/cloth.jpg"));

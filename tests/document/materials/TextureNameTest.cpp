@@ -26,6 +26,14 @@ TEST(TextureName, ResolvesByPrefix)
         {"white.png", "", ""},
         {"file:white.png", "", ""},
         {" inner:white.png", "", ""},
+        // Library names stay below the program's folders: the engine would follow these anywhere.
+        {"inner:/etc/passwd.png", "", ""},
+        {"inner:../../../../etc/passwd.png", "", ""},
+        {"inner:sofa/../../white.png", "", ""},
+        {"inner:C:/Windows/white.png", "", ""},
+        {"inner:sofa\\..\\white.png", "", ""},
+        {"inner:sofa/\nwhite.png", "", ""},
+        {"inner:sofa..old/white.png", "General", "sofa..old/white.png"},
     };
     for (const Case& c : cases) {
         const TextureSource source = resolveTextureName(QString::fromUtf8(c.text));

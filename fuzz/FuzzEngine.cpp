@@ -1,0 +1,32 @@
+#include "fuzz/FuzzEngine.h"
+
+#include "render/ImageCodecGuard.h"
+
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreRoot.h>
+
+// Debian's Ogre 1.12 allocates decoded images with malloc in its STBI codec and frees them with
+// delete[] in Ogre::Image: a mismatch wholly inside the engine's libraries.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
+
+void startFuzzEngine(bool imageCodecs)
+{
+    if (Ogre::Root::getSingletonPtr())
+        return;
+    auto* log = new Ogre::LogManager;
+    log->createLog("fuzz-engine.log", true, false, true);
+    auto* root = new Ogre::Root("", "", "");
+    if (imageCodecs) {
+        root->loadPlugin(HOMEDESIGN_OGRE_PLUGIN_DIR "/Codec_STBI");
+        new ImageCodecGuard;
+        return;
+    }
+    new Ogre::DefaultHardwareBufferManager;
+    Ogre::MaterialManager::getSingleton().initialise();
+    root->createSceneManager();
+}
