@@ -19,6 +19,7 @@
 #include "render/View3DEvents.h"
 #include "scene3d/Object3DEditor.h"
 #include "ui/GraphicsDeviceCheck.h"
+#include "ui/InterfaceTexts.h"
 #include "ui/PathCase.h"
 #include "ui/QAbout.h"
 #include "ui/QDebugConsole.h"
@@ -29,9 +30,9 @@
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
-#include "widgets/InterfaceTexts.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -468,7 +469,7 @@ void Domivo::onLogout()
 {
     EventBoundary::run("log out", [&] {
         // Cancelled while it waits, the log-out does not happen and the window stays.
-        webGet(this, QStringLiteral("/logout.ashx?usingId=") + encodeQueryValue(getUsingId()),
+        webGet(this, WebEndpoint::Logout + QStringLiteral("?usingId=") + encodeQueryValue(getUsingId()),
                [this](QByteArray, bool) { close(); });
     });
 }

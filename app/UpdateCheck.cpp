@@ -5,6 +5,7 @@
 #include "foundation/XmlFile.h"
 #include "platform/Launcher.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 #include "web/WebReplies.h"
 
 #include <QMessageBox>
@@ -57,7 +58,7 @@ bool checkForUpdate()
     }
     VersionReply reply(local);
     // No window exists yet: a slow check shows the busy box, whose cancel lets start-up go on.
-    if (!webGet(nullptr, QStringLiteral("/get_version.ashx"),
+    if (!webGet(nullptr, WebEndpoint::Version,
                 [&reply](const QByteArray& body, bool isError) { reply(body, isError); }))
         writeLog("update check: cancelled; start-up goes on");
     return reply.goOn();

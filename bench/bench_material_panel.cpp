@@ -27,6 +27,7 @@
 #include "ui/InterfaceRegistration.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QMaterialWidget.h"
+#include "ui/Toolbar3dTools.h"
 #include "ui/q3dopwidget.h"
 #include "ui/properties/PropertyManager.h"
 #include "widgets/IEditorApp.h"
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
         }
         {
             q3dopwidget operateBar;
-            operateBar.setOperateMode(q3dopwidget::ModeSelect);
+            operateBar.setOperateMode(ModeSelect);
             QMaterialWidget widget;
             toolbar = &operateBar;
             panel = &widget;

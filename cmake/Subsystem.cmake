@@ -1,6 +1,22 @@
 # One static library per subsystem folder; tests as one GoogleTest program per subsystem.
 include(GoogleTest)
 
+# The subsystems from the bottom up, and the layers each one stands on, read from the layer
+# table that the layering test checks every #include against: HOMEDESIGN_SUBSYSTEMS lists them
+# and HOMEDESIGN_LAYERS_<name> holds the layers <name> links. A table line is one text line:
+#     {"plan2d", {"document", "foundation"}},
+set(_layer_table ${CMAKE_SOURCE_DIR}/tests/layering/LayerTable.h)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_layer_table})
+file(STRINGS ${_layer_table} _layer_lines REGEX "^ *{\"[a-z0-9]+\", {")
+set(HOMEDESIGN_SUBSYSTEMS)
+foreach(_line ${_layer_lines})
+  string(REGEX MATCH "^ *{\"([a-z0-9]+)\", {([^}]*)}" _ "${_line}")
+  list(APPEND HOMEDESIGN_SUBSYSTEMS ${CMAKE_MATCH_1})
+  string(REGEX MATCHALL "[a-z0-9]+" HOMEDESIGN_LAYERS_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+
+# homedesign_subsystem(<name> <libraries...>): the folder's library, linking the layers of its
+# table line and the other libraries given.
 function(homedesign_subsystem name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -9,7 +25,10 @@ function(homedesign_subsystem name)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  if(NOT name IN_LIST HOMEDESIGN_SUBSYSTEMS)
+    message(FATAL_ERROR "${name} has no line in tests/layering/LayerTable.h")
+  endif()
+  target_link_libraries(${name} PUBLIC ${HOMEDESIGN_LAYERS_${name}} ${ARGN})
 endfunction()
 
 # homedesign_tests(<subsystem> <libraries...>): builds tests/<subsystem>/*.cpp into

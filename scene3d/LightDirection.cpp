@@ -65,9 +65,10 @@ void LightDirection::setOrientation(const Ogre::Quaternion& q)
     if (m_gizmoNode)
         m_gizmoNode->setOrientation(orientation());
     HomeDocument* document = HomeDocument::current();
-    if (!document || !document->getEnv())
+    HomeEnv* env = document ? document->getEnv() : nullptr;
+    if (!env)
         return;
-    document->getEnv()->setVector3Field("directLightDir", d, true);
+    env->setVector3Field("directLightDir", d, true);
     // The main window marks the design modified on every change of the history.
     if (ICommandManager* commands = ICommandManager::service())
         commands->changed.emit();

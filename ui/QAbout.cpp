@@ -9,7 +9,7 @@ QAbout::QAbout(QWidget* parent) : QDialog(parent), m_form(new Ui::QAbout)
 {
     m_form->setupUi(this);
     m_form->_lbVersion->setText(QString::fromLatin1(getAppVersion()) + QStringLiteral(" beta"));
-    const QString site = QStringLiteral("http://") + webHost();
+    const QString site = webSiteUrl();
     m_form->label_4->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()));
 }
 

@@ -7,19 +7,14 @@
 #include "document/wiring/HomeAtWallObject.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
-#include "foundation/EntityInterfaces.h"
+#include "foundation/EventBoundary.h"
 #include "render/IView3DService.h"
 #include "render/ViewGlobals.h"
 #include "scene3d/DecorateLineCreateHandler.h"
-#include "scene3d/Move3DViewHandler.h"
-#include "scene3d/MoveInPlaneHandler.h"
 #include "scene3d/Object3DEditor.h"
 #include "scene3d/PowerLineCreator.h"
 #include "scene3d/PowerLineSelectHandler.h"
 #include "scene3d/Q3dControlWidget.h"
-#include "scene3d/ResizeInPlaneHandler.h"
-#include "scene3d/Rotate3DViewHandler.h"
-#include "scene3d/Scale3DViewHandler.h"
 #include "scene3d/Select3DViewHandler.h"
 #include "scene3d/WallPlaceObjectViewHandler.h"
 #include "ui/DesignModified.h"
@@ -27,11 +22,13 @@
 #include "ui/QEnvEditWidget.h"
 #include "ui/QLayerManager.h"
 #include "ui/QSettingWidget.h"
+#include "ui/Toolbar3dTools.h"
 #include "widgets/IEditorApp.h"
 
 #include "ui_Q3dObjectOpFrame.h"
 #include "ui_q3dopwidget.h"
 
+#include <QAbstractButton>
 #include <QLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -45,12 +42,6 @@ constexpr float CubeDistance = 1.5f;
 // The operation and property panes of the selection frame, first time it shows.
 constexpr int OpPaneHeight = 140;
 constexpr int PropertyPaneHeight = 220;
-
-template <class Interface>
-Interface* answer(HomeEntityBase* entity, int id)
-{
-    return entity ? static_cast<Interface*>(entity->queryInterface(id)) : nullptr;
-}
 
 void showPowerLayer()
 {
@@ -85,10 +76,13 @@ q3dopwidget::q3dopwidget(QWidget* parent)
     initToolbarResources();
     m_form->setupUi(this);
 
-    connect(m_form->_btnSelect, SIGNAL(clicked()), this, SLOT(onSelectClick()));
-    connect(m_form->_btnMove, SIGNAL(clicked()), this, SLOT(onMoveClick()));
-    connect(m_form->_btnRotate, SIGNAL(clicked()), this, SLOT(onRotateClick()));
-    connect(m_form->_btnScale, SIGNAL(clicked()), this, SLOT(onScaleClick()));
+    // A mode's first row names its button.
+    for (const OperateTool& row : kToolbar3dTools)
+        if (auto* button = findChild<QAbstractButton*>(row.button))
+            m_modeButtons.emplace(row.mode, button);
+    for (const auto& [mode, button] : m_modeButtons)
+        connect(button, &QAbstractButton::clicked, this,
+                [this, mode = mode] { EventBoundary::run("3D operate mode", [&] { switchMode(mode); }); });
     connect(m_form->_btnDecorateLine, SIGNAL(clicked()), this, SLOT(onDecorateLineClick()));
     connect(m_form->_btnPower, SIGNAL(clicked()), this, SLOT(onPowerClick()));
     connect(m_form->_btnEnvCube, SIGNAL(clicked()), this, SLOT(onEnvCubeClick()));
@@ -99,11 +93,7 @@ q3dopwidget::q3dopwidget(QWidget* parent)
     m_select = std::make_unique<Select3DViewHandler>();
     m_connections.connectFunction(m_select->deactivated, [this] { modeReset(); });
 
-    m_move = std::make_unique<Move3DViewHandler>();
-    m_moveInPlane = std::make_unique<MoveInPlaneHandler>();
-    m_resizeInPlane = std::make_unique<ResizeInPlaneHandler>();
-    m_rotate = std::make_unique<Rotate3DViewHandler>();
-    m_scale = std::make_unique<Scale3DViewHandler>();
+    m_operateTools = std::make_unique<OperateTools>(kToolbar3dTools);
 
     if (Object3DEditor* editor = Object3DEditor::instance())
         m_connections.connect(editor->selectionChanged, this, &q3dopwidget::onSelectionChanged, nullptr);
@@ -147,9 +137,11 @@ QSettingWidget* q3dopwidget::settingWidget() const
 
 std::vector<IView3DEventHandler*> q3dopwidget::ownedHandlers() const
 {
-    return {m_select.get(), m_move.get(), m_moveInPlane.get(), m_resizeInPlane.get(), m_rotate.get(),
-            m_scale.get(), m_powerBox.get(), m_powerLine.get(), m_powerPanel.get(), m_lineSelect.get(),
-            m_footerLine.get(), m_stoneLine.get()};
+    std::vector<IView3DEventHandler*> handlers = m_operateTools->handlers();
+    handlers.insert(handlers.begin(), m_select.get());
+    handlers.insert(handlers.end(), {m_powerBox.get(), m_powerLine.get(), m_powerPanel.get(), m_lineSelect.get(),
+                                     m_footerLine.get(), m_stoneLine.get()});
+    return handlers;
 }
 
 void q3dopwidget::buildMenus()
@@ -202,46 +194,54 @@ void q3dopwidget::setOperateMode(int mode)
             service->removeHandler(m_select.get(), 2);
         return;
     }
-    if (mode <= ModeScale)
+    // A mode without a button of its own leaves the buttons as they are.
+    if (modeButton(mode))
         setModeButtons(mode);
     refreshOperateHandlers();
 }
 
+QAbstractButton* q3dopwidget::modeButton(int mode) const
+{
+    const auto found = m_modeButtons.find(mode);
+    return found != m_modeButtons.end() ? found->second : nullptr;
+}
+
+void q3dopwidget::switchMode(int mode)
+{
+    QAbstractButton* button = modeButton(mode);
+    setOperateMode(button && button->isChecked() ? mode : ModeNone);
+}
+
 void q3dopwidget::setModeButtons(int mode)
 {
-    m_form->_btnSelect->setChecked(mode == ModeSelect);
-    m_form->_btnMove->setChecked(mode == ModeMove);
-    m_form->_btnRotate->setChecked(mode == ModeRotate);
-    m_form->_btnScale->setChecked(mode == ModeScale);
+    for (const auto& [buttonMode, button] : m_modeButtons)
+        button->setChecked(buttonMode == mode);
 }
 
 void q3dopwidget::onSelectClick()
 {
-    setOperateMode(m_form->_btnSelect->isChecked() ? ModeSelect : ModeNone);
+    switchMode(ModeSelect);
 }
 
 void q3dopwidget::onMoveClick()
 {
-    setOperateMode(m_form->_btnMove->isChecked() ? ModeMove : ModeNone);
+    switchMode(ModeMove);
 }
 
 void q3dopwidget::onRotateClick()
 {
-    setOperateMode(m_form->_btnRotate->isChecked() ? ModeRotate : ModeNone);
+    switchMode(ModeRotate);
 }
 
 void q3dopwidget::onScaleClick()
 {
-    setOperateMode(m_form->_btnScale->isChecked() ? ModeScale : ModeNone);
+    switchMode(ModeScale);
 }
 
 void q3dopwidget::modeReset()
 {
-    if (IView3DService* service = IView3DService::instance()) {
-        for (IView3DEventHandler* handler : std::initializer_list<IView3DEventHandler*>{
-                 m_moveInPlane.get(), m_resizeInPlane.get(), m_move.get(), m_rotate.get(), m_scale.get()})
-            service->removeHandler(handler, 1);
-    }
+    if (IView3DService* service = IView3DService::instance())
+        m_operateTools->leave(*service);
     setModeButtons(ModeNone);
     m_mode = ModeNone;
     if (Object3DEditor* editor = Object3DEditor::instance())
@@ -254,50 +254,7 @@ void q3dopwidget::refreshOperateHandlers()
     if (!service)
         return;
     Object3DEditor* editor = Object3DEditor::instance();
-    ObjectBase3d* selected = editor ? editor->selected() : nullptr;
-    HomeEntityBase* entity = selected ? selected->entity() : nullptr;
-
-    switch (m_mode) {
-    case ModeMove:
-        if (auto* movable = answer<IMovable3DEntity>(entity, Movable3DEntityId)) {
-            service->setHandler(m_move.get(), 1);
-            m_move->setTarget(selected, movable);
-        } else {
-            service->removeHandler(m_move.get(), 1);
-        }
-        if (answer<IMovableInPlaneEntity>(entity, MovableInPlaneEntityId)) {
-            service->setHandler(m_moveInPlane.get(), 1);
-            m_moveInPlane->setTarget(selected);
-        } else {
-            service->removeHandler(m_moveInPlane.get(), 1);
-        }
-        break;
-    case ModeRotate:
-        if (auto* rotatable = answer<IRotatable3DEntity>(entity, Rotatable3DEntityId)) {
-            service->setHandler(m_rotate.get(), 1);
-            m_rotate->setTarget(rotatable, selected);
-        } else {
-            m_rotate->clearTarget();
-            service->removeHandler(m_rotate.get(), 1);
-        }
-        break;
-    case ModeScale:
-        if (auto* resizable = answer<IResizable3DEntity>(entity, Resizable3DEntityId)) {
-            service->setHandler(m_scale.get(), 1);
-            m_scale->setTarget(resizable, entity);
-        } else {
-            service->removeHandler(m_scale.get(), 1);
-        }
-        if (answer<IResizableInPlaneEntity>(entity, ResizableInPlaneEntityId)) {
-            service->setHandler(m_resizeInPlane.get(), 1);
-            m_resizeInPlane->setTarget(selected);
-        } else {
-            service->removeHandler(m_resizeInPlane.get(), 1);
-        }
-        break;
-    default:
-        break;
-    }
+    m_operateTools->route(*service, m_mode, editor ? editor->selected() : nullptr);
 }
 
 void q3dopwidget::onSelectionChanged(Ogre::SceneNode* node, Ogre::SubEntity* part)

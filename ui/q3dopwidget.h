@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SignalSaferGroup.h"
+#include "scene3d/OperateTools.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -9,20 +10,16 @@
 
 class DecorateLineCreateHandler;
 class IView3DEventHandler;
-class Move3DViewHandler;
-class MoveInPlaneHandler;
 class PowerBoxPlaceViewHandler;
 class PowerLineCreator;
 class PowerLineSelectHandler;
 class PowerPanelPlaceViewHandler;
 class Q3dControlWidget;
 class Q3dObjectOpFrame;
+class QAbstractButton;
 class QEnvEditWidget;
 class QMenu;
 class QSettingWidget;
-class ResizeInPlaneHandler;
-class Rotate3DViewHandler;
-class Scale3DViewHandler;
 class Select3DViewHandler;
 class WithButton3DViewHandler;
 namespace Ogre {
@@ -33,21 +30,20 @@ namespace Ui {
 class q3dopwidget;
 }
 
-// The toolbar of the 3D work area. It owns the 3D tools: the four operate modes (select,
-// move, rotate, scale) decide which handlers sit in the view service's slots (the select
-// handler in slot 2, the gizmo tool that fits the selected object in slot 1), and the
-// moulding and electric tools take slot 1 from them. It also owns the side panels of the
-// 3D work area (the selection frame, the operation panels, the environment and settings
-// panels) and shows them on demand, and it makes the reflection cubes.
+// The toolbar of the 3D work area. It owns the 3D tools: the operate modes of its table
+// (ui/Toolbar3dTools.h: select, move, rotate, scale) decide which handlers sit in the view
+// service's slots (the select handler in slot 2, the gizmo tool that fits the selected object
+// in slot 1), and the moulding and electric tools take slot 1 from them. It also owns the
+// side panels of the 3D work area (the selection frame, the operation panels, the
+// environment and settings panels) and shows them on demand, and it makes the reflection
+// cubes.
 class q3dopwidget : public QFrame {
     Q_OBJECT
 public:
-    // Operate modes.
-    enum { ModeNone = 0, ModeSelect = 1, ModeMove = 2, ModeRotate = 3, ModeScale = 4 };
-
     explicit q3dopwidget(QWidget* parent = nullptr);
     ~q3dopwidget() override;
 
+    // An OperateMode.
     void setOperateMode(int mode);
     // Puts into slot 1 the gizmo tool of the current mode that the selected object supports.
     void refreshOperateHandlers();
@@ -62,11 +58,12 @@ public:
     QMenu* decorateLineMenu() const { return m_decorateLineMenu.get(); }
     QMenu* powerMenu() const { return m_powerMenu.get(); }
     Select3DViewHandler* selectHandler() const { return m_select.get(); }
-    Move3DViewHandler* moveHandler() const { return m_move.get(); }
-    MoveInPlaneHandler* moveInPlaneHandler() const { return m_moveInPlane.get(); }
-    ResizeInPlaneHandler* resizeInPlaneHandler() const { return m_resizeInPlane.get(); }
-    Rotate3DViewHandler* rotateHandler() const { return m_rotate.get(); }
-    Scale3DViewHandler* scaleHandler() const { return m_scale.get(); }
+    // The gizmo tool of class Tool.
+    template <class Tool>
+    Tool* operateTool() const
+    {
+        return m_operateTools->tool<Tool>();
+    }
     DecorateLineCreateHandler* footerLineHandler() const { return m_footerLine.get(); }
     DecorateLineCreateHandler* stoneLineHandler() const { return m_stoneLine.get(); }
     PowerBoxPlaceViewHandler* powerBoxHandler() const { return m_powerBox.get(); }
@@ -80,6 +77,8 @@ public:
 
 public Q_SLOTS:
     void onEnvClick();
+    // Each switches its mode as its button's click does (the buttons are connected from the
+    // table); kept for callers through the meta-object.
     void onSelectClick();
     void onMoveClick();
     void onRotateClick();
@@ -101,6 +100,10 @@ public Q_SLOTS:
 
 private:
     void buildMenus();
+    // The button of the mode, or null for a mode without one.
+    QAbstractButton* modeButton(int mode) const;
+    // The mode when its button is checked, else none.
+    void switchMode(int mode);
     void setModeButtons(int mode);
     void emptySlot(int slot);
     void setEnvCubesVisible(bool visible);
@@ -108,11 +111,9 @@ private:
 
     std::unique_ptr<Ui::q3dopwidget> m_form;
     std::unique_ptr<Select3DViewHandler> m_select;
-    std::unique_ptr<Move3DViewHandler> m_move;
-    std::unique_ptr<MoveInPlaneHandler> m_moveInPlane;
-    std::unique_ptr<ResizeInPlaneHandler> m_resizeInPlane;
-    std::unique_ptr<Rotate3DViewHandler> m_rotate;
-    std::unique_ptr<Scale3DViewHandler> m_scale;
+    std::unique_ptr<OperateTools> m_operateTools;
+    // Each mode of the operate table with its button.
+    std::map<int, QAbstractButton*> m_modeButtons;
     // The side panels become children of the side container once shown there, and may end
     // with it; the pointers notice.
     QPointer<QEnvEditWidget> m_envWidget;
@@ -125,7 +126,7 @@ private:
     QPointer<Q3dObjectOpFrame> m_frame;
     std::unique_ptr<DecorateLineCreateHandler> m_footerLine;
     std::unique_ptr<DecorateLineCreateHandler> m_stoneLine;
-    int m_mode = ModeNone;
+    int m_mode = 0; // ModeNone
     // The pane heights are given once per toolbar; later selections keep what the user dragged.
     bool m_paneHeightsSet = false;
     std::unique_ptr<QMenu> m_envCubeMenu;

@@ -6,6 +6,7 @@
 #include "web/RequestResultBox.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/QDragLineEdit.h"
 
@@ -102,7 +103,7 @@ void QFeedback::onSelectFileClick()
 
 void QFeedback::onCommitClick()
 {
-    HttpPostForm form(QStringLiteral("/feedback.ashx"));
+    HttpPostForm form(WebEndpoint::Feedback);
     const QString usingId = getUsingId();
     const QString content = m_content->toPlainText();
     if (content.size() < kMinimumLength) {

@@ -7,6 +7,7 @@
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 #include "web/WebReplies.h"
 #include "widgets/BoundedPicture.h"
 #include "widgets/QAdWidget.h"
@@ -53,7 +54,9 @@ void QLoginWidget::requestLoginQr()
     m_qrFailed = false;
     // Without an icon the button shows its text.
     m_qrButton->setText(tr("正在获取二维码……"));
-    m_call = startWebGet(this, "/get_login_qr.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac),
+    m_call = startWebGet(this,
+                         WebEndpoint::LoginQr + QStringLiteral("?usingId=") + encodeQueryValue(usingId) + "&mac="
+                             + encodeQueryValue(mac),
                          [this](const QByteArray& body, bool isError) {
                              m_call = nullptr;
                              onQrReply(body, isError);
@@ -88,8 +91,10 @@ void QLoginWidget::doLoginStateCheck()
     if (m_pollTimer)
         m_pollTimer->stop();
     const QString autoLogin = m_autoLogin->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-    m_call = startWebGet(this, "/get_auth_data.ashx?usingId=" + encodeQueryValue(usingId) + "&mac=" + encodeQueryValue(mac)
-                             + "&autoLogin=" + autoLogin + "&fileVer=" + encodeQueryValue(QString::fromLatin1(getAppVersion())),
+    m_call = startWebGet(this,
+                         WebEndpoint::LoginState + QStringLiteral("?usingId=") + encodeQueryValue(usingId) + "&mac="
+                             + encodeQueryValue(mac) + "&autoLogin=" + autoLogin + "&fileVer="
+                             + encodeQueryValue(QString::fromLatin1(getAppVersion())),
                          [this](const QByteArray& body, bool isError) {
                              m_call = nullptr;
                              onLoginStateReply(body, isError);

@@ -119,5 +119,5 @@ void QShareConfirm::onAgreementCheck(int)
 
 void QShareConfirm::onViewArgreementClick()
 {
-    QDesktopServices::openUrl(QUrl("http://" + webHost() + "/v2/share_argreement.htm"));
+    QDesktopServices::openUrl(QUrl(webServiceUrl(WebEndpoint::ShareAgreement)));
 }

@@ -3,6 +3,7 @@
 #include "foundation/QWorkThread.h"
 #include "web/HttpTransport.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 #include "web/WebReplies.h"
 #include "widgets/BoundedPicture.h"
 
@@ -66,7 +67,7 @@ QSharedModelBrowser::QSharedModelBrowser(QWidget* parent, const QString& symbolU
             [this](int row) { _btnDownload->setEnabled(row >= 0); });
 
     connect(this, &QSharedModelBrowser::thumbReady, this, &QSharedModelBrowser::showThumb);
-    webGet(this, "/get_shared_model_info.ashx?symbolUrl=" + encodeQueryValue(symbolUrl),
+    webGet(this, WebEndpoint::SharedModels + QStringLiteral("?symbolUrl=") + encodeQueryValue(symbolUrl),
            [this](QByteArray body, bool isError) { onModelListReply(body, isError); });
     connect(_btnDownload, &QPushButton::clicked, this, &QSharedModelBrowser::onDownloadClick);
 }

@@ -10,6 +10,7 @@
 #include "web/SharedModelPackage.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
+#include "web/WebHost.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -33,7 +34,7 @@ bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title,
     // package in memory.
     if (!writeFileBytes(package, appFilePath("/appState/upload_temp.dat")))
         writeLog("share: the package copy could not be written");
-    HttpPostForm form("/upload_shared_res.ashx");
+    HttpPostForm form(WebEndpoint::ShareModel);
     form.addField("title", title);
     form.addField("usingId", getUsingId());
     form.addField("symbolUrl", object->symbolUrl());
@@ -51,7 +52,7 @@ void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString
     }, maxSharedPackageBytes());
     if (!answered)
         return;
-    webGet(panel, "/download_log_score.ashx?modelId=" + encodeQueryValue(modelId) + "&usingId="
+    webGet(panel, WebEndpoint::DownloadLog + QStringLiteral("?modelId=") + encodeQueryValue(modelId) + "&usingId="
                       + encodeQueryValue(getUsingId()),
            [](QByteArray, bool isError) { writeLog(isError ? "download_log_fail" : "download_log_success"); });
 }

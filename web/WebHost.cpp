@@ -38,7 +38,12 @@ void setWebHost(const QString& newHost)
     hostDecided = true;
 }
 
+QString webSiteUrl()
+{
+    return QStringLiteral("http://") + webHost();
+}
+
 QString webServiceUrl(const QString& path)
 {
-    return QStringLiteral("http://") + webHost() + QStringLiteral("/v2") + path;
+    return webSiteUrl() + QStringLiteral("/v2") + path;
 }

@@ -36,6 +36,12 @@ std::set<std::string> layersBeneath(const std::string& folder)
     return found;
 }
 
+// True when the layer's line names `other`.
+bool names(const Layer& layer, const std::string& other)
+{
+    return std::any_of(layer.beneath.begin(), layer.beneath.end(), [&](const char* name) { return other == name; });
+}
+
 // True when `folder` is not `layer` and does not stand on it.
 bool isBeneathOrBeside(const std::string& folder, const char* layer)
 {
@@ -83,42 +89,64 @@ std::string withoutLineComment(const std::string& line)
     return comment == std::string::npos ? line : line.substr(0, comment);
 }
 
-void checkFile(const fs::path& root, const std::string& folder, const fs::path& file, std::vector<std::string>& findings)
+struct Include {
+    int line;
+    std::string path; // as written between the quotes or brackets
+    std::string layer; // the product layer it names, or empty
+};
+
+// The includes of one file, and through `visitLine` every other line with its number.
+template <class Visit>
+std::vector<Include> readIncludes(const fs::path& root, const fs::path& file, Visit visitLine)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"].*)");
-    static const std::regex engineName(R"(\bOgre::(\w+))");
-    static const std::regex engineValueType(kEngineValueTypes);
-    const std::set<std::string> allowed = layersBeneath(folder);
-    const bool knowsOnlyEngineMath = isBeneathOrBeside(folder, kEngineLayer);
-
+    std::vector<Include> includes;
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::smatch match;
-        if (std::regex_match(line, match, includeLine)) {
-            const std::string included = match[2];
-            const std::string layer = includedLayer(root, file, included, match[1] == "\"");
-            if (!layer.empty() && layer != folder && allowed.count(layer) == 0)
-                findings.push_back(place(root, file, number) + ": " + folder + " includes " + included +
-                                   " of " + layer + ", a layer it does not stand on");
-            for (const ForbiddenInclude& rule : kForbiddenIncludes) {
-                if (!ruleHoldsIn(rule, folder) || !std::regex_match(included, std::regex(rule.header)))
-                    continue;
-                if (rule.unless && std::regex_match(included, std::regex(rule.unless)))
-                    continue;
-                findings.push_back(place(root, file, number) + ": " + folder + " includes " + included + ": " +
-                                   rule.why);
-            }
-            continue;
-        }
+        if (std::regex_match(line, match, includeLine))
+            includes.push_back({number, match[2], includedLayer(root, file, match[2], match[1] == "\"")});
+        else
+            visitLine(number, line);
+    }
+    return includes;
+}
+
+std::vector<Include> readIncludes(const fs::path& root, const fs::path& file)
+{
+    return readIncludes(root, file, [](int, const std::string&) {});
+}
+
+void checkFile(const fs::path& root, const Layer& layer, const fs::path& file, std::vector<std::string>& findings)
+{
+    static const std::regex engineName(R"(\bOgre::(\w+))");
+    static const std::regex engineValueType(kEngineValueTypes);
+    const std::string folder = layer.folder;
+    const bool knowsOnlyEngineMath = isBeneathOrBeside(folder, kEngineLayer);
+
+    const std::vector<Include> includes = readIncludes(root, file, [&](int number, const std::string& line) {
         if (!knowsOnlyEngineMath)
-            continue;
+            return;
         const std::string code = withoutLineComment(line);
         for (std::sregex_iterator it(code.begin(), code.end(), engineName), end; it != end; ++it) {
             const std::string name = (*it)[1];
             if (!std::regex_match(name, engineValueType))
                 findings.push_back(place(root, file, number) + ": " + folder + " uses Ogre::" + name + ": " +
                                    kEngineOnlyAbove);
+        }
+    });
+    for (const Include& include : includes) {
+        if (!include.layer.empty() && include.layer != folder && !names(layer, include.layer))
+            findings.push_back(place(root, file, include.line) + ": " + folder + " includes " + include.path +
+                               " of " + include.layer + ", which its line in the layer table does not name");
+        for (const ForbiddenInclude& rule : kForbiddenIncludes) {
+            if (!ruleHoldsIn(rule, folder) || !std::regex_match(include.path, std::regex(rule.header)))
+                continue;
+            if (rule.unless && std::regex_match(include.path, std::regex(rule.unless)))
+                continue;
+            findings.push_back(place(root, file, include.line) + ": " + folder + " includes " + include.path + ": " +
+                               rule.why);
         }
     }
 }
@@ -135,17 +163,12 @@ std::vector<fs::path> sourceFiles(const fs::path& folder)
     return files;
 }
 
-bool includesAny(const fs::path& folder, const std::regex& headers)
+bool includesAny(const fs::path& root, const fs::path& folder, const std::regex& headers)
 {
-    static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"].*)");
-    for (const fs::path& file : sourceFiles(folder)) {
-        std::ifstream in(file);
-        std::string line;
-        std::smatch match;
-        while (std::getline(in, line))
-            if (std::regex_match(line, match, includeLine) && std::regex_match(match[1].str(), headers))
+    for (const fs::path& file : sourceFiles(folder))
+        for (const Include& include : readIncludes(root, file))
+            if (std::regex_match(include.path, headers))
                 return true;
-    }
     return false;
 }
 
@@ -156,7 +179,26 @@ std::vector<std::string> checkIncludes(const fs::path& root)
     std::vector<std::string> findings;
     for (const Layer& layer : kLayers)
         for (const fs::path& file : sourceFiles(root / layer.folder))
-            checkFile(root, layer.folder, file, findings);
+            checkFile(root, layer, file, findings);
+    return findings;
+}
+
+std::vector<std::string> checkDeclaredLinksUsed(const fs::path& root)
+{
+    std::vector<std::string> findings;
+    for (const Layer& layer : kLayers) {
+        const std::vector<fs::path> files = sourceFiles(root / layer.folder);
+        if (files.empty())
+            continue;
+        std::set<std::string> used;
+        for (const fs::path& file : files)
+            for (const Include& include : readIncludes(root, file))
+                used.insert(include.layer);
+        for (const char* lower : layer.beneath)
+            if (used.count(lower) == 0)
+                findings.push_back(std::string(layer.folder) + "'s line in the layer table names " + lower +
+                                   ", which no file of " + layer.folder + " includes");
+    }
     return findings;
 }
 
@@ -164,11 +206,20 @@ std::vector<std::string> checkLinks(const fs::path& root, const std::map<std::st
 {
     std::vector<std::string> findings;
     for (const auto& [folder, libraries] : links) {
+        if (const Layer* layer = findLayer(folder)) {
+            for (const std::string& library : libraries)
+                if (findLayer(library) && !names(*layer, library))
+                    findings.push_back(folder + " links " + library + ", which its line in the layer table does not name");
+            for (const char* lower : layer->beneath)
+                if (std::find(libraries.begin(), libraries.end(), lower) == libraries.end())
+                    findings.push_back(folder + "'s line in the layer table names " + lower +
+                                       ", which its library does not link");
+        }
         for (const LinkedComponent& component : kLinkedComponents) {
             const std::regex library(component.library);
             const auto linked = std::find_if(libraries.begin(), libraries.end(),
                                              [&](const std::string& name) { return std::regex_match(name, library); });
-            if (linked != libraries.end() && !includesAny(root / folder, std::regex(component.headers)))
+            if (linked != libraries.end() && !includesAny(root, root / folder, std::regex(component.headers)))
                 findings.push_back(folder + " links " + *linked + " but includes none of its headers");
         }
     }
@@ -184,6 +235,8 @@ std::vector<std::string> checkTable(const std::vector<std::string>& subsystems)
             if (earlier.count(lower) == 0)
                 findings.push_back(std::string(layer.folder) + " stands on " + lower + ", which is no earlier layer");
         earlier.insert(layer.folder);
+        if (std::find(subsystems.begin(), subsystems.end(), layer.folder) == subsystems.end())
+            findings.push_back(std::string("the layer table's line ") + layer.folder + " is no subsystem of the build");
     }
     for (const std::string& subsystem : subsystems)
         if (!findLayer(subsystem))

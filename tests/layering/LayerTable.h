@@ -4,12 +4,14 @@
 
 // Which product folder may use which. This file is the one place that says so: a new
 // subsystem adds its line to kLayers, a header or library that some layers must not touch
-// adds a line to kForbiddenIncludes or kLinkedComponents.
+// adds a line to kForbiddenIncludes or kLinkedComponents. The build reads kLayers too
+// (cmake/Subsystem.cmake): each subsystem's library links exactly the layers its line names,
+// so keep each line on one line of text.
 
 struct Layer {
     const char* folder;
-    // The layers right beneath it. A layer may include its own folder and every layer
-    // beneath it, directly or through others; nothing else of the product.
+    // The layers its files include, and so its library links: each one named is included
+    // somewhere in the folder, and the folder includes no other layer than these and itself.
     std::vector<const char*> beneath;
 };
 
@@ -18,15 +20,15 @@ struct Layer {
 inline const std::vector<Layer> kLayers = {
     {"foundation", {}},
     {"platform", {"foundation"}},
-    {"document", {"platform"}},
-    {"plan2d", {"document"}},
-    {"render", {"document"}},
-    {"scene3d", {"render"}},
-    {"exchange", {"render"}}, // FBX import builds engine meshes
-    {"widgets", {"plan2d"}},
-    {"web", {"widgets", "scene3d", "exchange"}}, // the furniture panel is a 3D side panel
-    {"ui", {"web", "plan2d", "scene3d", "exchange"}},
-    {"app", {"ui"}},
+    {"document", {"foundation"}},
+    {"plan2d", {"document", "foundation"}},
+    {"render", {"document", "platform", "foundation"}},
+    {"scene3d", {"render", "document", "platform", "foundation"}},
+    {"exchange", {"render", "document", "foundation"}}, // FBX import builds engine meshes
+    {"widgets", {"foundation"}},
+    {"web", {"widgets", "document", "platform", "foundation"}},
+    {"ui", {"web", "widgets", "exchange", "scene3d", "render", "plan2d", "document", "foundation"}},
+    {"app", {"ui", "web", "widgets", "exchange", "scene3d", "render", "plan2d", "platform", "document", "foundation"}},
 };
 
 // The layer that brings the engine. Those that neither are it nor stand on it know the

@@ -1,6 +1,7 @@
 #include "IncludeRules.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -34,7 +35,13 @@ TEST(Layering, ProductIncludesRunDownward)
     EXPECT_TRUE(findings.empty()) << joined(findings);
 }
 
-TEST(Layering, EveryLayerUsesTheEngineComponentsItLinks)
+TEST(Layering, EveryLayerTheTableNamesIsIncluded)
+{
+    const std::vector<std::string> findings = checkDeclaredLinksUsed(HOMEDESIGN_SOURCE_DIR);
+    EXPECT_TRUE(findings.empty()) << joined(findings);
+}
+
+TEST(Layering, LibrariesLinkTheTablesLayersAndTheComponentsTheyUse)
 {
     std::map<std::string, std::vector<std::string>> links;
     std::ifstream in(HOMEDESIGN_LAYER_LINKS);
@@ -55,6 +62,9 @@ TEST(Layering, TableIsOrderedAndNamesEverySubsystem)
     const std::vector<std::string> findings = checkTable(split(HOMEDESIGN_SUBSYSTEM_LIST, ','));
     EXPECT_TRUE(findings.empty()) << joined(findings);
     EXPECT_FALSE(checkTable({"foundation", "spaceship"}).empty());
+    std::vector<std::string> withoutApp = split(HOMEDESIGN_SUBSYSTEM_LIST, ',');
+    withoutApp.pop_back();
+    EXPECT_FALSE(checkTable(withoutApp).empty()) << "a line the build did not read";
 }
 
 // The checker itself, on small trees: a file holding one line below `root`.
@@ -83,6 +93,10 @@ TEST(LayeringRules, EachLayerMayUseOnlyWhatItStandsOn)
         {"document/materials/M.h", "#include <OgreTexture.h>", true},
         {"foundation/F.h", "#include <OgreSceneManager.h>", true},
         {"document/materials/M.h", "Ogre::MaterialPtr preset;", true},
+        // Lower, but not named on the including layer's line.
+        {"document/walls/HomeWall.cpp", "#include \"platform/PrimaryDisplay.h\"", true},
+        {"widgets/QVellSlider.cpp", "#include \"plan2d/tools/ToolTexts.h\"", true},
+        {"web/Panel.cpp", "#include \"scene3d/Q3dControlWidget.h\"", true},
         {"plan2d/tools/T.cpp", "#include \"document/walls/HomeWall.h\"", false},
         {"plan2d/tools/T.cpp", "#include \"foundation/Signal.h\"", false},
         {"document/walls/HomeWall.cpp", "#include \"WallLink.h\"", false},
@@ -116,16 +130,59 @@ TEST(LayeringRules, FindingNamesFileLineAndRule)
         << findings[0];
 }
 
+TEST(LayeringRules, EachLayerTheLineNamesMustBeIncluded)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    writeFile(dir, "plan2d/tools/T.cpp", "#include \"document/walls/HomeWall.h\"");
+    const std::vector<std::string> findings = checkDeclaredLinksUsed(root);
+    ASSERT_EQ(findings.size(), 1u) << joined(findings);
+    EXPECT_EQ(findings[0], "plan2d's line in the layer table names foundation, which no file of plan2d includes");
+
+    writeFile(dir, "plan2d/items/I.h", "#include <foundation/Signal.h>");
+    EXPECT_TRUE(checkDeclaredLinksUsed(root).empty()) << joined(checkDeclaredLinksUsed(root));
+}
+
+TEST(LayeringRules, LinkLineHoldsExactlyTheLayersOfTheTableLine)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    const std::vector<std::string> uiLine = {"web", "widgets", "exchange", "scene3d", "render", "plan2d", "document", "foundation"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> removed, added;
+        const char* finding; // null: none
+    };
+    const Case cases[] = {
+        {"the line as it is, with other libraries", {}, {"Qt5::Widgets", "CURL::libcurl"}, nullptr},
+        {"a layer of the line left out", {"plan2d"}, {}, "ui's line in the layer table names plan2d, which its library does not link"},
+        {"a layer the line does not name", {}, {"platform"}, "ui links platform, which its line in the layer table does not name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> libraries;
+        for (const std::string& layer : uiLine)
+            if (std::find(c.removed.begin(), c.removed.end(), layer) == c.removed.end())
+                libraries.push_back(layer);
+        libraries.insert(libraries.end(), c.added.begin(), c.added.end());
+        const std::vector<std::string> findings = checkLinks(root, {{"ui", libraries}});
+        EXPECT_EQ(findings, c.finding ? std::vector<std::string>{c.finding} : std::vector<std::string>{}) << c.what;
+    }
+}
+
 TEST(LayeringRules, LinkingAnEngineComponentNeedsAUseOfIt)
 {
     QTemporaryDir dir;
     writeFile(dir, "foundation/F.h", "#include <OgreVector.h>");
     writeFile(dir, "render/Overlays.cpp", "#include <Overlay/OgreOverlayManager.h>");
     const std::string root = dir.path().toStdString();
+    const auto render = [](std::vector<std::string> engine) {
+        engine.insert(engine.end(), {"document", "platform", "foundation"});
+        return engine;
+    };
     EXPECT_EQ(checkLinks(root, {{"foundation", {"Qt5::Core", "PkgConfig::OGRE"}}}).size(), 0u);
     EXPECT_EQ(checkLinks(root, {{"foundation", {"PkgConfig::OGRE", "PkgConfig::OGRE_OVERLAY"}}}).size(), 1u);
-    EXPECT_EQ(checkLinks(root, {{"render", {"PkgConfig::OGRE", "PkgConfig::OGRE_OVERLAY"}}}).size(), 0u);
-    EXPECT_EQ(checkLinks(root, {{"render", {"assimp::assimp"}}}).size(), 1u);
+    EXPECT_EQ(checkLinks(root, {{"render", render({"PkgConfig::OGRE", "PkgConfig::OGRE_OVERLAY"})}}).size(), 0u);
+    EXPECT_EQ(checkLinks(root, {{"render", render({"assimp::assimp"})}}).size(), 1u);
 }
 
 } // namespace

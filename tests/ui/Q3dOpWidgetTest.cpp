@@ -200,11 +200,11 @@ TEST_F(Q3dOpWidgetTest, EachModeBindsTheToolTheSelectedObjectSupports)
         {Nothing, nullptr},
         {Both, showAt(bothDoor, Vector3(6, 6, 0))},
     };
-    IView3DEventHandler* move = toolbar->moveHandler();
-    IView3DEventHandler* inPlane = toolbar->moveInPlaneHandler();
-    IView3DEventHandler* rotate = toolbar->rotateHandler();
-    IView3DEventHandler* scale = toolbar->scaleHandler();
-    IView3DEventHandler* resize = toolbar->resizeInPlaneHandler();
+    IView3DEventHandler* move = toolbar->operateTool<Move3DViewHandler>();
+    IView3DEventHandler* inPlane = toolbar->operateTool<MoveInPlaneHandler>();
+    IView3DEventHandler* rotate = toolbar->operateTool<Rotate3DViewHandler>();
+    IView3DEventHandler* scale = toolbar->operateTool<Scale3DViewHandler>();
+    IView3DEventHandler* resize = toolbar->operateTool<ResizeInPlaneHandler>();
     struct Case
     {
         QToolButton* button;
@@ -233,16 +233,16 @@ TEST_F(Q3dOpWidgetTest, EachModeBindsTheToolTheSelectedObjectSupports)
     setMode(form()._btnMove);
     select(objects[Cube]);
     select(objects[Furniture]);
-    EXPECT_LT(toolbar->moveHandler()->arrow(0)->sceneNode()->getPosition().distance(Vector3(0, 0, 0.5f)), 2.0f);
+    EXPECT_LT(toolbar->operateTool<Move3DViewHandler>()->arrow(0)->sceneNode()->getPosition().distance(Vector3(0, 0, 0.5f)), 2.0f);
     setMode(form()._btnScale);
     select(objects[Furniture]);
     select(objects[Cube]);
-    EXPECT_EQ(toolbar->scaleHandler()->gizmoRoot()->getPosition(), Vector3(-6, 0, 0));
+    EXPECT_EQ(toolbar->operateTool<Scale3DViewHandler>()->gizmoRoot()->getPosition(), Vector3(-6, 0, 0));
     setMode(form()._btnRotate);
     select(objects[Cube]);
     EXPECT_EQ(slot(1), nullptr);
     select(objects[Furniture]);
-    EXPECT_EQ(toolbar->rotateHandler()->gizmoRoot()->getPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(toolbar->operateTool<Rotate3DViewHandler>()->gizmoRoot()->getPosition(), Vector3(0, 0, 0));
 }
 
 TEST_F(Q3dOpWidgetTest, UncheckingTheModeButtonEmptiesBothSlotsAndClearsTheSelection)
@@ -282,10 +282,10 @@ TEST_F(Q3dOpWidgetTest, EscapeClearsTheSelectionInSelectMoveAndScaleButEndsRotat
     BoxObject* rotatable = showAt(furniture, Vector3(2, 0, 0));
     setMode(form()._btnRotate);
     select(rotatable);
-    ASSERT_EQ(slot(1), toolbar->rotateHandler());
+    ASSERT_EQ(slot(1), toolbar->operateTool<Rotate3DViewHandler>());
     pressKey(EscapeKey);
     // Not inside the key's own dispatch.
-    EXPECT_EQ(slot(1), toolbar->rotateHandler());
+    EXPECT_EQ(slot(1), toolbar->operateTool<Rotate3DViewHandler>());
     EXPECT_EQ(editor.selected(), rotatable);
     nextTick();
     EXPECT_EQ(slot(1), nullptr);
@@ -435,7 +435,7 @@ TEST_F(Q3dOpWidgetTest, DeletingTheToolbarTakesItsToolsOutOfTheSlotsFirst)
     BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
     setMode(form()._btnScale);
     select(box);
-    ASSERT_EQ(slot(1), toolbar->scaleHandler());
+    ASSERT_EQ(slot(1), toolbar->operateTool<Scale3DViewHandler>());
     ASSERT_EQ(slot(2), toolbar->selectHandler());
     int changes = 0;
     SignalSaferGroup listening;

@@ -137,23 +137,29 @@ void hideBaseFields()
 
 } // namespace
 
-void writePropertyMetadata()
+std::vector<std::string> writePropertyMetadata()
 {
+    std::vector<std::string> passedOver;
     hideBaseFields();
     for (const ClassMetadata& entry : metadataTable()) {
         ClassDefinitionBase* definition = ClassDefinitionBase::findClass(entry.className);
-        if (!definition)
+        if (!definition) {
+            passedOver.push_back(entry.className);
             continue;
+        }
         if (entry.copyFrom)
             ClassDefinitionBase::copyFieldAttributes(entry.copyFrom, entry.className);
         for (const FieldMetadata& meta : entry.fields) {
             ClassDefinitionBase::Field* field = definition->findField(meta.field);
-            if (!field)
+            if (!field) {
+                passedOver.push_back(std::string(entry.className) + "." + meta.field);
                 continue;
+            }
             if (meta.title)
                 field->setAttribute("p_title", meta.title);
             for (const auto& [key, value] : meta.attributes)
                 field->setAttribute(key, value);
         }
     }
+    return passedOver;
 }

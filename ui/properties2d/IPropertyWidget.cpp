@@ -2,6 +2,7 @@
 
 #include "foundation/HomeEntityBase.h"
 #include "foundation/PropertyEditRecorder.h"
+#include "ui/properties2d/Millimetres.h"
 
 IPropertyWidget::IPropertyWidget(QWidget* parent) : QFrame(parent) {}
 
@@ -25,6 +26,6 @@ void IPropertyWidget::record(HomeEntityBase* entity, const char* fieldName)
 
 Vector2 IPropertyWidget::withComponent(Vector2 vector, bool first, double millimetres)
 {
-    (first ? vector.x : vector.y) = static_cast<float>(millimetres * 0.001);
+    (first ? vector.x : vector.y) = static_cast<float>(metresOf(millimetres));
     return vector;
 }

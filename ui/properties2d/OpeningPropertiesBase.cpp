@@ -2,6 +2,7 @@
 
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallAttachment.h"
+#include "ui/properties2d/Millimetres.h"
 
 #include <QDoubleSpinBox>
 #include <algorithm>
@@ -19,15 +20,15 @@ float positionOnWall(const WallAttachment& opening, double position)
 void OpeningPropertiesBase::showWidthAndPosition(const WallAttachment& opening, QDoubleSpinBox* width,
                                                  QDoubleSpinBox* position)
 {
-    width->setValue(opening.getWidth() * 1000.0f);
-    position->setValue(opening.getPosition() * 1000.0f);
+    width->setValue(millimetresOf(opening.getWidth()));
+    position->setValue(millimetresOf(opening.getPosition()));
 }
 
 void OpeningPropertiesBase::editWidth(const char* where, double millimetres)
 {
     edit<WallAttachment>(where, [this, millimetres](WallAttachment* opening) {
         record(opening, "width");
-        opening->setWidth(static_cast<float>(millimetres * 0.001));
+        opening->setWidth(static_cast<float>(metresOf(millimetres)));
     });
 }
 
@@ -35,6 +36,6 @@ void OpeningPropertiesBase::editPosition(const char* where, double millimetres)
 {
     edit<WallAttachment>(where, [this, millimetres](WallAttachment* opening) {
         record(opening, "position");
-        opening->setPosition(positionOnWall(*opening, millimetres * 0.001));
+        opening->setPosition(positionOnWall(*opening, metresOf(millimetres)));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "document/contents/HomeObject.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/properties2d/Millimetres.h"
 #include "ui_QObjectProperties.h"
 
 #include <cmath>
@@ -25,11 +26,11 @@ void QObjectProperties::updateFromEntity(HomeEntityBase* entity)
     auto* object = static_cast<HomeObject*>(entity);
     setCurrentEntity(object);
     const Vector2 position = object->getPosition2d();
-    m_form->_spPositionX->setValue(position.x * 1000.0f);
-    m_form->_spPositionY->setValue(position.y * 1000.0f);
+    m_form->_spPositionX->setValue(millimetresOf(position.x));
+    m_form->_spPositionY->setValue(millimetresOf(position.y));
     const Vector2 size = object->size();
-    m_form->_spWidth->setValue(size.x * 1000.0f);
-    m_form->_spHeight->setValue(size.y * 1000.0f);
+    m_form->_spWidth->setValue(millimetresOf(size.x));
+    m_form->_spHeight->setValue(millimetresOf(size.y));
     m_form->_spRotate->setValue(object->rotation());
 }
 
@@ -51,9 +52,9 @@ void QObjectProperties::onSizeChange()
         // The footprint the scale multiplies, as the shown size has it (a custom model's own
         // scale included), so that entering the shown value changes nothing.
         const Ogre::Vector3 modelScale = object->getCustomModelScale();
-        const Vector2 base = object->getSymbolSize() * 0.001f * Vector2(modelScale.x, modelScale.y);
+        const Vector2 base = metresOf(object->getSymbolSize()) * Vector2(modelScale.x, modelScale.y);
         Vector2 scale = object->getScale2d();
-        const double wanted = (widthBox ? m_form->_spWidth->value() : m_form->_spHeight->value()) * 0.001;
+        const double wanted = metresOf(widthBox ? m_form->_spWidth->value() : m_form->_spHeight->value());
         // A side of no natural size has no scale that gives it a length; the scale would
         // be infinite and be saved so.
         const float natural = widthBox ? base.x : base.y;

@@ -2,6 +2,7 @@
 
 #include "document/contents/HomePillar.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/properties2d/Millimetres.h"
 #include "ui_QPillarProperties.h"
 
 QPillarProperties::QPillarProperties() : m_form(std::make_unique<Ui::QPillarProperties>())
@@ -21,11 +22,11 @@ void QPillarProperties::updateFromEntity(HomeEntityBase* entity)
     auto* pillar = static_cast<HomePillar*>(entity);
     setCurrentEntity(pillar);
     const Vector2 position = pillar->position();
-    m_form->_spPositionX->setValue(position.x * 1000.0f);
-    m_form->_spPositionY->setValue(position.y * 1000.0f);
+    m_form->_spPositionX->setValue(millimetresOf(position.x));
+    m_form->_spPositionY->setValue(millimetresOf(position.y));
     const Vector2 size = pillar->size();
-    m_form->_spWidth->setValue(size.x * 1000.0f);
-    m_form->_spHeight->setValue(size.y * 1000.0f);
+    m_form->_spWidth->setValue(millimetresOf(size.x));
+    m_form->_spHeight->setValue(millimetresOf(size.y));
 }
 
 void QPillarProperties::onPositionChange()

@@ -3,9 +3,9 @@
 #include "foundation/EventBoundary.h"
 #include "foundation/HomeEntityBase.h"
 #include "plan2d/IPropertyManager.h"
+#include "ui/InterfaceTexts.h"
 #include "ui/properties2d/IPropertyWidget.h"
 #include "ui_QPropertiesPanel.h"
-#include "widgets/InterfaceTexts.h"
 
 namespace {
 // The hide button's own text while auto-show is off; one for the program, like the panel.

@@ -2,6 +2,7 @@
 
 #include "document/contents/HomeText.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/properties2d/Millimetres.h"
 #include "ui_QTextProperties.h"
 #include "widgets/QSpinBinder.h"
 
@@ -45,11 +46,11 @@ void QTextProperties::updateFromEntity(HomeEntityBase* entity)
     auto* text = static_cast<HomeText*>(entity);
     setCurrentEntity(text);
     const Vector2 position = text->position();
-    m_form->_spPositionX->setValue(position.x * 1000.0f);
-    m_form->_spPositionY->setValue(position.y * 1000.0f);
+    m_form->_spPositionX->setValue(millimetresOf(position.x));
+    m_form->_spPositionY->setValue(millimetresOf(position.y));
     m_form->_txText->setPlainText(text->text());
     m_form->_spRotate->setValue(text->rotation());
-    m_form->_spSize->setValue(text->fontSize() * 1000.0f);
+    m_form->_spSize->setValue(millimetresOf(text->fontSize()));
     // A family the list does not offer leaves the box as it was; the text keeps its family.
     const QString family = text->fontFamily();
     for (int i = 0; i < m_form->_cmbFont->count(); ++i) {
@@ -63,8 +64,8 @@ void QTextProperties::onPositionChange()
 {
     edit<HomeText>("text position edit", [this](HomeText* text) {
         record(text, "position");
-        text->setPosition(Vector2(static_cast<float>(m_form->_spPositionX->value() * 0.001),
-                                  static_cast<float>(m_form->_spPositionY->value() * 0.001)));
+        text->setPosition(Vector2(static_cast<float>(metresOf(m_form->_spPositionX->value())),
+                                  static_cast<float>(metresOf(m_form->_spPositionY->value()))));
     });
 }
 
@@ -100,7 +101,7 @@ void QTextProperties::onSizeChange()
 {
     edit<HomeText>("text size edit", [this](HomeText* text) {
         record(text, "fontSize");
-        text->setScalarField("fontSize", m_form->_spSize->value() * 0.001, true);
+        text->setScalarField("fontSize", metresOf(m_form->_spSize->value()), true);
         fontChanged(text);
     });
 }

@@ -5,8 +5,9 @@
 #include "foundation/CommandManager.h"
 #include "foundation/PropertyEditRecorder.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/InterfaceTexts.h"
+#include "ui/properties2d/Millimetres.h"
 #include "ui_QWallProperties.h"
-#include "widgets/InterfaceTexts.h"
 
 QWallProperties::QWallProperties() : m_form(std::make_unique<Ui::QWallProperties>())
 {
@@ -42,16 +43,16 @@ void QWallProperties::updateFromEntity(HomeEntityBase* entity)
     default:
         break;
     }
-    m_form->_spThickness->setValue(wall->thickness() * 1000.0f);
-    m_form->_spLength->setValue((wall->position2() - wall->position1()).length() * 1000.0f);
+    m_form->_spThickness->setValue(millimetresOf(wall->thickness()));
+    m_form->_spLength->setValue(millimetresOf((wall->position2() - wall->position1()).length()));
     m_form->_chIsHeavy->setChecked(wall->isHeavy());
-    m_form->_spOffset->setValue(wall->offset() * 1000.0f);
+    m_form->_spOffset->setValue(millimetresOf(wall->offset()));
 }
 
 void QWallProperties::onThicknessChange()
 {
     edit<HomeWall>("wall thickness edit", [this](HomeWall* wall) {
-        const float thickness = static_cast<float>(m_form->_spThickness->value() * 0.001);
+        const float thickness = static_cast<float>(metresOf(m_form->_spThickness->value()));
         record(wall, "thickness");
         wall->setThickness(thickness);
     });
@@ -60,7 +61,7 @@ void QWallProperties::onThicknessChange()
 void QWallProperties::onOffsetChange()
 {
     edit<HomeWall>("wall offset edit", [this](HomeWall* wall) {
-        const float offset = static_cast<float>(m_form->_spOffset->value() * 0.001);
+        const float offset = static_cast<float>(metresOf(m_form->_spOffset->value()));
         record(wall, "offset");
         wall->setOffset(offset);
     });
@@ -81,7 +82,7 @@ void QWallProperties::onLengthChange()
         // Ends that coincide give no direction to lay a length along.
         if (along.normalise() == 0)
             return;
-        const Vector2 end = wall->position1() + along * static_cast<float>(m_form->_spLength->value() * 0.001);
+        const Vector2 end = wall->position1() + along * static_cast<float>(metresOf(m_form->_spLength->value()));
         ICommandManager* commands = recorder().commandManager();
         if (commands)
             commands->push(new WallModifyCommand(wall, WallModifyCommand::SecondEnd));

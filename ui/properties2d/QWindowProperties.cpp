@@ -2,6 +2,7 @@
 
 #include "document/contents/HomeWindow.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/properties2d/Millimetres.h"
 #include "ui_QWindowProperties.h"
 
 QWindowProperties::QWindowProperties() : m_form(std::make_unique<Ui::QWindowProperties>())
@@ -20,7 +21,7 @@ void QWindowProperties::updateFromEntity(HomeEntityBase* entity)
     auto* window = static_cast<HomeWindow*>(entity);
     setCurrentEntity(window);
     showWidthAndPosition(*window, m_form->_spWidth, m_form->_spPosition);
-    m_form->_spOffset->setValue(window->getOffset() * 1000.0f);
+    m_form->_spOffset->setValue(millimetresOf(window->getOffset()));
 }
 
 void QWindowProperties::onWidthChange()
@@ -38,7 +39,7 @@ void QWindowProperties::onOffsetChange()
     edit<HomeWindow>("window depth edit", [this](HomeWindow* window) {
         record(window, "offset");
         // Written without a field signal; the geometry signal rebuilds the window's views.
-        window->setScalarField("offset", m_form->_spOffset->value() * 0.001, true);
+        window->setScalarField("offset", metresOf(m_form->_spOffset->value()), true);
         window->geometryChanged.emit(window);
     });
 }

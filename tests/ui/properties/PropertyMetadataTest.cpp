@@ -5,6 +5,7 @@
 #include "document/environment/RenderSetting.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/TestPropEntity.h"
+#include "ui/properties/PropertyMetadata.h"
 #include "ui/properties/QBoolPropertyRow.h"
 #include "ui/properties/QFloatPropertyRow.h"
 #include "ui/properties/QVectorPropertyRows.h"
@@ -50,6 +51,11 @@ TEST_F(PropertyMetadataTest, RenderSettingHasItsThirteenRows)
                                "选中物件描边颜色", "联动墙体时锁定长度", "各向异性纹理过滤", "键盘移动水平模式"};
     EXPECT_EQ(titles(editor), expected);
     EXPECT_EQ(editor->size(), QSize(350, 5 + 13 * 25));
+}
+
+TEST_F(PropertyMetadataTest, EveryFieldOfTheTableIsAFieldOfItsClass)
+{
+    EXPECT_EQ(writePropertyMetadata(), std::vector<std::string>{});
 }
 
 TEST_F(PropertyMetadataTest, ClassOutsideTheTableShowsFieldNames)

@@ -1,4 +1,4 @@
-#include "widgets/InterfaceTexts.h"
+#include "ui/InterfaceTexts.h"
 
 #include "document/contents/HomeText.h"
 
