@@ -47,24 +47,10 @@ EnvCube3dObject* liveCube(const QString& guid)
     return nullptr;
 }
 
-void writeVector(Ogre::Pass* pass, const char* name, const Ogre::Vector3& v)
-{
-    setFragmentConstant(pass, name, v.ptr(), 3);
-}
-
-// The box-projection constants of a box about centre, captured from capture.
-void writeBox(Ogre::Pass* pass, const Ogre::Vector3& centre, const Ogre::Vector3& capture, const Ogre::Vector3& half)
-{
-    writeVector(pass, "aabbCenter", centre);
-    writeVector(pass, "cubemapCenter", capture);
-    writeVector(pass, "boxMin", centre - half);
-    writeVector(pass, "boxMax", centre + half);
-}
-
 void writeCubeBox(HomeEnvCube* cube, const Ogre::MaterialPtr& material)
 {
-    if (Ogre::Pass* pass = firstPass(material))
-        writeBox(pass, cube->position3d(), cube->position3d() + cube->viewOffset(), cube->scale3d() * 0.5f);
+    writeProjectionBox(firstPass(material), cube->position3d(), cube->position3d() + cube->viewOffset(),
+                       cube->scale3d() * 0.5f);
 }
 
 } // namespace
@@ -73,6 +59,7 @@ EnvCube3dObject::EnvCube3dObject(HomeEnvCube* cube) : ObjectBase3d(cube, nullptr
 {
     setProbeMask(sceneNode(), ProbeMask);
     registry().emplace_back(this);
+    registerReflectionCubes({&EnvCube3dObject::cubeTextureOf, &EnvCube3dObject::applyBoxToMaterial});
 }
 
 EnvCube3dObject::~EnvCube3dObject()
@@ -237,6 +224,5 @@ void EnvCube3dObject::applyBoxToMaterial(const QString& guid, const Ogre::Materi
         writeCubeBox(found->cube(), material);
         return;
     }
-    if (Ogre::Pass* pass = firstPass(material))
-        writeBox(pass, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3(5000.0f));
+    writeUnboundedProjectionBox(firstPass(material));
 }

@@ -84,6 +84,16 @@ public:
     // A new, not yet initialised object for the entity; null when its type has no creator.
     static ObjectBase3d* create(HomeEntityBase* entity);
 
+    // How a reflective material reaches the reflection cube it names by guid: the cube's map
+    // (null when there is none or it is not captured yet) and the cube's box-projection
+    // constants, written into pass 0. The cube objects register it; until one does, no cube
+    // exists, and a reflection gets no map and an unbounded box.
+    struct ReflectionCubes {
+        Ogre::TexturePtr (*cubeTextureOf)(const QString& guid);
+        void (*applyBoxToMaterial)(const QString& guid, const Ogre::MaterialPtr& material);
+    };
+    static void registerReflectionCubes(const ReflectionCubes& cubes);
+
     // Material binding.
     void bindMaterial(Ogre::SubEntity* part, RenderMaterial* material);
     void applyAllMaterials();

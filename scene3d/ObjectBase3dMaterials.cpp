@@ -10,7 +10,6 @@
 #include "render/RenderEngine.h"
 #include "render/RenderMaterialEngine.h"
 #include "render/ViewGlobals.h"
-#include "scene3d/EnvCube3dObject.h"
 #include "scene3d/IMaterialEntity.h"
 #include "scene3d/MaterialClone.h"
 #include "scene3d/PassConstants.h"
@@ -75,6 +74,14 @@ void setUnitTexture(Ogre::Pass* pass, const char* unit, const Ogre::TexturePtr& 
         state->setTexture(texture);
 }
 
+ObjectBase3d::ReflectionCubes& reflectionCubes()
+{
+    static ObjectBase3d::ReflectionCubes cubes{
+        [](const QString&) { return Ogre::TexturePtr(); },
+        [](const QString&, const Ogre::MaterialPtr& material) { writeUnboundedProjectionBox(firstPass(material)); }};
+    return cubes;
+}
+
 void setShading(Ogre::Pass* pass, const RenderMaterial* m)
 {
     const bool deferred = !drawnForward(m);
@@ -100,6 +107,11 @@ void setShading(Ogre::Pass* pass, const RenderMaterial* m)
 }
 
 } // namespace
+
+void ObjectBase3d::registerReflectionCubes(const ReflectionCubes& cubes)
+{
+    reflectionCubes() = cubes;
+}
 
 void ObjectBase3d::bindMaterial(Ogre::SubEntity* part, RenderMaterial* material)
 {
@@ -339,8 +351,8 @@ void ObjectBase3d::applyReflectParams(Field* field, EntityBase* entity)
             if (affects(field, "reflectColor"))
                 writeColour(firstPass(material), r->reflectColor());
             if (affects(field, "refCube")) {
-                setUnitTexture(firstPass(material), "env_map", EnvCube3dObject::cubeTextureOf(r->refCube()));
-                EnvCube3dObject::applyBoxToMaterial(r->refCube(), material);
+                setUnitTexture(firstPass(material), "env_map", reflectionCubes().cubeTextureOf(r->refCube()));
+                reflectionCubes().applyBoxToMaterial(r->refCube(), material);
             }
         }
     }
@@ -358,7 +370,7 @@ void ObjectBase3d::onReflectCubeMoved(EnvReflectMaterial* r)
             continue;
         for (Ogre::SubEntity* part : entry.second->parts) {
             if (Ogre::SubEntity* clonePart = clonePartOf(part))
-                EnvCube3dObject::applyBoxToMaterial(r->refCube(), clonePart->getMaterial());
+                reflectionCubes().applyBoxToMaterial(r->refCube(), clonePart->getMaterial());
         }
     }
 }

@@ -74,3 +74,17 @@ Ogre::TextureUnitState* textureUnit(Ogre::Pass* pass, const std::string& name)
 {
     return pass ? pass->getTextureUnitState(name) : nullptr;
 }
+
+void writeProjectionBox(Ogre::Pass* pass, const Ogre::Vector3& centre, const Ogre::Vector3& capture,
+                        const Ogre::Vector3& half)
+{
+    setFragmentConstant(pass, "aabbCenter", centre.ptr(), 3);
+    setFragmentConstant(pass, "cubemapCenter", capture.ptr(), 3);
+    setFragmentConstant(pass, "boxMin", (centre - half).ptr(), 3);
+    setFragmentConstant(pass, "boxMax", (centre + half).ptr(), 3);
+}
+
+void writeUnboundedProjectionBox(Ogre::Pass* pass)
+{
+    writeProjectionBox(pass, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Vector3(5000.0f));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <OgreMaterial.h>
+#include <OgreVector.h>
 
 #include <optional>
 #include <string>
@@ -25,3 +26,10 @@ std::optional<std::vector<float>> fragmentConstant(Ogre::Pass* pass, const std::
 
 // The pass's texture unit of that name, or null.
 Ogre::TextureUnitState* textureUnit(Ogre::Pass* pass, const std::string& name);
+
+// The box-projection constants of a reflection: a box about `centre` of half-size `half`,
+// captured from `capture`.
+void writeProjectionBox(Ogre::Pass* pass, const Ogre::Vector3& centre, const Ogre::Vector3& capture,
+                        const Ogre::Vector3& half);
+// Those of a reflection without a cube: a box too large to bound anything, about the origin.
+void writeUnboundedProjectionBox(Ogre::Pass* pass);
