@@ -64,6 +64,7 @@ RenderEngine::RenderEngine()
                [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
                [this](float step) { renderFrame(step); }})
 {
+    ViewGlobals::requestFrame = &RenderEngine::requestFrame;
     const std::string plugins = appFilePathLocal8("/engine/ogreplugins.cfg");
     const std::string config = appFilePathLocal8("/engine/ogre.cfg");
     const std::string log = appFilePathLocal8("/engine/ogre.log");

@@ -1,7 +1,5 @@
 #include "render/ViewGlobals.h"
 
-#include "render/RenderEngine.h"
-
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
@@ -14,6 +12,7 @@ Ogre::SceneNode* ViewGlobals::cameraNode = nullptr;
 Ogre::SceneProber* ViewGlobals::prober = nullptr;
 Ogre::OverlaySystem* ViewGlobals::overlaySystem = nullptr;
 Ogre::Overlay* ViewGlobals::widgetsOverlay = nullptr;
+void (*ViewGlobals::requestFrame)() = nullptr;
 Signal<void()> ViewGlobals::cameraChanged;
 Signal<void()> ViewGlobals::cameraMoved;
 Ogre::SceneManager* ViewGlobals::s_sceneManager = nullptr;
@@ -54,7 +53,8 @@ void ViewGlobals::setCameraPosition(const Ogre::Vector3& position)
 {
     cameraNode->setPosition(position);
     cameraNode->_update(true, false);
-    RenderEngine::requestFrame();
+    if (requestFrame)
+        requestFrame();
     cameraMoved.emit();
     cameraChanged.emit();
 }
@@ -76,7 +76,8 @@ void ViewGlobals::setCameraDirection(const Ogre::Vector3& direction, Ogre::Scene
     }
     cameraNode->setOrientation(orientation);
     cameraNode->_update(true, false);
-    RenderEngine::requestFrame();
+    if (requestFrame)
+        requestFrame();
     cameraChanged.emit();
 }
 

@@ -32,6 +32,10 @@ public:
     static Ogre::OverlaySystem* overlaySystem;
     static Ogre::Overlay* widgetsOverlay;
 
+    // Asks the view for a frame after the camera moved through this class; the engine sets
+    // it when it is made, so that nothing here needs to know the engine.
+    static void (*requestFrame)();
+
     // Emitted after the camera's position or direction changed through this class.
     static Signal<void()> cameraChanged;
     // Emitted after the camera's position changed through this class, before cameraChanged.
