@@ -3,8 +3,8 @@
 #include "document/home/DocumentRegistration.h"
 #include "foundation/FoundationClasses.h"
 #include "plan2d/PlanItemRegistration.h"
-#include "scene3d/LightingObjectCreators.h"
-#include "scene3d/Scene3dRegistration.h"
+#include "scene3d/lights/LightingObjectCreators.h"
+#include "scene3d/objects/Scene3dRegistration.h"
 #include "ui/InterfaceRegistration.h"
 
 void registerProgramClasses()

@@ -1,7 +1,7 @@
 #include "app/QDomivoApp.h"
 
 #include "foundation/DeferredCallQueue.h"
-#include "render/RenderEngine.h"
+#include "render/engine/RenderEngine.h"
 
 #include <QTimer>
 

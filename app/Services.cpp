@@ -7,9 +7,9 @@
 #include "foundation/ServiceRegistry.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
-#include "render/IView3DService.h"
-#include "scene3d/HomeScene3d.h"
-#include "scene3d/Object3DEditor.h"
+#include "render/engine/IView3DService.h"
+#include "scene3d/scene/HomeScene3d.h"
+#include "scene3d/tools/Object3DEditor.h"
 #include "ui/properties/PropertyManager.h"
 #include "widgets/IEditorApp.h"
 

@@ -3,7 +3,7 @@
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
-#include "scene3d/DecorateLine3dObject.h"
+#include "scene3d/objects/DecorateLine3dObject.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/SceneProber.h"
-#include "render/ViewGlobals.h"
+#include "render/scene/SceneProber.h"
+#include "render/scene/ViewGlobals.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Q3DView.h"
+#include "render/window/Q3DView.h"
 
 #include <QApplication>
 #include <QThread>

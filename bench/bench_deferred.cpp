@@ -4,14 +4,14 @@
 // map. Each case renders 5 frames to warm up, then 30 timed
 // frames; the median is reported as "median_ms" and the ratios are printed after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
+#include "ShownView.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
-#include "render/DeferringPostEffect.h"
-#include "render/IView3DService.h"
-#include "render/Q3DView.h"
-#include "render/RenderEngine.h"
-#include "render/ViewGlobals.h"
-#include "ShownView.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/engine/IView3DService.h"
+#include "render/engine/RenderEngine.h"
+#include "render/scene/ViewGlobals.h"
+#include "render/window/Q3DView.h"
 #include "tests/render/TestMeshes.h"
 
 #include <OgreCamera.h>

@@ -9,11 +9,11 @@
 #include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
 #include "document/walls/HomeWall.h"
-#include "render/RenderEngine.h"
-#include "render/ViewGlobals.h"
-#include "scene3d/Building3dObjects.h"
-#include "scene3d/HomeScene3d.h"
-#include "scene3d/ObjectBase3d.h"
+#include "render/engine/RenderEngine.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/building/Building3dObjects.h"
+#include "scene3d/scene/HomeScene3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "tests/scene3d/BuildingPlan.h"
 
 #include <OgreMeshManager.h>

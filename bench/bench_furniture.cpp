@@ -7,6 +7,7 @@
 // 5,000 objects against among 50; the goal is at most 2 times. Frames render 5 times to warm
 // up, then 30 timed; medians are reported as "median_ms" / "median_us", ratios after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_furniture
+#include "ShownView.h"
 #include "document/contents/HomeObject.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/symbols/DxfSymbol.h"
@@ -15,13 +16,12 @@
 #include "foundation/EntityTransformCommand.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
-#include "render/DeferringPostEffect.h"
-#include "render/IView3DService.h"
-#include "render/Q3DView.h"
-#include "render/RenderEngine.h"
-#include "render/ViewGlobals.h"
-#include "ShownView.h"
-#include "scene3d/HomeObject3dObject.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/engine/IView3DService.h"
+#include "render/engine/RenderEngine.h"
+#include "render/scene/ViewGlobals.h"
+#include "render/window/Q3DView.h"
+#include "scene3d/objects/HomeObject3dObject.h"
 
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>

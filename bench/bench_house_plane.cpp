@@ -6,11 +6,11 @@
 #include "HiddenEngine.h"
 #include "foundation/Files.h"
 #include "foundation/UniqueNames.h"
-#include "render/RenderEngine.h"
-#include "render/ViewGlobals.h"
-#include "scene3d/HousePlane.h"
-#include "scene3d/MaterialClone.h"
-#include "scene3d/SceneContainerNode.h"
+#include "render/engine/RenderEngine.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/building/HousePlane.h"
+#include "scene3d/materials/MaterialClone.h"
+#include "scene3d/scene/SceneContainerNode.h"
 
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>

@@ -8,7 +8,7 @@
 #include "document/home/DocumentRegistration.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
-#include "render/TextureImage.h"
+#include "render/materials/TextureImage.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"
 

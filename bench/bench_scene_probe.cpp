@@ -8,10 +8,10 @@
 
 #include "HiddenEngine.h"
 #include "foundation/Files.h"
-#include "render/ProbeMask.h"
-#include "render/RenderEngine.h"
-#include "render/SceneProber.h"
-#include "render/ViewGlobals.h"
+#include "render/engine/RenderEngine.h"
+#include "render/scene/ProbeMask.h"
+#include "render/scene/SceneProber.h"
+#include "render/scene/ViewGlobals.h"
 #include "tests/render/TestMeshes.h"
 
 #include <OgreEntity.h>

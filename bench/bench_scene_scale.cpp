@@ -15,10 +15,10 @@
 #include "document/home/HomeDocument.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/ServiceRegistry.h"
-#include "render/RenderEngine.h"
-#include "scene3d/HomeScene3d.h"
-#include "scene3d/ObjectBase3d.h"
-#include "scene3d/Scene3dRegistration.h"
+#include "render/engine/RenderEngine.h"
+#include "scene3d/objects/Scene3dRegistration.h"
+#include "scene3d/scene/HomeScene3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreMeshManager.h>
 #include <OgrePass.h>

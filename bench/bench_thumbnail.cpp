@@ -5,16 +5,16 @@
 // shared machine: 5 pairs to warm up, then 30 timed ones; the medians are reported as
 // "thumbnail_ms" and "forward_ms" and their ratio is printed after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_thumbnail
+#include "ShownView.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
-#include "render/DeferringPostEffect.h"
-#include "render/IView3DService.h"
-#include "render/MeshGeometry.h"
-#include "render/ObjectThumbRenderer.h"
-#include "render/Q3DView.h"
-#include "render/RenderEngine.h"
-#include "render/ViewGlobals.h"
-#include "ShownView.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/engine/IView3DService.h"
+#include "render/engine/ObjectThumbRenderer.h"
+#include "render/engine/RenderEngine.h"
+#include "render/meshes/MeshGeometry.h"
+#include "render/scene/ViewGlobals.h"
+#include "render/window/Q3DView.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>

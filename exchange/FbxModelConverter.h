@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/MeshVertexLayout.h"
+#include "render/meshes/MeshVertexLayout.h"
 
 #include <OgreMesh.h>
 #include <QByteArray>

@@ -6,7 +6,7 @@
 #include <string>
 
 // Conversions between Qt's and the 3D engine's strings and colours. The engine's own
-// string type belongs to its overlay component: render/OverlayText.h converts to it.
+// string type belongs to its overlay component: render/engine/OverlayText.h converts to it.
 
 std::string toLocal8String(const QString& text);
 // Each channel x 255, truncated toward zero.

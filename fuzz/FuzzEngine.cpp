@@ -1,6 +1,6 @@
 #include "fuzz/FuzzEngine.h"
 
-#include "render/ImageCodecGuard.h"
+#include "render/materials/ImageCodecGuard.h"
 
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>

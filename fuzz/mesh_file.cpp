@@ -1,7 +1,7 @@
 // The mesh check, and the engine's mesh reader and an entity on every mesh it passes: a mesh
 // that passes must load without an engine exception, assertion or bad memory access.
 #include "fuzz/FuzzEngine.h"
-#include "render/MeshFileCheck.h"
+#include "render/meshes/MeshFileCheck.h"
 
 #include <OgreEntity.h>
 #include <OgreMesh.h>

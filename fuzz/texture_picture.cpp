@@ -4,7 +4,7 @@
 #include "foundation/PictureSize.h"
 #include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
-#include "render/TextureImage.h"
+#include "render/materials/TextureImage.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "ui/Q3DOperateFrame.h"
 
 #include "plan2d/IViewService2D.h"
-#include "render/Q3DView.h"
-#include "render/RenderEngine.h"
+#include "render/engine/RenderEngine.h"
+#include "render/window/Q3DView.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
 

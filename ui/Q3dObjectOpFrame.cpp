@@ -3,8 +3,8 @@
 #include "document/materials/RenderMaterial.h"
 #include "foundation/HomeEntityBase.h"
 #include "plan2d/IPropertyManager.h"
-#include "scene3d/IMaterialEntity.h"
-#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/materials/IMaterialEntity.h"
+#include "scene3d/scene/Q3dControlWidget.h"
 #include "ui/QMaterialWidget.h"
 
 #include "ui_Q3dObjectOpFrame.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene3d/ObjectBase3d.h"
-#include "scene3d/TargetBinding.h"
+#include "scene3d/materials/TargetBinding.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <QWidget>
 #include <memory>

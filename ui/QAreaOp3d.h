@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/scene/Q3dControlWidget.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "ui/QDebugConsole.h"
 
-#include "render/DeferringPostEffect.h"
-#include "render/RenderEngine.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/engine/RenderEngine.h"
 #include "widgets/AppStyleSheet.h"
 
 #include <OgreException.h>

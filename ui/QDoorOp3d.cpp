@@ -1,6 +1,6 @@
 #include "ui/QDoorOp3d.h"
 
-#include "scene3d/Door3dObject.h"
+#include "scene3d/building/Door3dObject.h"
 #include "ui_QDoorOp3d.h"
 
 QDoorOp3d::QDoorOp3d(QWidget* parent) : Q3dControlWidget(parent), m_form(std::make_unique<Ui::QDoorOp3d>())

@@ -3,10 +3,10 @@
 #include "document/environment/HomeEnv.h"
 #include "document/home/HomeDocument.h"
 #include "plan2d/IPropertyManager.h"
-#include "render/IView3DService.h"
-#include "render/ViewGlobals.h"
-#include "scene3d/LightDirection.h"
-#include "scene3d/Rotate3DViewHandler.h"
+#include "render/engine/IView3DService.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/tools/LightDirection.h"
+#include "scene3d/tools/Rotate3DViewHandler.h"
 #include "ui_QEnvEditWidget.h"
 
 namespace {

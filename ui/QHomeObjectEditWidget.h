@@ -2,7 +2,7 @@
 
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
-#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/scene/Q3dControlWidget.h"
 #include "web/QShareConfirm.h"
 
 #include <functional>

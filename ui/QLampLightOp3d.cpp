@@ -1,7 +1,7 @@
 #include "ui/QLampLightOp3d.h"
 
 #include "document/contents/HomeLampLight.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "ui/LampSwitch.h"
 
 #include <QPushButton>

@@ -8,9 +8,9 @@
 #include "foundation/EventBoundary.h"
 #include "plan2d/IPropertyManager.h"
 #include "plan2d/SignalBlocker.h"
-#include "scene3d/EnvCube3dObject.h"
-#include "scene3d/IMaterialEntity.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/lights/EnvCube3dObject.h"
+#include "scene3d/materials/IMaterialEntity.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "ui/DesignModified.h"
 
 #include <QStringList>

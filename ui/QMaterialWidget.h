@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/WeakRef.h"
-#include "scene3d/TargetBinding.h"
+#include "scene3d/materials/TargetBinding.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui/QPointLightOp3d.h"
 
 #include "document/contents/HomePointLight.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "ui/LampSwitch.h"
 #include "ui_QPointLightOp3d.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/EntityInterfaces.h"
-#include "scene3d/Move3DViewHandler.h"
-#include "scene3d/MoveInPlaneHandler.h"
-#include "scene3d/ObjectBase3d.h"
-#include "scene3d/OperateTools.h"
-#include "scene3d/ResizeInPlaneHandler.h"
-#include "scene3d/Rotate3DViewHandler.h"
-#include "scene3d/Scale3DViewHandler.h"
+#include "scene3d/scene/ObjectBase3d.h"
+#include "scene3d/tools/Move3DViewHandler.h"
+#include "scene3d/tools/MoveInPlaneHandler.h"
+#include "scene3d/tools/OperateTools.h"
+#include "scene3d/tools/ResizeInPlaneHandler.h"
+#include "scene3d/tools/Rotate3DViewHandler.h"
+#include "scene3d/tools/Scale3DViewHandler.h"
 
 // The 3D toolbar's operate modes.
 enum OperateMode { ModeNone = 0, ModeSelect = 1, ModeMove = 2, ModeRotate = 3, ModeScale = 4 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/SignalSaferGroup.h"
-#include "scene3d/OperateTools.h"
+#include "scene3d/tools/OperateTools.h"
 
 #include <QFrame>
 #include <QPointer>

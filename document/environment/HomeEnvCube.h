@@ -51,7 +51,7 @@ public:
     QString name() const { return m_name; }
     Ogre::Vector3 viewOffset() const { return m_viewOffset; }
     // Announces a fresh capture of this cube's map (envCubeUpdated with the guid). The
-    // capture side calls it through render/HomeEnvCubeEngine.h, which also lets its
+    // capture side calls it through render/captures/HomeEnvCubeEngine.h, which also lets its
     // texture go.
     void notifyCubeMapUpdated();
 

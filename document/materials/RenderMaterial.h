@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/EntityBase.h"
-#include "foundation/geometry/Vector2.h"
 #include "foundation/Signal.h"
+#include "foundation/geometry/Vector2.h"
 
 #include <QColor>
 #include <QString>
@@ -29,7 +29,7 @@ struct EngineMaterialValues {
 // roughness, metalness, texture scale, self-luminous and transparent flags, and an
 // optional reflection part. Texture names are "inner:<path>" or "embed:<name>"
 // (see TextureName.h); a material keeps the embedded images it names in use. It holds
-// data only: render/RenderMaterialEngine.h turns it into engine textures and reads engine
+// data only: render/materials/RenderMaterialEngine.h turns it into engine textures and reads engine
 // material presets into it.
 class RenderMaterial : public EntityBase {
 public:

@@ -4,7 +4,7 @@
 // model is a MetaScene file naming ".mesh" files built here from boxes and upright cylinders
 // in the procedural vertex layout.
 
-#include "render/MeshVertexLayout.h"
+#include "render/meshes/MeshVertexLayout.h"
 
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>

@@ -3,8 +3,8 @@
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
 #include "plan2d/Home2DView.h"
+#include "render/engine/IView3DService.h"
 #include "ui/Q2DMainFrame.h"
-#include "render/IView3DService.h"
 #include "ui/RecentFile.h"
 #include "widgets/FileDialogDirKeeper.h"
 

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "foundation/Files.h"
-#include "render/View3DEvents.h"
+#include "render/scene/View3DEvents.h"
 #include "ui/RecentFile.h"
 #include "widgets/IEditorApp.h"
 

@@ -3,10 +3,10 @@
 #include "app/QDomivoApp.h"
 #include "foundation/Files.h"
 #include "plan2d/IObjectEditor.h"
-#include "render/IView3DEventHandler.h"
-#include "render/IView3DService.h"
-#include "scene3d/Object3DEditor.h"
-#include "scene3d/ObjectBase3d.h"
+#include "render/engine/IView3DService.h"
+#include "render/scene/IView3DEventHandler.h"
+#include "scene3d/scene/ObjectBase3d.h"
+#include "scene3d/tools/Object3DEditor.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "document/contents/FbxObjectEntity.h"
 #include "document/contents/HomeObject.h"
 #include "document/storage/EmbedFile.h"
-#include "render/DocEmbedMirror.h"
+#include "render/materials/DocEmbedMirror.h"
 
 #include <OgreResourceGroupManager.h>
 

@@ -1,6 +1,6 @@
 #include "exchange/support/FbxImportFixture.h"
 
-#include "render/MeshFileCheck.h"
+#include "render/meshes/MeshFileCheck.h"
 
 using namespace fbxw;
 

@@ -86,7 +86,7 @@ TEST(LayeringRules, EachLayerMayUseOnlyWhatItStandsOn)
         {"document/walls/HomeWall.h", "#include \"plan2d/PlanStyle.h\"", true},
         {"foundation/Signal.h", "  #  include \"document/home/HomeDocument.h\"", true},
         {"document/walls/HomeWall.cpp", "#include \"../../plan2d/PlanStyle.h\"", true},
-        {"plan2d/items/Item.cpp", "#include \"render/RenderMaterialEngine.h\"", true}, // siblings
+        {"plan2d/items/Item.cpp", "#include \"render/materials/RenderMaterialEngine.h\"", true}, // siblings
         {"render/Thing.cpp", "#include \"plan2d/PlanStyle.h\"", true},
         {"web/Panel.cpp", "#include \"ui/MainWindow.h\"", true},
         {"exchange/FbxReader.cpp", "#include <assimp/scene.h>", true},
@@ -96,7 +96,7 @@ TEST(LayeringRules, EachLayerMayUseOnlyWhatItStandsOn)
         // Lower, but not named on the including layer's line.
         {"document/walls/HomeWall.cpp", "#include \"platform/PrimaryDisplay.h\"", true},
         {"widgets/QVellSlider.cpp", "#include \"plan2d/tools/ToolTexts.h\"", true},
-        {"web/Panel.cpp", "#include \"scene3d/Q3dControlWidget.h\"", true},
+        {"web/Panel.cpp", "#include \"scene3d/scene/Q3dControlWidget.h\"", true},
         {"plan2d/tools/T.cpp", "#include \"document/walls/HomeWall.h\"", false},
         {"plan2d/tools/T.cpp", "#include \"foundation/Signal.h\"", false},
         {"document/walls/HomeWall.cpp", "#include \"WallLink.h\"", false},

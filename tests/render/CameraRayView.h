@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/IView3D.h"
-#include "render/ViewGlobals.h"
+#include "render/scene/IView3D.h"
+#include "render/scene/ViewGlobals.h"
 
 #include <OgreCamera.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/MemoryArchive.h"
+#include "render/materials/MemoryArchive.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreLogManager.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Files.h"
-#include "render/RenderEngine.h"
-#include "render/ViewGlobals.h"
+#include "render/engine/RenderEngine.h"
+#include "render/scene/ViewGlobals.h"
 
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreMaterialManager.h>

@@ -3,8 +3,8 @@
 #include "EngineFixture.h"
 
 #include "document/storage/EmbedFile.h"
-#include "render/DocEmbedMirror.h"
-#include "render/ImageCodecGuard.h"
+#include "render/materials/DocEmbedMirror.h"
+#include "render/materials/ImageCodecGuard.h"
 
 #include <OgreResourceGroupManager.h>
 

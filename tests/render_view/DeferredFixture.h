@@ -2,10 +2,10 @@
 
 #include "ViewFixture.h"
 
-#include "render/DeferringPostEffect.h"
-#include "render/EntityColour.h"
 #include "render/TestMeshes.h"
-#include "render/ViewGlobals.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/materials/EntityColour.h"
+#include "render/scene/ViewGlobals.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>

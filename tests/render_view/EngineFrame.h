@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/RenderEngine.h"
+#include "render/engine/RenderEngine.h"
 
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>

@@ -2,10 +2,10 @@
 
 #include "DeferredFixture.h"
 
-#include "render/MyLightCameraSetup.h"
-#include "render/PointLightShadow.h"
-#include "render/PointLightShared.h"
-#include "render/SpotLightVolume.h"
+#include "render/engine/PointLightShadow.h"
+#include "render/lights/MyLightCameraSetup.h"
+#include "render/lights/PointLightShared.h"
+#include "render/lights/SpotLightVolume.h"
 
 #include <OgreLight.h>
 #include <OgreSceneNode.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/ServiceRegistry.h"
-#include "render/IView3DService.h"
-#include "render/Q3DView.h"
-#include "render/RenderEngine.h"
+#include "render/engine/IView3DService.h"
+#include "render/engine/RenderEngine.h"
+#include "render/window/Q3DView.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

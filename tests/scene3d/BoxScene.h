@@ -4,10 +4,10 @@
 
 #include "document/contents/HomePillar.h"
 #include "document/home/HomeDocument.h"
-#include "render/ProbeMask.h"
-#include "scene3d/HomeScene3d.h"
-#include "scene3d/HouseBox.h"
-#include "scene3d/ObjectBase3d.h"
+#include "render/scene/ProbeMask.h"
+#include "scene3d/building/HouseBox.h"
+#include "scene3d/scene/HomeScene3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreCamera.h>
 

@@ -7,11 +7,11 @@
 #include "document/contents/HomeWindow.h"
 #include "document/home/HomeDocument.h"
 #include "document/walls/HomeWall.h"
-#include "scene3d/Building3dObjects.h"
-#include "scene3d/HomeScene3d.h"
-#include "scene3d/HousePlane.h"
-#include "scene3d/ObjectBase3d.h"
-#include "scene3d/Wall3dObject.h"
+#include "scene3d/building/Building3dObjects.h"
+#include "scene3d/building/HousePlane.h"
+#include "scene3d/building/Wall3dObject.h"
+#include "scene3d/scene/HomeScene3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreGpuProgramManager.h>
 #include <OgreMeshManager.h>

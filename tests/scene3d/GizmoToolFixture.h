@@ -6,8 +6,8 @@
 
 #include "document/contents/HomeObject.h"
 #include "foundation/WeakRef.h"
-#include "scene3d/HouseBox.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/building/HouseBox.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreEntity.h>
 #include <OgreMeshManager.h>

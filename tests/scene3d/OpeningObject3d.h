@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 // The 3D object of a wall opening; the in-plane tools need only its entity.
 class OpeningObject : public ObjectBase3d

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/contents/HomeObject.h"
-#include "render/EngineGuard.h"
-#include "scene3d/HouseBox.h"
-#include "scene3d/ObjectBase3d.h"
+#include "render/scene/EngineGuard.h"
+#include "scene3d/building/HouseBox.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreSceneNode.h>
 

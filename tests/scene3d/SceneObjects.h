@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/HomeEntityBase.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>

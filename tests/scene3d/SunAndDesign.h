@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/home/HomeDocument.h"
-#include "render/ViewGlobals.h"
+#include "render/scene/ViewGlobals.h"
 
 #include <OgreLight.h>
 #include <OgreSceneManager.h>

@@ -5,9 +5,9 @@
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
 #include "render/CameraRayView.h"
-#include "render/IView3D.h"
-#include "render/IView3DService.h"
-#include "render/SceneProber.h"
+#include "render/engine/IView3DService.h"
+#include "render/scene/IView3D.h"
+#include "render/scene/SceneProber.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>

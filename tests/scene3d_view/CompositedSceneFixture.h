@@ -2,7 +2,7 @@
 
 #include "SceneViewFixture.h"
 
-#include "render/DeferringPostEffect.h"
+#include "render/engine/DeferringPostEffect.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>

@@ -8,8 +8,8 @@
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/CommandManager.h"
-#include "render/SubtreeBounds.h"
-#include "scene3d/HomeObject3dObject.h"
+#include "render/scene/SubtreeBounds.h"
+#include "scene3d/objects/HomeObject3dObject.h"
 
 #include <OgreSceneNode.h>
 

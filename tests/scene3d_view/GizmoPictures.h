@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/DeferringPostEffect.h"
-#include "render/RenderEngine.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/engine/RenderEngine.h"
 
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>

@@ -2,8 +2,8 @@
 
 #include "document/contents/HomePillar.h"
 #include "document/materials/RenderMaterial.h"
-#include "scene3d/IMaterialEntity.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/materials/IMaterialEntity.h"
+#include "scene3d/scene/ObjectBase3d.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
-#include "render/IView3DService.h"
-#include "scene3d/Object3DEditor.h"
-#include "scene3d/ObjectBase3d.h"
-#include "scene3d/Select3DViewHandler.h"
+#include "render/engine/IView3DService.h"
+#include "scene3d/scene/ObjectBase3d.h"
+#include "scene3d/tools/Object3DEditor.h"
+#include "scene3d/tools/Select3DViewHandler.h"
 #include "ui/Toolbar3dTools.h"
 
 // What the 3D toolbar does with a selection in one of its operate modes, through the toolbar's

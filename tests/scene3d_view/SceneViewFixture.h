@@ -2,8 +2,8 @@
 
 #include "render_view/ViewFixture.h"
 
-#include "render/ViewGlobals.h"
-#include "scene3d/PassConstants.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/materials/PassConstants.h"
 
 #include <OgreGpuProgramParams.h>
 #include <OgreMaterialManager.h>

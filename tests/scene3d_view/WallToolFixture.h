@@ -9,11 +9,11 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
 #include "render/CameraRayView.h"
-#include "render/IView3D.h"
-#include "render/View3DEvents.h"
-#include "render/ViewGlobals.h"
-#include "scene3d/HomeScene3d.h"
-#include "scene3d/Scene3dRegistration.h"
+#include "render/scene/IView3D.h"
+#include "render/scene/View3DEvents.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/objects/Scene3dRegistration.h"
+#include "scene3d/scene/HomeScene3d.h"
 
 #include <OgreCamera.h>
 

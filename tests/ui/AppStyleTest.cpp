@@ -1,6 +1,6 @@
 #include "ShippedStyle.h"
 
-#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/scene/Q3dControlWidget.h"
 #include "ui/InterfaceRegistration.h"
 #include "ui/QWallOpWidgetForm.h"
 

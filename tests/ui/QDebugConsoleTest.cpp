@@ -1,6 +1,6 @@
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
-#include "render/RenderEngine.h"
+#include "render/engine/RenderEngine.h"
 #include "ui/QDebugConsole.h"
 
 #include <QApplication>

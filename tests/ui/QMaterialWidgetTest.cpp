@@ -7,7 +7,7 @@
 #include "document/materials/EnvReflectMaterial.h"
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
-#include "scene3d/EnvCube3dObject.h"
+#include "scene3d/lights/EnvCube3dObject.h"
 #include "ui/QMaterialWidget.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"

@@ -4,7 +4,7 @@
 
 #include "document/home/HomeDocument.h"
 #include "foundation/DeferredCallQueue.h"
-#include "scene3d/Object3DEditor.h"
+#include "scene3d/tools/Object3DEditor.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/q3dopwidget.h"
 #include "widgets/IEditorApp.h"

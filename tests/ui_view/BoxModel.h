@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Files.h"
-#include "render/MeshVertexLayout.h"
-#include "scene3d/SceneContainerNode.h"
+#include "render/meshes/MeshVertexLayout.h"
+#include "scene3d/scene/SceneContainerNode.h"
 
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>

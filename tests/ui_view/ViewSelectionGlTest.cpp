@@ -1,7 +1,7 @@
 #include "RunningProgramFixture.h"
 
 #include "document/contents/HomePillar.h"
-#include "render/SubtreeBounds.h"
+#include "render/scene/SubtreeBounds.h"
 
 #include <QMouseEvent>
 

@@ -4,7 +4,7 @@
 #include "foundation/CommandManager.h"
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Vector2.h"
-#include "scene3d/TargetBinding.h"
+#include "scene3d/materials/TargetBinding.h"
 
 #include <QGraphicsView>
 #include <QPen>

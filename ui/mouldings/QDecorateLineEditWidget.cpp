@@ -3,7 +3,7 @@
 #include "ui_QDecorateLineEditWidget.h"
 
 #include "document/mouldings/HomeDecorateLine.h"
-#include "scene3d/DecorateLineCreateHandler.h"
+#include "scene3d/tools/DecorateLineCreateHandler.h"
 #include "ui/mouldings/QBezierCurveEditor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ui_QDecorateLineProperty.h"
 
 #include "document/mouldings/HomeDecorateLine.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "ui/mouldings/QBezierCurveEditor.h"
 
 QDecorateLineProperty::QDecorateLineProperty(QWidget* parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/WeakRef.h"
-#include "scene3d/Q3dControlWidget.h"
+#include "scene3d/scene/Q3dControlWidget.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "ui/properties/QCommonPropertyWidget.h"
 
 #include "foundation/HomeEntityBase.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "ui/properties/PropertyRowKinds.h"
 #include "ui/properties/QPropertyRowBase.h"
 #include "ui_QCommonPropertyWidget.h"

@@ -2,7 +2,7 @@
 
 #include "document/storage/EmbedFile.h"
 #include "foundation/Files.h"
-#include "render/TextureImage.h"
+#include "render/materials/TextureImage.h"
 #include "ui/properties/PathInsideDir.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/QDragToolButton.h"

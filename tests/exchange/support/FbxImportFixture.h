@@ -3,7 +3,7 @@
 #include "exchange/FbxModelConverter.h"
 #include "exchange/VellConvertException.h"
 #include "exchange/support/FbxTestScene.h"
-#include "render/MemoryArchive.h"
+#include "render/materials/MemoryArchive.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreDefaultHardwareBufferManager.h>

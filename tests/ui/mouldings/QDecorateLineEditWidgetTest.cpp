@@ -4,8 +4,8 @@
 #include "document/mouldings/HomeDecorateLine.h"
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
-#include "render/IView3DService.h"
-#include "scene3d/DecorateLineCreateHandler.h"
+#include "render/engine/IView3DService.h"
+#include "scene3d/tools/DecorateLineCreateHandler.h"
 #include "ui/mouldings/QBezierCurveEditor.h"
 #include "ui/mouldings/QDecorateLineEditWidget.h"
 

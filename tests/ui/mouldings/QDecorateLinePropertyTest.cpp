@@ -4,8 +4,8 @@
 #include "document/mouldings/HomeDecorateLine.h"
 #include "foundation/CommandManager.h"
 #include "foundation/ServiceRegistry.h"
-#include "scene3d/DecorateLine3dObject.h"
-#include "scene3d/ObjectBase3d.h"
+#include "scene3d/objects/DecorateLine3dObject.h"
+#include "scene3d/scene/ObjectBase3d.h"
 #include "ui/mouldings/QDecorateLineProperty.h"
 
 #include "ui_QBezierCurveEditor.h"

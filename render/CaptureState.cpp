@@ -1,3 +1,0 @@
-#include "render/CaptureState.h"
-
-Signal<void(int)> captureStateChanged;

@@ -1,9 +1,0 @@
-#include "render/HomeEnvCubeEngine.h"
-
-#include "document/environment/HomeEnvCube.h"
-
-void notifyCubeMapUpdated(HomeEnvCube& cube, Ogre::TexturePtr texture)
-{
-    cube.notifyCubeMapUpdated();
-    texture.reset();
-}

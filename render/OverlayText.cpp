@@ -1,8 +1,0 @@
-#include "render/OverlayText.h"
-
-#include <QString>
-
-Ogre::UTFString toUTFString(const wchar_t* text)
-{
-    return Ogre::UTFString(QString::fromWCharArray(text).toUtf8().toStdString());
-}

@@ -1,0 +1,32 @@
+#include "render/engine/FramePacer.h"
+
+#include <algorithm>
+
+FramePacer::FramePacer(Callbacks callbacks)
+    : m_callbacks(std::move(callbacks))
+{
+}
+
+void FramePacer::tick(bool active, bool frameWanted)
+{
+    if (!active) {
+        m_last = 0;
+        return;
+    }
+    const uint64_t now = m_callbacks.now();
+    if (m_last != 0 && m_last != now) {
+        const float elapsed = static_cast<float>(static_cast<double>(now - m_last));
+        m_accumulated += elapsed * 0.000001f;
+        // After a stall (a modal dialog, a long load) the view would otherwise render on every
+        // tick until the whole stall was paid back; two steps keep the slow-tick case (50 ms
+        // ticks still render every tick) and drop the rest.
+        m_accumulated = std::min(m_accumulated, static_cast<float>(2 * Step));
+        if (frameWanted && static_cast<double>(m_accumulated) > Step) {
+            m_accumulated = static_cast<float>(static_cast<double>(m_accumulated) - Step);
+            m_callbacks.renderFrame(static_cast<float>(Step));
+        } else {
+            m_callbacks.sleep(1);
+        }
+    }
+    m_last = now;
+}

@@ -1,0 +1,166 @@
+#include "render/materials/ImageCodecGuard.h"
+
+#include "foundation/Log.h"
+#include "foundation/PictureSize.h"
+
+#include <OgreException.h>
+#include <OgreImage.h>
+#include <OgreImageCodec.h>
+#include <OgreStringConverter.h>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstring>
+
+// The engine calls codecs through both its current and its older, deprecated entry points;
+// the guard must stand in front of all of them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace {
+
+// The engine's own decoder (stb_image, built with its assertions) stops the program on some
+// damaged JPEG data; Qt's readers (libjpeg, libpng) report damage as an error. PNG, JPEG and
+// BMP pictures are therefore decoded by Qt, into 8-bit RGBA; false leaves a picture of
+// another format (TGA, which Qt here does not read) to the engine's codec.
+bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image)
+{
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.getPtr()), static_cast<int>(bytes.size()));
+    const char* format = data.startsWith("\x89PNG") ? "png"
+                         : data.startsWith("\xFF\xD8\xFF") ? "jpeg"
+                         : data.startsWith("BM")           ? "bmp"
+                                                           : nullptr;
+    if (!format)
+        return false;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QImage picture = reader.read().convertToFormat(QImage::Format_RGBA8888);
+    if (picture.isNull()) {
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "damaged picture: " + reader.errorString().toStdString(),
+                    "ImageCodecGuard");
+    }
+    const auto width = static_cast<Ogre::uint32>(picture.width());
+    const auto height = static_cast<Ogre::uint32>(picture.height());
+    image.create(Ogre::PF_BYTE_RGBA, width, height);
+    for (Ogre::uint32 row = 0; row < height; ++row)
+        std::memcpy(image.getData() + size_t(row) * width * 4, picture.constScanLine(int(row)), size_t(width) * 4);
+    return true;
+}
+
+class GuardedCodec : public Ogre::ImageCodec
+{
+public:
+    explicit GuardedCodec(Ogre::Codec* engine)
+        : m_engine(engine)
+        , m_type(engine->getType())
+    {
+    }
+
+    Ogre::Codec* engine() const { return m_engine; }
+
+    Ogre::String getType() const override { return m_type; }
+    Ogre::String magicNumberToFileExt(const char* magic, size_t bytes) const override
+    {
+        return m_engine->magicNumberToFileExt(magic, bytes);
+    }
+
+    void decode(const Ogre::DataStreamPtr& input, const Ogre::Any& output) const override
+    {
+        const Ogre::MemoryDataStreamPtr bytes = checked(input);
+        if (!decodedByQt(*bytes, *Ogre::any_cast<Ogre::Image*>(output)))
+            m_engine->decode(bytes, output);
+    }
+    DecodeResult decode(const Ogre::DataStreamPtr& input) const override
+    {
+        Ogre::Image image;
+        decode(input, Ogre::Any(&image));
+        auto data = std::make_shared<ImageData>();
+        data->width = image.getWidth();
+        data->height = image.getHeight();
+        data->depth = image.getDepth();
+        data->size = image.getSize();
+        data->num_mipmaps = image.getNumMipmaps();
+        data->format = image.getFormat();
+        auto pixels = std::make_shared<Ogre::MemoryDataStream>(image.getSize());
+        std::memcpy(pixels->getPtr(), image.getData(), image.getSize());
+        return {pixels, data};
+    }
+
+    Ogre::DataStreamPtr encode(const Ogre::Any& input) const override { return m_engine->encode(input); }
+    void encodeToFile(const Ogre::Any& input, const Ogre::String& name) const override
+    {
+        m_engine->encodeToFile(input, name);
+    }
+    Ogre::DataStreamPtr encode(const Ogre::MemoryDataStreamPtr& input, const CodecDataPtr& data) const override
+    {
+        return m_engine->encode(input, data);
+    }
+    void encodeToFile(const Ogre::MemoryDataStreamPtr& input, const Ogre::String& name,
+                      const CodecDataPtr& data) const override
+    {
+        m_engine->encodeToFile(input, name, data);
+    }
+
+private:
+    // The picture's bytes, once its declared size passed.
+    Ogre::MemoryDataStreamPtr checked(const Ogre::DataStreamPtr& input) const
+    {
+        Ogre::MemoryDataStreamPtr bytes;
+        const std::string fault = texturePictureFault(input, m_type, &bytes);
+        if (!fault.empty()) {
+            writeLog("picture %s refused: %s", input->getName().c_str(), fault.c_str());
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "picture refused: " + fault, "ImageCodecGuard");
+        }
+        return bytes;
+    }
+
+    Ogre::Codec* m_engine;
+    Ogre::String m_type;
+};
+
+} // namespace
+
+ImageCodecGuard::ImageCodecGuard()
+{
+    for (const Ogre::String& type : Ogre::Codec::getExtensions()) {
+        Ogre::Codec* engine = Ogre::Codec::getCodec(type);
+        if (!dynamic_cast<Ogre::ImageCodec*>(engine) || dynamic_cast<GuardedCodec*>(engine))
+            continue;
+        auto guard = std::make_unique<GuardedCodec>(engine);
+        Ogre::Codec::unregisterCodec(engine);
+        Ogre::Codec::registerCodec(guard.get());
+        m_guards.push_back(std::move(guard));
+    }
+}
+
+ImageCodecGuard::~ImageCodecGuard()
+{
+    for (const std::unique_ptr<Ogre::Codec>& guard : m_guards) {
+        // A plug-in that ended first took its codec, and the guard in its place, off the list.
+        const Ogre::String type = guard->getType();
+        if (Ogre::Codec::isCodecRegistered(type) && Ogre::Codec::getCodec(type) == guard.get()) {
+            Ogre::Codec::unregisterCodec(guard.get());
+            Ogre::Codec::registerCodec(static_cast<GuardedCodec*>(guard.get())->engine());
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
+std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
+                                 Ogre::MemoryDataStreamPtr* bytes)
+{
+    const Ogre::String whole = picture->getAsString();
+    auto copy = std::make_shared<Ogre::MemoryDataStream>(picture->getName(), whole.size(), true, true);
+    if (!whole.empty())
+        std::memcpy(copy->getPtr(), whole.data(), whole.size());
+    if (bytes)
+        *bytes = copy;
+    const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
+    return pictureSizeFault(copy->getPtr(), copy->size(), mayBeTga);
+}

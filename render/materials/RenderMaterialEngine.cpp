@@ -1,0 +1,115 @@
+#include "render/materials/RenderMaterialEngine.h"
+
+#include "document/materials/RenderMaterial.h"
+#include "document/materials/TextureName.h"
+#include "foundation/Conversions.h"
+#include "foundation/Log.h"
+#include "render/materials/ImageCodecGuard.h"
+
+#include <OgreGpuProgramParams.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
+
+namespace {
+
+// The engine decodes a texture only when it first draws it, and a texture that fails there
+// stays broken in its material: a picture the codecs would refuse is refused now instead.
+bool pictureDecodable(const TextureSource& source)
+{
+    const Ogre::DataStreamPtr picture =
+        Ogre::ResourceGroupManager::getSingleton().openResource(source.name, source.group, nullptr, false);
+    const std::string::size_type dot = source.name.find_last_of('.');
+    const std::string fault =
+        texturePictureFault(picture, dot == std::string::npos ? std::string() : source.name.substr(dot + 1));
+    if (!fault.empty())
+        writeLog("texture %s refused: %s", source.name.c_str(), fault.c_str());
+    return fault.empty();
+}
+
+} // namespace
+
+Ogre::TexturePtr loadEngineTexture(const QString& textureName)
+{
+    const TextureSource source = resolveTextureName(textureName);
+    if (source.isNone())
+        return {};
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(source.group) || !groups.resourceExists(source.group, source.name))
+        return {};
+    auto& textures = Ogre::TextureManager::getSingleton();
+    // One the manager holds was checked when it was made here, or is decoded by the guarded codecs.
+    if (Ogre::TexturePtr made = textures.getByName(source.name, source.group))
+        return made;
+    if (!pictureDecodable(source))
+        return {};
+    textures.createOrRetrieve(source.name, source.group);
+    return textures.getByName(source.name, source.group);
+}
+
+Ogre::TexturePtr loadDiffuseTexture(const RenderMaterial& material)
+{
+    return loadEngineTexture(material.diffuse());
+}
+
+Ogre::TexturePtr loadNormalTexture(const RenderMaterial& material)
+{
+    return loadEngineTexture(material.normalMap());
+}
+
+namespace {
+
+// The first `count` floats of a named constant, or null when the parameters lack it or it
+// is smaller (stock engine parameters throw on an absent name, so look before reading).
+const float* namedFloats(const Ogre::GpuProgramParametersSharedPtr& params, const char* name, size_t count)
+{
+    if (!params)
+        return nullptr;
+    const Ogre::GpuConstantDefinition* definition = params->_findNamedConstantDefinition(name, false);
+    if (!definition || !definition->isFloat() || definition->elementSize * definition->arraySize < count)
+        return nullptr;
+    return params->getFloatPointer(definition->physicalIndex);
+}
+
+std::optional<QString> unitTexture(const Ogre::Pass* pass, const char* unitName)
+{
+    const Ogre::TextureUnitState* unit = pass->getTextureUnitState(unitName);
+    if (!unit || unit->getTextureName().empty())
+        return std::nullopt;
+    return QString::fromLatin1(kInnerTexturePrefix) + QString::fromLocal8Bit(unit->getTextureName().c_str());
+}
+
+} // namespace
+
+EngineMaterialValues engineMaterialValues(const Ogre::MaterialPtr& material)
+{
+    EngineMaterialValues values;
+    if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() == 0)
+        return values;
+    const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+
+    if (pass->hasVertexProgram()) {
+        const Ogre::GpuProgramParametersSharedPtr params = pass->getVertexProgramParameters();
+        if (const float* c = namedFloats(params, "materialColour", 4))
+            values.color = toQColor(Ogre::ColourValue(c[0], c[1], c[2], c[3]));
+        if (const float* uv = namedFloats(params, "uvScale", 2))
+            values.uvScale = Vector2(uv[0], uv[1]);
+    }
+    if (pass->hasFragmentProgram()) {
+        const Ogre::GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
+        if (const float* roughness = namedFloats(params, "roughness", 1))
+            values.roughness = *roughness;
+        if (const float* matellic = namedFloats(params, "matellic", 1))
+            values.matellic = *matellic;
+    }
+    values.diffuse = unitTexture(pass, "diffuse");
+    values.normalMap = unitTexture(pass, "normal_map");
+    return values;
+}
+
+void readFromEngineMaterial(RenderMaterial& material, const Ogre::MaterialPtr& engineMaterial)
+{
+    material.applyEngineValues(engineMaterialValues(engineMaterial));
+}

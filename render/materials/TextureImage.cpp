@@ -1,0 +1,86 @@
+#include "render/materials/TextureImage.h"
+
+#include "document/materials/TextureName.h"
+#include "foundation/Files.h"
+
+#include <OgreCodec.h>
+#include <OgreDataStream.h>
+#include <OgreException.h>
+#include <OgreImage.h>
+#include <OgrePixelFormat.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+
+namespace {
+
+// The registered codec type for the reference's ending, empty for none of ours.
+const char* codecType(const QString& reference)
+{
+    static const std::pair<const char*, const char*> endings[] = {
+        {"jpeg", "jpg"}, {"jpg", "jpg"}, {"png", "png"}, {"tga", "tga"}, {"bmp", "bmp"}};
+    for (const auto& [ending, type] : endings) {
+        if (reference.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return type;
+    }
+    return nullptr;
+}
+
+// The file's bytes stay in `bytes`; the stream only points at them.
+Ogre::DataStreamPtr openSource(const QString& reference, QByteArray& bytes)
+{
+    if (reference.startsWith(QLatin1String(kEmbedTexturePrefix))
+        || reference.startsWith(QLatin1String(kInnerTexturePrefix))) {
+        const TextureSource source = resolveTextureName(reference);
+        if (source.isNone())
+            return {};
+        return Ogre::ResourceGroupManager::getSingleton().openResource(source.name, source.group, nullptr, false);
+    }
+    bytes = readFileBytes(reference);
+    if (bytes.isEmpty())
+        return {};
+    return Ogre::DataStreamPtr(new Ogre::MemoryDataStream(bytes.data(), static_cast<size_t>(bytes.size()), false, true));
+}
+
+QImage decodeToRgba(const Ogre::Codec& codec, const Ogre::DataStreamPtr& stream)
+{
+    Ogre::Image decoded;
+    codec.decode(stream, Ogre::Any(&decoded));
+    const auto width = static_cast<int>(decoded.getWidth());
+    const auto height = static_cast<int>(decoded.getHeight());
+    if (width <= 0 || height <= 0 || !decoded.getData())
+        return {};
+    // Whatever the codec made of the file (grey, grey with alpha, RGB, 16 bits a channel...),
+    // the engine's own conversion turns it into bytes in R, G, B, A order.
+    QImage rgba(width, height, QImage::Format_RGBA8888);
+    if (rgba.isNull())
+        return {};
+    Ogre::PixelBox target(static_cast<Ogre::uint32>(width), static_cast<Ogre::uint32>(height), 1, Ogre::PF_BYTE_RGBA,
+                          rgba.bits());
+    target.rowPitch = static_cast<size_t>(rgba.bytesPerLine()) / 4;
+    target.slicePitch = target.rowPitch * static_cast<size_t>(height);
+    Ogre::PixelUtil::bulkPixelConversion(decoded.getPixelBox(), target);
+    return rgba;
+}
+
+} // namespace
+
+QImage loadTextureImage(const QString& reference, const QSize& size)
+{
+    const char* type = codecType(reference);
+    if (!type || !Ogre::Root::getSingletonPtr() || size.isEmpty())
+        return {};
+    try {
+        const Ogre::Codec* codec = Ogre::Codec::getCodec(type);
+        QByteArray bytes;
+        const Ogre::DataStreamPtr stream = codec ? openSource(reference, bytes) : Ogre::DataStreamPtr();
+        if (!stream)
+            return {};
+        const QImage full = decodeToRgba(*codec, stream);
+        if (full.isNull())
+            return {};
+        return full.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
+    } catch (const Ogre::Exception&) {
+        // A missing resource group or location, or data the codec refuses.
+        return {};
+    }
+}

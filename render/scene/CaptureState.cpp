@@ -1,0 +1,3 @@
+#include "render/scene/CaptureState.h"
+
+Signal<void(int)> captureStateChanged;

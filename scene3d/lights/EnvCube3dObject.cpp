@@ -1,0 +1,228 @@
+#include "scene3d/lights/EnvCube3dObject.h"
+
+#include "document/environment/HomeEnvCube.h"
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/UniqueNames.h"
+#include "foundation/WeakRef.h"
+#include "render/captures/HomeEnvCubeEngine.h"
+#include "render/engine/CubeMapCapture.h"
+#include "render/meshes/LineObject.h"
+#include "render/meshes/MeshGeometry.h"
+#include "render/scene/EngineGuard.h"
+#include "render/scene/ProbeMask.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/materials/PassConstants.h"
+
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr float SphereRadius = 0.1f;
+constexpr int SphereRings = 32;
+constexpr int SphereSegments = 32;
+constexpr Ogre::uint8 SphereQueue = 70;
+constexpr Ogre::uint8 LineQueue = 80;
+
+std::vector<WeakRef<EnvCube3dObject>>& registry()
+{
+    static std::vector<WeakRef<EnvCube3dObject>> cubes;
+    return cubes;
+}
+
+EnvCube3dObject* liveCube(const QString& guid)
+{
+    for (EnvCube3dObject* cube : EnvCube3dObject::liveEnvCubes()) {
+        if (cube->cube()->guid() == guid)
+            return cube;
+    }
+    return nullptr;
+}
+
+void writeCubeBox(HomeEnvCube* cube, const Ogre::MaterialPtr& material)
+{
+    writeProjectionBox(firstPass(material), cube->position3d(), cube->position3d() + cube->viewOffset(),
+                       cube->scale3d() * 0.5f);
+}
+
+} // namespace
+
+EnvCube3dObject::EnvCube3dObject(HomeEnvCube* cube) : ObjectBase3d(cube, nullptr)
+{
+    setProbeMask(sceneNode(), ProbeMask);
+    registry().emplace_back(this);
+    registerReflectionCubes({&EnvCube3dObject::cubeTextureOf, &EnvCube3dObject::applyBoxToMaterial});
+}
+
+EnvCube3dObject::~EnvCube3dObject()
+{
+    m_cubeConnections.clear();
+    delete m_probeBox;
+    delete m_faceMarks;
+    // The sphere entity goes first, so nothing uses its mesh and material when they go.
+    clearContent();
+    m_sphereEntity = nullptr;
+    if (m_cubeTexture)
+        Ogre::TextureManager::getSingleton().remove(m_cubeTexture);
+    if (m_sphereMaterial)
+        Ogre::MaterialManager::getSingleton().remove(m_sphereMaterial);
+    if (m_sphereMesh)
+        Ogre::MeshManager::getSingleton().remove(m_sphereMesh);
+}
+
+HomeEnvCube* EnvCube3dObject::cube() const
+{
+    return static_cast<HomeEnvCube*>(entity());
+}
+
+void EnvCube3dObject::buildSphere()
+{
+    std::vector<Ogre::Vector3> positions;
+    std::vector<Ogre::Vector3> tangents;
+    std::vector<uint16_t> indices;
+    MeshGeometry::createUvSphere(positions, indices, SphereRadius, SphereRings, SphereSegments, &tangents);
+    std::vector<MeshVertex> vertices(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Ogre::Vector3 normal = positions[i].normalisedCopy();
+        std::copy(positions[i].ptr(), positions[i].ptr() + 3, vertices[i].position);
+        std::copy(normal.ptr(), normal.ptr() + 3, vertices[i].normal);
+        vertices[i].uv[0] = vertices[i].uv[1] = 0.0f;
+        std::copy(tangents[i].ptr(), tangents[i].ptr() + 3, vertices[i].tangent);
+    }
+    m_sphereMesh = buildMesh("EnvSphere" + nextUniqueName(), vertices, indices);
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    m_sphereEntity = scene->createEntity(m_sphereMesh);
+    sceneNode()->attachObject(m_sphereEntity);
+    Ogre::MaterialPtr display = Ogre::MaterialManager::getSingleton().getByName(
+        "common/env_cube_display", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    if (display)
+        m_sphereMaterial = display->clone("EnvSphereMat" + nextUniqueName());
+    if (m_sphereMaterial)
+        m_sphereEntity->setMaterial(m_sphereMaterial);
+    m_sphereEntity->setRenderQueueGroup(SphereQueue);
+    m_sphereEntity->setCastShadows(false);
+    addEntity(m_sphereEntity);
+}
+
+void EnvCube3dObject::build()
+{
+    buildSphere();
+    sceneNode()->setVisible(isVisible(), true);
+    postCapture();
+    m_cubeConnections.connect(cube()->editFinished, this, &EnvCube3dObject::postCapture, cube());
+}
+
+void EnvCube3dObject::postCapture()
+{
+    WeakRef<EnvCube3dObject> self(this);
+    DeferredCallQueue::post([self] {
+        if (EnvCube3dObject* object = self.get())
+            object->capture();
+    });
+}
+
+void EnvCube3dObject::capture()
+{
+    CubeMapCapture* capturer = CubeMapCapture::instance();
+    if (!m_cubeTexture) {
+        m_cubeTexture = capturer->createCubeTexture();
+        notifyCubeMapUpdated(*cube(), m_cubeTexture);
+    }
+    const bool sphereShown = m_sphereEntity && m_sphereEntity->getVisible();
+    if (m_sphereEntity)
+        m_sphereEntity->setVisible(false);
+    const bool boxShown = m_probeBox && m_probeBox->isVisible();
+    if (boxShown)
+        m_probeBox->setVisible(false);
+    capturer->capture(m_cubeTexture, cube()->position3d() + cube()->viewOffset());
+    if (m_sphereEntity)
+        m_sphereEntity->setVisible(sphereShown);
+    if (boxShown)
+        m_probeBox->setVisible(true);
+    if (Ogre::Pass* pass = firstPass(m_sphereMaterial)) {
+        if (Ogre::TextureUnitState* unit = pass->getTextureUnitState("env_map"))
+            unit->setTexture(m_cubeTexture);
+    }
+}
+
+void EnvCube3dObject::applyEntity(HomeEntityBase*)
+{
+    setPosition(cube()->position3d() + cube()->viewOffset());
+    if (m_sphereMaterial)
+        writeCubeBox(cube(), m_sphereMaterial);
+    if (m_probeBox && m_probeBox->isVisible())
+        placeLines();
+}
+
+void EnvCube3dObject::createLines()
+{
+    m_probeBox = LineObject::createUnitWireBox();
+    m_probeBox->entity()->setRenderQueueGroup(LineQueue);
+    std::vector<Ogre::Vector3> points;
+    const Ogre::Vector2 size(0.3f, 0.3f);
+    for (float side : {-0.5f, 0.5f}) {
+        LineObject::appendGridLines(size, 5, 5, 0, points, Ogre::Vector3(0, 0, side));
+        LineObject::appendGridLines(size, 5, 5, 1, points, Ogre::Vector3(0, side, 0));
+        LineObject::appendGridLines(size, 5, 5, 2, points, Ogre::Vector3(side, 0, 0));
+    }
+    m_faceMarks = new LineObject(points);
+}
+
+void EnvCube3dObject::placeLines()
+{
+    for (LineObject* lines : {m_probeBox, m_faceMarks}) {
+        setNodePosition(lines->sceneNode(), cube()->position3d());
+        setNodeScale(lines->sceneNode(), cube()->scale3d());
+    }
+}
+
+void EnvCube3dObject::setSelected(bool selected)
+{
+    ObjectBase3d::setSelected(selected);
+    if (selected) {
+        if (!m_probeBox)
+            createLines();
+        m_probeBox->setVisible(true);
+        m_faceMarks->setVisible(true);
+        placeLines();
+    } else if (m_probeBox) {
+        m_probeBox->setVisible(false);
+        m_faceMarks->setVisible(false);
+    }
+}
+
+std::vector<EnvCube3dObject*> EnvCube3dObject::liveEnvCubes()
+{
+    auto& cubes = registry();
+    cubes.erase(std::remove_if(cubes.begin(), cubes.end(), [](const WeakRef<EnvCube3dObject>& r) { return !r; }),
+                cubes.end());
+    std::vector<EnvCube3dObject*> live;
+    for (const auto& r : cubes) {
+        if (r->entity()->isAlive())
+            live.push_back(r.get());
+    }
+    return live;
+}
+
+Ogre::TexturePtr EnvCube3dObject::cubeTextureOf(const QString& guid)
+{
+    EnvCube3dObject* cube = liveCube(guid);
+    return cube ? cube->cubeTexture() : Ogre::TexturePtr();
+}
+
+void EnvCube3dObject::applyBoxToMaterial(const QString& guid, const Ogre::MaterialPtr& material)
+{
+    if (EnvCube3dObject* found = liveCube(guid)) {
+        writeCubeBox(found->cube(), material);
+        return;
+    }
+    writeUnboundedProjectionBox(firstPass(material));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "scene3d/scene/ObjectBase3d.h"
+
+#include <OgreMaterial.h>
+#include <OgreMesh.h>
+#include <OgreTexture.h>
+#include <QString>
+
+class HomeEnvCube;
+class LineObject;
+
+namespace Ogre {
+class Entity;
+}
+
+// The 3D object of a reflection cube: a small sphere at the capture point that mirrors the
+// cube's map, the probe box while selected, and captures of the scene around the capture
+// point after building and after every finished move or resize. Every cube object enters a
+// process-wide registry in which reflective materials find the cube map and box of the cube
+// they name by its guid.
+class EnvCube3dObject : public ObjectBase3d
+{
+public:
+    static constexpr unsigned ProbeMask = 0x2000;
+
+    explicit EnvCube3dObject(HomeEnvCube* cube);
+    ~EnvCube3dObject() override;
+
+    HomeEnvCube* cube() const;
+    // Null until the cube has been captured.
+    Ogre::TexturePtr cubeTexture() const { return m_cubeTexture; }
+    void setCubeTexture(const Ogre::TexturePtr& texture) { m_cubeTexture = texture; }
+
+    void build() override;
+    void setSelected(bool selected) override;
+    void applyEntity(HomeEntityBase*) override;
+
+    Ogre::Entity* sphereEntity() const { return m_sphereEntity; }
+    const Ogre::MeshPtr& sphereMesh() const { return m_sphereMesh; }
+    const Ogre::MaterialPtr& sphereMaterial() const { return m_sphereMaterial; }
+    // Null until first selected.
+    LineObject* probeBox() const { return m_probeBox; }
+    LineObject* faceMarks() const { return m_faceMarks; }
+
+    // Asks for a capture on the next application tick; one for an object that has ended by
+    // then does not run.
+    void postCapture();
+    // Renders the scene around the capture point into the cube texture, made on first use.
+    void capture();
+
+    // The registered cubes whose entity is alive, in creation order.
+    static std::vector<EnvCube3dObject*> liveEnvCubes();
+    // The cube map of the first live cube with the guid; null when none or not captured.
+    static Ogre::TexturePtr cubeTextureOf(const QString& guid);
+    // Writes the box-projection constants of the first live cube with the guid into pass 0;
+    // without one, an unbounded box centred on the origin.
+    static void applyBoxToMaterial(const QString& guid, const Ogre::MaterialPtr& material);
+
+private:
+    void buildSphere();
+    void createLines();
+    void placeLines();
+
+    Ogre::MeshPtr m_sphereMesh;
+    Ogre::Entity* m_sphereEntity = nullptr;
+    Ogre::MaterialPtr m_sphereMaterial;
+    Ogre::TexturePtr m_cubeTexture;
+    LineObject* m_probeBox = nullptr;
+    LineObject* m_faceMarks = nullptr;
+    SignalSaferGroup m_cubeConnections;
+};

@@ -1,0 +1,200 @@
+#include "scene3d/scene/ObjectBase3d.h"
+
+#include "document/contents/FbxObjectEntity.h"
+#include "document/materials/RenderMaterial.h"
+#include "document/storage/EmbedFile.h"
+#include "foundation/Log.h"
+#include "foundation/UniqueNames.h"
+#include "render/engine/RenderEngine.h"
+#include "render/meshes/MeshFileCheck.h"
+#include "render/scene/EngineGuard.h"
+#include "render/scene/ProbeMask.h"
+#include "render/scene/ViewGlobals.h"
+#include "scene3d/materials/IMaterialEntity.h"
+#include "scene3d/materials/MaterialClone.h"
+
+#include <OgreDataStream.h>
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <rapidxml.hpp>
+
+#include <set>
+
+namespace {
+
+constexpr float DegreesToRadians = 0.017453293f;
+
+Ogre::Quaternion partOrientation(const Ogre::Vector3& rotate)
+{
+    const Ogre::Quaternion ry(Ogre::Radian(rotate.z * DegreesToRadians), Ogre::Vector3::UNIT_Y);
+    const Ogre::Quaternion rz(Ogre::Radian(-rotate.y * DegreesToRadians), Ogre::Vector3::UNIT_Z);
+    const Ogre::Quaternion rx(Ogre::Radian(rotate.x * DegreesToRadians), Ogre::Vector3::UNIT_X);
+    return ry * rz * rx;
+}
+
+// The parts of an embedded part list, or false (logged) when the list cannot be read.
+bool readPartList(const QString& name, std::vector<FbxObjectEntity*>& parts)
+{
+    EmbedFile* file = EmbedFileManager::instance().findFile(name);
+    if (!file) {
+        writeLog("custom model %s: the design holds no such file", name.toLocal8Bit().constData());
+        return false;
+    }
+    QByteArray text = file->data;
+    text.append('\0');
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<0>(text.data());
+    } catch (const rapidxml::parse_error& e) {
+        writeLog("custom model %s: %s", name.toLocal8Bit().constData(), e.what());
+        return false;
+    }
+    rapidxml::xml_node<>* root = document.first_node();
+    if (!root) {
+        writeLog("custom model %s: the part list is empty", name.toLocal8Bit().constData());
+        return false;
+    }
+    loadFbxObjectEntities(parts, root);
+    return true;
+}
+
+// The engine's mesh reader trusts its input: a mesh the design names must be there and pass
+// the check before the reader sees it.
+bool meshesUsable(const std::vector<FbxObjectEntity*>& parts)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("DocEmbed"))
+        return parts.empty();
+    std::set<std::string> checked;
+    for (FbxObjectEntity* part : parts) {
+        const std::string mesh = part->getRefMesh().toStdString();
+        if (!checked.insert(mesh).second)
+            continue;
+        if (!groups.resourceExists("DocEmbed", mesh)) {
+            writeLog("custom model: mesh %s is not in the design", mesh.c_str());
+            return false;
+        }
+        const Ogre::DataStreamPtr stream = groups.openResource(mesh, "DocEmbed", nullptr, false);
+        QByteArray bytes(static_cast<int>(stream->size()), Qt::Uninitialized);
+        stream->read(bytes.data(), static_cast<size_t>(bytes.size()));
+        const std::string fault = meshFileFault(bytes);
+        if (!fault.empty()) {
+            writeLog("custom model: mesh %s is refused: %s", mesh.c_str(), fault.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ObjectBase3d::bindModelPart(Ogre::SubEntity* part, const QString& materialName, const Ogre::MaterialPtr& base,
+                                 bool setQueue)
+{
+    const std::string local = materialName.toLocal8Bit().toStdString();
+    Ogre::MaterialPtr clone = privateMaterialCopy(*base, local + "_custom_" + nextUniqueName());
+    part->setMaterial(clone);
+    auto* e = static_cast<IMaterialEntity*>(queryInterface(IMaterialEntity::InterfaceId));
+    if (!e)
+        return;
+    RenderMaterial* material = findMaterialByName(materialName, e);
+    if (material) {
+        applyRenderMaterial(material, part, clone, nullptr);
+    } else {
+        material = new RenderMaterial;
+        material->classDefinition()->findField("orginalName")->value<QString>(material) = materialName;
+        e->applyMaterial(material);
+        readRenderMaterial(material, base);
+    }
+    bindingFor(material).parts.push_back(part);
+    if (setQueue)
+        part->setRenderQueueGroup(material->isSelfLuminous() || material->isTransparent()
+                                      ? 70
+                                      : part->getParent()->getRenderQueueGroup());
+    if (material->envReflectMaterial())
+        onReflectMaterialChanged(material);
+}
+
+void ObjectBase3d::placeModel()
+{
+    m_modelNode->_update(true, false);
+    alignModelToOrigin();
+    m_modelNode->_update(true, false);
+    fitToBounds(subtreeWorldBounds(m_modelNode));
+}
+
+void ObjectBase3d::finishModel()
+{
+    onModelLoaded();
+    sceneNode()->addChild(m_modelNode);
+    sceneNode()->setVisible(m_visible, true);
+}
+
+void ObjectBase3d::loadMetaSceneModel(const QString& path)
+{
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    std::vector<Ogre::Entity*> loaded;
+    if (path.isEmpty())
+        m_modelNode = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    else
+        m_modelNode = RenderEngine::instance()->loadMetaScene(path.toLocal8Bit().toStdString(), loaded, nullptr,
+                                                              &m_namedNodes);
+    setProbeMask(m_modelNode, probeMask(sceneNode()));
+    addEntities(loaded);
+    if (Ogre::SceneNode* parent = m_modelNode->getParentSceneNode())
+        parent->removeChild(m_modelNode);
+    for (Ogre::Entity* e : loaded)
+        e->setCastShadows(true);
+    placeModel();
+    for (Ogre::Entity* e : loaded) {
+        for (size_t i = 0; i < e->getNumSubEntities(); ++i) {
+            Ogre::SubEntity* part = e->getSubEntity(i);
+            const Ogre::MaterialPtr model = part->getMaterial();
+            bindModelPart(part, QString::fromLocal8Bit(model->getName().c_str()), model, true);
+        }
+    }
+    finishModel();
+}
+
+bool ObjectBase3d::loadCustomModel(const QString& name)
+{
+    std::vector<FbxObjectEntity*> parts;
+    m_modelNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    // A design may name a part list or mesh it does not hold, or a mesh that fails the check.
+    if (!readPartList(name, parts) || !meshesUsable(parts)) {
+        destroyParts(parts);
+        return false;
+    }
+    sceneNode()->removeChild(m_modelNode);
+    Ogre::MaterialPtr base = Ogre::MaterialManager::getSingleton().getByName(
+        "objectdefault", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    std::vector<Ogre::Entity*> loaded;
+    for (FbxObjectEntity* part : parts) {
+        Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
+            part->getRefMesh().toStdString(), "DocEmbed", Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+            Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+        Ogre::Entity* entity = scene->createEntity(mesh);
+        Ogre::SceneNode* node = m_modelNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        node->attachObject(entity);
+        const QString objectName = part->objectName();
+        for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
+            if (base)
+                bindModelPart(entity->getSubEntity(i), objectName + "_" + QString::number(i), base, false);
+        }
+        loaded.push_back(entity);
+        m_namedNodes.emplace(objectName.toLocal8Bit().toStdString(), node);
+        setNodePosition(node, part->pos());
+        setNodeScale(node, {part->scale().x, part->scale().z, part->scale().y});
+        setNodeOrientation(node, partOrientation(part->rotate()));
+    }
+    destroyParts(parts);
+    placeModel();
+    addEntities(loaded);
+    finishModel();
+    return true;
+}

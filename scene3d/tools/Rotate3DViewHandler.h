@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/DestroySender.h"
+#include "foundation/WeakRef.h"
+#include "scene3d/tools/WithButton3DViewHandler.h"
+
+#include <OgreQuaternion.h>
+#include <OgreRay.h>
+#include <OgreVector.h>
+
+class IRotatable3DEntity;
+class NativeMeshObject;
+
+namespace Ogre {
+class SceneNode;
+}
+
+// Turns an object (or the sun through its proxy) about one world axis by dragging one of
+// three rings: one degree per pixel along the ring's tangent on screen.
+class Rotate3DViewHandler : public WithButton3DViewHandler
+{
+public:
+    static constexpr int NoRing = 3;
+
+    Rotate3DViewHandler() = default;
+    ~Rotate3DViewHandler() override;
+
+    bool mousePressed(View3DMouseEvent* event, IView3D* view) override;
+    bool mouseReleased(View3DMouseEvent* event, IView3D* view) override;
+    bool mouseMoved(View3DMouseEvent* event, IView3D* view) override;
+    void activate() override;
+    void deactivate() override;
+
+    // The command target owns the rotatable; the tool forgets both once it ends. A running
+    // drag is abandoned first.
+    void setTarget(IRotatable3DEntity* rotatable, DestroySender* commandTarget);
+    void clearTarget();
+    void onCameraMoved();
+    int pickRing(const Ogre::Ray& ray, Ogre::Vector3& hit);
+
+    Ogre::SceneNode* gizmoRoot() const { return m_root; }
+    // X, Y, Z; null until the first activation.
+    NativeMeshObject* ring(int index) const { return m_rings[index]; }
+    int pickedRing() const { return m_pickedRing; }
+    float gizmoScale() const { return m_gizmoScale; }
+
+private:
+    IRotatable3DEntity* liveRotatable() const;
+    void abandonDrag();
+    void resetRingColours();
+
+    Ogre::SceneNode* m_root = nullptr;
+    NativeMeshObject* m_rings[3] = {};
+    IRotatable3DEntity* m_rotatable = nullptr;
+    WeakRef<DestroySender> m_commandTarget;
+    int m_axisMask = 7;
+    int m_pickedRing = NoRing;
+    Ogre::Quaternion m_startOrientation;
+    Ogre::Quaternion m_ringStartOrientation;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    Ogre::Vector2 m_screenDirection = Ogre::Vector2::UNIT_X;
+    float m_ringRadius = 1.0f;
+    float m_gizmoScale = 1.0f;
+    float m_ringWidth = 0.1f;
+};

@@ -1,0 +1,123 @@
+#include "render/engine/FramePacer.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A clock the test moves by hand; the pacer's sleeps and frames are recorded.
+struct FakeEngine
+{
+    uint64_t now = 1'000'000;
+    int sleeps = 0;
+    std::vector<float> frames;
+    FramePacer pacer{{[this] { return now; }, [this](int ms) { sleeps += ms; },
+                      [this](float step) { frames.push_back(step); }}};
+
+    // Ticks every ms milliseconds, with or without a frame wanted; returns the frames rendered
+    // per tick.
+    std::vector<int> run(int ticks, int ms, bool wanted = true)
+    {
+        std::vector<int> perTick;
+        for (int i = 0; i < ticks; ++i) {
+            now += uint64_t(ms) * 1000;
+            const size_t before = frames.size();
+            pacer.tick(true, wanted);
+            perTick.push_back(int(frames.size() - before));
+        }
+        return perTick;
+    }
+};
+
+} // namespace
+
+TEST(FramePacerTest, HiddenViewRendersNothingAndTheFirstTickOnlyRecordsTheClock)
+{
+    FakeEngine engine;
+    for (int i = 0; i < 5; ++i) {
+        engine.now += 50'000;
+        engine.pacer.tick(false, true);
+    }
+    EXPECT_TRUE(engine.frames.empty());
+    EXPECT_EQ(engine.sleeps, 0);
+    // Shown again after a long hidden time: the first tick does not count that time.
+    engine.now += 5'000'000;
+    engine.pacer.tick(true, true);
+    EXPECT_TRUE(engine.frames.empty());
+    EXPECT_EQ(engine.sleeps, 0);
+    EXPECT_EQ(engine.run(1, 50), std::vector<int>{1});
+}
+
+TEST(FramePacerTest, EqualReadingsNeitherRenderNorSleep)
+{
+    FakeEngine engine;
+    engine.pacer.tick(true, true);
+    engine.pacer.tick(true, true);
+    engine.pacer.tick(true, true);
+    EXPECT_TRUE(engine.frames.empty());
+    EXPECT_EQ(engine.sleeps, 0);
+}
+
+TEST(FramePacerTest, SixteenMsTicksRenderEverySecondOrThirdTickWithTheFixedStep)
+{
+    FakeEngine engine;
+    engine.pacer.tick(true, true);
+    const std::vector<int> perTick = engine.run(60, 16);
+    int gap = 0;
+    for (int rendered : perTick) {
+        ASSERT_LE(rendered, 1);
+        ++gap;
+        if (rendered) {
+            EXPECT_TRUE(gap == 2 || gap == 3) << gap;
+            gap = 0;
+        }
+    }
+    // 960 ms at 33 ms a frame.
+    EXPECT_EQ(engine.frames.size(), 29u);
+    for (float step : engine.frames)
+        EXPECT_FLOAT_EQ(step, 0.033f);
+    EXPECT_EQ(engine.sleeps, int(perTick.size() - engine.frames.size()));
+}
+
+TEST(FramePacerTest, FiftyMsTicksRenderEveryTick)
+{
+    FakeEngine engine;
+    engine.pacer.tick(true, true);
+    EXPECT_EQ(engine.run(40, 50), std::vector<int>(40, 1));
+    EXPECT_EQ(engine.sleeps, 0);
+}
+
+TEST(FramePacerTest, AStallIsNotPaidBackFrameByFrame)
+{
+    FakeEngine engine;
+    engine.pacer.tick(true, true);
+    engine.run(10, 16);
+    // Two seconds without a tick (a modal dialog); the pacer keeps at most two steps of it.
+    const std::vector<int> afterStall = engine.run(1, 2000);
+    EXPECT_EQ(afterStall, std::vector<int>{1});
+    EXPECT_LE(engine.pacer.accumulated(), 0.034f);
+    // Back at 16 ms ticks: frames come every second or third tick again at once, instead of
+    // on every tick for the next minute.
+    const std::vector<int> next = engine.run(6, 16);
+    int frames = 0;
+    for (int n : next)
+        frames += n;
+    EXPECT_LE(frames, 3);
+}
+
+TEST(FramePacerTest, AnIdleViewRendersNothingAndAChangeRendersAtOnce)
+{
+    FakeEngine engine;
+    engine.pacer.tick(true, true);
+    EXPECT_EQ(engine.run(120, 16, false), std::vector<int>(120, 0));
+    EXPECT_LE(engine.pacer.accumulated(), 0.067f);
+    // The time gathered while idle lets the first wanted frame come on the tick it is asked for.
+    EXPECT_EQ(engine.run(1, 16), std::vector<int>{1});
+    // Changes on every tick keep the pace.
+    const std::vector<int> perTick = engine.run(30, 16);
+    int frames = 0;
+    for (int n : perTick)
+        frames += n;
+    EXPECT_GE(frames, 14);
+    EXPECT_LE(frames, 16);
+}

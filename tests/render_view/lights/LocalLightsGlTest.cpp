@@ -1,0 +1,245 @@
+#include "render_view/LightsFixture.h"
+
+#include <OgreGpuProgramParams.h>
+#include <OgreRenderWindow.h>
+
+#include <cmath>
+
+namespace {
+
+using PointLightGlTest = LightsFixture;
+using SpotLightGlTest = LightsFixture;
+
+Ogre::Light* whitePointLight(const Ogre::Vector3& position, float range)
+{
+    Ogre::Light* light = RenderEngine::instance()->createPointLight();
+    light->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 0.5f));
+    light->setAttenuation(range, 1, 0, 0);
+    light->getParentSceneNode()->setPosition(position);
+    return light;
+}
+
+std::string pointProgram(DeferringPostEffect* effect)
+{
+    return DeferringPostEffect::firstPass(effect->pointLightVolume())->getFragmentProgramName();
+}
+
+} // namespace
+
+TEST_F(PointLightGlTest, FalloffAndCosineAroundTheLight)
+{
+    darkScene();
+    const float range = 3.0f;
+    whitePointLight(Ogre::Vector3(0, 0, 1), range);
+    const Ogre::Image lit = litColour();
+    save(lit, "point_falloff.png");
+    const float centre = litAt(lit, Ogre::Vector3::ZERO);
+    ASSERT_GT(centre, 0.05f);
+    for (float r : {0.5f, 1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(r);
+        const float d = std::sqrt(1.0f + r * r);
+        const float expected = falloff(d, range) * (1.0f / d) / falloff(1.0f, range);
+        for (const Ogre::Vector3& p : {Ogre::Vector3(r, 0, 0), Ogre::Vector3(-r * 0.6f, r * 0.8f, 0)})
+            EXPECT_NEAR(litAt(lit, p) / centre, expected, expected * 0.15f) << p;
+    }
+    // Out of range nothing is added.
+    EXPECT_EQ(litAt(lit, Ogre::Vector3(3.0f, 0.3f, 0)), 0.0f);
+    EXPECT_EQ(litAt(lit, Ogre::Vector3(-2.5f, -2.5f, 0)), 0.0f);
+}
+
+TEST_F(PointLightGlTest, CameraInsideTheRangeSeesTheSameLight)
+{
+    darkScene();
+    whitePointLight(Ogre::Vector3(0, 0, 1), 3.0f);
+    const Ogre::Vector3 probe(0.3f, 0.2f, 0);
+    const float outside = litAt(litColour(), probe);
+    ViewGlobals::setCameraPosition(Ogre::Vector3(0, 0, 2));
+    const Ogre::Image inside = litColour();
+    save(inside, "point_camera_inside.png");
+    EXPECT_GT(outside, 0.05f);
+    EXPECT_NEAR(litAt(inside, probe), outside, outside * 0.1f);
+
+    // Drawn for the window the winding is turned round: the far side must still be the one drawn.
+    Ogre::RenderWindow* window = RenderEngine::instance()->renderWindow();
+    window->update();
+    Ogre::Image shown(Ogre::PF_BYTE_RGBA, 800, 600);
+    window->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
+    EXPECT_NEAR(litAt(read(effect->litColourTexture(), Ogre::PF_FLOAT32_RGBA), probe), outside, outside * 0.1f);
+    EXPECT_GT(at(shown, screen(probe)).r, 0.2f);
+}
+
+TEST_F(PointLightGlTest, HiddenOrBehindTheCameraDrawsNothing)
+{
+    darkScene();
+    effect->setShadowEnabled(true);
+    render();
+    const size_t without = batches();
+    Ogre::Light* light = whitePointLight(Ogre::Vector3(0, 0, 1), 3.0f);
+    render();
+    EXPECT_GT(batches(), without);
+    light->setVisible(false);
+    EXPECT_EQ(litAt(litColour(), Ogre::Vector3::ZERO), 0.0f);
+    EXPECT_EQ(batches(), without);
+    light->setVisible(true);
+    // The camera stands at 20 looking down; this range sphere lies wholly behind it.
+    place(light, Ogre::Vector3(0, 0, 25));
+    const size_t depthBefore = pointDepthBatches();
+    render();
+    EXPECT_EQ(batches(), without);
+    EXPECT_EQ(pointDepthBatches(), depthBefore);
+}
+
+TEST_F(PointLightGlTest, PolesShadowTheirFarSideOnEveryHorizontalFace)
+{
+    darkScene();
+    effect->setShadowEnabled(true);
+    EXPECT_EQ(pointProgram(effect), "postpointlight_p");
+    whitePointLight(Ogre::Vector3(0, 0, 1), 4.0f);
+    const Ogre::Vector3 sides[] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Y,
+                                   Ogre::Vector3::NEGATIVE_UNIT_Y};
+    for (const Ogre::Vector3& side : sides)
+        pole(side * 1.2f);
+    const Ogre::Image shadowed = litColour();
+    save(shadowed, "point_poles.png");
+    const float diagonal = litAt(shadowed, Ogre::Vector3(1.414f, 1.414f, 0));
+    ASSERT_GT(diagonal, 0.01f);
+    for (const Ogre::Vector3& side : sides) {
+        SCOPED_TRACE(side);
+        EXPECT_LT(litAt(shadowed, side * 2.0f), diagonal * 0.1f);
+        // Between the light and the pole the floor is lit as on the open diagonal.
+        const float open = litAt(shadowed, (side + side.crossProduct(Ogre::Vector3::UNIT_Z)).normalisedCopy() * 0.8f);
+        EXPECT_NEAR(litAt(shadowed, side * 0.8f), open, open * 0.1f);
+    }
+
+    // Under the light the downward face holds the map: a plate off the axis shadows only its
+    // own side of the floor, never a mirrored one.
+    add(Ogre::Vector3(0.4f, 0.4f, 0.5f), Ogre::Vector3(0.3f, 0.3f, 0.02f), objectMaterial(grey));
+    const Ogre::Image plate = litColour();
+    save(plate, "point_plate.png");
+    const float mirrored = litAt(plate, Ogre::Vector3(-0.9f, 0.9f, 0));
+    ASSERT_GT(mirrored, 0.01f);
+    EXPECT_LT(litAt(plate, Ogre::Vector3(0.9f, 0.9f, 0)), mirrored * 0.1f);
+    EXPECT_NEAR(litAt(plate, Ogre::Vector3(0.9f, -0.9f, 0)), mirrored, mirrored * 0.05f);
+    EXPECT_NEAR(litAt(plate, Ogre::Vector3(-0.9f, -0.9f, 0)), mirrored, mirrored * 0.05f);
+
+    // Without shadows the far sides are lit and no cube face is drawn.
+    effect->setShadowEnabled(false);
+    EXPECT_EQ(pointProgram(effect), "postpointlight_p_nshadow");
+    const size_t depth = pointDepthBatches();
+    const Ogre::Image unshadowed = litColour();
+    EXPECT_EQ(pointDepthBatches(), depth);
+    for (const Ogre::Vector3& side : sides)
+        EXPECT_GT(litAt(unshadowed, side * 2.0f), diagonal * 0.8f);
+}
+
+TEST_F(PointLightGlTest, CubeMapIsDrawnAgainOnlyWhenSomethingInRangeChanged)
+{
+    darkScene();
+    effect->setShadowEnabled(true);
+    Ogre::Light* light = whitePointLight(Ogre::Vector3(0, 0, 1), 4.0f);
+    Ogre::Entity* near = pole(Ogre::Vector3(1.2f, 0, 0));
+    Ogre::Entity* far = pole(Ogre::Vector3(12, 0, 0));
+    render();
+    size_t depth = pointDepthBatches();
+    EXPECT_GT(depth, 0u);
+    render();
+    EXPECT_EQ(pointDepthBatches(), depth) << "an unchanged frame";
+
+    place(light, Ogre::Vector3(0.2f, 0, 1));
+    render();
+    EXPECT_GT(pointDepthBatches(), depth) << "the light moved";
+    depth = pointDepthBatches();
+
+    near->getParentSceneNode()->translate(Ogre::Vector3(0, 0.5f, 0));
+    render();
+    EXPECT_GT(pointDepthBatches(), depth) << "a caster in range moved";
+    depth = pointDepthBatches();
+
+    // A quarter turn keeps a square pole's box.
+    near->getParentSceneNode()->roll(Ogre::Degree(90));
+    render();
+    EXPECT_GT(pointDepthBatches(), depth) << "a caster in range turned";
+    depth = pointDepthBatches();
+
+    far->getParentSceneNode()->translate(Ogre::Vector3(0, 0.5f, 0));
+    render();
+    EXPECT_EQ(pointDepthBatches(), depth) << "a caster out of range moved";
+
+    near->setVisible(false);
+    const Ogre::Image open = litColour();
+    EXPECT_GT(pointDepthBatches(), depth) << "a caster in range was hidden";
+    EXPECT_GT(litAt(open, Ogre::Vector3(2.2f, 0.5f, 0)), 0.0f);
+}
+
+TEST_F(PointLightGlTest, RecordsAndLightsComeAndGo)
+{
+    RenderEngine* engine = RenderEngine::instance();
+    Ogre::Light* light = engine->createPointLight();
+    ASSERT_EQ(engine->pointLights().size(), 1u);
+    EXPECT_EQ(engine->pointLights()[0]->shadowMap()->getTextureType(), Ogre::TEX_TYPE_CUBE_MAP);
+    EXPECT_EQ(engine->pointLights()[0]->shadowMap()->getWidth(), 512u);
+    const std::string name = light->getName();
+    engine->destroyPointLight(light);
+    EXPECT_TRUE(engine->pointLights().empty());
+    EXPECT_FALSE(scene->hasLight(name));
+    // A light without a record is still destroyed.
+    Ogre::Light* loose = scene->createLight("loose");
+    engine->destroyPointLight(loose);
+    EXPECT_FALSE(scene->hasLight("loose"));
+
+    SpotLightVolume* lamp = engine->createSpotLight();
+    EXPECT_EQ(lamp->direction, Ogre::Vector3(0, 0, -1));
+    EXPECT_EQ(lamp->range, 2.5f);
+    EXPECT_EQ(lamp->innerAngle, 40.0f);
+    EXPECT_EQ(lamp->outerAngle, 60.0f);
+    EXPECT_EQ(lamp->volumeEntity, nullptr);
+    SpotLightVolume stranger;
+    engine->destroySpotLight(&stranger);
+    EXPECT_EQ(engine->spotLights().size(), 1u);
+    // Records left at shut-down go with the engine.
+    engine->createPointLight();
+}
+
+TEST_F(SpotLightGlTest, ConeFromAboveLightsItsCoreAndStopsAtTheRim)
+{
+    darkScene();
+    const float h = 2.0f;
+    SpotLightVolume* lamp = RenderEngine::instance()->createSpotLight();
+    // Values without a cone leave the record without volume, which the pass passes over.
+    lamp->direction = Ogre::Vector3::ZERO;
+    lamp->rebuild();
+    EXPECT_EQ(lamp->volumeEntity, nullptr);
+    render();
+
+    lamp->position = Ogre::Vector3(0, 0, h);
+    lamp->direction = Ogre::Vector3(0, 0, -1);
+    lamp->range = 5.0f;
+    lamp->colour = Ogre::ColourValue(1, 1, 1, 0.5f);
+    lamp->rebuild();
+    ASSERT_NE(lamp->volumeEntity, nullptr);
+    const Ogre::Image lit = litColour();
+    save(lit, "spot_cone.png");
+    const float core = h * std::tan(Ogre::Math::DegreesToRadians(lamp->innerAngle * 0.5f));
+    const float rim = h * std::tan(Ogre::Math::DegreesToRadians(lamp->outerAngle * 0.5f));
+    const Ogre::Vector2 centre = screen(Ogre::Vector3::ZERO);
+    const float pixelsPerMetre = screen(Ogre::Vector3(1, 0, 0)).x - centre.x;
+    for (const Ogre::Vector2& way : {Ogre::Vector2(1, 0), Ogre::Vector2(0, 1), Ogre::Vector2(-0.6f, -0.8f)}) {
+        SCOPED_TRACE(way);
+        for (float px = 0; px < (rim + 1.0f) * pixelsPerMetre; px += 1) {
+            const Ogre::Vector2 p = centre + way * px;
+            const float metres = px / pixelsPerMetre;
+            const float value = at(lit, p).r;
+            if (px < core * pixelsPerMetre - 2)
+                EXPECT_GT(value, 0.0f) << metres;
+            if (px > rim * pixelsPerMetre + 2)
+                EXPECT_EQ(value, 0.0f) << metres;
+        }
+    }
+    // The core is lit as a point light of the same colour would light it.
+    const float d = std::sqrt(h * h + 0.3f * 0.3f);
+    EXPECT_NEAR(litAt(lit, Ogre::Vector3(0.3f, 0, 0)) / litAt(lit, Ogre::Vector3::ZERO),
+                falloff(d, 5.0f) * (h / d) / falloff(h, 5.0f), 0.1f);
+
+    lamp->enabled = false;
+    EXPECT_EQ(litAt(litColour(), Ogre::Vector3::ZERO), 0.0f);
+}

@@ -1,0 +1,111 @@
+#include "render_view/LightsFixture.h"
+
+#include <OgreGpuProgramParams.h>
+#include <OgreMeshManager.h>
+
+namespace {
+
+using SunShadowGlTest = LightsFixture;
+
+void pointSun(const Ogre::Vector3& direction)
+{
+    ViewGlobals::sun->getParentSceneNode()->setDirection(direction.normalisedCopy(), Ogre::Node::TS_WORLD);
+}
+
+} // namespace
+
+TEST_F(SunShadowGlTest, PoleCastsItsShadowAlongTheSun)
+{
+    // Ambient occlusion would darken the foot of the pole whatever the sun does.
+    effect->setSsaoEnabled(false);
+    floor();
+    pole(Ogre::Vector3::ZERO);
+    int index = 0;
+    for (const Ogre::Vector3& sun : {Ogre::Vector3(1, 0.5f, -1.2f), Ogre::Vector3(-0.7f, -0.9f, -1.5f)}) {
+        SCOPED_TRACE(sun);
+        pointSun(sun);
+        effect->setShadowEnabled(false);
+        const Ogre::Image unshadowed = litColour();
+        effect->setShadowEnabled(true);
+        const Ogre::Image shadowed = litColour();
+        save(shadowed, "sun_pole_" + std::to_string(index++) + ".png");
+        const auto ratio = [&](const Ogre::Vector3& p) { return litAt(shadowed, p) / litAt(unshadowed, p); };
+
+        // The top's shadow lands where the sun's ray through it meets the floor.
+        const Ogre::Vector3 d = sun.normalisedCopy();
+        const Ogre::Vector3 along = Ogre::Vector3(d.x, d.y, 0).normalisedCopy();
+        const float length = 2.0f * Ogre::Vector2(d.x, d.y).length() / -d.z;
+        for (float s = 0.15f; s <= 0.9f * length; s += 0.15f)
+            EXPECT_LT(ratio(along * s), 0.5f) << "at " << s << " of " << length;
+        EXPECT_GT(ratio(along * (length + 0.3f)), 0.95f);
+        EXPECT_GT(ratio(-along * 0.5f), 0.95f);
+        // Across the middle of the shadow the map's neighbours blend a soft edge.
+        const Ogre::Vector3 across(-along.y, along.x, 0);
+        int between = 0;
+        for (float w = -0.4f; w <= 0.4f; w += 0.01f) {
+            const float r = ratio(along * (length * 0.5f) + across * w);
+            between += r > 0.45f && r < 0.9f;
+        }
+        EXPECT_GT(between, 0);
+    }
+}
+
+TEST_F(SunShadowGlTest, EmptyFloorIsLitEverywhereAndSwitchesChooseVariants)
+{
+    effect->setSsaoEnabled(false);
+    floor();
+    pointSun(Ogre::Vector3(0.3f, 0.6f, -1));
+    const Ogre::Image unshadowed = litColour();
+    effect->setShadowEnabled(true);
+    EXPECT_EQ(DeferringPostEffect::firstPass(effect->dirLightQuad())->getFragmentProgramName(), "posteff_dirlight_p_nao");
+    const Ogre::Image shadowed = litColour();
+    save(shadowed, "sun_empty_floor.png");
+    int below = 0;
+    for (size_t y = 0; y < 600; y += 2) {
+        for (size_t x = 0; x < 800; x += 2)
+            below += shadowed.getColourAt(x, y, 0).r < 0.95f * unshadowed.getColourAt(x, y, 0).r;
+    }
+    EXPECT_EQ(below, 0);
+
+    // A compositor built without a shadow camera refuses shadows and keeps its variant.
+    DeferringPostEffect plain(target, ViewGlobals::camera, 64, 64, false);
+    plain.setShadowEnabled(true);
+    EXPECT_FALSE(plain.shadowEnabled());
+    EXPECT_EQ(DeferringPostEffect::firstPass(plain.dirLightQuad())->getFragmentProgramName(),
+              "posteff_dirlight_p_nshadow");
+    effect->activate();
+}
+
+TEST_F(SunShadowGlTest, UnboundedSolidsAndEmptyFramesKeepTheFit)
+{
+    effect->setShadowEnabled(true);
+    MyLightCameraSetup* owner = effect->shadowOwner();
+    ASSERT_NE(owner, nullptr);
+    // Until something has been seen from the sun, nothing is shadowed.
+    EXPECT_FALSE(owner->hasFit());
+
+    Ogre::Entity* ground = floor();
+    pole(Ogre::Vector3::ZERO);
+    // A sky-like solid whose box reaches to infinity: the fit must leave it out.
+    Ogre::MeshPtr endless = box->clone("endlessBox");
+    endless->_setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE));
+    Ogre::Entity* sky = scene->createEntity(endless);
+    sky->setMaterial(objectMaterial(grey));
+    scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(7, 5, 0))->attachObject(sky);
+    pointSun(Ogre::Vector3(1, 0.5f, -1.2f));
+    render();
+    ASSERT_TRUE(owner->hasFit());
+    const Ogre::Vector3 winSz = owner->winSz();
+    EXPECT_TRUE(std::isfinite(winSz.x) && std::isfinite(winSz.y) && std::isfinite(winSz.z)) << winSz;
+    EXPECT_LT(winSz.length(), 100.0f);
+    EXPECT_GT(winSz.x, 10.0f);
+
+    // With every finite solid gone from view the last fit stays.
+    ground->setVisible(false);
+    scene->getRootSceneNode()->setVisible(false);
+    render();
+    EXPECT_EQ(owner->winSz(), winSz);
+    const auto params = DeferringPostEffect::firstPass(effect->dirLightQuad())->getFragmentProgramParameters();
+    const float* bound = params->getFloatPointer(params->_findNamedConstantDefinition("winSz")->physicalIndex);
+    EXPECT_EQ(Ogre::Vector3(bound[0], bound[1], bound[2]), winSz);
+}

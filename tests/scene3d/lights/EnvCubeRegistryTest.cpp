@@ -1,0 +1,48 @@
+#include "render/HeadlessEngineFixture.h"
+
+#include "document/environment/HomeEnvCube.h"
+#include "scene3d/lights/EnvCube3dObject.h"
+
+
+namespace {
+
+class EnvCubeRegistryTest : public HeadlessEngineFixture
+{
+protected:
+    HomeEnvCube* cubeWithGuid(const QString& guid)
+    {
+        auto* cube = new HomeEnvCube;
+        cube->classDefinition()->findField("guid")->value<QString>(cube) = guid;
+        cubes.push_back(cube);
+        return cube;
+    }
+    void TearDown() override
+    {
+        for (HomeEnvCube* c : cubes)
+            c->destroy();
+        HeadlessEngineFixture::TearDown();
+    }
+    std::vector<HomeEnvCube*> cubes;
+};
+
+TEST_F(EnvCubeRegistryTest, WithoutCubesNothingIsLiveAndNoTextureIsFound)
+{
+    EXPECT_TRUE(EnvCube3dObject::liveEnvCubes().empty());
+    EXPECT_FALSE(EnvCube3dObject::cubeTextureOf("any"));
+}
+
+TEST_F(EnvCubeRegistryTest, DeletedCubesAreLeftOutAndComeBackInTheirPlace)
+{
+    auto* first = new EnvCube3dObject(cubeWithGuid("g"));
+    auto* second = new EnvCube3dObject(cubeWithGuid("g"));
+    first->entity()->setAlive(false);
+    EXPECT_EQ(EnvCube3dObject::liveEnvCubes(), std::vector<EnvCube3dObject*>{second});
+    first->entity()->setAlive(true);
+    EXPECT_EQ(EnvCube3dObject::liveEnvCubes(), (std::vector<EnvCube3dObject*>{first, second}));
+
+    cubes.front()->destroy();
+    cubes.erase(cubes.begin());
+    EXPECT_EQ(EnvCube3dObject::liveEnvCubes(), std::vector<EnvCube3dObject*>{second});
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "render/HeadlessEngineFixture.h"
+#include "scene3d/SceneObjects.h"
+
+#include "document/contents/HomePillar.h"
+#include "document/contents/HomeText.h"
+#include "document/home/HomeDesignLayer.h"
+#include "document/home/HomeDocument.h"
+#include "scene3d/scene/HomeScene3d.h"
+
+namespace {
+
+class HomeScene3dTest : public HeadlessEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessEngineFixture::SetUp();
+        ObjectBase3d::registerCreator(7, [](HomeEntityBase* e) { return new CountingObject(e); });
+        service = std::make_unique<HomeScene3d>(&viewModeChanged);
+        document = std::make_unique<HomeDocument>();
+        documentChanged.emit(document.get());
+    }
+    void TearDown() override
+    {
+        document->clear();
+        document.reset();
+        service.reset();
+        // Texts have no 3D object outside the test that gives them one.
+        ObjectBase3d::registerCreator(8, {});
+        HeadlessEngineFixture::TearDown();
+    }
+
+    CountingObject* add(HomeEntityBase* entity)
+    {
+        document->addEntity(entity);
+        return service->objects().empty() ? nullptr : static_cast<CountingObject*>(service->objects().back());
+    }
+    void engineReady() { engine->initialised.emit(); }
+
+    Signal<void(bool, bool)> viewModeChanged;
+    std::unique_ptr<HomeScene3d> service;
+    std::unique_ptr<HomeDocument> document;
+};
+
+TEST_F(HomeScene3dTest, ObjectsMadeWhileOnly2dIsShownAreBuiltOnceTheEngineIsReady)
+{
+    CountingObject* a = add(new HomePillar);
+    CountingObject* b = add(new HomePillar);
+    add(new HomeText);
+    ASSERT_EQ(service->objects().size(), 2u);
+    EXPECT_EQ(a->builds + b->builds, 0);
+
+    viewModeChanged.emit(true, false);
+    EXPECT_EQ(a->builds, 0);
+    engineReady();
+    EXPECT_EQ(a->builds, 1);
+    EXPECT_EQ(b->builds, 1);
+    EXPECT_TRUE(service->pending().empty());
+}
+
+TEST_F(HomeScene3dTest, AnEntityAddedWhileReadyIsBuiltInsideTheAdd)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    CountingObject* a = add(new HomePillar);
+    EXPECT_EQ(a->builds, 1);
+    EXPECT_TRUE(service->pending().empty());
+}
+
+TEST_F(HomeScene3dTest, AnObjectAddedToALayerHiddenIn3dIsMadeHidden)
+{
+    document->createDefaults();
+    document->findLayer(0)->setVisible(false, true); // the pillars' layer
+    CountingObject* late = add(new HomePillar);
+    ASSERT_NE(late, nullptr);
+    EXPECT_FALSE(late->isVisible());
+}
+
+TEST_F(HomeScene3dTest, AnObjectDestroyedWhilePendingLeavesNothingBehind)
+{
+    auto* doomed = new HomePillar;
+    add(doomed);
+    CountingObject* kept = add(new HomePillar);
+    doomed->destroy();
+    ASSERT_EQ(service->objects().size(), 1u);
+    EXPECT_EQ(service->objects().front(), kept);
+    viewModeChanged.emit(true, false);
+    engineReady();
+    EXPECT_EQ(kept->builds, 1);
+}
+
+TEST_F(HomeScene3dTest, Switching2dAnd3dNeverBuildsTwiceAndObjectsWaitWhile2dIsShown)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    CountingObject* a = add(new HomePillar);
+    viewModeChanged.emit(false, true);
+    CountingObject* b = add(new HomePillar);
+    EXPECT_EQ(b->builds, 0);
+    viewModeChanged.emit(true, false);
+    EXPECT_EQ(a->builds, 1);
+    EXPECT_EQ(b->builds, 1);
+}
+
+TEST_F(HomeScene3dTest, TheEngineStartBuildsPendingObjectsEvenWhen3dWasHiddenAgain)
+{
+    CountingObject* a = add(new HomePillar);
+    viewModeChanged.emit(true, false);
+    viewModeChanged.emit(false, true);
+    engineReady();
+    EXPECT_EQ(a->builds, 1);
+}
+
+// Clearing a design takes its objects down before any of its entities ends, so that none
+// follows the others out one by one; a second document's objects stay.
+TEST_F(HomeScene3dTest, ClearingADocumentEndsItsObjectsFirstAndOnlyIts)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    HomeDocument other;
+    documentChanged.emit(&other);
+    auto* pillar = new HomePillar;
+    CountingObject* mine = add(pillar);
+    other.addEntity(new HomePillar);
+    ObjectBase3d* theirs = service->objects().back();
+    bool entityWholeAtItsObjectsEnd = false;
+    mine->destroyed.connect([&](DestroySender*) { entityWholeAtItsObjectsEnd = !pillar->isDestroying(); });
+
+    document->clear();
+    EXPECT_TRUE(entityWholeAtItsObjectsEnd);
+    ASSERT_EQ(service->objects().size(), 1u);
+    EXPECT_EQ(service->objects().front(), theirs);
+    other.clear();
+    EXPECT_TRUE(service->objects().empty());
+}
+
+TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheObjectsInCreationOrder)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    CountingObject* a = add(new HomePillar);
+    CountingObject* b = add(new HomePillar);
+    Ogre::SceneNode* inB = b->sceneNode()->createChildSceneNode();
+    Ogre::AxisAlignedBox bounds(Ogre::Vector3(-1, -1, -1), Ogre::Vector3(1, 1, 1));
+    EXPECT_EQ(service->findObjectByNode(inB, bounds), b);
+    EXPECT_EQ(service->findObjectByNode(a->sceneNode(), bounds), a);
+
+    Ogre::AxisAlignedBox untouched(Ogre::Vector3(-1, -1, -1), Ogre::Vector3(1, 1, 1));
+    EXPECT_EQ(service->findObjectByNode(scene->getRootSceneNode(), untouched), nullptr);
+    EXPECT_EQ(untouched.getMinimum(), Ogre::Vector3(-1, -1, -1));
+}
+
+// An object hung below another object's node, as a wall holds its openings, that answers
+// picks of its own nodes only when told to.
+class NestedObject : public ObjectBase3d
+{
+public:
+    NestedObject(HomeEntityBase* entity, ObjectBase3d* parent) : ObjectBase3d(entity, parent) {}
+    void build() override {}
+    void applyEntity(HomeEntityBase*) override {}
+    ObjectBase3d* pick(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds) override
+    {
+        return accepts ? ObjectBase3d::pick(node, bounds) : nullptr;
+    }
+    bool accepts = true;
+};
+
+TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheOwnersOnTheNodesPathInCreationOrder)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    // Texts become objects nested in the first pillar's object.
+    CountingObject* outer = add(new HomePillar);
+    const auto addText = [this] {
+        document->addEntity(new HomeText);
+        return static_cast<NestedObject*>(service->objects().back());
+    };
+    ObjectBase3d::registerCreator(8, [outer](HomeEntityBase* e) { return new NestedObject(e, outer); });
+    NestedObject* inner = addText();
+    CountingObject* other = add(new HomePillar);
+    ASSERT_EQ(service->objects().size(), 3u);
+    Ogre::SceneNode* deep = inner->sceneNode()->createChildSceneNode()->createChildSceneNode();
+    Ogre::AxisAlignedBox bounds;
+
+    // The earlier object accepts nodes of the later one below it.
+    EXPECT_EQ(service->findObjectByNode(deep, bounds), outer);
+    EXPECT_EQ(service->findObjectByNode(other->sceneNode(), bounds), other);
+
+    // An owner that declines passes the pick on to the next one up the path.
+    ObjectBase3d::registerCreator(8, [other](HomeEntityBase* e) { return new NestedObject(e, other); });
+    NestedObject* declining = addText();
+    declining->accepts = false;
+    Ogre::SceneNode* inDeclining = declining->sceneNode()->createChildSceneNode();
+    EXPECT_EQ(service->findObjectByNode(inDeclining, bounds), other);
+
+    // Nested objects go before the ones whose nodes hold theirs, as a wall ends its openings.
+    declining->entity()->destroy();
+    inner->entity()->destroy();
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "scene3d/BuildingPlan.h"
+#include "scene3d_view/CompositedSceneFixture.h"
+#include "scene3d_view/MaterialObject.h"
+
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomePillar.h"
+#include "document/contents/HomeWindow.h"
+#include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
+#include "render/engine/DeferringPostEffect.h"
+#include "render/scene/SubtreeBounds.h"
+#include "scene3d/building/Door3dObject.h"
+#include "scene3d/building/HousePlane.h"
+#include "scene3d/building/Wall3dObject.h"
+#include "scene3d/objects/Scene3dRegistration.h"
+#include "scene3d/scene/HomeScene3d.h"
+
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreImage.h>
+#include <OgreLight.h>
+#include <OgreRenderTexture.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+#include <QColor>
+#include <QDir>
+
+namespace {
+
+// The engine shown in 3D with the program's 3D objects registered and the document-to-3D
+// service following a document: every wall, room, pillar and piece of furniture added is
+// built at once.
+class BuildingGlTest : public CompositedSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompositedSceneFixture::SetUp();
+        registerScene3dObjects();
+        scene3d = std::make_unique<HomeScene3d>(&viewModeChanged);
+        newDocument();
+        viewModeChanged.emit(true, false);
+    }
+    void TearDown() override
+    {
+        closeDocument();
+        scene3d.reset();
+        for (int type : {1, 7, 10, 17, HomeObject::kTypeId})
+            ObjectBase3d::registerCreator(type, nullptr);
+        CompositedSceneFixture::TearDown();
+    }
+
+    void newDocument()
+    {
+        document = std::make_unique<HomeDocument>();
+        documentChanged.emit(document.get());
+    }
+    void closeDocument()
+    {
+        if (!document)
+            return;
+        document->clear();
+        document.reset();
+    }
+
+    HomeWall* addWall(Vector2 from, Vector2 to) { return addPlanWall(*document, from, to); }
+    template <class Opening>
+    Opening* addOpening(HomeWall* wall, float position, float width, float height, float vposition)
+    {
+        return addPlanOpening<Opening>(wall, position, width, height, vposition);
+    }
+    Wall3dObject* wallObject(HomeWall* wall)
+    {
+        for (ObjectBase3d* object : scene3d->objects()) {
+            if (object->entity() == wall)
+                return dynamic_cast<Wall3dObject*>(object);
+        }
+        return nullptr;
+    }
+    Door3dObject* doorObject(HomeWall* wall)
+    {
+        for (Wall3dAttachement* child : wallObject(wall)->children()) {
+            if (auto* door = dynamic_cast<Door3dObject*>(child))
+                return door;
+        }
+        return nullptr;
+    }
+    void addRoom(std::initializer_list<Vector2> corners)
+    {
+        auto* area = new HomeArea;
+        for (const Vector2& at : corners) {
+            auto* p = new HomeAreaPoint;
+            p->setPositionSilently(at);
+            area->addPoint(p);
+        }
+        document->addEntity(area);
+    }
+
+    static Ogre::AxisAlignedBox worldBox(Ogre::SceneNode* node)
+    {
+        ViewGlobals::sceneManager()->getRootSceneNode()->_update(true, false);
+        return subtreeWorldBounds(node);
+    }
+
+    Signal<void(bool, bool)> viewModeChanged;
+    std::unique_ptr<HomeScene3d> scene3d;
+    std::unique_ptr<HomeDocument> document;
+};
+
+TEST_F(BuildingGlTest, TheDoorModelFillsItsOpeningFollowsItAndOpens)
+{
+    HomeWall* wall = addWall({0, 0}, {5, 0});
+    auto* door = addOpening<HomeDoor>(wall, 1.5f, 0.8f, 2.0f, 0.0f);
+    door->setOpenType(1);
+    Door3dObject* object = doorObject(wall);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->leaf().part, nullptr) << "the single door's leaf is found by its name";
+    Ogre::SceneNode* frame = object->namedNodes().at("door_frame");
+
+    // 0.025 beyond the opening on each side, 0.025 proud of each face, 0.05 above its top.
+    Ogre::AxisAlignedBox box = worldBox(frame);
+    EXPECT_NEAR(box.getMinimum().x, 1.475f, 1e-3f);
+    EXPECT_NEAR(box.getMaximum().x, 2.325f, 1e-3f);
+    EXPECT_NEAR(box.getMinimum().y, -0.145f, 1e-3f);
+    EXPECT_NEAR(box.getMaximum().y, 0.145f, 1e-3f);
+    EXPECT_NEAR(box.getMinimum().z, 0, 1e-3f);
+    EXPECT_NEAR(box.getMaximum().z, 2.05f, 1e-3f);
+
+    const Ogre::AxisAlignedBox closed = worldBox(object->leaf().part);
+    object->setOpen(true);
+    EXPECT_TRUE(object->leaf().pivot->getOrientation().equals(
+        Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Z), Ogre::Degree(0.01f)));
+    const Ogre::AxisAlignedBox open = worldBox(object->leaf().part);
+    EXPECT_GT(open.getSize().y, 0.6f) << "the leaf stands across the wall";
+    EXPECT_NEAR(open.getMinimum().x, closed.getMinimum().x, 0.05f) << "turned about its near edge";
+    object->setOpen(false);
+    EXPECT_TRUE(worldBox(object->leaf().part).getMinimum().positionEquals(closed.getMinimum(), 1e-4f));
+
+    // Moved along the wall: the hole and the door follow.
+    door->setPosition(3.0f);
+    EXPECT_NEAR(worldBox(frame).getMinimum().x, 2.975f, 1e-3f);
+    const WallQuadSet& hole = wallObject(wall)->quadSets()[1];
+    EXPECT_NEAR(hole.planes[Face0]->position().x, 3.0f, 1e-5f);
+
+    // Retyped while open: the double sliding door shows with its panel pushed aside.
+    object->setOpen(true);
+    int exchanged = 0;
+    object->modelChanged.connect([&] { ++exchanged; });
+    door->setDoorType(2);
+    EXPECT_EQ(exchanged, 1);
+    ASSERT_NE(object->slidePanel2().part, nullptr);
+    EXPECT_EQ(object->leaf().part, nullptr);
+    const DoorSlidePart& panel = object->slidePanel2();
+    EXPECT_TRUE(panel.part->getPosition().positionEquals(
+        panel.rest + Ogre::Vector3(panel.bounds.getSize().x, 0, 0), 1e-5f));
+    EXPECT_NEAR(worldBox(object->namedNodes().at("door_frame")).getMinimum().x, 2.975f, 1e-3f);
+}
+
+// Two rooms side by side with a door between them, a window, floors, a pillar behind the
+// door and a table, seen from the first room towards the door.
+TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
+{
+    HomeWall* south = addWall({0, 0}, {8, 0});
+    HomeWall* east = addWall({8, 0}, {8, 4});
+    HomeWall* north = addWall({8, 4}, {0, 4});
+    HomeWall* west = addWall({0, 4}, {0, 0});
+    HomeWall::linkWalls(south, HomeWall::End, east, HomeWall::Start);
+    HomeWall::linkWalls(east, HomeWall::End, north, HomeWall::Start);
+    HomeWall::linkWalls(north, HomeWall::End, west, HomeWall::Start);
+    HomeWall::linkWalls(west, HomeWall::End, south, HomeWall::Start);
+    HomeWall* middle = addWall({4, 0}, {4, 4});
+    auto* door = addOpening<HomeDoor>(middle, 1.6f, 0.8f, 2.0f, 0.0f);
+    addOpening<HomeWindow>(south, 1.0f, 1.5f, 1.2f, 0.9f);
+    addRoom({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    addRoom({{4, 0}, {8, 0}, {8, 4}, {4, 4}});
+    auto* pillar = new HomePillar;
+    pillar->setPosition(Vector2(5.5f, 2.0f));
+    pillar->setSize(Vector2(0.6f, 0.6f));
+    document->addEntity(pillar);
+    auto* table = new HomeObject;
+    table->setSymbolUrl(QStringLiteral("/innersymbol/dining_table.dxf"));
+    table->setPosition3d(Ogre::Vector3(6.5f, 0.9f, 0));
+    document->addEntity(table);
+    editField(pillar->getMaterial(), "color", QColor(230, 25, 25, 255));
+    // The face of the middle wall towards the first room.
+    editField(middle->getFace1Material(), "color", QColor(40, 70, 230, 255));
+    doorObject(middle)->setOpen(true);
+    (void)door;
+
+    // A morning sun through the window side, as the environment light sets it.
+    ViewGlobals::sun->getParentSceneNode()->setDirection(Ogre::Vector3(0.3f, 0.6f, -1).normalisedCopy(),
+                                                         Ogre::Node::TS_WORLD);
+    ViewGlobals::setCameraPosition(Ogre::Vector3(0.8f, 2.0f, 1.6f));
+    ViewGlobals::setCameraDirection(Ogre::Vector3(1, 0, -0.3f).normalisedCopy());
+    Ogre::Image picture = render();
+    picture.save(HOMEDESIGN_ARTEFACT_DIR "/building_two_rooms.png");
+
+    // Through the hole: the red pillar in the second room, not the blue wall.
+    const Ogre::ColourValue hole = at(picture, Ogre::Vector3(4, 2.0f, 1.1f));
+    EXPECT_GT(hole.r, hole.g + 0.15f) << hole;
+    EXPECT_GT(hole.r, hole.b + 0.15f) << hole;
+    const Ogre::ColourValue wall = at(picture, Ogre::Vector3(3.88f, 0.9f, 1.6f));
+    EXPECT_GT(wall.b, wall.r + 0.15f) << wall;
+    EXPECT_GT(wall.b, wall.g + 0.1f) << wall;
+
+    // The floor where the sun falls through the window, with the sun and under ambient light
+    // alone; seen from the back of the first room.
+    const Ogre::Vector3 sunDirection(0.3f, 0.6f, -1);
+    const Ogre::Vector3 throughWindow(2.1f, 0, 1.5f);
+    const Ogre::Vector3 floorPoint = throughWindow + sunDirection * throughWindow.z;
+    ViewGlobals::setCameraPosition(Ogre::Vector3(1.0f, 3.6f, 1.6f));
+    ViewGlobals::setCameraDirection((floorPoint - Ogre::Vector3(1.0f, 3.6f, 1.6f)).normalisedCopy());
+    Ogre::Image sunlit = render();
+    sunlit.save(HOMEDESIGN_ARTEFACT_DIR "/building_sunlit_floor.png");
+    const Ogre::ColourValue lit = at(sunlit, floorPoint);
+    const Ogre::ColourValue sun = ViewGlobals::sun->getDiffuseColour();
+    ViewGlobals::sun->setDiffuseColour(Ogre::ColourValue::Black);
+    const Ogre::ColourValue ambient = at(render(), floorPoint);
+    ViewGlobals::sun->setDiffuseColour(sun);
+    EXPECT_GT(lit.r + lit.g + lit.b, ambient.r + ambient.g + ambient.b + 0.1f) << lit << " " << ambient;
+}
+
+// The program's New: the document ends with everything in it while the 3D view has shown
+// its doors and windows, and a new one takes its place.
+TEST_F(BuildingGlTest, ANewDocumentAfterShowingDoorsAndWindowsEndsTheOldOneCleanly)
+{
+    HomeWall* wall = addWall({0, 0}, {6, 0});
+    addOpening<HomeDoor>(wall, 0.5f, 0.8f, 2.0f, 0.0f);
+    auto* window = addOpening<HomeWindow>(wall, 3.0f, 1.2f, 1.2f, 0.9f);
+    window->setScalarField("offset", 0.3f);
+    doorObject(wall)->setOpen(true);
+    ViewGlobals::setCameraPosition(Ogre::Vector3(3, -6, 1.5f));
+    ViewGlobals::setCameraDirection(Ogre::Vector3(0, 1, 0));
+    render();
+    ASSERT_FALSE(scene3d->objects().empty());
+
+    closeDocument();
+    EXPECT_TRUE(scene3d->objects().empty());
+    newDocument();
+    addWall({0, 0}, {3, 0});
+    render();
+    EXPECT_EQ(scene3d->objects().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "scene3d_view/SceneViewFixture.h"
+
+#include "document/environment/EnvCubeSignals.h"
+#include "document/environment/HomeEnvCube.h"
+#include "document/home/HomeDocument.h"
+#include "foundation/DeferredCallQueue.h"
+#include "render/engine/CubeMapCapture.h"
+#include "render/meshes/LineObject.h"
+#include "render/scene/ProbeMask.h"
+#include "scene3d/lights/EnvCube3dObject.h"
+#include "scene3d/lights/LightingObjectCreators.h"
+
+#include <OgreEntity.h>
+#include <OgreMeshManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
+
+namespace {
+
+using Ogre::Vector3;
+
+// The engine in a shown view, the current document, and captures counted as they begin.
+class EnvCubeObjectGlTest : public SceneViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneViewFixture::SetUp();
+        if (!HomeDocument::current())
+            HomeDocument::createCurrent();
+        registerLightingObjects();
+        CubeMapCapture::captureStateChanged.connect([this](int state) {
+            if (state != 0)
+                return;
+            ++captures;
+            for (EnvCube3dObject* o : EnvCube3dObject::liveEnvCubes()) {
+                sphereSeenInCapture |= o->sphereEntity()->isVisible();
+                boxSeenInCapture |= o->probeBox() && o->probeBox()->isVisible();
+            }
+        });
+        envCubeUpdated().connect([this](QString) { ++updates; });
+    }
+    void TearDown() override
+    {
+        HomeDocument::current()->clear();
+        DeferredCallQueue::run();
+        CubeMapCapture::captureStateChanged.disconnectAll();
+        envCubeUpdated().disconnectAll();
+        SceneViewFixture::TearDown();
+    }
+
+    EnvCube3dObject* addCube(const Vector3& position, const Vector3& offset = Vector3::ZERO)
+    {
+        cube = new HomeEnvCube;
+        cube->setVisible(true, true);
+        cube->classDefinition()->findField("position")->value<Vector3>(cube) = position;
+        cube->classDefinition()->findField("viewOffset")->value<Vector3>(cube) = offset;
+        HomeDocument::current()->addEntity(cube);
+        auto* object = static_cast<EnvCube3dObject*>(ObjectBase3d::create(cube));
+        object->initialise();
+        return object;
+    }
+    static std::vector<float> box(EnvCube3dObject* o, const char* name) { return fragmentFloats(o->sphereMaterial(), name, 3); }
+    static std::vector<float> floats(const Vector3& v) { return {v.x, v.y, v.z}; }
+    static Ogre::TexturePtr envMap(EnvCube3dObject* o)
+    {
+        return firstPass(o->sphereMaterial())->getTextureUnitState("env_map")->_getTexturePtr();
+    }
+
+    HomeEnvCube* cube = nullptr;
+    int captures = 0;
+    int updates = 0;
+    bool sphereSeenInCapture = false;
+    bool boxSeenInCapture = false;
+};
+
+TEST_F(EnvCubeObjectGlTest, TheSphereSitsAtTheCapturePointAndShowsTheMapAfterTheNextTick)
+{
+    EnvCube3dObject* object = addCube(Vector3(1, 2, 1.5f), Vector3(0.2f, 0, -0.3f));
+    Ogre::Entity* sphere = object->sphereEntity();
+    ASSERT_NE(sphere, nullptr);
+    const Ogre::MeshPtr mesh = object->sphereMesh();
+    EXPECT_EQ(mesh->sharedVertexData->vertexCount, 33u * 33u);
+    // The mesh's bounds carry the engine's small padding.
+    EXPECT_LT(mesh->getBounds().getMaximum().distance(Vector3(0.1f)), 0.005f);
+    EXPECT_LT(mesh->getBounds().getMinimum().distance(Vector3(-0.1f)), 0.005f);
+    EXPECT_EQ(sphere->getRenderQueueGroup(), 70);
+    EXPECT_FALSE(sphere->getCastShadows());
+    EXPECT_EQ(probeMask(object->sceneNode()), EnvCube3dObject::ProbeMask);
+    EXPECT_EQ(object->sceneNode()->getPosition(), Vector3(1.2f, 2, 1.2f));
+    EXPECT_NE(object->sphereMaterial()->getName(), "common/env_cube_display");
+    EXPECT_EQ(box(object, "cubemapCenter"), floats(Vector3(1.2f, 2, 1.2f)));
+    EXPECT_EQ(box(object, "boxMin"), floats(Vector3(-0.5f, 0.5f, 0)));
+
+    EXPECT_FALSE(object->cubeTexture());
+    EXPECT_EQ(captures, 0);
+    DeferredCallQueue::run();
+    ASSERT_TRUE(object->cubeTexture());
+    EXPECT_EQ(captures, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(envMap(object), object->cubeTexture());
+    EXPECT_EQ(EnvCube3dObject::cubeTextureOf(cube->guid()), object->cubeTexture());
+    EXPECT_FALSE(sphereSeenInCapture);
+    EXPECT_TRUE(sphere->isVisible()) << "shown again after the capture";
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 1) << "nothing more without an edit";
+}
+
+TEST_F(EnvCubeObjectGlTest, ADragMovesSphereAndBoxAtEveryStepButCapturesOnceAtItsEnd)
+{
+    EnvCube3dObject* object = addCube(Vector3::ZERO);
+    DeferredCallQueue::run();
+    const Ogre::TexturePtr texture = object->cubeTexture();
+    captures = updates = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const Vector3 p(0.1f * i, -0.05f * i, 1.0f);
+        cube->setPosition3d(p);
+        EXPECT_EQ(object->sceneNode()->getPosition(), p);
+        EXPECT_EQ(box(object, "aabbCenter"), floats(p));
+        EXPECT_EQ(box(object, "boxMax"), floats(p + Vector3(1.5f)));
+        DeferredCallQueue::run();
+    }
+    EXPECT_EQ(captures, 0);
+    cube->moveFinished();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 1);
+    EXPECT_EQ(object->cubeTexture(), texture) << "later captures reuse the texture";
+    EXPECT_EQ(updates, 0);
+
+    cube->setPositionAndScale(cube->position3d(), Vector3(2, 4, 3));
+    EXPECT_EQ(box(object, "boxMin"), floats(cube->position3d() - Vector3(1, 2, 1.5f)));
+    cube->resizeFinished();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 2);
+}
+
+TEST_F(EnvCubeObjectGlTest, SelectionShowsTheScaledProbeBoxWhichStaysWhenOnlyTheCapturePointMoves)
+{
+    EnvCube3dObject* object = addCube(Vector3(1, 1, 1));
+    cube->setPositionAndScale(Vector3(1, 1, 1), Vector3(2, 3, 4));
+    EXPECT_EQ(object->probeBox(), nullptr);
+    object->setSelected(true);
+    LineObject* edges = object->probeBox();
+    LineObject* marks = object->faceMarks();
+    ASSERT_NE(edges, nullptr);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(edges->indexCount(), 24u);
+    EXPECT_EQ(marks->points().size(), 120u);
+    EXPECT_EQ(edges->entity()->getRenderQueueGroup(), 80);
+    for (LineObject* lines : {edges, marks}) {
+        EXPECT_TRUE(lines->isVisible());
+        EXPECT_EQ(lines->sceneNode()->getPosition(), Vector3(1, 1, 1));
+        EXPECT_EQ(lines->sceneNode()->getScale(), Vector3(2, 3, 4));
+    }
+    // Every mark lies on a face of the unit box, within 0.15 of the face's centre.
+    for (const Vector3& p : marks->points()) {
+        const Vector3 a(std::abs(p.x), std::abs(p.y), std::abs(p.z));
+        EXPECT_FLOAT_EQ(std::max({a.x, a.y, a.z}), 0.5f);
+        EXPECT_LE(a.x + a.y + a.z - 0.5f, 0.3f + 1e-6f);
+    }
+
+    cube->viewPositionMove.setPosition3d(Vector3(1.5f, 0.5f, 2));
+    cube->viewPositionMove.moveFinished();
+    EXPECT_EQ(object->sceneNode()->getPosition(), Vector3(1.5f, 0.5f, 2));
+    EXPECT_EQ(edges->sceneNode()->getPosition(), Vector3(1, 1, 1));
+    DeferredCallQueue::run();
+    EXPECT_FALSE(boxSeenInCapture) << "the edges hide while the cube is captured";
+    EXPECT_TRUE(edges->isVisible());
+    EXPECT_EQ(captures, 2) << "the first capture and the capture point's move";
+
+    object->setSelected(false);
+    EXPECT_FALSE(edges->isVisible());
+    EXPECT_FALSE(marks->isVisible());
+}
+
+TEST_F(EnvCubeObjectGlTest, AnEndedCubeCapturesNothingAndNewLeavesNoneOfItsResources)
+{
+    EnvCube3dObject* object = addCube(Vector3::ZERO);
+    DeferredCallQueue::run();
+    const std::string texture = object->cubeTexture()->getName();
+    const std::string mesh = object->sphereMesh()->getName();
+    const std::string material = object->sphereMaterial()->getName();
+    EnvCube3dObject* second = addCube(Vector3(3, 0, 0));
+    (void)second;
+    captures = 0;
+    cube->destroy();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 0) << "the capture posted for the ended cube must not run";
+
+    HomeDocument::current()->clear();
+    DeferredCallQueue::run();
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(texture));
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(mesh));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(material));
+    for (auto& [handle, resource] : Ogre::TextureManager::getSingleton().getResourceIterator())
+        EXPECT_NE(resource->getName().rfind("cube_map_", 0), 0u) << resource->getName();
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "scene3d_view/MaterialObject.h"
+#include "scene3d_view/SceneViewFixture.h"
+
+#include "document/contents/FbxObjectEntity.h"
+#include "document/storage/EmbedFile.h"
+#include "scene3d/scene/SceneContainerNode.h"
+
+#include <OgreEntity.h>
+#include <OgreMeshManager.h>
+#include <OgreMeshSerializer.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ModelLoadingGlTest : public SceneViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneViewFixture::SetUp();
+        pillar = new HomePillar;
+        object = new MaterialObject(pillar);
+    }
+    void TearDown() override
+    {
+        pillar->destroy();
+        EmbedFileManager::instance().clear();
+        SceneViewFixture::TearDown();
+    }
+
+    // The bytes of a mesh file: a quad 1 wide and 2 deep with two sub-meshes over it.
+    QByteArray twoPartMeshBytes()
+    {
+        std::vector<MeshVertex> v(4);
+        const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}};
+        for (int i = 0; i < 4; ++i)
+            std::copy(p[i], p[i] + 3, v[i].position);
+        Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("two_parts", v, {0, 1, 2, 1, 3, 2});
+        Ogre::SubMesh* second = mesh->createSubMesh();
+        second->useSharedVertices = true;
+        second->indexData->indexBuffer = mesh->getSubMesh(0)->indexData->indexBuffer;
+        second->indexData->indexCount = 3;
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("m.mesh").toStdString();
+        Ogre::MeshSerializer().exportMesh(mesh.get(), path);
+        Ogre::MeshManager::getSingleton().remove(mesh);
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    QString partList(const QString& meshName, const std::vector<std::pair<QString, Ogre::Vector3>>& parts)
+    {
+        std::vector<FbxObjectEntity*> records;
+        for (const auto& [name, rotate] : parts) {
+            auto* part = new FbxObjectEntity;
+            part->setRefMesh(meshName);
+            part->setObjectName(name);
+            part->setPlacement(Ogre::Vector3(0, 0, 0), rotate, Ogre::Vector3(1, 1, 1));
+            records.push_back(part);
+        }
+        const QByteArray bytes = partListBytes(records);
+        destroyParts(records);
+        return EmbedFileManager::instance().addFile(bytes, kPartListExtension);
+    }
+
+    HomePillar* pillar = nullptr;
+    MaterialObject* object = nullptr;
+};
+
+TEST_F(ModelLoadingGlTest, TheDoorModelYieldsItsNamedPartsAndAMaterialPerModelMaterial)
+{
+    object->loadMetaSceneModel("/facility3d/door/metascene.xml");
+    EXPECT_EQ(object->namedNodes().count("door_frame"), 1u);
+    EXPECT_EQ(object->namedNodes().count("door_piece"), 1u);
+    EXPECT_EQ(object->modelsLoaded, 1);
+    std::vector<QString> names;
+    for (RenderMaterial* m : object->owned)
+        names.push_back(m->orginalName());
+    EXPECT_EQ(names, (std::vector<QString>{"wood_footer_line", "wood_ground_deferr"}));
+    // Standing centred on the object's origin with its foot at z = 0.
+    EXPECT_NEAR(object->fitted.getMinimum().z, 0.0f, 0.05f);
+    EXPECT_NEAR(object->fitted.getCenter().x, 0.0f, 0.05f);
+    EXPECT_TRUE(object->modelNode()->getParentSceneNode() == object->sceneNode());
+}
+
+TEST_F(ModelLoadingGlTest, AReloadKeepsTheUsersEditsAndCreatesNoMaterial)
+{
+    object->loadMetaSceneModel("/facility3d/door/metascene.xml");
+    ASSERT_EQ(object->owned.size(), 2u);
+    editField(object->owned[1], "color", QColor(0, 255, 0, 255));
+    object->clearContent();
+    object->loadMetaSceneModel("/facility3d/door/metascene.xml");
+    EXPECT_EQ(object->owned.size(), 2u);
+    Ogre::Entity* leaf = object->entities()[1];
+    EXPECT_EQ(vertexFloats(leaf->getSubEntity(0)->getMaterial(), "materialColour", 4),
+              (std::vector<float>{0, 1, 0, 1}));
+    EXPECT_EQ(object->materialOfPart(leaf->getSubEntity(0)), object->owned[1]);
+}
+
+TEST_F(ModelLoadingGlTest, AHiddenObjectStaysHiddenAfterAReload)
+{
+    object->loadMetaSceneModel("/facility3d/dining_table/metaScene.xml");
+    pillar->setAlive(false);
+    object->clearContent();
+    object->loadMetaSceneModel("/facility3d/dining_table/metaScene.xml");
+    ASSERT_FALSE(object->entities().empty());
+    for (Ogre::Entity* e : object->entities())
+        EXPECT_FALSE(e->isVisible());
+    pillar->setAlive(true);
+    EXPECT_TRUE(object->entities().front()->isVisible());
+}
+
+TEST_F(ModelLoadingGlTest, ACustomModelLoadsThroughTheDesignsFilesTurnedAsStored)
+{
+    const QString mesh = EmbedFileManager::instance().addFile(twoPartMeshBytes(), kMeshExtension);
+    const QString list = partList(mesh, {{"chair", Ogre::Vector3(0, 90, 0)}, {"chair", Ogre::Vector3(0, 0, 0)}});
+    EXPECT_TRUE(object->loadCustomModel(list));
+    ASSERT_EQ(object->entities().size(), 2u);
+    std::vector<QString> names;
+    for (RenderMaterial* m : object->owned)
+        names.push_back(m->orginalName());
+    EXPECT_EQ(names, (std::vector<QString>{"chair_0", "chair_1"}));
+    // The first part keeps the name; it is turned by -90 degrees about z.
+    Ogre::SceneNode* first = object->namedNodes().at("chair");
+    EXPECT_EQ(first, object->entities()[0]->getParentSceneNode());
+    const Ogre::Vector3 x = first->getOrientation() * Ogre::Vector3::UNIT_X;
+    EXPECT_TRUE(x.positionEquals(Ogre::Vector3(0, -1, 0), 1e-4f)) << x;
+    EXPECT_EQ(object->modelsLoaded, 1);
+}
+
+TEST_F(ModelLoadingGlTest, WhatTheDesignDoesNotHoldOrTheMeshCheckRefusesGivesAnEmptyModel)
+{
+    const QString noRoot = EmbedFileManager::instance().addFile("   ", kPartListExtension);
+    const QString missingMesh = partList("0123456789abcdef0123456789abcdef.mesh", {{"a", Ogre::Vector3::ZERO}});
+    const QByteArray cutOff = twoPartMeshBytes().left(125);
+    const QString refusedMesh =
+        partList(EmbedFileManager::instance().addFile(cutOff, kMeshExtension), {{"a", Ogre::Vector3::ZERO}});
+    for (const QString& name : {QString("nothing.metascene"), noRoot, missingMesh, refusedMesh}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(object->loadCustomModel(name));
+        ASSERT_NE(object->modelNode(), nullptr);
+        EXPECT_EQ(object->modelNode()->numChildren(), 0u);
+        EXPECT_TRUE(object->entities().empty());
+        object->clearContent();
+    }
+    object->loadMetaSceneModel("/facility3d/no_such_model/metaScene.xml");
+    ASSERT_NE(object->modelNode(), nullptr);
+    EXPECT_TRUE(object->entities().empty());
+    EXPECT_TRUE(object->fitted.isNull());
+}
+
+} // namespace
