@@ -67,7 +67,10 @@ Home2DView::~Home2DView()
     if (m_service->view() == this)
         m_service->setView(nullptr);
     // Items delete themselves with their entities; the scene must be gone before the
-    // document clears, so it goes with the view.
+    // document clears, so it goes with the view. A view on its way out draws nothing: the
+    // scene's leaving would otherwise scroll the viewport, and Qt never frees the region it
+    // marks there for a flush that does not come.
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     delete m_homeScene;
 }
 

@@ -52,6 +52,10 @@ struct ProgramFolder {
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
+        // The X platform's accessibility bus keeps blocks the leak checker cannot trace; our
+        // own code is leak-checked by the offscreen runs.
+        if (platform == "xcb")
+            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
         if (!locale.isEmpty()) {
             environment.insert("LC_ALL", locale);
             environment.insert("LANG", locale);
