@@ -161,15 +161,19 @@ TEST_F(UpdateCheckTest, ARedirectToAnEndlessDeviceIsAFailedCheck)
         });
     });
     setWebHost(redirecting.host());
-    const ChildOutcome child = runInChild(
-        nullptr,
-        [] {
-            MessageBoxAnswer answer(100);
-            return checkForUpdate() && !answer.seen().shown ? 0 : 1;
-        },
-        addressSpaceLimitUsable() ? 256L * 1024 * 1024 : 0, 30);
-    ASSERT_TRUE(child.finished);
-    EXPECT_EQ(child.result, 0);
+    const auto check = [] {
+        MessageBoxAnswer answer(100);
+        return checkForUpdate() && !answer.seen().shown ? 0 : 1;
+    };
+    if (addressSpaceLimitUsable()) {
+        const ChildOutcome child = runInChild(nullptr, check, 256L * 1024 * 1024, 30);
+        ASSERT_TRUE(child.finished);
+        EXPECT_EQ(child.result, 0);
+    } else {
+        // Without the limit the child guards nothing, and under the sanitizers a child forked
+        // from this threaded process may stop in the allocator once the check starts its thread.
+        EXPECT_EQ(check(), 0);
+    }
     EXPECT_TRUE(readFileBytes(app.path("/appState/log.txt")).contains("update check: the version request failed"));
 }
 
