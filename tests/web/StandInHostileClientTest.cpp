@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -162,23 +163,30 @@ using StandInHostileClientTest = StandInTest;
 // each head must arrive within a few seconds, so their workers soon serve others.
 TEST_F(StandInHostileClientTest, SlowClientsDoNotHoldUpOthers)
 {
+    // One header line a second to each connection from the moment it is made, well inside
+    // any sensible wait for the next byte; at most 30 seconds, so that the test ends even when
+    // the stand-in never answers.
+    std::mutex mutex;
     std::vector<std::unique_ptr<Connection>> slow;
-    for (int i = 0; i < 70; ++i) {
-        slow.push_back(std::make_unique<Connection>(portOf(standIn)));
-        ASSERT_TRUE(slow.back()->isConnected());
-        slow.back()->send("GET /v2/get_version.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    }
-    // One header line a second each, well inside any sensible wait for the next byte; at most
-    // 30 seconds, so that the test ends even when the stand-in never answers.
     std::atomic<bool> stop{false};
-    std::thread trickle([&slow, &stop] {
+    std::thread trickle([&slow, &mutex, &stop] {
         for (int second = 0; second < 30 && !stop; ++second) {
-            for (auto& connection : slow)
-                connection->send("X-Slow-" + QByteArray::number(second) + ": y\r\n");
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (auto& connection : slow)
+                    connection->send("X-Slow-" + QByteArray::number(second) + ": y\r\n");
+            }
             for (int step = 0; step < 20 && !stop; ++step)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
+    for (int i = 0; i < 70; ++i) {
+        auto connection = std::make_unique<Connection>(portOf(standIn));
+        EXPECT_TRUE(connection->isConnected()); // the trickle must be stopped before the test ends
+        connection->send("GET /v2/get_version.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        std::lock_guard<std::mutex> lock(mutex);
+        slow.push_back(std::move(connection));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     QElapsedTimer clock;
