@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <cmath>
 
 namespace {
@@ -182,6 +183,28 @@ bool clickInWindow(const QString& window, int x, int y)
     event.xbutton.type = ButtonRelease;
     event.xbutton.state = Button1Mask;
     sent = XSendEvent(display, target, True, 0, &event) != 0 && sent;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// A press and release of the key in the X window, delivered to the client that made the
+// window as the server would deliver a real one.
+bool pressKeyInWindow(const QString& window, KeySym key)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = window.toULong(nullptr, 16);
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    bool sent = XSendEvent(display, event.xkey.window, True, KeyPressMask, &event) != 0;
+    event.xkey.type = KeyRelease;
+    sent = XSendEvent(display, event.xkey.window, True, KeyReleaseMask, &event) != 0 && sent;
     XFlush(display);
     XCloseDisplay(display);
     return sent;
@@ -421,6 +444,42 @@ TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram
     ASSERT_TRUE(program.process.waitForFinished(5000)) << "still running 5 s after the login window closed";
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
+}
+
+// Yes to the update used to end the program at once, and the launcher stand-in, which has
+// nothing to update from, then said so to a user left with no program. The program waits for
+// the launcher; once the launcher's note is closed, it goes on to its main window.
+TEST(ProgramRun, YesToAnUpdateThatTheLauncherCannotMakeLeavesTheProgramRunning)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start(R"({"version": "210"})")) << standIn.error().toStdString();
+    ProgramFolder program;
+    ASSERT_TRUE(QFile::copy(bin() + "/DomivoLuancher", program.dir.filePath("DomivoLuancher")));
+    startServedBy(standIn, program);
+    ASSERT_TRUE(program.process.waitForStarted(5000));
+    const qint64 pid = program.process.processId();
+
+    QString question;
+    ASSERT_TRUE(waitFor([&] { return !(question = viewableWindow(QStringLiteral("检查新版本"), pid)).isEmpty(); }, 15000))
+        << "the program did not ask about the update";
+    QThread::msleep(300); // the box takes keys once it has settled
+    ASSERT_TRUE(pressKeyInWindow(question, XK_Return)); // its first button, "Yes"
+    ASSERT_TRUE(waitFor([&] { return !isViewable(question); }, 5000));
+
+    QString note;
+    ASSERT_TRUE(waitFor([&] { return !(note = viewableWindow(QStringLiteral("检查新版本"))).isEmpty(); }, 15000))
+        << "the launcher said nothing";
+    EXPECT_FALSE(isWindowOf(note, pid)) << "the note is the launcher's";
+    EXPECT_FALSE(program.process.waitForFinished(0)) << "the program ended before any update was under way";
+    ASSERT_TRUE(closeWindow(note));
+
+    EXPECT_TRUE(waitFor([&] { return !viewableWindow("Domivo", pid).isEmpty(); }, 15000))
+        << "no main window once the launcher had updated nothing";
+    EXPECT_FALSE(program.process.waitForFinished(0));
 }
 
 TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)
