@@ -122,31 +122,70 @@ QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<D
     return keptOnArea(beside, maximisedRect(displays[size_t(display)], taskBarStrip));
 }
 
-std::optional<QRect> savedWindowRect(const QByteArray& geometry)
-{
-    // The record's layout by its major version: 1 up to Qt 5.3, 2 adds the screen width,
-    // 3 (Qt 5.12 on) the geometry without the window manager's frame.
-    QDataStream stream(geometry);
-    stream.setVersion(QDataStream::Qt_4_0);
-    quint32 magic = 0;
+namespace {
+
+// QWidget::saveGeometry's record. Its layout by major version: 1 up to Qt 5.3, 2 adds the
+// screen width, 3 (Qt 5.12 on) the geometry without the window manager's frame.
+struct GeometryRecord {
+    static constexpr quint32 kMagic = 0x1D9D0CB;
     quint16 major = 0, minor = 0;
-    stream >> magic >> major >> minor;
-    if (magic != 0x1D9D0CB || major < 1 || major > 3)
-        return std::nullopt;
     QRect frameRect, normalRect, rect;
     qint32 screen = 0, screenWidth = 0;
     quint8 maximised = 0, fullScreen = 0;
-    stream >> frameRect >> normalRect >> screen >> maximised >> fullScreen;
-    if (major >= 2)
-        stream >> screenWidth;
-    if (major >= 3)
-        stream >> rect;
-    if (stream.status() != QDataStream::Ok)
+
+    bool read(const QByteArray& bytes)
+    {
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_4_0);
+        quint32 magic = 0;
+        stream >> magic >> major >> minor;
+        if (magic != kMagic || major < 1 || major > 3)
+            return false;
+        stream >> frameRect >> normalRect >> screen >> maximised >> fullScreen;
+        if (major >= 2)
+            stream >> screenWidth;
+        if (major >= 3)
+            stream >> rect;
+        return stream.status() == QDataStream::Ok;
+    }
+
+    QByteArray write() const
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << kMagic << major << minor << frameRect << normalRect << screen << maximised << fullScreen;
+        if (major >= 2)
+            stream << screenWidth;
+        if (major >= 3)
+            stream << rect;
+        return bytes;
+    }
+};
+
+} // namespace
+
+std::optional<SavedWindow> savedWindow(const QByteArray& geometry)
+{
+    GeometryRecord record;
+    if (!record.read(geometry))
         return std::nullopt;
-    const QRect saved = major >= 3 ? rect : normalRect;
-    if (!saved.isValid())
+    // A maximised window's record keeps the rectangle to restore to apart, as the normal one.
+    const bool maximised = record.maximised != 0;
+    const QRect normal = maximised || record.major < 3 ? record.normalRect : record.rect;
+    if (!normal.isValid())
         return std::nullopt;
-    return saved;
+    return SavedWindow{normal, maximised};
+}
+
+QByteArray maximisedWindowRecord(const QByteArray& geometry, const QRect& normal)
+{
+    GeometryRecord record;
+    if (!record.read(geometry))
+        return geometry;
+    record.normalRect = normal;
+    record.maximised = 1;
+    return record.write();
 }
 
 QRect restoredWindowRect(QRect saved, const std::vector<DisplayArea>& displays, int taskBarStrip)

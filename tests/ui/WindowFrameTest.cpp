@@ -106,12 +106,26 @@ TEST(WindowFrame, ASavedWindowComesBackWhereItWasUnlessItIsLost)
         EXPECT_EQ(restoredWindowRect(c.saved, displays, 40), c.expected) << c.saved.x() << "," << c.saved.y();
 }
 
-TEST(WindowFrame, TheSavedRectIsReadFromQtsGeometryRecord)
+TEST(WindowFrame, TheSavedWindowIsReadFromQtsGeometryRecord)
 {
     QWidget window;
     window.setGeometry(30, 0, 700, 500);
-    EXPECT_EQ(savedWindowRect(window.saveGeometry()), QRect(30, 0, 700, 500));
-    EXPECT_EQ(savedWindowRect(QByteArray()), std::nullopt);
-    EXPECT_EQ(savedWindowRect(QByteArray("not a geometry record at all")), std::nullopt);
-    EXPECT_EQ(savedWindowRect(window.saveGeometry().left(20)), std::nullopt) << "cut short";
+    const QByteArray plain = window.saveGeometry(); // also what older versions wrote when maximised
+    std::optional<SavedWindow> saved = savedWindow(plain);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->normal, QRect(30, 0, 700, 500));
+    EXPECT_FALSE(saved->maximised);
+
+    const QByteArray maximised = maximisedWindowRecord(plain, QRect(100, 80, 640, 480));
+    saved = savedWindow(maximised);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->normal, QRect(100, 80, 640, 480)) << "the rectangle to restore to";
+    EXPECT_TRUE(saved->maximised);
+    QWidget probe;
+    EXPECT_TRUE(probe.restoreGeometry(maximised)) << "still a record Qt reads";
+
+    for (const QByteArray& broken : {QByteArray(), QByteArray("not a geometry record at all"), plain.left(20)}) {
+        EXPECT_EQ(savedWindow(broken), std::nullopt);
+        EXPECT_EQ(maximisedWindowRecord(broken, QRect(1, 1, 9, 9)), broken) << "left as it is";
+    }
 }
