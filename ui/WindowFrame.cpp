@@ -109,17 +109,40 @@ QRect keptOnArea(const QRect& window, const QRect& area)
     return QRect(QPoint(x, y), size);
 }
 
+namespace {
+
+// The available area of the display the window mostly lies on, or of the main window's display
+// when the window lies on none.
+QRect areaFor(const QRect& window, const QRect& main, const std::vector<DisplayArea>& displays, int taskBarStrip)
+{
+    const bool onADisplay = std::any_of(displays.begin(), displays.end(), [&window](const DisplayArea& d) {
+        return std::min(d.x + d.width, window.x() + window.width()) > std::max(d.x, window.x());
+    });
+    return maximisedRect(displays[size_t(displayForWindow(displays, onADisplay ? window : main))], taskBarStrip);
+}
+
+} // namespace
+
 QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
                        int taskBarStrip)
 {
-    const QRect beside(QPoint(main.x() + main.width(), main.y()), size);
+    const QRect right(QPoint(main.x() + main.width(), main.y()), size);
     if (displays.empty())
-        return beside;
-    const bool onADisplay = std::any_of(displays.begin(), displays.end(), [&beside](const DisplayArea& d) {
-        return std::min(d.x + d.width, beside.x() + beside.width()) > std::max(d.x, beside.x());
-    });
-    const int display = displayForWindow(displays, onADisplay ? beside : main);
-    return keptOnArea(beside, maximisedRect(displays[size_t(display)], taskBarStrip));
+        return right;
+    const QRect left(QPoint(main.x() - size.width(), main.y()), size);
+    for (const QRect& beside : {right, left}) {
+        const QRect placed = keptOnArea(beside, areaFor(beside, main, displays, taskBarStrip));
+        if (!placed.intersects(main))
+            return placed;
+    }
+    // No room beside: the window shares the main window's display, on the side with more room
+    // and at least half the area wide, so that part of the main window stays within reach.
+    const QRect area = areaFor(main, main, displays, taskBarStrip);
+    const int roomRight = std::max(area.x() + area.width() - (main.x() + main.width()), 0);
+    const int roomLeft = std::max(main.x() - area.x(), 0);
+    const int width = std::min(size.width(), std::max({roomRight, roomLeft, area.width() / 2}));
+    const int x = roomRight >= roomLeft ? area.x() + area.width() - width : area.x();
+    return keptOnArea(QRect(x, main.y(), width, size.height()), area);
 }
 
 namespace {

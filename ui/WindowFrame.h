@@ -48,9 +48,11 @@ QRect maximisedRect(const DisplayArea& display, int taskBarStrip);
 
 // The window rectangle kept whole on the area: no larger than it, moved inside it.
 QRect keptOnArea(const QRect& window, const QRect& area);
-// The window of the given size beside the main window on its right, kept whole on the
-// available area of the display it mostly falls on, or of the main window's display when it
-// falls on none.
+// The window of the given size beside the main window, kept whole on the available area of
+// the display it mostly falls on (or of the main window's display when it falls on none):
+// on the main window's right, else on its left, where it stays clear of the main window.
+// Where neither does, it takes the side of the main window's display with more room, at most
+// its size and at least half the area wide, and leaves the rest of the main window uncovered.
 QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
                        int taskBarStrip);
 

@@ -537,11 +537,17 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     QString detached;
     ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
+    // Where there is no room beside the main window, the detached window is kept whole on the
+    // screen and shares it with the main window, whose view buttons stay within reach.
+    EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(screenRect(detached)));
+    EXPECT_FALSE(screenRect(detached).contains(screenRect(domivo).topLeft() + QPoint(303 + 25, 5 + 12)))
+        << "the detached window covers the main window's view buttons";
     const QImage inDetached = settledGrab(inner, artefacts + "/domivo-2d3d-view.png");
-    // The detached window is kept whole on the screen, even where there is no room beside the
-    // main window: its view shows as much as it did inside.
-    EXPECT_EQ(inDetached.size(), in3d.size());
-    const auto [offShare, meanOff] = pictureDifference(in3d, inDetached);
+    // As high as it was inside, the view shows the middle of the picture it showed there.
+    ASSERT_EQ(inDetached.height(), in3d.height());
+    ASSERT_LT(inDetached.width(), in3d.width());
+    const QImage middle = in3d.copy((in3d.width() - inDetached.width()) / 2, 0, inDetached.width(), in3d.height());
+    const auto [offShare, meanOff] = pictureDifference(middle, inDetached);
     EXPECT_LE(offShare, 0.01) << "the detached frame shows another picture";
     EXPECT_LE(meanOff, 1.5);
 
