@@ -325,7 +325,7 @@ void Domivo::onCommandStackChanged()
 
 void Domivo::updateTitle()
 {
-    QString title = m_path.isEmpty() ? QStringLiteral("unsaved") : m_path;
+    QString title = m_path.isEmpty() ? QStringLiteral("未命名") : m_path;
     if (m_modified)
         title += QStringLiteral(" **");
     m_form->_lbTitle->setText(title);
@@ -653,7 +653,7 @@ void Domivo::doOpen(QString path)
         // The recent list keeps paths lower-cased, which names no file where case matters.
         const QString found = findPathIgnoringCase(path);
         if (found.isEmpty()) {
-            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
+            QMessageBox::critical(this, QStringLiteral("错误"), QStringLiteral("文件不存在"));
             return;
         }
         // Read before the save prompt and before New: a file that is no design leaves the
@@ -688,7 +688,7 @@ void Domivo::doOpen(QString path)
 
 void Domivo::showOpenFailure()
 {
-    QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+    QMessageBox::critical(this, QStringLiteral("错误"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
 }
 
 bool Domivo::saveTo(const QString& file)

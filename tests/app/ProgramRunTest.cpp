@@ -535,7 +535,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // 2D+3D: the frame becomes a window of its own around the same native window.
     ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
     QString detached;
-    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow(QStringLiteral("3D视图"), program.process.processId())).isEmpty(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
     // Where there is no room beside the main window, the detached window is kept whole on the
     // screen and shares it with the main window, whose view buttons stay within reach.
@@ -554,7 +554,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // And back into the main window.
     ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
-    EXPECT_TRUE(viewableWindow("Q3DOperateFrame", program.process.processId()).isEmpty());
+    EXPECT_TRUE(viewableWindow(QStringLiteral("3D视图"), program.process.processId()).isEmpty());
     EXPECT_GT(distinctColours(settledGrab(inner, artefacts + "/domivo-3d-view-again.png")), 20);
 
     // Closing ends the render window before its native window: the program exits cleanly.
