@@ -164,10 +164,11 @@ TEST_F(UpdateCheckTest, ASlowCheckShowsTheBusyBoxWhoseCancelGoesOn)
         R"({"version": "210", "paths": {"/v2/get_version.ashx": {"fault": "delay", "delayMs": 5000}}})"));
     setHttpTimeouts({2, 10});
     BusyBoxDriver driver(1000);
+    driver.noteShownBy(1000);
     MessageBoxAnswer question(6000, QMessageBox::No);
     EXPECT_TRUE(checkForUpdate());
     EXPECT_GE(driver.shownAtMs(), 0) << "no window while the check ran";
-    EXPECT_LT(driver.shownAtMs(), 1000);
+    EXPECT_TRUE(driver.shownByDeadline()) << "shown at " << driver.shownAtMs() << " ms";
     ASSERT_GE(driver.cancelledAtMs(), 0);
     EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
     EXPECT_FALSE(question.seen().shown);
