@@ -6,7 +6,6 @@
 #include "ui/QAbout.h"
 #include "ui/QHelpWidget.h"
 #include "ui/mouldings/QBezierCurveEditor.h"
-#include "ui/properties2d/QAreaProperties.h"
 #include "web/QFeedback.h"
 #include "web/QShareConfirm.h"
 #include "web/QSharedModelBrowser.h"
@@ -18,8 +17,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The windows a user meets on their own, and the title each shows (the area's property widget
-// lends its title to the floating property window). They used to show their class names.
+// The windows a user meets on their own, and the title each shows; they used to show their
+// class names. (The 2D property widgets, which lend their titles to the property window, have
+// a table of their own.)
 TEST(WindowTitles, EveryWindowOfItsOwnHasAChineseTitle)
 {
     TempAppDir app;
@@ -45,7 +45,6 @@ TEST(WindowTitles, EveryWindowOfItsOwnHasAChineseTitle)
         {"the share", [] { return std::make_unique<QShareConfirm>(nullptr, nullptr, nullptr); }, "分享模型"},
         {"the about box", [] { return std::make_unique<QAbout>(); }, "关于"},
         {"the moulding's profile editor", [] { return std::make_unique<QBezierCurveEditor>(); }, "编辑装饰线轮廓"},
-        {"the area's properties", [] { return std::make_unique<QAreaProperties>(); }, "区域属性"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.make()->windowTitle(), c.title) << c.window;
