@@ -466,7 +466,6 @@ TEST(ProgramRun, YesToAnUpdateThatTheLauncherCannotMakeLeavesTheProgramRunning)
     QString question;
     ASSERT_TRUE(waitFor([&] { return !(question = viewableWindow(QStringLiteral("检查新版本"), pid)).isEmpty(); }, 15000))
         << "the program did not ask about the update";
-    QThread::msleep(300); // the box takes keys once it has settled
     ASSERT_TRUE(pressKeyInWindow(question, XK_Return)); // its first button, "Yes"
     ASSERT_TRUE(waitFor([&] { return !isViewable(question); }, 5000));
 
