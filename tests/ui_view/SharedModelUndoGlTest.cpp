@@ -1,7 +1,7 @@
 #include "BoxModel.h"
-#include "scene3d_view/FurnitureFixture.h"
+#include "StandInFurnitureFixture.h"
+#include "support/BlankPng.h"
 #include "support/MessageBoxAnswer.h"
-#include "support/WebStandIn.h"
 
 #include "document/contents/FbxObjectEntity.h"
 #include "document/materials/MaterialSlot.h"
@@ -11,11 +11,7 @@
 #include "foundation/XmlFile.h"
 #include "web/SharedModelActions.h"
 #include "web/SharedModelPackage.h"
-#include "web/WebHost.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <map>
@@ -64,27 +60,13 @@ std::map<std::string, std::string> objectFields(const QString& path)
     return fields;
 }
 
-QByteArray redPng()
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
-}
-
 // A furniture object shown in 3D, the stand-in web service sharing one model: a box larger
 // than the object's symbol, with a textured material.
-class SharedModelUndoGlTest : public FurnitureFixture {
+class SharedModelUndoGlTest : public StandInFurnitureFixture {
 protected:
     void SetUp() override
     {
-        FurnitureFixture::SetUp();
-        ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-        setWebHost(standIn.host());
-        QDir().mkpath(appFilePath("/appState"));
+        StandInFurnitureFixture::SetUp();
         ASSERT_TRUE(standIn.seedModel(QStringLiteral("大柜子"), kSofa, sharedPackage()));
         // What making the package stored is no part of the design that downloads it.
         EmbedFileManager::instance().clear();
@@ -101,7 +83,7 @@ protected:
         std::vector<FbxObjectEntity*> parts{&part};
         EXPECT_TRUE(storeImportedModel(sharer, partListBytes(parts), {{meshFileName(mesh), mesh}}));
         commands.clear();
-        texture = EmbedFileManager::instance().addFile(redPng(), "png");
+        texture = EmbedFileManager::instance().addFile(blankPng(16, 16), "png");
         RenderMaterial* material = newSlotMaterial("box_0");
         EntityBase::Field* diffuse = material->classDefinition()->findField("diffuse");
         diffuse->value<QString>(material) = "embed:" + texture;
@@ -120,7 +102,6 @@ protected:
     }
 
     const QString kSofa = QStringLiteral("/innersymbol/sofa_3.dxf");
-    WebStandIn standIn;
     QTemporaryDir folder;
     QString texture;
 };
