@@ -213,7 +213,7 @@ TEST_F(PropertyRowsTest, OneUndoAfterABurstRestoresTheValueBeforeIt)
     EXPECT_FLOAT_EQ(wall->thickness(), 0.12f);
 }
 
-TEST_F(PropertyRowsTest, VectorRowsWriteEveryComponent)
+TEST_F(PropertyRowsTest, VectorRowsShowAndWriteTheirComponents)
 {
     auto object = makeEntity<HomeObject>();
     object->setVector3Field("position", Ogre::Vector3(1, -2, 3), true);
