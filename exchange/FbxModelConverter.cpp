@@ -17,6 +17,7 @@
 #include <OgreMeshSerializer.h>
 #include <OgreSubMesh.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -65,14 +66,16 @@ std::int64_t indexEntry(const fbx::LayerElement& layer, std::size_t position, co
 std::vector<float> floatsOf(const fbx::RealArray& values)
 {
     std::vector<float> floats(values.size());
-    std::uint32_t overflow = 0;
+    // An infinite float (the values read were finite) has an exponent of all ones, which
+    // carries into the sign bit when one is added to it.
+    std::uint32_t carries = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         floats[i] = static_cast<float>(values[i]);
         std::uint32_t bits;
         std::memcpy(&bits, &floats[i], sizeof bits);
-        overflow |= (bits & 0x7f800000u) == 0x7f800000u; // infinite (the values read were finite)
+        carries |= (bits & 0x7f800000u) + 0x00800000u;
     }
-    if (overflow)
+    if (carries >> 31)
         throw Damaged("a number beyond the range of a float");
     return floats;
 }
@@ -168,6 +171,8 @@ QString convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices
     const LayerReader uv(mesh.uv(), 2, true, "a texture coordinate index outside its array");
     const LayerReader normal(mesh.normal(), 3, false, "a normal index outside its array");
     const LayerReader tangent(mesh.tangent(), 3, false, "a tangent index outside its array");
+    // Room for a vertex per control point, as smooth meshes have, up to the most a mesh may have.
+    vertices.reserve(std::min(pointCount, kMaxVertices + 1));
     VertexWelder welder(vertices, pointCount);
     // Most corners of a control point repeat its vertex: comparing with the last one made
     // there spares the hash lookup. Equal vertices have one index either way.

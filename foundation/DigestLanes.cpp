@@ -1,6 +1,7 @@
 // MD5 of several byte arrays at once: MD5 cannot be sped up within one message, each step
 // waits for the one before, but eight messages can take the eight 32-bit lanes of one AVX2
-// register. Content named by its digest (embedded files) comes in batches of many files.
+// register, and the steps of two such registers can run side by side. Content named by its
+// digest (embedded files) comes in batches of many files.
 #include "foundation/Digest.h"
 
 #include <immintrin.h>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kLanes = 8;
+constexpr int kGroups = 2;
 
 constexpr std::uint32_t kSine[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
@@ -90,73 +92,84 @@ __attribute__((target("avx2"))) inline void transpose(const unsigned char* const
     }
 }
 
-// Digests up to eight messages, lane by lane; lanes without a message are left out.
+// Digests up to sixteen messages in two registers of eight lanes, whose steps interleave (each
+// step of one waits for the one before); lanes without a message are left out.
 __attribute__((target("avx2"))) void md5Lanes(const QByteArray* const* messages, int count, QByteArray* digests)
 {
-    LaneMessage lanes[kLanes];
+    LaneMessage lanes[kGroups * kLanes];
     std::size_t mostBlocks = 0;
     for (int l = 0; l < count; ++l) {
         lanes[l].set(*messages[l]);
         mostBlocks = std::max(mostBlocks, lanes[l].blocks);
     }
-    __m256i a = _mm256_set1_epi32(0x67452301);
-    __m256i b = _mm256_set1_epi32(static_cast<int>(0xefcdab89));
-    __m256i c = _mm256_set1_epi32(static_cast<int>(0x98badcfe));
-    __m256i d = _mm256_set1_epi32(0x10325476);
+    __m256i a[kGroups], b[kGroups], c[kGroups], d[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        a[g] = _mm256_set1_epi32(0x67452301);
+        b[g] = _mm256_set1_epi32(static_cast<int>(0xefcdab89));
+        c[g] = _mm256_set1_epi32(static_cast<int>(0x98badcfe));
+        d[g] = _mm256_set1_epi32(0x10325476);
+    }
     const __m256i ones = _mm256_set1_epi32(-1);
     for (std::size_t block = 0; block < mostBlocks; ++block) {
-        // The block's sixteen words, word j of every lane in m[j].
-        const unsigned char* bytes[kLanes];
-        for (int l = 0; l < kLanes; ++l)
-            bytes[l] = lanes[l].block(block);
-        __m256i m[16];
-        transpose(bytes, 0, m);
-        transpose(bytes, 32, m + 8);
-        const __m256i a0 = a, b0 = b, c0 = c, d0 = d;
-        for (int i = 0; i < 64; ++i) {
-            __m256i f;
-            int g;
-            const int round = i / 16;
-            if (round == 0) {
-                f = _mm256_or_si256(_mm256_and_si256(b, c), _mm256_andnot_si256(b, d));
-                g = i;
-            } else if (round == 1) {
-                f = _mm256_or_si256(_mm256_and_si256(d, b), _mm256_andnot_si256(d, c));
-                g = (5 * i + 1) % 16;
-            } else if (round == 2) {
-                f = _mm256_xor_si256(_mm256_xor_si256(b, c), d);
-                g = (3 * i + 5) % 16;
-            } else {
-                f = _mm256_xor_si256(c, _mm256_or_si256(b, _mm256_xor_si256(d, ones)));
-                g = (7 * i) % 16;
-            }
-            f = _mm256_add_epi32(_mm256_add_epi32(f, a),
-                                 _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(kSine[i])), m[g]));
-            a = d;
-            d = c;
-            c = b;
-            b = _mm256_add_epi32(b, rotateLeft(f, kShift[round][i % 4]));
+        // The block's sixteen words, word j of every lane of group g in m[g][j].
+        __m256i m[kGroups][16];
+        for (int g = 0; g < kGroups; ++g) {
+            const unsigned char* bytes[kLanes];
+            for (int l = 0; l < kLanes; ++l)
+                bytes[l] = lanes[g * kLanes + l].block(block);
+            transpose(bytes, 0, m[g]);
+            transpose(bytes, 32, m[g] + 8);
         }
-        a = _mm256_add_epi32(a, a0);
-        b = _mm256_add_epi32(b, b0);
-        c = _mm256_add_epi32(c, c0);
-        d = _mm256_add_epi32(d, d0);
+        __m256i a0[kGroups], b0[kGroups], c0[kGroups], d0[kGroups];
+        for (int g = 0; g < kGroups; ++g) {
+            a0[g] = a[g];
+            b0[g] = b[g];
+            c0[g] = c[g];
+            d0[g] = d[g];
+        }
+        // Unrolled, so that every word index and shift is a constant.
+#pragma GCC unroll 64
+        for (int i = 0; i < 64; ++i) {
+            const int round = i / 16;
+            const int word = round == 0 ? i : round == 1 ? (5 * i + 1) % 16 : round == 2 ? (3 * i + 5) % 16 : (7 * i) % 16;
+            const __m256i sine = _mm256_set1_epi32(static_cast<int>(kSine[i]));
+#pragma GCC unroll 2
+            for (int g = 0; g < kGroups; ++g) {
+                __m256i f;
+                if (round == 0)
+                    f = _mm256_or_si256(_mm256_and_si256(b[g], c[g]), _mm256_andnot_si256(b[g], d[g]));
+                else if (round == 1)
+                    f = _mm256_or_si256(_mm256_and_si256(d[g], b[g]), _mm256_andnot_si256(d[g], c[g]));
+                else if (round == 2)
+                    f = _mm256_xor_si256(_mm256_xor_si256(b[g], c[g]), d[g]);
+                else
+                    f = _mm256_xor_si256(c[g], _mm256_or_si256(b[g], _mm256_xor_si256(d[g], ones)));
+                f = _mm256_add_epi32(_mm256_add_epi32(f, a[g]), _mm256_add_epi32(sine, m[g][word]));
+                a[g] = d[g];
+                d[g] = c[g];
+                c[g] = b[g];
+                b[g] = _mm256_add_epi32(b[g], rotateLeft(f, kShift[round][i % 4]));
+            }
+        }
+        for (int g = 0; g < kGroups; ++g) {
+            a[g] = _mm256_add_epi32(a[g], a0[g]);
+            b[g] = _mm256_add_epi32(b[g], b0[g]);
+            c[g] = _mm256_add_epi32(c[g], c0[g]);
+            d[g] = _mm256_add_epi32(d[g], d0[g]);
+        }
         // A lane whose last block this was has its digest.
-        alignas(32) std::uint32_t state[4][kLanes];
-        bool stored = false;
         for (int l = 0; l < count; ++l) {
             if (lanes[l].blocks != block + 1)
                 continue;
-            if (!stored) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(state[0]), a);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(state[1]), b);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(state[2]), c);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(state[3]), d);
-                stored = true;
-            }
+            const int g = l / kLanes;
+            alignas(32) std::uint32_t state[4][kLanes];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(state[0]), a[g]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(state[1]), b[g]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(state[2]), c[g]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(state[3]), d[g]);
             digests[l].resize(16);
             for (int k = 0; k < 4; ++k)
-                std::memcpy(digests[l].data() + 4 * k, &state[k][l], 4);
+                std::memcpy(digests[l].data() + 4 * k, &state[k][l % kLanes], 4);
         }
     }
 }
@@ -170,7 +183,7 @@ std::vector<QByteArray> md5Each(const std::vector<const QByteArray*>& messages)
     if (__builtin_cpu_supports("avx2")) {
         // A lone message gains nothing from the lanes.
         while (messages.size() - done >= 2) {
-            const int count = static_cast<int>(std::min<std::size_t>(kLanes, messages.size() - done));
+            const int count = static_cast<int>(std::min<std::size_t>(kGroups * kLanes, messages.size() - done));
             md5Lanes(messages.data() + done, count, digests.data() + done);
             done += static_cast<std::size_t>(count);
         }

@@ -27,6 +27,8 @@ constexpr std::size_t kMagicSize = sizeof(kMagic); // with its zero byte
 constexpr std::size_t kHeaderSize = 27;
 // What is read of a file at once, beyond what one value needs.
 constexpr std::size_t kWindowBytes = 64 * 1024;
+// Arrays are copied in pieces that stay in a core's cache until they are checked.
+constexpr std::size_t kPieceBytes = 256 * 1024;
 // zlib cannot compress better than about 1032 to 1; an array that claims more is a lie.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
@@ -226,18 +228,27 @@ private:
             throw FormatError("compressed array at byte " + std::to_string(m_pos) + " claims an impossible size");
         // Counted as kept, widened: a bool array keeps eight bytes a value.
         m_budget.charge(count, sizeof(typename Array::value_type));
+        // Doubles stored raw are checked piece by piece as they are copied, while in the cache.
+        constexpr bool checkedInPieces = std::is_same<Raw, double>::value;
         if (encoding == 0) {
             // The stored values fill the start of the room for the values widened.
             out.resize(static_cast<std::size_t>(count));
-            copyStored(static_cast<std::size_t>(bytes), out.data());
+            auto* room = reinterpret_cast<unsigned char*>(out.data());
+            for (std::size_t done = 0; done < bytes; done += kPieceBytes) {
+                const std::size_t piece = std::min<std::size_t>(kPieceBytes, static_cast<std::size_t>(bytes) - done);
+                copyStored(done, piece, room + done);
+                if constexpr (checkedInPieces)
+                    requireFinite(room + done, piece / sizeof(double));
+            }
         } else {
             inflateInto<Raw>(at(static_cast<std::size_t>(storedBytes)), static_cast<std::size_t>(storedBytes),
                              static_cast<std::size_t>(bytes), out);
         }
         widenInPlace<Raw>(out, static_cast<std::size_t>(count));
-        m_pos += static_cast<std::size_t>(storedBytes);
         if constexpr (std::is_floating_point<typename Array::value_type>::value)
-            requireFinite(out);
+            if (encoding != 0 || !checkedInPieces)
+                requireFinite(out.data(), out.size());
+        m_pos += static_cast<std::size_t>(storedBytes);
     }
 
     // The `count` bytes at the current position, which lie within the data. With a file, from
@@ -251,41 +262,44 @@ private:
         if (m_pos < m_windowStart || m_pos + count > m_windowStart + m_window.size()) {
             const std::size_t size = std::min(m_size - m_pos, std::max(count, kWindowBytes));
             m_window.resize(size);
-            copyStored(size, m_window.data());
+            copyStored(0, size, m_window.data());
             m_windowStart = m_pos;
         }
         return m_window.data() + (m_pos - m_windowStart);
     }
 
-    // Copies `count` bytes from the current position, which lie within the data.
-    void copyStored(std::size_t count, void* to) const
+    // Copies `count` bytes from `offset` past the current position, which lie within the data.
+    void copyStored(std::size_t offset, std::size_t count, void* to) const
     {
+        const std::size_t from = m_pos + offset;
         if (m_file < 0) {
-            std::memcpy(to, m_data + m_pos, count);
+            std::memcpy(to, m_data + from, count);
             return;
         }
         auto* at = static_cast<unsigned char*>(to);
         for (std::size_t done = 0; done < count;) {
-            const ssize_t n = ::pread(m_file, at + done, count - done, static_cast<off_t>(m_pos + done));
+            const ssize_t n = ::pread(m_file, at + done, count - done, static_cast<off_t>(from + done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw FormatError("the file cannot be read at byte " + std::to_string(m_pos + done));
+                throw FormatError("the file cannot be read at byte " + std::to_string(from + done));
             done += static_cast<std::size_t>(n);
         }
     }
 
     // One pass without branches over the whole array, which the compiler can vectorise.
-    template <typename Array>
-    void requireFinite(const Array& values) const
+    void requireFinite(const void* values, std::size_t count) const
     {
-        std::uint64_t nonFinite = 0;
-        for (double value : values) {
+        // An exponent of all ones (infinities and NaNs) carries into the sign bit when one is
+        // added to it; any other leaves the sign bit clear.
+        const auto* bytes = static_cast<const unsigned char*>(values);
+        std::uint64_t carries = 0;
+        for (std::size_t i = 0; i < count; ++i) {
             std::uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            nonFinite |= (bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull;
+            std::memcpy(&bits, bytes + i * sizeof bits, sizeof bits);
+            carries |= (bits & 0x7ff0000000000000ull) + 0x0010000000000000ull;
         }
-        if (nonFinite)
+        if (carries >> 63)
             throw FormatError("an array holds a number that is not finite before byte " + std::to_string(m_pos));
     }
 
