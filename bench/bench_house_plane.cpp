@@ -1,8 +1,9 @@
 // Building the quads of walls: 5,000 HousePlanes against 5,000 bare entities of one quad mesh,
 // each with its own private copy of the same material, in the same run. The goal: HousePlanes
-// cost at most 1.5 times the bare entities (compare Planes with BareEntities).
+// cost at most 1.5 times the bare entities, which do a subset of their work.
 // Run under xvfb-run: materials and their programs need the GL render system.
 
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "foundation/Files.h"
 #include "foundation/UniqueNames.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv)
         return 1;
     RenderEngine::instance()->loadResources();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "house_plane.planes_per_bare_entities", "Planes", "BareEntities", GoalBase::Floor, 1.5);
     RenderEngine::resetInstance();
     return 0;
 }

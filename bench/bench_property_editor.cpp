@@ -1,10 +1,11 @@
 // The generic property editor: selecting another entity of a class already edited only
 // rebinds the class's editor (Editor_Rebind), against building that editor's rows afresh
-// (Editor_Build), in the same run. And the thumbnail of a 1024 x 1024 PNG texture decoded
-// through the engine's codec (Thumbnail_Engine), against the floor of Qt decoding and
-// scaling the same bytes itself (Thumbnail_QtFloor).
-// Compare Editor_Rebind / Editor_Build (well below 1) and Thumbnail_Engine / Thumbnail_QtFloor.
+// (Editor_Build, a reference: the work the rebind saves), in the same run. And the thumbnail of
+// a 1024 x 1024 PNG texture decoded through the engine's codec (Thumbnail_Engine), against Qt
+// decoding and scaling the same bytes itself (Thumbnail_QtFloor).
+// Goal: the rebind within 0.2 of a build.
 
+#include "CaseTimes.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
     manager = &properties;
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    reportCaseRatio(times, "property_editor.rebind_per_build", "Editor_Rebind", "Editor_Build", GoalBase::Reference, 0.2);
     return 0;
 }

@@ -1,6 +1,7 @@
 // ZipArchive against minizip driven directly (file I/O, deflate at the default level), writing
 // and reading the same 50 MB: half XML-like text, half incompressible bytes. Run with
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true on a busy machine.
+#include "CaseTimes.h"
 #include "document/storage/ZipArchive.h"
 
 #include <QFile>
@@ -139,6 +140,9 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    // minizip is another program's way of the same work: a reference.
+    reportCaseRatio(times, "zip.write_per_minizip", "BM_WriteZipArchive", "BM_WriteMinizip", GoalBase::Reference, 1.2);
+    reportCaseRatio(times, "zip.read_per_minizip", "BM_ReadZipArchive", "BM_ReadMinizip", GoalBase::Reference, 1.2);
 }
