@@ -16,6 +16,7 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgrePass.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -40,9 +41,30 @@ std::vector<MeshVertex> quad()
     return v;
 }
 
+// Times `make`; what it made is taken down untimed, and then the engine does what the next
+// frame would do first: it files the passes made since the last frame and deletes those given
+// up. Without that they pile up and slow every later round, of whichever case runs second the
+// more. One round runs before the timed ones: the first pays for fresh memory and the
+// material's first use, which whichever case ran first would carry.
+template <class Make, class TakeDown>
+void measure(benchmark::State& state, Make make, TakeDown takeDown)
+{
+    const auto round = [&] {
+        auto made = make();
+        state.PauseTiming();
+        takeDown(made);
+        Ogre::Pass::processPendingPassUpdates();
+        state.ResumeTiming();
+    };
+    takeDown(make());
+    Ogre::Pass::processPendingPassUpdates();
+    for (auto _ : state)
+        round();
+}
+
 void Planes(benchmark::State& state)
 {
-    for (auto _ : state) {
+    const auto make = [] {
         std::vector<HousePlane*> planes;
         planes.reserve(Count);
         for (int i = 0; i < Count; ++i) {
@@ -50,11 +72,12 @@ void Planes(benchmark::State& state)
             plane->setKind(0);
             planes.push_back(plane);
         }
-        state.PauseTiming();
+        return planes;
+    };
+    measure(state, make, [](const std::vector<HousePlane*>& planes) {
         for (HousePlane* plane : planes)
             plane->destroy();
-        state.ResumeTiming();
-    }
+    });
 }
 
 void BareEntities(benchmark::State& state)
@@ -62,7 +85,7 @@ void BareEntities(benchmark::State& state)
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(Material);
     const Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("bareQuad", quad(), {0, 2, 1, 1, 2, 3});
-    for (auto _ : state) {
+    const auto make = [&] {
         std::vector<Ogre::Entity*> entities;
         entities.reserve(Count);
         for (int i = 0; i < Count; ++i) {
@@ -72,14 +95,15 @@ void BareEntities(benchmark::State& state)
             scene->getRootSceneNode()->createChildSceneNode()->attachObject(entity);
             entities.push_back(entity);
         }
-        state.PauseTiming();
+        return entities;
+    };
+    measure(state, make, [&](const std::vector<Ogre::Entity*>& entities) {
         for (Ogre::Entity* entity : entities) {
             Ogre::SceneNode* node = entity->getParentSceneNode();
             scene->destroyEntity(entity);
             scene->getRootSceneNode()->removeAndDestroyChild(node);
         }
-        state.ResumeTiming();
-    }
+    });
     Ogre::MeshManager::getSingleton().remove(mesh);
 }
 
