@@ -1,4 +1,5 @@
 #include "render_view/ViewFixture.h"
+#include "support/IdleFrames.h"
 
 #include "platform/HeldKeys.h"
 #include "render/TestMeshes.h"
@@ -39,16 +40,19 @@ int tickFor(int ms, const std::function<void()>& change = {})
     return frames;
 }
 
-// True once the tick has run for quietMs without a frame, within about five seconds. With
-// nothing changing that comes at once; on a loaded machine the window system's repaints of a
-// window just shown or resized come late, and each asks for a frame.
-bool settles(int quietMs = 300)
+// Runs the application tick `ticks` times, each after 16 ms of the event loop, as the
+// program's tick timer does. Returns the frames rendered.
+int framesOverTicks(int ticks)
 {
-    for (int i = 0; i < 5000 / quietMs; ++i) {
-        if (tickFor(quietMs) == 0)
-            return true;
+    int frames = 0;
+    auto counter = [&frames](float) { ++frames; };
+    RenderEngine::frameSignal.connect(counter);
+    for (int i = 0; i < ticks; ++i) {
+        QTest::qWait(16);
+        RenderEngine::instance()->frameStep();
     }
-    return false;
+    RenderEngine::frameSignal.disconnectAll();
+    return frames;
 }
 
 struct RecordingTool : IView3DEventHandler
@@ -137,7 +141,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    EXPECT_TRUE(settles(1000)) << "an idle second";
+    EXPECT_TRUE(staysIdle(framesOverTicks)) << "left alone";
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 0));
@@ -182,7 +186,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
             EXPECT_GE(frames, 1);
         else
             EXPECT_EQ(frames, 0);
-        EXPECT_TRUE(settles()) << "idle again";
+        EXPECT_TRUE(staysIdle(framesOverTicks)) << "idle again";
     }
     engine->setHighlightTargets({}, nullptr);
     engine->setSelectionOutline({}, nullptr);
