@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Runs the application tick for up to ms milliseconds, and at least a few ticks, so that a
@@ -193,6 +195,30 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     scene->destroySceneNode(node);
     scene->destroyEntity(cube);
     Ogre::MeshManager::getSingleton().remove("idleViewCube", Ogre::RGN_DEFAULT);
+}
+
+// The frame step runs on the GUI thread, whose event loop the application tick's timer already
+// paces: left alone it returns at once instead of waiting, so the events between ticks are not
+// held up. Counted in the thread's voluntary context switches, which every wait makes and no
+// other load on the machine adds to.
+TEST_F(Q3DViewGlTest, AnIdleFrameStepNeverWaits)
+{
+    ASSERT_TRUE(view->startEngine());
+    RenderEngine* engine = RenderEngine::instance();
+    engine->setEnabled(true);
+    EXPECT_GE(tickFor(500), 1) << "the first frame";
+    ASSERT_TRUE(staysIdle(framesOverTicks));
+    int frames = 0;
+    RenderEngine::frameSignal.connect([&frames](float) { ++frames; });
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    // No events run in between, so nothing asks for a frame.
+    for (int i = 0; i < 100; ++i)
+        engine->frameStep();
+    getrusage(RUSAGE_THREAD, &after);
+    RenderEngine::frameSignal.disconnectAll();
+    EXPECT_EQ(frames, 0);
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 10);
 }
 
 TEST_F(Q3DViewGlTest, TheCameraHandlerTheSceneRegistersTakesSlotZeroUntilShutDown)
