@@ -103,6 +103,8 @@ private:
     void showOpenFailure();
     // Puts a window of its own beside this one, whole on the screen's available area.
     void placeBeside(QWidget* window);
+    // Fills the display the window mostly lies on, keeping its rectangle to restore to.
+    void maximise();
     void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);
     void watchForBorders(QWidget* widget);
     bool handleBorderEvent(QWidget* widget, QEvent* event);

@@ -108,7 +108,7 @@ TEST_F(MainWindowFile, FailedSaveSaysSoAndKeepsTheMarkThePathAndTheRecentList)
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_TRUE(window->isModified());
         EXPECT_TRUE(window->path().isEmpty());
-        EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("unsaved **"));
+        EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("未命名 **"));
         EXPECT_EQ(readFileBytes(RecentFile::filePath()), recentBefore);
         EXPECT_FALSE(QFile::exists(target));
     }
@@ -237,7 +237,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
             script.then(pressInBox(&error, QMessageBox::Ok));
             entry.open(file);
 
-            EXPECT_EQ(error.title, QStringLiteral("Error"));
+            EXPECT_EQ(error.title, QStringLiteral("错误"));
             EXPECT_EQ(error.text, QStringLiteral("打开文件失败，文件不是有效的设计文档"));
             EXPECT_EQ(error.icon, QMessageBox::Critical);
             EXPECT_EQ(aliveEntities(), 2);
@@ -261,7 +261,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     ModalScript script;
     script.then(pressInBox(&error, QMessageBox::Ok));
     window->doOpen(damaged.first());
-    EXPECT_EQ(error.title, QStringLiteral("Error"));
+    EXPECT_EQ(error.title, QStringLiteral("错误"));
     EXPECT_EQ(aliveEntities(), 3);
     EXPECT_EQ(window->path(), saved);
 }
@@ -291,7 +291,7 @@ TEST_F(MainWindowFile, AMissingFileSaysSoAndChangesNothing)
     script.then(pressInBox(&seen, QMessageBox::Ok));
     window->doOpen(appDir.path("/gone.homx"));
 
-    EXPECT_EQ(seen.title, QStringLiteral("Error"));
+    EXPECT_EQ(seen.title, QStringLiteral("错误"));
     EXPECT_EQ(seen.text, QStringLiteral("文件不存在"));
     EXPECT_EQ(aliveEntities(), 1);
     EXPECT_TRUE(window->isModified());
