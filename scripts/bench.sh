@@ -56,10 +56,10 @@ for bench in "${benches[@]}"; do
       "$BUILD_DIR/bin/$bench" "${passed[@]}" >"$log" 2>&1 || status=$?
     grep '^goal ' "$log" || true
     if ((status != 0)); then
-      echo "bench.sh: $bench failed (exit $status) in run $run; its output: $log" >&2
+      echo "$bench: failed (exit $status) in run $run; its output: $log" | tee -a "$summary" >&2
       failed=1
     elif grep -q 'ERROR OCCURRED' "$log"; then
-      echo "bench.sh: $bench: a case failed in run $run: $(grep -m1 'ERROR OCCURRED' "$log")" >&2
+      echo "$bench: a case failed in run $run: $(grep -m1 'ERROR OCCURRED' "$log")" | tee -a "$summary" >&2
       failed=1
     fi
   done
@@ -85,6 +85,6 @@ for bench in "${benches[@]}"; do
     failed=1
   fi
 done
-echo "== goals (median of $runs runs)"
+echo "== goals (median of $runs runs) and failures"
 cat "$summary"
 exit $failed
