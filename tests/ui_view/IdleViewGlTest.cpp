@@ -65,7 +65,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
     ASSERT_EQ(selection()->selected(), objectOf<HomeObject>());
     auto* frame = window->findChild<Q3dObjectOpFrame*>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(staysIdle(framesOverTicks)) << "left alone";
+    EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "left alone";
 
     struct Edit {
         const char* name;
@@ -92,7 +92,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
         {"a setting",
          [&] {
              button(QStringLiteral("设置"))->click();
-             ASSERT_TRUE(staysIdle(framesOverTicks));
+             ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
              auto* row = rowOf<QBoolPropertyRow>(IEditorApp::service()->current3DOperationPanel(), "enableSsao");
              ASSERT_NE(row, nullptr);
              row->checkBox()->click();
@@ -102,14 +102,14 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
         SCOPED_TRACE(edit.name);
         ASSERT_NO_FATAL_FAILURE(edit.make());
         EXPECT_GE(framesOverTicks(20), 1);
-        EXPECT_TRUE(staysIdle(framesOverTicks)) << "idle again";
+        EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
     }
 }
 
 // Flying with a key held draws frame after frame until the key goes up.
 TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
 {
-    ASSERT_TRUE(staysIdle(framesOverTicks));
+    ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
     QWidget* target = view()->renderWidget();
     const Ogre::Vector3 start = ViewGlobals::cameraPosition();
     QTest::keyPress(target, Qt::Key_W);
@@ -120,5 +120,5 @@ TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
     EXPECT_GE(frames, 5);
     QTest::keyRelease(target, Qt::Key_W);
     EXPECT_GT(ViewGlobals::cameraPosition().distance(start), 0.05f);
-    EXPECT_TRUE(staysIdle(framesOverTicks)) << "idle again";
+    EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
 }

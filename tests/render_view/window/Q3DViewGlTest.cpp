@@ -143,7 +143,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    EXPECT_TRUE(staysIdle(framesOverTicks)) << "left alone";
+    EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "left alone";
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 0));
@@ -188,7 +188,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
             EXPECT_GE(frames, 1);
         else
             EXPECT_EQ(frames, 0);
-        EXPECT_TRUE(staysIdle(framesOverTicks)) << "idle again";
+        EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
     }
     engine->setHighlightTargets({}, nullptr);
     engine->setSelectionOutline({}, nullptr);
@@ -207,7 +207,7 @@ TEST_F(Q3DViewGlTest, AnIdleFrameStepNeverWaits)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    ASSERT_TRUE(staysIdle(framesOverTicks));
+    ASSERT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks));
     int frames = 0;
     RenderEngine::frameSignal.connect([&frames](float) { ++frames; });
     rusage before{}, after{};
