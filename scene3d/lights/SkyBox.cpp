@@ -1,6 +1,7 @@
 #include "scene3d/lights/SkyBox.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/scene/ProceduralFaces.h"
@@ -70,6 +71,6 @@ SkyBox::~SkyBox()
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_node->detachObject(m_entity);
     scene->destroyEntity(m_entity);
-    scene->getRootSceneNode()->removeAndDestroyChild(m_node);
+    destroyNodeTree(m_node);
     Ogre::MeshManager::getSingleton().remove(m_mesh);
 }

@@ -3,6 +3,7 @@
 #include "foundation/UniqueNames.h"
 #include "render/materials/EntityColour.h"
 #include "render/scene/EngineGuard.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
 
@@ -40,10 +41,7 @@ NativeMeshObject::~NativeMeshObject()
     // The twin exists only once the object was highlighted.
     if (m_twin)
         scene->destroyEntity(m_twin);
-    if (Ogre::SceneNode* parent = m_node->getParentSceneNode())
-        parent->removeAndDestroyChild(m_node);
-    else
-        scene->destroySceneNode(m_node);
+    destroyNodeTree(m_node);
     Ogre::MeshManager::getSingleton().remove(m_mesh);
 }
 

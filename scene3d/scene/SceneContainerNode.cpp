@@ -2,6 +2,7 @@
 
 #include "render/engine/RenderEngine.h"
 #include "render/scene/EngineGuard.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreHardwareBufferManager.h>
@@ -12,17 +13,13 @@
 
 SceneContainerNode::SceneContainerNode(SceneContainerNode* parent) : m_parent(parent)
 {
-    Ogre::SceneNode* parentNode = parent ? parent->sceneNode()
-                                         : (RenderEngine::instance(), ViewGlobals::sceneManager()->getRootSceneNode());
-    m_sceneNode = parentNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    m_sceneNode = parent ? parent->sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)
+                         : (RenderEngine::instance(), createObjectNode(ViewGlobals::sceneManager()));
 }
 
 SceneContainerNode::~SceneContainerNode()
 {
-    if (Ogre::SceneNode* parent = m_sceneNode->getParentSceneNode())
-        parent->removeAndDestroyChild(m_sceneNode);
-    else
-        m_sceneNode->getCreator()->destroySceneNode(m_sceneNode);
+    destroyNodeTree(m_sceneNode);
 }
 
 void SceneContainerNode::attachContent(bool) {}

@@ -22,7 +22,8 @@ class SceneNode;
 class SceneContainerNode : public DestroySender
 {
 public:
-    // The node hangs below the parent's node, or below the root node without a parent.
+    // The node hangs below the parent's node, or, without a parent, is a top-level object's
+    // node below the root (render/scene/ObjectNodes.h).
     explicit SceneContainerNode(SceneContainerNode* parent);
     ~SceneContainerNode() override;
 
