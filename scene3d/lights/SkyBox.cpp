@@ -1,6 +1,7 @@
 #include "scene3d/lights/SkyBox.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
@@ -8,7 +9,6 @@
 #include "scene3d/scene/SceneContainerNode.h"
 
 #include <OgreEntity.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 
 namespace {
@@ -72,5 +72,5 @@ SkyBox::~SkyBox()
     m_node->detachObject(m_entity);
     scene->destroyEntity(m_entity);
     destroyNodeTree(m_node);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
+    removeObjectMesh(m_mesh);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/materials/EntityColour.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
@@ -42,12 +43,12 @@ NativeMeshObject::~NativeMeshObject()
     if (m_twin)
         scene->destroyEntity(m_twin);
     destroyNodeTree(m_node);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
+    removeObjectMesh(m_mesh);
 }
 
 void NativeMeshObject::buildMesh()
 {
-    m_mesh = Ogre::MeshManager::getSingleton().createManual(newUuidString(), Group);
+    m_mesh = Ogre::MeshManager::getSingleton().createManual(newUuidString(), objectMeshGroup());
     Ogre::SubMesh* sub = m_mesh->createSubMesh();
     m_mesh->sharedVertexData = OGRE_NEW Ogre::VertexData();
     Ogre::VertexData* data = m_mesh->sharedVertexData;

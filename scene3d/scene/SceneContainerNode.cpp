@@ -74,9 +74,10 @@ void fillAndBound(const Ogre::MeshPtr& mesh, const std::vector<MeshVertex>& vert
 
 } // namespace
 
-Ogre::MeshPtr SceneContainerNode::createManualMesh(const std::string& name, size_t vertexCount, size_t indexCount)
+Ogre::MeshPtr SceneContainerNode::createManualMesh(const std::string& name, size_t vertexCount, size_t indexCount,
+                                                   const std::string& group)
 {
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, "General");
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, group);
     Ogre::SubMesh* sub = mesh->createSubMesh();
     sub->useSharedVertices = true;
     sub->operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
@@ -92,9 +93,9 @@ Ogre::MeshPtr SceneContainerNode::createManualMesh(const std::string& name, size
 }
 
 Ogre::MeshPtr SceneContainerNode::buildMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
-                                            const std::vector<std::uint16_t>& indices)
+                                            const std::vector<std::uint16_t>& indices, const std::string& group)
 {
-    Ogre::MeshPtr mesh = createManualMesh(name, vertices.size(), indices.size());
+    Ogre::MeshPtr mesh = createManualMesh(name, vertices.size(), indices.size(), group);
     fillAndBound(mesh, vertices, indices);
     mesh->load();
     return mesh;
