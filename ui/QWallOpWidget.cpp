@@ -28,6 +28,7 @@
 #include "ui/plan/PlanExport.h"
 #include "web/QFeedback.h"
 #include "widgets/IEditorApp.h"
+#include "widgets/StripScroller.h"
 
 #include <QMenu>
 
@@ -64,6 +65,8 @@ IView2D* planView()
 QWallOpWidget::QWallOpWidget(QWidget* parent) : QFrame(parent)
 {
     m_form.setupUi(this);
+    // A window narrower than the strip slides it rather than losing its last buttons.
+    new StripScroller(this);
     const Ui_QWallOpWidget& f = m_form;
     connect(f._btnAddWall, &QToolButton::clicked, this, &QWallOpWidget::onWallAddClick);
     connect(f._btnAddDoor, &QToolButton::clicked, this, &QWallOpWidget::onDoorAddClick);

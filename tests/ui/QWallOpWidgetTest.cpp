@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/ShippedStyle.h"
 
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeLampLight.h"
@@ -15,6 +16,7 @@
 #include "ui/QWallOpWidget.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
+#include "widgets/StripScroller.h"
 
 #include <QDir>
 #include <QMenu>
@@ -232,4 +234,44 @@ TEST_F(ToolPanelTest, HelpButtonShowsThePanelsOneHelpViewer)
     EXPECT_EQ(viewers, 1);
     panel.reset();
     EXPECT_TRUE(viewer.isNull()) << "the viewer goes with the panel";
+}
+
+// A window narrower than the strip: arrows at its end slide it, and every control can be
+// brought wholly into sight beside them and clicked there. Wide enough, nothing slides.
+TEST_F(ToolPanelTest, EveryControlOfTheStripCanBeReachedAtAnyWidth)
+{
+    ShippedStyle style;
+    auto* scroller = panel->findChild<StripScroller*>();
+    ASSERT_NE(scroller, nullptr);
+    std::vector<QWidget*> controls;
+    for (QWidget* control : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control != scroller->backButton() && control != scroller->forwardButton())
+            controls.push_back(control);
+    panel->show();
+
+    panel->resize(1190, panel->height()); // the main window's first size
+    QApplication::processEvents();
+    EXPECT_FALSE(scroller->forwardButton()->isVisible());
+    EXPECT_LE(scroller->contentWidth(), panel->width());
+
+    for (int width : {900, 600, 300}) {
+        SCOPED_TRACE(width);
+        panel->resize(width, panel->height());
+        while (scroller->backButton()->isEnabled())
+            scroller->backButton()->click();
+        ASSERT_TRUE(scroller->forwardButton()->isVisible());
+        const int room = scroller->backButton()->x();
+        for (QWidget* control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            // Forward until the control shows whole, or the strip can slide no further.
+            while (control->geometry().right() >= room && scroller->forwardButton()->isEnabled())
+                scroller->forwardButton()->click();
+            EXPECT_GE(control->x(), 0);
+            EXPECT_LT(control->geometry().right(), room);
+            const QPoint centre = control->geometry().center();
+            QWidget* hit = panel->childAt(centre);
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit));
+        }
+        EXPECT_FALSE(scroller->forwardButton()->isEnabled()) << "the last control ends the slide";
+    }
 }
