@@ -15,6 +15,8 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -309,3 +311,33 @@ TEST(ShippedHelp, EveryPageIsTitledAndDrawsItsPicture)
 }
 
 } // namespace
+
+// The buttons offer only what is there: no 上一篇 on the first page, no 下一篇 on the last.
+TEST_F(HelpViewerTest, TheButtonsAreEnabledOnlyWhereThereIsAPageToGoTo)
+{
+    const struct {
+        int pages;
+        std::vector<std::pair<bool, bool>> afterEachNext; // previous, next enabled
+    } cases[] = {
+        {0, {{false, false}}},
+        {1, {{false, false}}},
+        {3, {{false, true}, {true, true}, {true, false}, {true, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        for (const QString& name : QDir(app.path("/help")).entryList(QDir::Files))
+            QFile::remove(app.path("/help/") + name);
+        for (int i = 1; i <= c.pages; ++i)
+            page(QString::number(i) + "_p.htm", QString::number(i));
+        QHelpWidget viewer;
+        for (const auto& [previous, next] : c.afterEachNext) {
+            EXPECT_EQ(viewer.previousButton()->isEnabled(), previous) << "page " << viewer.currentIndex();
+            EXPECT_EQ(viewer.nextButton()->isEnabled(), next) << "page " << viewer.currentIndex();
+            viewer.showNextPage();
+        }
+        // And back to the first page.
+        while (viewer.currentIndex() > 0)
+            viewer.showPreviousPage();
+        EXPECT_FALSE(viewer.previousButton()->isEnabled());
+    }
+}

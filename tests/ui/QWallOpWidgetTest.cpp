@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
 #include <QPointer>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -234,6 +235,33 @@ TEST_F(ToolPanelTest, HelpButtonShowsThePanelsOneHelpViewer)
     EXPECT_EQ(viewers, 1);
     panel.reset();
     EXPECT_TRUE(viewer.isNull()) << "the viewer goes with the panel";
+}
+
+// The help opens over the middle of the main window, kept whole on its screen, not at the
+// screen's corner.
+TEST_F(ToolPanelTest, HelpOpensOverTheMiddleOfTheMainWindow)
+{
+    const TempAppDir app;
+    QDir(app.path("/")).mkdir("help");
+    writeFileBytes("<p>帮助</p>", app.path("/help/1_a.htm"));
+    QWidget mainWindow;
+    panel->setParent(&mainWindow);
+    const QRect screen = mainWindow.screen()->availableGeometry();
+    mainWindow.setGeometry(screen.left() + 60, screen.top() + 40, screen.width() - 120, screen.height() - 80);
+    mainWindow.show();
+    f()._btnHelp->click();
+    QHelpWidget* viewer = panel->helpWidget();
+    ASSERT_NE(viewer, nullptr);
+    const QPoint offset = viewer->frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+
+    // Moved to the screen's lower right, the main window still gets the help on the screen.
+    viewer->close();
+    mainWindow.move(screen.right() - 200, screen.bottom() - 150);
+    f()._btnHelp->click();
+    EXPECT_TRUE(screen.contains(viewer->frameGeometry()));
+    EXPECT_TRUE(viewer->frameGeometry().intersects(mainWindow.frameGeometry()));
+    panel.reset();
 }
 
 // A window narrower than the strip: arrows at its end slide it, and every control can be
