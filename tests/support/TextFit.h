@@ -7,9 +7,14 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+#include <QApplication>
 #include <QWidget>
+#include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What of a window's texts shows cut, one line per fault. Every shown label, button, check
@@ -83,4 +88,20 @@ inline std::vector<std::string> cutTexts(QWidget* window)
         }
     }
     return faults;
+}
+
+// Windows of their own, each made by its function under the name it is reported with.
+using WindowMakers = std::vector<std::pair<const char*, std::function<QWidget*()>>>;
+
+// Makes and shows each window at the size it opens with, and fails the test for every text
+// of it that shows cut.
+inline void expectTextsWhole(const WindowMakers& windows)
+{
+    for (const auto& [name, make] : windows) {
+        std::unique_ptr<QWidget> window(make());
+        window->show();
+        QApplication::processEvents();
+        for (const std::string& fault : cutTexts(window.get()))
+            ADD_FAILURE() << name << ": " << fault;
+    }
 }

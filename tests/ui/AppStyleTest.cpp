@@ -18,13 +18,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 // The 3D side panels place fixed-size buttons whose texts must show whole under the shipped
 // style sheet, whatever text size the platform would choose on its own.
@@ -90,19 +86,12 @@ TEST(AppStyle, EveryWindowOfItsOwnShowsItsTextsWhole)
 {
     ShippedStyle style;
     ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the shipped style sheet was not found";
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+    expectTextsWhole({
         {"QAbout", [] { return new QAbout; }},
         {"QHelpWidget", [] { return new QHelpWidget; }},
         {"QDebugConsole", [] { return new QDebugConsole; }},
         {"QWidgetSpy", [] { return new QWidgetSpy; }},
         {"QBezierCurveEditor", [] { return new QBezierCurveEditor; }},
         {"QDecorateLineEditWidget", [] { return new QDecorateLineEditWidget; }},
-    };
-    for (const auto& [name, make] : windows) {
-        std::unique_ptr<QWidget> window(make());
-        window->show();
-        QApplication::processEvents();
-        for (const std::string& fault : cutTexts(window.get()))
-            ADD_FAILURE() << name << ": " << fault;
-    }
+    });
 }

@@ -7,13 +7,6 @@
 #include "web/QShareConfirm.h"
 #include "web/QSharedModelBrowser.h"
 
-#include <QApplication>
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace {
 class WebFormsFitTest : public SharedModelFixture {};
 } // namespace
@@ -26,17 +19,10 @@ TEST_F(WebFormsFitTest, EveryWebWindowShowsItsTextsWhole)
     ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the shipped style sheet was not found";
     ASSERT_TRUE(standIn.seedModel("北欧风", object->symbolUrl(), "zip", colourPng(Qt::red), colourPng(Qt::blue)));
     const auto thumbnail = [](const QVector3D&, const QString& path) { return writeFileBytes(colourPng(Qt::gray), path); };
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+    expectTextsWhole({
         {"QLoginWidget", [] { return new QLoginWidget; }},
         {"QFeedback", [] { return new QFeedback; }},
         {"QShareConfirm", [&] { return new QShareConfirm(nullptr, object, thumbnail); }},
         {"QSharedModelBrowser", [&] { return new QSharedModelBrowser(nullptr, object->symbolUrl()); }},
-    };
-    for (const auto& [name, make] : windows) {
-        std::unique_ptr<QWidget> window(make());
-        window->show();
-        QApplication::processEvents();
-        for (const std::string& fault : cutTexts(window.get()))
-            ADD_FAILURE() << name << ": " << fault;
-    }
+    });
 }
