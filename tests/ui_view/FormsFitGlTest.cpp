@@ -12,10 +12,7 @@
 #include "scene3d/building/Wall3dAttachement.h"
 #include "scene3d/building/Wall3dObject.h"
 #include "support/TextFit.h"
-#include "ui/Q2DMainFrame.h"
 #include "ui/properties2d/QPropertiesPanel.h"
-
-#include <QScreen>
 
 namespace {
 
