@@ -39,6 +39,7 @@ struct ProgramFolder {
     {
         QFile::copy(bin() + "/Domivo", dir.filePath("Domivo"));
         QFile::copy(bin() + "/fversion.dat", dir.filePath("fversion.dat"));
+        QFile::copy(bin() + "/ui_def_geometry.dat", dir.filePath("ui_def_geometry.dat"));
     }
     ~ProgramFolder()
     {

@@ -182,12 +182,15 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
+        // Other tests' windows on a shared X server expose the view now and then, and each
+        // expose rightly draws: only a frame beyond those comes from the change.
+        ExposeCounter exposed(view->renderWidget()->windowHandle());
         change.make();
         const int frames = tickFor(change.ms);
         if (change.draws)
             EXPECT_GE(frames, 1);
         else
-            EXPECT_EQ(frames, 0);
+            EXPECT_LE(frames, exposed.exposes) << "a frame no expose explains";
         EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
     }
     engine->setHighlightTargets({}, nullptr);
