@@ -1,6 +1,7 @@
 #include "ui/properties/QFloatPropertyRow.h"
 
 #include "plan2d/SignalBlocker.h"
+#include "widgets/ShownValues.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -43,7 +44,7 @@ void QFloatPropertyRow::setValue(void* valueAddress)
 {
     const float value = *static_cast<float*>(valueAddress);
     SignalBlocker block(m_spin);
-    m_spin->setValue(m_unit == kMillimetres ? double(value) * 1000.0 : double(value));
+    showNumber(m_spin, m_unit == kMillimetres ? double(value) * 1000.0 : double(value));
 }
 
 void QFloatPropertyRow::onValueChange()

@@ -2,9 +2,11 @@
 
 #include "foundation/geometry/Vector2.h"
 #include "plan2d/SignalBlocker.h"
+#include "widgets/ShownValues.h"
 
 #include <OgreVector.h>
 #include <QDoubleSpinBox>
+#include <algorithm>
 
 QVectorPropertyRowBase::QVectorPropertyRowBase(int components, QWidget* parent)
     : QPropertyRowBase(parent), m_count(components)
@@ -32,15 +34,19 @@ void QVectorPropertyRowBase::setValue(void* valueAddress)
     const std::vector<float> values = components(valueAddress);
     for (size_t i = 0; i < m_spins.size(); ++i) {
         SignalBlocker block(m_spins[i]);
-        m_spins[i]->setValue(values[i]);
+        showNumber(m_spins[i], values[i]);
     }
 }
 
-void QVectorPropertyRowBase::spinValueChange(double)
+void QVectorPropertyRowBase::spinValueChange(double value)
 {
-    std::vector<float> values;
-    for (QDoubleSpinBox* spin : m_spins)
-        values.push_back(static_cast<float>(spin->value()));
+    // The other boxes show their components rounded; the entity keeps them as they are.
+    const void* address = valueAddress();
+    const auto box = std::find(m_spins.begin(), m_spins.end(), sender());
+    if (!address || box == m_spins.end())
+        return;
+    std::vector<float> values = components(address);
+    values[static_cast<size_t>(box - m_spins.begin())] = static_cast<float>(value);
     writeComponents(values);
 }
 

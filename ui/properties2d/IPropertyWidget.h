@@ -22,7 +22,8 @@ public:
     ~IPropertyWidget() override;
 
     // Loads the controls from the entity (of the widget's type), which from now on is the
-    // one the edits go to. Loading writes nothing and records nothing.
+    // one the edits go to. Loading writes nothing and records nothing, and leaves a control
+    // whose value did not change as it is, so typing in it goes on (widgets/ShownValues.h).
     virtual void updateFromEntity(HomeEntityBase* entity) = 0;
 
     // The entity the edits go to; null once it has ended or is not alive.
@@ -50,6 +51,9 @@ protected:
     }
     // Opens (or continues) the undo step of the field, capturing its value before the write.
     void record(HomeEntityBase* entity, const char* fieldName);
+    // The form's number boxes write a typed value once it is finished (Enter, or the box loses
+    // the focus), not the number each keystroke leaves; steps by arrow or wheel write at once.
+    void writeTypedNumbersWhenFinished();
 
     // A pair of boxes edits one plan vector: the box that changed sets its component (the
     // first for x or width, else the second) from millimetres, the other is kept as it is.

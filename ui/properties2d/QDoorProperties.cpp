@@ -17,6 +17,7 @@ std::array<QRadioButton*, 4> kindButtons(const Ui::QDoorProperties& form)
 QDoorProperties::QDoorProperties() : m_form(std::make_unique<Ui::QDoorProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     for (QRadioButton* button : kindButtons(*m_form))
         connect(button, SIGNAL(clicked()), this, SLOT(onDoorTypeClick()));
     connect(m_form->_spPosition, SIGNAL(valueChanged(double)), this, SLOT(onDoorPositionChange()));
@@ -33,15 +34,13 @@ void QDoorProperties::updateFromEntity(HomeEntityBase* entity)
     setCurrentEntity(door);
     showWidthAndPosition(*door, m_form->_spWidth, m_form->_spPosition);
     // A kind without a button leaves none checked, which the exclusive group alone would
-    // not allow.
-    for (QRadioButton* button : buttons) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-    }
+    // not allow. The kind's button stays checked through a reload of the same kind.
     const int kind = door->getDoorType();
-    if (kind >= 0 && kind < static_cast<int>(buttons.size()))
-        buttons[kind]->setChecked(true);
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        buttons[i]->setAutoExclusive(false);
+        buttons[i]->setChecked(i == kind);
+        buttons[i]->setAutoExclusive(true);
+    }
 }
 
 void QDoorProperties::onDoorWidthChange()

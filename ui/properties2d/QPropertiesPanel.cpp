@@ -71,6 +71,9 @@ void QPropertiesPanel::showEntity(HomeEntityBase* entity, const Vector2& screenP
     m_currentWidget = widget;
     m_currentEntity.assign(entity);
     m_entitySignals.clear();
+    // Its fields change under the panel too: undo and redo, a drag in the plan, the 3D view.
+    m_entitySignals.connect(entity->fieldChanged, this, &QPropertiesPanel::onEntityFieldChanged, entity);
+    m_entitySignals.connect(entity->geometryChanged, this, &QPropertiesPanel::onEntityGeometryChanged, entity);
     m_entitySignals.connect(entity->destroyed, this, &QPropertiesPanel::onEntityDestroyed, entity);
     m_entitySignals.connect(entity->aliveChanged, this, &QPropertiesPanel::onEntityAliveChanged, entity);
     move(static_cast<int>(screenPoint.x + 80), static_cast<int>(screenPoint.y - 30));
@@ -123,6 +126,16 @@ void QPropertiesPanel::onEntityAliveChanged(bool alive)
 {
     if (!alive)
         clearEntity();
+}
+
+void QPropertiesPanel::onEntityFieldChanged(EntityBase::Field*, EntityBase*)
+{
+    refresh();
+}
+
+void QPropertiesPanel::onEntityGeometryChanged(HomeEntityBase*)
+{
+    refresh();
 }
 
 void QPropertiesPanel::onHideClick()

@@ -1,40 +1,41 @@
 #include "ui/properties2d/QTextProperties.h"
 
 #include "document/contents/HomeText.h"
+#include "foundation/PropertyEditRecorder.h"
 #include "plan2d/SignalBlocker.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QTextProperties.h"
 #include "widgets/QSpinBinder.h"
+#include "widgets/ShownValues.h"
 
 #include <QColorDialog>
+#include <QEvent>
 
 namespace {
-// The value of a field of the entity's class, when the field has the type code.
+// Writes a field of the label, when its class has it with the type, and announces it; the
+// label measures itself again and its views follow.
 template<class T>
-T* fieldValue(EntityBase* entity, const char* name, int typeCode)
+void writeField(HomeText* text, const char* name, int typeCode, const T& value)
 {
-    ClassDefinitionBase::Field* field = entity->classDefinition()->findField(name);
-    return field && field->type == typeCode ? static_cast<T*>(field->valueAddress(entity)) : nullptr;
-}
-
-// After a change of the font: measured again, then the views follow.
-void fontChanged(HomeText* text)
-{
-    text->updateSize();
-    text->textChanged.emit();
-    text->geometryChanged.emit(text);
+    ClassDefinitionBase::Field* field = text->classDefinition()->findField(name);
+    if (!field || field->type != typeCode)
+        return;
+    *static_cast<T*>(field->valueAddress(text)) = value;
+    text->fieldChanged.emit(field, text);
 }
 } // namespace
 
 QTextProperties::QTextProperties() : m_form(std::make_unique<Ui::QTextProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     connect(m_form->_spSize, SIGNAL(valueChanged(double)), this, SLOT(onSizeChange()));
     connect(m_form->_btnColor, SIGNAL(clicked()), this, SLOT(onColorClick()));
     connect(m_form->_cmbFont, SIGNAL(currentIndexChanged(const QString&)), this, SLOT(onFontChange(const QString&)));
-    QSpinBinder::bindNotify(m_form->_spPositionX, [this] { onPositionChange(); });
-    QSpinBinder::bindNotify(m_form->_spPositionY, [this] { onPositionChange(); });
+    QSpinBinder::bindValue(m_form->_spPositionX, [this](double x) { onPositionChange(true, x); });
+    QSpinBinder::bindValue(m_form->_spPositionY, [this](double y) { onPositionChange(false, y); });
     QSpinBinder::bindValue(m_form->_spRotate, [this](double degrees) { onRotateChange(degrees); });
+    m_form->_txText->installEventFilter(this);
 }
 
 QTextProperties::~QTextProperties() = default;
@@ -46,26 +47,23 @@ void QTextProperties::updateFromEntity(HomeEntityBase* entity)
     auto* text = static_cast<HomeText*>(entity);
     setCurrentEntity(text);
     const Vector2 position = text->position();
-    m_form->_spPositionX->setValue(millimetresOf(position.x));
-    m_form->_spPositionY->setValue(millimetresOf(position.y));
-    m_form->_txText->setPlainText(text->text());
-    m_form->_spRotate->setValue(text->rotation());
-    m_form->_spSize->setValue(millimetresOf(text->fontSize()));
-    // A family the list does not offer leaves the box as it was; the text keeps its family.
-    const QString family = text->fontFamily();
-    for (int i = 0; i < m_form->_cmbFont->count(); ++i) {
-        if (m_form->_cmbFont->itemText(i) == family)
-            m_form->_cmbFont->setCurrentIndex(i);
-    }
+    showNumber(m_form->_spPositionX, millimetresOf(position.x));
+    showNumber(m_form->_spPositionY, millimetresOf(position.y));
+    showPlainText(m_form->_txText, text->text());
+    showNumber(m_form->_spRotate, text->rotation());
+    showNumber(m_form->_spSize, millimetresOf(text->fontSize()));
+    // A family the list does not offer shows as none rather than as another one; the text
+    // keeps its family.
+    m_form->_cmbFont->setCurrentIndex(m_form->_cmbFont->findText(text->fontFamily()));
     updateButtonColor(text->color());
 }
 
-void QTextProperties::onPositionChange()
+void QTextProperties::onPositionChange(bool xBox, double millimetres)
 {
-    edit<HomeText>("text position edit", [this](HomeText* text) {
+    edit<HomeText>("text position edit", [this, xBox, millimetres](HomeText* text) {
+        const Vector2 position = withComponent(text->position(), xBox, millimetres);
         record(text, "position");
-        text->setPosition(Vector2(static_cast<float>(metresOf(m_form->_spPositionX->value())),
-                                  static_cast<float>(metresOf(m_form->_spPositionY->value()))));
+        text->setPosition(position);
     });
 }
 
@@ -77,10 +75,18 @@ void QTextProperties::onRotateChange(double degrees)
     });
 }
 
+bool QTextProperties::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing into the box is one edit, however slow, until the box loses the focus.
+    if (watched == m_form->_txText && event->type() == QEvent::FocusOut)
+        EventBoundary::run("text box left", [this] { recorder().finishStep(); });
+    return IPropertyWidget::eventFilter(watched, event);
+}
+
 void QTextProperties::onTextChange()
 {
     edit<HomeText>("text edit", [this](HomeText* text) {
-        record(text, "text");
+        recorder().recordContinuedWrite(text, "text");
         text->setText(m_form->_txText->toPlainText());
     });
 }
@@ -88,12 +94,8 @@ void QTextProperties::onTextChange()
 void QTextProperties::onFontChange(const QString& family)
 {
     edit<HomeText>("text font edit", [this, &family](HomeText* text) {
-        QString* value = fieldValue<QString>(text, "fontFamily", FieldString);
-        if (!value)
-            return;
         record(text, "fontFamily");
-        *value = family;
-        fontChanged(text);
+        writeField(text, "fontFamily", FieldString, family);
     });
 }
 
@@ -101,8 +103,7 @@ void QTextProperties::onSizeChange()
 {
     edit<HomeText>("text size edit", [this](HomeText* text) {
         record(text, "fontSize");
-        text->setScalarField("fontSize", metresOf(m_form->_spSize->value()), true);
-        fontChanged(text);
+        text->setScalarField("fontSize", metresOf(m_form->_spSize->value()));
     });
 }
 
@@ -119,18 +120,16 @@ void QTextProperties::onColorClick()
         // The dialog ran its own event loop: the text may have ended or been undone meanwhile.
         if (!colour.isValid() || !chosenFor || currentEntity() != chosenFor.get())
             return;
-        QColor* value = fieldValue<QColor>(text, "color", FieldColor);
-        if (!value)
-            return;
         record(text, "color");
-        *value = colour;
-        text->textChanged.emit();
+        writeField(text, "color", FieldColor, colour);
         updateButtonColor(colour);
     });
 }
 
 void QTextProperties::updateButtonColor(const QColor& color)
 {
-    m_form->_btnColor->setStyleSheet(
-        QString::asprintf("background-color: rgb(%d,%d,%d)", color.red(), color.green(), color.blue()));
+    const QString sheet = QString::asprintf("background-color: rgb(%d,%d,%d)", color.red(), color.green(), color.blue());
+    // Every refresh comes here; a sheet set again restyles the button for nothing.
+    if (m_form->_btnColor->styleSheet() != sheet)
+        m_form->_btnColor->setStyleSheet(sheet);
 }

@@ -1,3 +1,4 @@
+#include "ColourDialogAnswer.h"
 #include "PropertyWidgetFixture.h"
 
 #include "document/contents/HomeText.h"
@@ -6,71 +7,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QElapsedTimer>
-#include <QTimer>
+#include <QFocusEvent>
 #include <QtTest/QTest>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
-
-// Answers the next colour dialog from inside its own event loop: notes how it was opened,
-// runs the test's step, then picks the colour or, without one, cancels.
-class ColourDialogAnswer
-{
-public:
-    struct Seen {
-        bool shown = false;
-        QColor initial;
-        bool alphaShown = false;
-    };
-
-    explicit ColourDialogAnswer(std::optional<QColor> pick, std::function<void()> whileOpen = {})
-        : m_state(std::make_shared<State>())
-    {
-        m_state->pick = pick;
-        m_state->whileOpen = std::move(whileOpen);
-        m_state->clock.start();
-        poll(m_state);
-    }
-    ~ColourDialogAnswer() { m_state->active = false; }
-
-    const Seen& seen() const { return m_state->seen; }
-
-private:
-    struct State {
-        std::optional<QColor> pick;
-        std::function<void()> whileOpen;
-        Seen seen;
-        bool active = true;
-        QElapsedTimer clock;
-    };
-
-    static void poll(const std::shared_ptr<State>& state)
-    {
-        QTimer::singleShot(10, [state] {
-            if (!state->active)
-                return;
-            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
-                state->seen = {true, dialog->currentColor(), dialog->testOption(QColorDialog::ShowAlphaChannel)};
-                if (state->whileOpen)
-                    state->whileOpen();
-                if (state->pick) {
-                    dialog->setCurrentColor(*state->pick);
-                    dialog->accept();
-                } else {
-                    dialog->reject();
-                }
-                return;
-            }
-            if (state->clock.elapsed() < 5000)
-                poll(state);
-        });
-    }
-
-    std::shared_ptr<State> m_state;
-};
 
 class TextPropertiesTest : public PropertyWidgetFixture
 {
@@ -123,21 +65,23 @@ TEST_F(TextPropertiesTest, FontSizeStepsByFiftyMillimetresAndTheLabelIsMeasuredA
     EXPECT_FLOAT_EQ(text->fontSize(), 1.0f);
 }
 
-TEST_F(TextPropertiesTest, PositionIsTakenFromBothBoxesAndMayLieBelowZero)
+// A box writes its own coordinate; the other stays as the text holds it, finer than the box
+// shows it.
+TEST_F(TextPropertiesTest, EachPositionBoxWritesItsCoordinateWhichMayLieBelowZero)
 {
     HomeText* text = label("A");
-    text->setPosition({1, -2});
+    text->setPosition({1, -2.00004f});
     auto* widget = show<QTextProperties>(text);
     EXPECT_EQ(widget->form()->_spPositionY->text(), QStringLiteral("-2000.0"));
     widget->form()->_spPositionX->setValue(3000);
     EXPECT_FLOAT_EQ(text->position().x, 3);
-    EXPECT_FLOAT_EQ(text->position().y, -2);
+    EXPECT_EQ(text->position().y, -2.00004f);
     widget->form()->_spPositionY->setValue(-99999);
     EXPECT_FLOAT_EQ(text->position().y, -99.999f);
     EXPECT_EQ(commands.undoCount(), 1);
     commands.undo();
     EXPECT_FLOAT_EQ(text->position().x, 1);
-    EXPECT_FLOAT_EQ(text->position().y, -2);
+    EXPECT_EQ(text->position().y, -2.00004f);
 }
 
 TEST_F(TextPropertiesTest, RotationIsStoredAsGiven)
@@ -148,7 +92,7 @@ TEST_F(TextPropertiesTest, RotationIsStoredAsGiven)
     EXPECT_FLOAT_EQ(text->rotation(), 360);
 }
 
-TEST_F(TextPropertiesTest, ThreeTypedCharactersUndoAsOneStep)
+TEST_F(TextPropertiesTest, TypingIsOneStepUntilTheBoxIsLeft)
 {
     HomeText* text = label("");
     auto* widget = show<QTextProperties>(text);
@@ -158,11 +102,15 @@ TEST_F(TextPropertiesTest, ThreeTypedCharactersUndoAsOneStep)
     commands.undo();
     EXPECT_EQ(text->text(), QString());
 
-    // A pause longer than two seconds starts another step.
+    // A pause does not split the typing; leaving the box ends the step.
     manager.refreshPropertyWidget();
     QTest::keyClicks(widget->form()->_txText, "x");
     advanceClock(2.5);
     QTest::keyClicks(widget->form()->_txText, "y");
+    EXPECT_EQ(commands.undoCount(), 1);
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(widget->form()->_txText, &left);
+    QTest::keyClicks(widget->form()->_txText, "z");
     EXPECT_EQ(commands.undoCount(), 2);
 }
 
@@ -189,7 +137,7 @@ TEST_F(TextPropertiesTest, PickingAListedFamilyWritesItAndMeasuresTheLabel)
     EXPECT_EQ(text->fontFamily(), HomeText::defaultFontFamily());
 }
 
-TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferIsKept)
+TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferShowsNoneAndIsKept)
 {
     auto* widget = static_cast<QTextProperties*>(panel->widgetFor(8));
     QFontComboBox* box = widget->form()->_cmbFont;
@@ -197,14 +145,14 @@ TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferIsKept)
     HomeText* listed = label("A");
     show<QTextProperties>(listed);
     box->setCurrentIndex(1);
-    const QString previous = box->currentText();
 
     // The default family of new labels is not one of this system's fonts.
     HomeText* text = label("B");
     ASSERT_EQ(box->findText(text->fontFamily()), -1);
     show<QTextProperties>(text);
-    EXPECT_EQ(box->currentText(), previous);
+    EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(text->fontFamily(), HomeText::defaultFontFamily());
+    EXPECT_EQ(commands.undoCount(), 1) << "only the listed label's family was written";
 }
 
 TEST_F(TextPropertiesTest, CancelledColourDialogChangesNothing)
