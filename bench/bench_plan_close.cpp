@@ -204,12 +204,12 @@ void closePlan(benchmark::State& state, bool shown3d, const char* goal)
 
 void ClosePlan(benchmark::State& state)
 {
-    closePlan(state, false, "plan_close_per_entity_2500_over_250_rooms");
+    closePlan(state, false, "plan_close.2500_per_250_rooms");
 }
 
 void ClosePlanShownIn3d(benchmark::State& state)
 {
-    closePlan(state, true, "plan_close_3d_per_entity_2500_over_250_rooms");
+    closePlan(state, true, "plan_close.shown_in_3d_2500_per_250_rooms");
 }
 
 } // namespace

@@ -233,22 +233,22 @@ void printGoals()
     if (has("grid")) {
         const Figures& large = s_figures["grid"][10000];
         const Figures& small = s_figures["grid"][100];
-        reportGoalAtMost("walls_grid_signalled_over_moved_10000", GoalBase::Floor,
+        reportGoalAtMost("walls.grid_signalled_per_moved", GoalBase::Floor,
                          double(large.reach.signalled) / large.reach.moved, 1.0);
         const auto perSide = [](const Figures& f) { return f.reach.signalled / std::sqrt(f.walls); };
-        reportGoalAtMost("walls_grid_reach_per_side_10000_over_100", GoalBase::Reference,
+        reportGoalAtMost("walls.grid_reach_by_side_10000_per_100", GoalBase::Reference,
                          perSide(large) / perSide(small), 1.5);
     }
     if (has("rooms"))
-        reportGoalAtMost("walls_rooms_step_10000_over_100", GoalBase::Reference,
+        reportGoalAtMost("walls.rooms_step_10000_per_100", GoalBase::Reference,
                          s_figures["rooms"][10000].stepSeconds / s_figures["rooms"][100].stepSeconds, 1.5);
     if (has("grid 3d")) {
         const auto perMoved = [](const Figures& f) { return f.stepSeconds / f.reach.moved; };
-        reportGoalAtMost("walls_3d_grid_step_per_moved_10000_over_100", GoalBase::Reference,
+        reportGoalAtMost("walls.3d_grid_step_by_moved_10000_per_100", GoalBase::Reference,
                          perMoved(s_figures["grid 3d"][10000]) / perMoved(s_figures["grid 3d"][100]), 3.0);
     }
     if (has("rooms 3d"))
-        reportGoalAtMost("walls_3d_rooms_step_10000_over_100", GoalBase::Reference,
+        reportGoalAtMost("walls.3d_rooms_step_10000_per_100", GoalBase::Reference,
                          s_figures["rooms 3d"][10000].stepSeconds / s_figures["rooms 3d"][100].stepSeconds, 3.0);
 }
 
