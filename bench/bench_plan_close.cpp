@@ -4,11 +4,17 @@
 // cleared again, with the 3D view never shown and with it shown; the figure is the processor
 // time of the clear and of the events it leaves behind, per entity shown. Goals: close per
 // entity at 2,500 rooms within 1.3 times that at 250, in both cases.
+// Each close runs in a process of its own, as the first design the program closes: a plan
+// scene keeps the extent and index depth of the largest design it held, and the heap the
+// blocks it freed, so a small design closed after a large one would pay for the large one.
+// The two sizes alternate, so that both meet the same load of a shared machine; each goal
+// is the median of the rounds' ratios.
 // Run under xvfb-run: with 3D shown, materials and their programs need the GL render system.
 
 #include "HiddenEngine.h"
 #include "LargeDesign.h"
 #include "BenchGoal.h"
+#include "FreshProcess.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
 #include "document/home/I2DSceneManager.h"
@@ -31,6 +37,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <malloc.h>
 #include <malloc.h>
 #include <ctime>
@@ -131,39 +140,78 @@ struct Home
     std::unique_ptr<Home2DView> plan;
 };
 
-Home* home = nullptr;
-
 constexpr int kSmall = 250;
 constexpr int kLarge = 2500;
+const char* const kCloseFresh = "--close-fresh";
 
-// Processor seconds to close the first rooms, opened (and shown in 3D) just before.
-double closeSeconds(int rooms, bool shown3d, benchmark::State& state)
+// In a process of its own: opens the first rooms (and shows them in 3D) and closes them, as
+// many times as asked, and replies the median processor seconds of the closes, or "failed".
+int closeInFreshProcess(int argc, char** argv, int rooms, bool shown3d, int times)
 {
-    home->open(rooms);
-    if (shown3d)
-        home->show3d();
-    const double started = threadSeconds();
-    home->clear();
-    const double close = threadSeconds() - started;
-    if (!home->empty())
-        state.SkipWithError("plan items or 3D objects outlived the design");
-    return close;
+    // Freed blocks are merged at once: by default the allocator merges them at its first
+    // large request after the frees, which may fall inside the close or after it.
+    mallopt(M_MXFAST, 0);
+    useOffscreenQtByDefault();
+    QApplication app(argc, argv);
+    registerDocumentClasses();
+    registerPlanItems();
+    if (!startHiddenEngine())
+        return 1;
+    RenderEngine::instance()->loadResources();
+    registerScene3dObjects();
+    bool closed = true;
+    std::vector<double> closes;
+    {
+        Home home;
+        // The models, their meshes and textures load once per process: not part of the close.
+        home.open(1);
+        home.show3d();
+        home.clear();
+        for (int i = 0; i < times && closed; ++i) {
+            home.open(rooms);
+            if (shown3d)
+                home.show3d();
+            const double started = threadSeconds();
+            home.clear();
+            closes.push_back(threadSeconds() - started);
+            closed = home.empty();
+        }
+    }
+    Ogre::MeshManager::getSingleton().removeAll();
+    RenderEngine::resetInstance();
+    freshProcess::reply(closed ? std::to_string(median(closes)) : "failed");
+    return 0;
 }
 
-// Each round closes both designs, one right after the other, so that both meet the same load
-// of a shared machine; the goal takes the median of the rounds' ratios.
+// Seconds per entity shown, or a negative number when the close failed. The small design
+// closes several times in its process: its close is short, and one moment of a busy machine
+// would weigh on it more.
+double closePerEntity(int rooms, bool shown3d)
+{
+    const freshProcess::Reply reply = freshProcess::run(
+        {kCloseFresh, std::to_string(rooms), shown3d ? "3d" : "2d", rooms == kSmall ? "5" : "1"});
+    if (!reply.exitedCleanly || reply.text.empty() || reply.text == "failed")
+        return -1;
+    return std::stod(reply.text) / largeDesign::shownEntities(rooms);
+}
+
 void closePlan(benchmark::State& state, bool shown3d, const char* goal)
 {
     std::vector<double> small;
     std::vector<double> large;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const double smallClose = closeSeconds(kSmall, shown3d, state);
-        const double largeClose = closeSeconds(kLarge, shown3d, state);
-        state.SetIterationTime(smallClose + largeClose);
-        small.push_back(smallClose / largeDesign::shownEntities(kSmall));
-        large.push_back(largeClose / largeDesign::shownEntities(kLarge));
-        ratios.push_back(large.back() / small.back());
+        const double smallClose = closePerEntity(kSmall, shown3d);
+        const double largeClose = closePerEntity(kLarge, shown3d);
+        if (smallClose < 0 || largeClose < 0) {
+            state.SkipWithError("a close failed, or plan items or 3D objects outlived the design");
+            return;
+        }
+        state.SetIterationTime(smallClose * largeDesign::shownEntities(kSmall) +
+                               largeClose * largeDesign::shownEntities(kLarge));
+        small.push_back(smallClose);
+        large.push_back(largeClose);
+        ratios.push_back(largeClose / smallClose);
     }
     state.counters["small_close_us_per_entity"] = median(small) * 1e6;
     state.counters["large_close_us_per_entity"] = median(large) * 1e6;
@@ -182,38 +230,17 @@ void ClosePlanShownIn3d(benchmark::State& state)
 
 } // namespace
 
-// Fixed iteration counts: large designs are opened and closed once per round, and the
-// library's trial runs would repeat that.
-BENCHMARK(ClosePlan)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Fixed iteration counts: each round starts two processes that open and close a design.
+BENCHMARK(ClosePlan)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClosePlanShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    mallopt(M_MXFAST, 0);
-    // Freed blocks are merged at once: by default the allocator merges them at its first
-    // large request after the frees, which falls inside the close of the large design and
-    // after that of the small one.
-    mallopt(M_MXFAST, 0);
-    useOffscreenQtByDefault();
-    QApplication app(argc, argv);
-    registerDocumentClasses();
-    registerPlanItems();
-    if (!startHiddenEngine())
-        return 1;
-    RenderEngine::instance()->loadResources();
-    registerScene3dObjects();
+    if (argc == 5 && std::strcmp(argv[1], kCloseFresh) == 0)
+        return closeInFreshProcess(argc, argv, std::atoi(argv[2]), std::strcmp(argv[3], "3d") == 0,
+                                   std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);
-    {
-        Home shown;
-        home = &shown;
-        // The models, their meshes and textures load once per run: not part of any size.
-        shown.open(1);
-        shown.show3d();
-        shown.clear();
-        benchmark::RunSpecifiedBenchmarks();
-        home = nullptr;
-    }
-    Ogre::MeshManager::getSingleton().removeAll();
-    RenderEngine::resetInstance();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

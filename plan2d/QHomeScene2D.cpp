@@ -8,7 +8,6 @@
 #include <QGraphicsSceneDragDropEvent>
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,19 +71,25 @@ void QHomeScene2D::onDocumentClearing(HomeDocument* document)
     // joined to theirs end, each at a cost that grows with the scene. The scene keeps its
     // top-level items in the order they came and finds each one it loses by a search from
     // the front: taken down in the document's order, each is found at once.
+    // Each entity with its place in the document, by address.
     const std::vector<HomeEntityBase*>& entities = document->entities();
-    std::unordered_map<const HomeEntityBase*, std::size_t> place;
-    place.reserve(entities.size());
+    std::vector<std::pair<const HomeEntityBase*, std::size_t>> places;
+    places.reserve(entities.size());
     for (std::size_t i = 0; i < entities.size(); ++i)
-        place.emplace(entities[i], i);
+        places.emplace_back(entities[i], i);
+    std::sort(places.begin(), places.end());
+    const auto placeOf = [&places](const HomeEntityBase* entity) -> const std::size_t* {
+        const auto found = std::lower_bound(places.begin(), places.end(), std::make_pair(entity, std::size_t(0)));
+        return found != places.end() && found->first == entity ? &found->second : nullptr;
+    };
     std::vector<std::pair<std::size_t, QBaseHomeGraphicsItem*>> leaving;
+    leaving.reserve(entities.size());
     // Qt's index hands the items over unsorted for this order: sorting a large plan's items
     // by stacking would cost more than taking them down.
     for (QGraphicsItem* item : items(Qt::SortOrder(-1))) {
         auto* planItem = item->parentItem() ? nullptr : dynamic_cast<QBaseHomeGraphicsItem*>(item);
-        const auto found = planItem ? place.find(planItem->entity()) : place.end();
-        if (found != place.end())
-            leaving.emplace_back(found->second, planItem);
+        if (const std::size_t* place = planItem ? placeOf(planItem->entity()) : nullptr)
+            leaving.emplace_back(*place, planItem);
     }
     std::sort(leaving.begin(), leaving.end());
     for (const auto& [order, item] : leaving)
