@@ -319,8 +319,17 @@ void Domivo::paintEvent(QPaintEvent*)
 
 void Domivo::onCommandStackChanged()
 {
-    m_modified = true;
+    // The mark follows the history: undone back to the saved point, the design is the saved one.
+    const ICommandManager* commands = ICommandManager::service();
+    m_modified = !commands || !commands->isClean();
     updateTitle();
+}
+
+void Domivo::markUnmodified()
+{
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->markClean();
+    m_modified = false;
 }
 
 void Domivo::updateTitle()
@@ -628,7 +637,7 @@ void Domivo::onNewFile()
         documentReset.emit();
         if (ISymbolManager* symbols = ISymbolManager::service())
             symbols->loadEmbedSymbols(nullptr);
-        m_modified = false;
+        markUnmodified();
         m_path.clear();
         updateTitle();
     });
@@ -679,7 +688,7 @@ void Domivo::doOpen(QString path)
         }
         documentReset.emit();
         m_path = found;
-        m_modified = false;
+        markUnmodified();
         updateTitle();
         RecentFile::instance()->add(found);
         RecentFile::instance()->fillMenu(m_mainMenu);
@@ -711,7 +720,7 @@ void Domivo::onSave()
         }
         if (!saveTo(m_path))
             return;
-        m_modified = false;
+        markUnmodified();
         updateTitle();
     });
 }
@@ -733,7 +742,7 @@ void Domivo::onSaveAs()
         if (!saveTo(file))
             return;
         m_path = file;
-        m_modified = false;
+        markUnmodified();
         RecentFile::instance()->add(file);
         RecentFile::instance()->fillMenu(m_mainMenu);
         updateTitle();

@@ -100,6 +100,8 @@ protected:
 private:
     // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
     bool saveTo(const QString& file);
+    // The design as it is now is the saved one, also for the history (ICommandManager::markClean).
+    void markUnmodified();
     void showOpenFailure();
     // Puts a window of its own beside this one, whole on the screen's available area.
     void placeBeside(QWidget* window);

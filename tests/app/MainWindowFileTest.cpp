@@ -266,6 +266,39 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     EXPECT_EQ(window->path(), saved);
 }
 
+TEST_F(MainWindowFile, UndoBackToTheSavedDesignClearsTheMarkAndClosingAsksNothing)
+{
+    addPillar();
+    saveAs(appDir.path("/flat.homx"));
+    const QString savedTitle = form()._lbTitle->text();
+    addPillar();
+    ASSERT_TRUE(window->isModified());
+    commands()->undo();
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(form()._lbTitle->text(), savedTitle);
+    commands()->redo();
+    EXPECT_TRUE(window->isModified());
+    commands()->undo();
+
+    // Undone past the save, then edited: the saved design is out of the history's reach.
+    commands()->undo();
+    EXPECT_TRUE(window->isModified());
+    addPillar();
+    commands()->undo();
+    EXPECT_TRUE(window->isModified());
+    ASSERT_EQ(aliveEntities(), 0);
+
+    // Saved again and undone back to it: closing goes ahead without a prompt.
+    window->onSave();
+    addPillar();
+    commands()->undo();
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Cancel));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(prompt.shown);
+}
+
 TEST_F(MainWindowFile, OpeningTheOpenFileAfterSavingInThePromptShowsWhatWasSaved)
 {
     const QString file = appDir.path("/flat.homx");

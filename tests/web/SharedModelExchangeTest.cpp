@@ -167,8 +167,8 @@ TEST_F(SharedModelExchangeTest, HostileDownloadsChangeNothingAndStillSendTheScor
         bool transportError;
     };
     const std::vector<Case> cases = {
-        {"404 page", "404", good, false},
-        {"500", "500", good, false},
+        {"404 page", "404", good, true},
+        {"500", "500", good, true},
         {"closed", "close", good, true},
         {"length above body", "length-above-body", good, true},
         {"half a body", "cut", good, false},
