@@ -8,6 +8,7 @@
 #include "foundation/Files.h"
 #include "foundation/UniqueNames.h"
 #include "render/engine/RenderEngine.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/building/HousePlane.h"
 #include "scene3d/materials/MaterialClone.h"
@@ -101,7 +102,7 @@ void BareEntities(benchmark::State& state)
         for (Ogre::Entity* entity : entities) {
             Ogre::SceneNode* node = entity->getParentSceneNode();
             scene->destroyEntity(entity);
-            scene->getRootSceneNode()->removeAndDestroyChild(node);
+            destroyNodeTree(node);
         }
     });
     Ogre::MeshManager::getSingleton().remove(mesh);
