@@ -71,6 +71,7 @@ void QHomeScene2D::onDocumentClearing(HomeDocument* document)
     // joined to theirs end, each at a cost that grows with the scene. The scene keeps its
     // top-level items in the order they came and finds each one it loses by a search from
     // the front: taken down in the document's order, each is found at once.
+
     // Each entity with its place in the document, by address.
     const std::vector<HomeEntityBase*>& entities = document->entities();
     std::vector<std::pair<const HomeEntityBase*, std::size_t>> places;
