@@ -406,7 +406,7 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
 
     // The login window (252 x 332) was centred on the primary display.
     const QSize screen = screenSize();
-    EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
+    EXPECT_EQ(windowPosition(QStringLiteral("用户登录")),
               QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
 }
 
@@ -424,7 +424,7 @@ TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram
     ProgramFolder program;
     startServedBy(standIn, program);
     QString login;
-    ASSERT_TRUE(waitFor([&] { return !(login = viewableWindow(QStringLiteral("用户登陆"), program.process.processId())).isEmpty(); },
+    ASSERT_TRUE(waitFor([&] { return !(login = viewableWindow(QStringLiteral("用户登录"), program.process.processId())).isEmpty(); },
                         15000));
     bool asked = false;
     ASSERT_TRUE(waitFor([&] {

@@ -1,4 +1,4 @@
-#include "ShippedStyle.h"
+#include "support/ShippedStyle.h"
 
 #include "document/environment/RenderSetting.h"
 #include "foundation/CommandManager.h"

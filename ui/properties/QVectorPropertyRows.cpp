@@ -8,6 +8,8 @@
 #include <QDoubleSpinBox>
 #include <algorithm>
 
+#include <algorithm>
+
 QVectorPropertyRowBase::QVectorPropertyRowBase(int components, QWidget* parent)
     : QPropertyRowBase(parent), m_count(components)
 {
@@ -17,15 +19,21 @@ QWidget* QVectorPropertyRowBase::createEditor()
 {
     auto* editor = new QWidget;
     editor->setObjectName(QStringLiteral("v3values"));
-    editor->resize(160, 22);
+    int x = 0;
     for (int i = 0; i < m_count; ++i) {
         auto* spin = new QDoubleSpinBox(editor);
-        spin->setGeometry(53 * i, 0, 50, 20);
         spin->setRange(-9999, 9999);
         spin->setSingleStep(0.05);
+        // Three boxes with arrows beside a title would not fit the side panel and show their
+        // values whole; the wheel and the arrow keys still step them.
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        spin->ensurePolished();
+        spin->setGeometry(x, 0, std::max(50, spin->sizeHint().width()), 20);
+        x += spin->width() + 3;
         connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &QVectorPropertyRowBase::spinValueChange);
         m_spins.push_back(spin);
     }
+    editor->resize(std::max(160, x - 3), 22);
     return editor;
 }
 

@@ -64,6 +64,8 @@ public Q_SLOTS:
 
 private:
     void createRegisteredWidgets();
+    // Moves the panel into the rectangle of the widget it belongs to.
+    void keepOverOwner();
     // As for a null entity: hidden, nothing current, default title.
     void clearEntity();
     void onEntityDestroyed(DestroySender* entity);
