@@ -17,6 +17,7 @@
 #include "render/engine/IView3DService.h"
 #include "render/engine/RenderEngine.h"
 #include "render/scene/View3DEvents.h"
+#include "render/window/Q3DView.h"
 #include "scene3d/tools/Object3DEditor.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "ui/InterfaceTexts.h"
@@ -237,6 +238,7 @@ void Domivo::on3dClick()
             m_frame3d->setParent(this, Qt::WindowFlags());
             m_frame3d->show();
             placeFrame(m_frame3d);
+            m_frame3d->view()->followSizeNow();
         }
         if (m_frame2d)
             m_frame2d->hide();
@@ -263,6 +265,7 @@ void Domivo::on2d3dClick()
             m_frame3d->show();
             // The window system tells the window's frame only once it is shown.
             placeBeside(m_frame3d);
+            m_frame3d->view()->followSizeNow();
         }
         DeferredCallQueue::post([] { emitViewMode(true, true); });
     });

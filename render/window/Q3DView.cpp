@@ -54,11 +54,21 @@ void Q3DView::resizeEvent(QResizeEvent* event)
 
 void Q3DView::checkSize()
 {
-    RenderEngine* engine = RenderEngine::instance();
-    const RenderWindowSize current = engine->windowSize();
-    const std::optional<QSize> target = m_debounce.step(QSize(current.width, current.height));
+    const RenderWindowSize current = RenderEngine::instance()->windowSize();
+    follow(m_debounce.step(QSize(current.width, current.height)));
+}
+
+void Q3DView::followSizeNow()
+{
+    const RenderWindowSize current = RenderEngine::instance()->windowSize();
+    follow(m_debounce.settle(QSize(current.width, current.height)));
+}
+
+void Q3DView::follow(const std::optional<QSize>& target)
+{
     if (!target)
         return;
+    RenderEngine* engine = RenderEngine::instance();
     engine->resize(target->width() - 2, target->height() - 2);
     if (engine->renderWindow()) {
         const RenderWindowSize applied = engine->windowSize();

@@ -21,6 +21,9 @@ public:
     // cannot render (see RenderEngine::initRenderWindow).
     bool startEngine();
     QWidget* renderWidget() const;
+    // Sizes the render window to the view at once, for a resize made in one step rather than
+    // dragged (the view moved into another window); it draws the next frame in that size.
+    void followSizeNow();
 
     Ogre::Ray cameraRayAt(int x, int y) override;
     Ogre::Vector2 viewportPointAt(int x, int y) override;
@@ -32,6 +35,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void follow(const std::optional<QSize>& target);
+
     QTimer m_resizeTimer;
     ResizeDebounce m_debounce;
     QRenderWindowWidget* m_renderWidget;

@@ -19,6 +19,13 @@ std::optional<QSize> ResizeDebounce::step(const QSize& renderWindowSize)
     m_quietMs += StepMs;
     if (m_quietMs <= 1000)
         return std::nullopt;
+    return settle(renderWindowSize);
+}
+
+std::optional<QSize> ResizeDebounce::settle(const QSize& renderWindowSize)
+{
+    if (m_pending == m_applied)
+        return std::nullopt;
     const QSize target = m_pending;
     m_applied = m_pending;
     m_quietMs = 0;

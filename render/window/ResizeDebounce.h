@@ -16,6 +16,9 @@ public:
     // One check. The view size the render window should now follow, if any; a size it
     // already has (render window + 2 each way) is marked applied without one.
     std::optional<QSize> step(const QSize& renderWindowSize);
+    // The pending size without the wait, for a change made in one step (the view moved into
+    // another window): no drag follows it, so nothing is gained by holding the old size.
+    std::optional<QSize> settle(const QSize& renderWindowSize);
 
 private:
     QSize m_applied;

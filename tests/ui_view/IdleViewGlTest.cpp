@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <functional>
 #include <string>
@@ -51,6 +53,20 @@ protected:
                 return row;
         ADD_FAILURE() << "no row " << field;
         return nullptr;
+    }
+
+    // The columns of the picture that are black from top to bottom, as those of a native
+    // window left wider than its parent, which the window system never draws.
+    static int blackColumns(const QImage& picture)
+    {
+        int columns = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            int y = 0;
+            while (y < picture.height() && (picture.pixel(x, y) & 0xffffff) == 0)
+                ++y;
+            columns += y == picture.height() ? 1 : 0;
+        }
+        return columns;
     }
 };
 
@@ -121,4 +137,46 @@ TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
     QTest::keyRelease(target, Qt::Key_W);
     EXPECT_GT(ViewGlobals::cameraPosition().distance(start), 0.05f);
     EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
+}
+
+// A switch of the view mode moves the view into another window in one step: the render window
+// takes the view's new size at once, not a second later as while a user drags a window's
+// edge, and the view draws itself whole in it.
+TEST_F(IdleViewGlTest, AfterEachModeSwitchTheViewFillsItsWindowAtOnce)
+{
+    ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
+    Ui::DomivoClass* form = window->form();
+    struct Switch {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Switch switches[] = {
+        {"beside the plan", [&] { form->_btn2d3d->click(); }},
+        {"back in the main window", [&] { form->_btn3d->click(); }},
+        {"from the plan alone after the main window grew",
+         [&] {
+             form->_btn2d->click();
+             window->resize(window->width() + 40, window->height() + 30);
+             form->_btn3d->click();
+         }},
+    };
+    RenderEngine* engine = RenderEngine::instance();
+    QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
+    for (const Switch& change : switches) {
+        SCOPED_TRACE(change.name);
+        const QSize before = view()->size();
+        change.make();
+        const QSize inner = view()->size() - QSize(2, 2);
+        ASSERT_NE(view()->size(), before) << "the switch does not resize the view";
+        // No event loop has run since the click, so no timer can have helped.
+        EXPECT_EQ(QSize(engine->windowSize().width, engine->windowSize().height), inner);
+        EXPECT_EQ(view()->renderWidget()->size(), inner);
+        EXPECT_GE(framesOverTicks(20), 1) << "no frame in the new size";
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(view()->renderWidget()->winId()).toImage();
+        const QString file = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/mode_switch_") + QString::number(&change - switches) + ".png";
+        EXPECT_TRUE(shown.save(file)) << file.toStdString();
+        EXPECT_EQ(shown.size(), inner);
+        EXPECT_EQ(blackColumns(shown), 0) << "see " << file.toStdString();
+        EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
+    }
 }

@@ -67,3 +67,16 @@ TEST(ResizeDebounceTest, ASizeTheRenderWindowHasAlreadyIsMarkedAppliedWithoutARe
     debounce.resized(QSize(802, 602));
     EXPECT_EQ(stepsUntilResize(debounce, QSize(1000, 700)).first, 11);
 }
+
+TEST(ResizeDebounceTest, ASettledSizeFollowsAtOnceAndOnlyOnce)
+{
+    ResizeDebounce debounce;
+    debounce.resized(QSize(802, 602));
+    EXPECT_FALSE(debounce.settle(QSize(800, 600))) << "nothing pending";
+    debounce.resized(QSize(402, 602));
+    EXPECT_EQ(debounce.settle(QSize(800, 600)), QSize(402, 602));
+    EXPECT_EQ(stepsUntilResize(debounce, QSize(400, 600)).first, 0) << "the checks resize it again";
+    debounce.resized(QSize(802, 602));
+    debounce.resized(QSize(402, 602));
+    EXPECT_FALSE(debounce.settle(QSize(400, 600))) << "the render window has that size";
+}
