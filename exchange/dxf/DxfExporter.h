@@ -9,6 +9,7 @@
 #include <vector>
 
 class DL_Dxf;
+class DxfDryRunWriter;
 class DL_WriterA;
 class DxfSymbol;
 class HomeObject;
@@ -65,4 +66,5 @@ private:
     int leftOut = 0;
     DL_Dxf* dxf = nullptr;
     DL_WriterA* writer = nullptr;
+    DxfDryRunWriter* dryRun = nullptr;
 };
