@@ -9,8 +9,8 @@
 #include <vector>
 
 class DL_Dxf;
-class DxfDryRunWriter;
 class DL_WriterA;
+class DxfDryRunWriter;
 class DxfSymbol;
 class HomeObject;
 class HomeWall;
@@ -66,5 +66,6 @@ private:
     int leftOut = 0;
     DL_Dxf* dxf = nullptr;
     DL_WriterA* writer = nullptr;
+    // During an export: where writeWhole tries each record first.
     DxfDryRunWriter* dryRun = nullptr;
 };
