@@ -67,7 +67,6 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 struct DesignServices {
     DesignServices()
     {
-        initAppDir();
         registerDocumentClasses();
         ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
         ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
@@ -76,6 +75,9 @@ struct DesignServices {
     }
     ~DesignServices() { HomeDocument::current()->clear(); }
 
+    // Before the library: it reads the shipped symbols from below the program's folder as it
+    // is made, and without them every object of the design loads without its symbol.
+    const bool appDirSet = (initAppDir(), true);
     ICommandManager commands;
     I2DSceneManager pickSet;
     ISymbolManager library;

@@ -1,10 +1,13 @@
-// Exporting a large plan as DXF against the floor of what the records cost: the same kinds and
-// numbers of records (closed outlines, diagonals, arcs, insertions) with coordinates worked out
-// beforehand, written once each through the export's own file writer (Floor_Export), in the
-// same run. The export writes every one of them through that writer too, after a dry run.
+// Exporting a large plan as DXF against the floor of what its records cost: the entity records
+// of the export's own file (closed outlines, diagonals, arcs, insertions), read back beforehand
+// and written once each through the export's own file writer with the same numbers
+// (Floor_Export), in the same run. The export works them out from the plan and writes every one
+// of them through that writer too, after a dry run, with the tables and blocks before them.
+// Printing a number costs more the more digits it has, so the floor writes exactly the
+// export's numbers rather than numbers of its own.
 // The plan: the large design of LargeDesign.h (10,000 walls, 5,000 openings, 5,000 furniture
 // objects, and floor areas, which the drawing leaves out).
-// Goal: Plan_Export within 1.2 times Floor_Export.
+// Goal: Plan_Export within 1.2 times Floor_Export, each measured 9 times in turns with the other.
 
 #include "CaseTimes.h"
 #include "LargeDesign.h"
@@ -14,15 +17,14 @@
 #include "exchange/dxf/DxfFileWriter.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
-#include "foundation/geometry/OrientedRect2d.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -35,53 +37,47 @@ QString path(const char* name)
     return dir.filePath(QString::fromLatin1(name));
 }
 
-// The records of the plan in millimetres, as the floor writes them.
-struct Records {
-    std::vector<std::array<Vector2, 4>> outlines;
-    std::vector<std::array<Vector2, 2>> lines;
-    std::vector<std::array<float, 4>> arcs; // centre x, y, radius, start angle
-    std::vector<std::array<float, 3>> inserts; // x, y, angle
-};
-
-std::array<Vector2, 4> corners(const OrientedRect2d& rect)
+// The records of a drawing's entity section as dxflib reads them, each with its layer and line
+// type; those of its blocks are left out.
+class EntityRecords : public DL_CreationAdapter
 {
-    Vector2 c0, c1, c2, c3;
-    rect.corners(c0, c1, c2, c3);
-    return {c0 * 1000, c1 * 1000, c3 * 1000, c2 * 1000};
-}
+public:
+    template<class Data>
+    struct Record {
+        Data data;
+        DL_Attributes attributes;
+    };
+    struct Polyline : Record<DL_PolylineData> {
+        std::vector<DL_VertexData> vertices;
+    };
 
-Records planRecords()
-{
-    Records r;
-    std::vector<HomeEntityBase*> entities;
-    HomeDocument::current()->collectEntities(entities, 0);
-    for (HomeEntityBase* entity : entities) {
-        if (auto* wall = dynamic_cast<HomeWall*>(entity)) {
-            r.outlines.push_back(corners(wall->outline()));
-            for (WallAttachment* opening : wall->attachments()) {
-                const Vector2 s = wall->position1() + wall->axis() * opening->getPosition();
-                const float w = opening->getWidth();
-                for (float x0 : {-0.05f, w}) {
-                    const auto c = corners(OrientedRect2d(Box2d(Vector2(x0, -0.12f), Vector2(x0 + 0.05f, 0.12f)), wall->axis(), s));
-                    r.outlines.push_back(c);
-                    r.lines.push_back({c[0], c[2]});
-                    r.lines.push_back({c[1], c[3]});
-                }
-                if (opening->typeId() == 2) {
-                    r.outlines.push_back(corners(OrientedRect2d(Box2d(Vector2(w - 0.05f, -w), Vector2(w, 0)), wall->axis(), s)));
-                    r.arcs.push_back({s.x * 1000, s.y * 1000, w * 1000, wall->axis().angle() - 180});
-                } else {
-                    r.outlines.push_back(corners(OrientedRect2d(Box2d(Vector2(0, -0.055f), Vector2(w / 2, -0.005f)), wall->axis(), s)));
-                    r.outlines.push_back(corners(OrientedRect2d(Box2d(Vector2(w / 2, 0.005f), Vector2(w, 0.055f)), wall->axis(), s)));
-                }
-            }
-        } else if (auto* object = dynamic_cast<HomeObject*>(entity)) {
-            const Vector2 p = object->getPosition2d() * 1000;
-            r.inserts.push_back({p.x, p.y, object->getRotate().z});
-        }
+    void addBlock(const DL_BlockData&) override { m_inBlock = true; }
+    void endBlock() override { m_inBlock = false; }
+    void addPolyline(const DL_PolylineData& data) override { keep(polylines, {{data, getAttributes()}, {}}); }
+    void addVertex(const DL_VertexData& data) override
+    {
+        if (!m_inBlock && !polylines.empty())
+            polylines.back().vertices.push_back(data);
     }
-    return r;
-}
+    void addLine(const DL_LineData& data) override { keep(lines, {data, getAttributes()}); }
+    void addArc(const DL_ArcData& data) override { keep(arcs, {data, getAttributes()}); }
+    void addInsert(const DL_InsertData& data) override { keep(inserts, {data, getAttributes()}); }
+
+    std::vector<Polyline> polylines;
+    std::vector<Record<DL_LineData>> lines;
+    std::vector<Record<DL_ArcData>> arcs;
+    std::vector<Record<DL_InsertData>> inserts;
+
+private:
+    template<class R>
+    void keep(std::vector<R>& records, R record)
+    {
+        if (!m_inBlock)
+            records.push_back(std::move(record));
+    }
+
+    bool m_inBlock = false;
+};
 
 void Plan_Export(benchmark::State& state)
 {
@@ -94,8 +90,10 @@ void Plan_Export(benchmark::State& state)
 
 void Floor_Export(benchmark::State& state)
 {
-    const Records records = planRecords();
-    const DL_Attributes attributes("mainlayer", 0, -1, "BYBLOCK", 1.0);
+    EntityRecords records;
+    DxfExporter exporter;
+    if (!exporter.exportFile(path("records.dxf")) || !DL_Dxf().in(path("records.dxf").toStdString(), &records))
+        std::abort();
     for (auto _ : state) {
         DL_Dxf dxf;
         DxfFileWriter out(path("floor.dxf"), DL_Codes::AC1015);
@@ -104,19 +102,18 @@ void Floor_Export(benchmark::State& state)
         dxf.writeHeader(out);
         out.sectionEnd();
         out.sectionEntities();
-        for (const auto& outline : records.outlines) {
-            dxf.writePolyline(out, DL_PolylineData(4, 0, 0, 1), attributes);
-            for (const Vector2& v : outline)
-                dxf.writeVertex(out, DL_VertexData(v.x, v.y, 0, 0));
+        for (const EntityRecords::Polyline& polyline : records.polylines) {
+            dxf.writePolyline(out, polyline.data, polyline.attributes);
+            for (const DL_VertexData& vertex : polyline.vertices)
+                dxf.writeVertex(out, vertex);
             dxf.writePolylineEnd(out);
         }
         for (const auto& line : records.lines)
-            dxf.writeLine(out, DL_LineData(line[0].x, line[0].y, 0, line[1].x, line[1].y, 0), attributes);
+            dxf.writeLine(out, line.data, line.attributes);
         for (const auto& arc : records.arcs)
-            dxf.writeArc(out, DL_ArcData(arc[0], arc[1], 0, arc[2], arc[3], arc[3] + 90.0f), attributes);
+            dxf.writeArc(out, arc.data, arc.attributes);
         for (const auto& insert : records.inserts)
-            dxf.writeInsert(out, DL_InsertData("_innersymbol_double_bed_", insert[0], insert[1], 0, 1, 1, 1, insert[2], 1, 1, 1, 1),
-                            attributes);
+            dxf.writeInsert(out, insert.data, insert.attributes);
         out.sectionEnd();
         dxf.writeObjects(out, "");
         dxf.writeObjectsEnd(out);
@@ -143,7 +140,7 @@ int main(int argc, char** argv)
     HomeDocument::createCurrent();
     largeDesign::build();
 
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "dxf_export.export_per_floor", "Plan_Export", "Floor_Export", GoalBase::Floor, 1.2);

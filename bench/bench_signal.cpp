@@ -2,6 +2,10 @@
 // the same slots. Goals: each Signal within 1.5 times the plain loop of the same count. The loop
 // is a floor for callable slots (the same callables, without the signal's bookkeeping) and a
 // reference for delegate slots, which call the method without a std::function.
+// A call costs about 2 ns, and what one emission costs moves with where the process's code and
+// data land, which address-space randomisation picks anew for each process, and with the load
+// the machine meets it with. So the cases are measured in 9 processes of their own, in turns
+// within each, and each case's time is its median over them.
 #include "CaseTimes.h"
 #include "foundation/Signal.h"
 
@@ -70,14 +74,13 @@ void SignalCallableSlots(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(PlainLoop)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(SignalDelegateSlots)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(SignalCallableSlots)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(PlainLoop)->Arg(1)->Arg(10)->Arg(100)->MinTime(0.05);
+BENCHMARK(SignalDelegateSlots)->Arg(1)->Arg(10)->Arg(100)->MinTime(0.05);
+BENCHMARK(SignalCallableSlots)->Arg(1)->Arg(10)->Arg(100)->MinTime(0.05);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const CaseTimes times = runBenchmarks();
+    const CaseTimes times = runBenchmarksInProcesses(argc, argv, 9, 3);
     for (const char* count : {"1", "10", "100"}) {
         const std::string loop = std::string("PlainLoop/") + count;
         reportCaseRatio(times, ("signal.callable_slots_per_loop_" + std::string(count)).c_str(),

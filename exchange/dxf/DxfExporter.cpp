@@ -125,8 +125,10 @@ bool DxfExporter::exportFile(const QString& path)
         writeLog("Cannot open file for writing.");
         return false;
     }
+    DxfDryRunWriter entityDryRun;
     dxf = &library;
     writer = &output;
+    dryRun = &entityDryRun;
 
     // One block per symbol in use whose drawing can be written; distinct symbols may give
     // one name ("a/b.dxf" and "a_b.dxf"), and each needs a block of its own.
@@ -187,6 +189,7 @@ bool DxfExporter::exportFile(const QString& path)
 
     dxf = nullptr;
     writer = nullptr;
+    dryRun = nullptr;
     if (leftOut > 0)
         writeLog("%d walls, pillars or objects lie beyond the range of a drawing and are left out "
                  "of the DXF file.",
@@ -225,12 +228,12 @@ DL_InsertData DxfExporter::insertion(const HomeObject* object, const Block& bloc
 
 void DxfExporter::writeWhole(const std::function<void()>& write)
 {
-    DxfDryRunWriter dryRun;
+    dryRun->restart();
     DL_WriterA* const output = writer;
-    writer = &dryRun;
+    writer = dryRun;
     write();
     writer = output;
-    if (dryRun.allFinite())
+    if (dryRun->allFinite())
         write();
     else
         ++leftOut;

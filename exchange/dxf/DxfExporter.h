@@ -10,6 +10,7 @@
 
 class DL_Dxf;
 class DL_WriterA;
+class DxfDryRunWriter;
 class DxfSymbol;
 class HomeObject;
 class HomeWall;
@@ -65,4 +66,6 @@ private:
     int leftOut = 0;
     DL_Dxf* dxf = nullptr;
     DL_WriterA* writer = nullptr;
+    // During an export: where writeWhole tries each record first.
+    DxfDryRunWriter* dryRun = nullptr;
 };
