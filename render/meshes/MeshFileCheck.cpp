@@ -145,7 +145,9 @@ private:
         return value == 1;
     }
 
-    // A text ended by a line feed, which must lie within the chunk.
+    // A text ended by a line feed, which must lie within the chunk. The engine looks for the
+    // line feed as in a C string, 127 bytes at a time: a zero byte before it hides it, and the
+    // engine reads on past the text into whatever follows.
     std::string line(std::size_t end)
     {
         const unsigned char* from = m_data + m_pos;
@@ -153,6 +155,8 @@ private:
         if (!feed)
             refuse("a text without its end", m_pos);
         const std::size_t length = static_cast<std::size_t>(static_cast<const unsigned char*>(feed) - from);
+        if (std::memchr(from, '\0', length))
+            refuse("a text holding a zero byte", m_pos);
         m_pos += length + 1;
         return std::string(reinterpret_cast<const char*>(from), length);
     }

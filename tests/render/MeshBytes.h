@@ -16,6 +16,7 @@ struct MeshPlan {
     std::uint16_t positionType = 2;     // float3
     std::uint16_t vertexSize = 20;      // position (12) and texture coordinates (8)
     std::uint8_t sharedFlag = 1;
+    std::string material = "wood";
     std::vector<std::uint16_t> indices = {0, 1, 2, 1, 3, 2};
     std::uint32_t declaredIndices = 6;
     std::uint16_t operation = 4; // triangle list
@@ -60,7 +61,7 @@ public:
         out.close();
         out.close();
         out.open(0x4000);
-        out.text("wood");
+        out.text(plan.material);
         out.u8(plan.sharedFlag);
         out.u32(plan.declaredIndices);
         out.u8(0); // 16-bit indices
@@ -110,7 +111,7 @@ private:
         std::memcpy(&bits, &value, sizeof bits);
         u32(bits);
     }
-    void text(const std::string& value) { bytes.append(value.c_str()).append('\n'); }
+    void text(const std::string& value) { bytes.append(value.data(), int(value.size())).append('\n'); }
     void element(std::uint16_t source, std::uint16_t type, std::uint16_t semantic, std::uint16_t offset)
     {
         open(0x5110);

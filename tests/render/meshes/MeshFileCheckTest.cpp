@@ -84,6 +84,7 @@ TEST(MeshFileCheck, MeshesThatWouldMisleadTheEnginesReaderAreRefused)
         {"another format version", [](MeshPlan& p) { p.version = "[MeshSerializer_v1.41]"; }, "format"},
         {"a skeletal mesh", [](MeshPlan& p) { p.skeletal = 1; }, "skeletal"},
         {"a flag byte that is no bool", [](MeshPlan& p) { p.sharedFlag = 7; }, "neither 0 nor 1"},
+        {"a material name holding a zero byte", [](MeshPlan& p) { p.material = std::string("wo\0od", 5); }, "zero byte"},
         {"more vertices declared than written", [](MeshPlan& p) { p.declaredVertices = 100000; }, "vertex count"},
         {"fewer vertices declared than written", [](MeshPlan& p) { p.declaredVertices = 3; }, "vertex count"},
         {"no vertices", [](MeshPlan& p) { p.declaredVertices = p.writtenVertices = 0; }, "without vertices"},
@@ -124,7 +125,7 @@ TEST(MeshFileCheck, NoCutOffPartOfASoundMeshPasses)
 
 TEST(MeshFileCheck, TheReproducersAreRefused)
 {
-    for (const char* file : {"mesh_skip_past_end.mesh", "mesh_bounds_inverted.mesh"}) {
+    for (const char* file : {"mesh_skip_past_end.mesh", "mesh_bounds_inverted.mesh", "mesh_material_zero_byte.mesh"}) {
         const QByteArray bytes = readFileBytes(kHostile + file);
         ASSERT_FALSE(bytes.isEmpty()) << file;
         EXPECT_NE(meshFileFault(bytes), "") << file;
