@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <limits>
 #include <new>
@@ -49,15 +48,10 @@ struct ZipArchive::DirectoryEntry
 ZipArchive::ZipArchive(const QString& path, const ZipLimits& limits)
     : m_limits(limits)
 {
-    // Opening a named pipe blocks until some writer appears; a folder reads as nothing.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        fail(QStringLiteral("cannot open %1: not a regular file").arg(path));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+    QFile file;
+    QString why;
+    if (!openRegularFile(file, path, QIODevice::Unbuffered, &why)) {
+        fail(QStringLiteral("cannot open %1: %2").arg(path, why));
         return;
     }
     read(file);
