@@ -161,6 +161,9 @@ bool HomeDocument::load(DesignFile& file)
     rapidxml::xml_node<>* root = file.root();
     if (!root)
         return false;
+    // A design may skip the same kind of element a million times: the log gets a few of each
+    // kind and their counts.
+    LogSummary skipped("design load");
     ZipArchive& archive = file.archive();
 
     // Before any entity: materials and models that name an embedded file find it as they load.
