@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class DesignFile;
 class QKeySequence;
 class QDebugConsole;
 class QMenu;
@@ -100,7 +101,8 @@ protected:
 private:
     // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
     bool saveTo(const QString& file);
-    void showOpenFailure();
+    // Tells the user why the design file was not opened.
+    void showOpenFailure(const DesignFile& design);
     // Puts a window of its own beside this one, whole on the screen's available area.
     void placeBeside(QWidget* window);
     void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);

@@ -109,6 +109,7 @@ void ZipArchive::read(QIODevice& device)
 bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<DirectoryEntry>& directory)
 {
     qint64 total = 0;
+    qint64 groupTotal = 0;
     qint64 compressedTotal = 0;
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
@@ -142,6 +143,16 @@ bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<Direct
         if (total > m_limits.maxTotalSize) {
             fail(QStringLiteral("archive unpacks beyond %1 bytes").arg(m_limits.maxTotalSize));
             return false;
+        }
+        if (!m_limits.groupPrefix.isEmpty() && name.startsWith(m_limits.groupPrefix)) {
+            groupTotal += size;
+            if (groupTotal > m_limits.maxGroupSize) {
+                fail(QStringLiteral("the entries under %1 unpack beyond %2 bytes")
+                         .arg(m_limits.groupPrefix)
+                         .arg(m_limits.maxGroupSize));
+                m_groupTooLarge = true;
+                return false;
+            }
         }
         // Entries that share their data (a directory pointing many times at one entry) would
         // each be inflated in full; honest entries fit side by side in the archive.
