@@ -23,6 +23,24 @@ constexpr qint64 MaxByteArraySize = std::numeric_limits<int>::max() - 4096;
 // The zip format stores name lengths in 16 bits.
 constexpr int MaxNameBytes = 0xffff;
 
+// The zip form of a local time: whole fields, the year counted from 1980 by minizip.
+tm_zip zipDate(const QDateTime& time)
+{
+    static const QDateTime first(QDate(1980, 1, 1), QTime(0, 0));
+    static const QDateTime last(QDate(2107, 12, 31), QTime(23, 59, 58));
+    const QDateTime within = qBound(first, time, last);
+    const QDate date = within.date();
+    const QTime clock = within.time();
+    tm_zip zip{};
+    zip.tm_sec = static_cast<uInt>(clock.second());
+    zip.tm_min = static_cast<uInt>(clock.minute());
+    zip.tm_hour = static_cast<uInt>(clock.hour());
+    zip.tm_mday = static_cast<uInt>(date.day());
+    zip.tm_mon = static_cast<uInt>(date.month() - 1);
+    zip.tm_year = static_cast<uInt>(date.year());
+    return zip;
+}
+
 // Closes the archive however reading ends.
 struct UnzipHandle
 {
@@ -243,6 +261,8 @@ bool ZipArchive::write(QIODevice& device) const
     zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, io.functions());
     if (!zip)
         return false;
+    zip_fileinfo info {};
+    info.tmz_date = zipDate(m_entryTime.isValid() ? m_entryTime : QDateTime::currentDateTime());
     bool ok = true;
     for (const ZipEntry& entry : m_entries) {
         const QByteArray name = entry.name.toUtf8();
@@ -250,7 +270,6 @@ bool ZipArchive::write(QIODevice& device) const
             ok = false;
             break;
         }
-        zip_fileinfo info {};
         ok = zipOpenNewFileInZip(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK
             && zipWriteInFileInZip(zip, entry.data.constData(), static_cast<unsigned>(entry.data.size()))
