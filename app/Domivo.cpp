@@ -123,11 +123,13 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     QByteArray geometry = readFileBytes(appFilePath("/appState/ui_geometry.dat"));
     if (geometry.isEmpty())
         geometry = readFileBytes(appFilePath("/ui_def_geometry.dat"));
-    // Qt keeps room above a restored window for the title bar a window manager would add;
-    // this window draws its own, so it goes back where it was.
-    if (restoreGeometry(geometry)) {
-        if (const std::optional<QRect> saved = savedWindowRect(geometry))
-            setGeometry(restoredWindowRect(*saved, m_displays(), m_taskBarStrip()));
+    // Not through Qt's restoreGeometry: it keeps room above the window for the title bar a
+    // window manager would add, where this window draws its own, and it would have the window
+    // manager maximise a window that maximises itself.
+    if (const std::optional<SavedWindow> saved = savedWindow(geometry)) {
+        setGeometry(restoredWindowRect(saved->normal, m_displays(), m_taskBarStrip()));
+        if (saved->maximised)
+            maximise();
     }
     initMenu();
 
@@ -318,13 +320,22 @@ void Domivo::paintEvent(QPaintEvent*)
 
 void Domivo::onCommandStackChanged()
 {
-    m_modified = true;
+    // The mark follows the history: undone back to the saved point, the design is the saved one.
+    const ICommandManager* commands = ICommandManager::service();
+    m_modified = !commands || !commands->isClean();
     updateTitle();
+}
+
+void Domivo::markUnmodified()
+{
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->markClean();
+    m_modified = false;
 }
 
 void Domivo::updateTitle()
 {
-    QString title = m_path.isEmpty() ? QStringLiteral("unsaved") : m_path;
+    QString title = m_path.isEmpty() ? QStringLiteral("未命名") : m_path;
     if (m_modified)
         title += QStringLiteral(" **");
     m_form->_lbTitle->setText(title);
@@ -433,7 +444,9 @@ void Domivo::closeEvent(QCloseEvent* event)
         return;
     }
     m_closed = true;
-    writeFileBytes(saveGeometry(), appFilePath("/appState/ui_geometry.dat"));
+    const QByteArray geometry = saveGeometry();
+    writeFileBytes(m_maximised ? maximisedWindowRecord(geometry, m_normalRect) : geometry,
+                   appFilePath("/appState/ui_geometry.dat"));
     EventBoundary::run("closing", [&] {
         closing.emit();
         // Nothing may point into the frames once they go: the tools leave the handler slots
@@ -516,16 +529,21 @@ void Domivo::onMaxRestoreClick()
             m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/maxim_win.png")));
             return;
         }
-        const std::vector<DisplayArea> displays = m_displays();
-        const int strip = m_taskBarStrip();
-        m_normalRect = geometry();
-        const int target = displayForWindow(displays, frameGeometry());
-        if (target < 0)
-            return;
-        m_maximised = true;
-        setGeometry(maximisedRect(displays[size_t(target)], strip));
-        m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/normal_win.png")));
+        maximise();
     });
+}
+
+void Domivo::maximise()
+{
+    const std::vector<DisplayArea> displays = m_displays();
+    const int strip = m_taskBarStrip();
+    const int target = displayForWindow(displays, frameGeometry());
+    if (target < 0)
+        return;
+    m_normalRect = geometry();
+    m_maximised = true;
+    setGeometry(maximisedRect(displays[size_t(target)], strip));
+    m_form->maxRestoreButton->setIcon(QIcon(QStringLiteral(":/icon/Resources/normal_win.png")));
 }
 
 // Resize borders -----------------------------------------------------------------------------
@@ -620,7 +638,7 @@ void Domivo::onNewFile()
         documentReset.emit();
         if (ISymbolManager* symbols = ISymbolManager::service())
             symbols->loadEmbedSymbols(nullptr);
-        m_modified = false;
+        markUnmodified();
         m_path.clear();
         updateTitle();
     });
@@ -645,7 +663,7 @@ void Domivo::doOpen(QString path)
         // The recent list keeps paths lower-cased, which names no file where case matters.
         const QString found = findPathIgnoringCase(path);
         if (found.isEmpty()) {
-            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("文件不存在"));
+            QMessageBox::critical(this, QStringLiteral("错误"), QStringLiteral("文件不存在"));
             return;
         }
         // Read before the save prompt and before New: a file that is no design leaves the
@@ -671,7 +689,7 @@ void Domivo::doOpen(QString path)
         }
         documentReset.emit();
         m_path = found;
-        m_modified = false;
+        markUnmodified();
         updateTitle();
         RecentFile::instance()->add(found);
         RecentFile::instance()->fillMenu(m_mainMenu);
@@ -688,7 +706,7 @@ void Domivo::showOpenFailure(const DesignFile& design)
     else if (why == DesignFile::Refusal::EmbeddedTooLarge)
         text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
                    .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
-    QMessageBox::critical(this, QStringLiteral("Error"), text);
+    QMessageBox::critical(this, QStringLiteral("错误"), text);
 }
 
 bool Domivo::saveTo(const QString& file)
@@ -711,7 +729,7 @@ void Domivo::onSave()
         }
         if (!saveTo(m_path))
             return;
-        m_modified = false;
+        markUnmodified();
         updateTitle();
     });
 }
@@ -733,7 +751,7 @@ void Domivo::onSaveAs()
         if (!saveTo(file))
             return;
         m_path = file;
-        m_modified = false;
+        markUnmodified();
         RecentFile::instance()->add(file);
         RecentFile::instance()->fillMenu(m_mainMenu);
         updateTitle();

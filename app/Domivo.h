@@ -101,10 +101,14 @@ protected:
 private:
     // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
     bool saveTo(const QString& file);
+    // The design as it is now is the saved one, also for the history (ICommandManager::markClean).
+    void markUnmodified();
     // Tells the user why the design file was not opened.
     void showOpenFailure(const DesignFile& design);
     // Puts a window of its own beside this one, whole on the screen's available area.
     void placeBeside(QWidget* window);
+    // Fills the display the window mostly lies on, keeping its rectangle to restore to.
+    void maximise();
     void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);
     void watchForBorders(QWidget* widget);
     bool handleBorderEvent(QWidget* widget, QEvent* event);

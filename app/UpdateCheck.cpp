@@ -37,12 +37,19 @@ void VersionReply::operator()(const QByteArray& body, bool isError)
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (startLauncher()) {
+    switch (runLauncherUpdate()) {
+    case LauncherUpdate::UnderWay:
         m_goOn = false;
         return;
+    case LauncherUpdate::NothingUpdated:
+        writeLog("update check: the launcher updated nothing; start-up goes on");
+        return;
+    case LauncherUpdate::Failed:
+        writeLog("update check: the launcher failed; start-up goes on");
+        QMessageBox::warning(nullptr, QStringLiteral("检查新版本"),
+                             QStringLiteral("更新程序未能开始更新，本次不更新。"), QMessageBox::Ok);
+        return;
     }
-    QMessageBox::warning(nullptr, QStringLiteral("检查新版本"),
-                         QStringLiteral("无法启动更新程序，本次不更新。"), QMessageBox::Ok);
 }
 
 bool checkForUpdate()
@@ -62,9 +69,4 @@ bool checkForUpdate()
                 [&reply](const QByteArray& body, bool isError) { reply(body, isError); }))
         writeLog("update check: cancelled; start-up goes on");
     return reply.goOn();
-}
-
-bool startLauncher()
-{
-    return startLauncherWith({});
 }

@@ -5,13 +5,10 @@
 
 // Asks the web service for the current version when "/fversion.dat" ships beside the
 // program and offers the update when it differs. The request runs off the GUI thread: a slow
-// one shows the busy box, and cancelling it counts as a failed check. True: start-up goes on.
-// False: the user accepted, the launcher is running and the program must end.
+// one shows the busy box, and cancelling it counts as a failed check. True: start-up goes on,
+// also when the launcher updated nothing. False: the user accepted, the launcher has the
+// update under way and the program must end.
 bool checkForUpdate();
-
-// Starts the launcher without arguments (it performs the update); false when it could not
-// be started.
-bool startLauncher();
 
 // "TotalVersion" of the first element of the version file's bytes; empty when the bytes are
 // no XML or lack it.

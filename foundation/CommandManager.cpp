@@ -33,6 +33,9 @@ void ICommandManager::runOrPutBack(std::unique_ptr<ICommand>& command, void (ICo
 
 void ICommandManager::push(ICommand* command)
 {
+    // A clean point among the commands that could have been redone goes with them.
+    if (m_cleanUndoCount > undoCount())
+        m_cleanUndoCount = kNoCleanPoint;
     m_undo.emplace_back(command);
     deleteInOrder(m_redo);
     changed.emit();
@@ -49,10 +52,23 @@ void ICommandManager::takeStep(CommandList& from, CommandList& to, void (IComman
     changed.emit();
 }
 
+void ICommandManager::discardDeadCommands()
+{
+    while (!m_undo.empty() && !m_undo.back()->canUndo()) {
+        // Dropping the command changes nothing in the design: a clean point at the design as
+        // it is stays, one beneath it can no longer be reached, one above it moves down.
+        const int count = undoCount();
+        if (m_cleanUndoCount >= count)
+            --m_cleanUndoCount;
+        else
+            m_cleanUndoCount = kNoCleanPoint;
+        m_undo.pop_back();
+    }
+}
+
 void ICommandManager::undo()
 {
-    while (!m_undo.empty() && !m_undo.back()->canUndo())
-        m_undo.pop_back();
+    discardDeadCommands();
     takeStep(m_undo, m_redo, &ICommand::undo);
 }
 
@@ -65,6 +81,9 @@ void ICommandManager::rollBackTo(int undoCount)
 {
     if (undoCount < 0 || undoCount >= static_cast<int>(m_undo.size()))
         return;
+    // The states taken back (and the redo list's, whose counts no longer hold) are gone.
+    if (m_cleanUndoCount > undoCount)
+        m_cleanUndoCount = kNoCleanPoint;
     while (static_cast<int>(m_undo.size()) > undoCount) {
         // Out of the list before it runs: a command that fails to undo is dropped all the same.
         const std::unique_ptr<ICommand> command = std::move(m_undo.back());
@@ -78,6 +97,18 @@ void ICommandManager::clear()
 {
     deleteInOrder(m_redo);
     deleteInOrder(m_undo);
+    m_cleanUndoCount = 0;
+}
+
+void ICommandManager::markClean()
+{
+    m_cleanUndoCount = undoCount();
+}
+
+void ICommandManager::markModifiedOutsideHistory()
+{
+    m_cleanUndoCount = kNoCleanPoint;
+    changed.emit();
 }
 
 const ICommand* ICommandManager::lastUndoCommand() const

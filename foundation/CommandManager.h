@@ -33,8 +33,18 @@ public:
     // deletes the newest ones, newest first, and emits changed once if there were any.
     // The redo list is left as it is. For the event boundary (EventBoundary).
     void rollBackTo(int undoCount);
-    // Deletes every command, the redo list first; emits nothing.
+    // Deletes every command, the redo list first; emits nothing. The design as it is then
+    // counts as unmodified.
     void clear();
+
+    // The design as it is now is the saved one (a save, an open, a new design).
+    void markClean();
+    // Whether undo and redo have brought the design back to where markClean left it. A push
+    // made once that point was undone drops the way back to it with the redo list, as does
+    // an edit outside the history: from then on only markClean makes the design clean again.
+    bool isClean() const { return m_cleanUndoCount == undoCount(); }
+    // An edit kept outside the history changed the design; emits changed.
+    void markModifiedOutsideHistory();
 
     int undoCount() const { return static_cast<int>(m_undo.size()); }
     // The command the next undo would take, or null.
@@ -51,6 +61,13 @@ private:
     // Runs the newest command of `from` and moves it to `to`; nothing when `from` is empty.
     void takeStep(CommandList& from, CommandList& to, void (ICommand::*step)());
 
+    // Drops the commands at the end of the undo list that can no longer be undone.
+    void discardDeadCommands();
+
     CommandList m_undo;
     CommandList m_redo;
+    // How many commands the undo list held at the clean point; kNoCleanPoint once it cannot
+    // be reached again. Undo and redo move along the lists, so a count names the point.
+    static constexpr int kNoCleanPoint = -1;
+    int m_cleanUndoCount = 0;
 };

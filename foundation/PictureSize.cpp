@@ -115,16 +115,16 @@ std::optional<PictureSize> declaredPictureSize(const unsigned char* data, std::s
     return std::nullopt;
 }
 
-std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool mayBeTga)
+std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool mayBeTga, const PictureLimits& limits)
 {
     const std::optional<PictureSize> picture = declaredPictureSize(data, size, mayBeTga);
     if (!picture)
         return "no PNG, JPEG, BMP or TGA header declaring a size";
-    if (picture->width > kMaxPictureSide || picture->height > kMaxPictureSide
-        || picture->width * picture->height > kMaxPicturePixels) {
+    if (picture->width > limits.maxSide || picture->height > limits.maxSide
+        || picture->width * picture->height > limits.maxPixels) {
         return "a picture of " + std::to_string(picture->width) + " x " + std::to_string(picture->height)
-               + " pixels, above the texture limits (" + std::to_string(kMaxPictureSide) + " a side, "
-               + std::to_string(kMaxPicturePixels) + " in all)";
+               + " pixels, above the limits (" + std::to_string(limits.maxSide) + " a side, "
+               + std::to_string(limits.maxPixels) + " in all)";
     }
     return {};
 }

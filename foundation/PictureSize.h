@@ -15,12 +15,17 @@ struct PictureSize {
 };
 std::optional<PictureSize> declaredPictureSize(const unsigned char* data, std::size_t size, bool mayBeTga);
 
+// How large a picture may be, by what it is for.
+struct PictureLimits {
+    std::int64_t maxSide = 0;
+    std::int64_t maxPixels = 0;
+};
+
 // Texture pictures: a side of at most 8192 pixels, as every GL 3 card can hold, and at most
 // 4096 x 4096 pixels in all (64 MiB as RGBA, which the decoder, the engine and a thumbnail
 // may each hold once).
-constexpr std::int64_t kMaxPictureSide = 8192;
-constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
+constexpr PictureLimits kTexturePictureLimits{8192, 4096 * 4096};
 
-// Empty when the bytes may be decoded as a texture picture: a size is declared and lies
-// within the limits. Otherwise why not, for the log.
-std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool mayBeTga);
+// Empty when the bytes may be decoded as a picture within the limits: a size is declared and
+// lies within them. Otherwise why not, for the log.
+std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool mayBeTga, const PictureLimits& limits);

@@ -17,10 +17,11 @@ PropertyEditRecorder::PropertyEditRecorder(ICommandManager* manager, Clock clock
 {
 }
 
-bool PropertyEditRecorder::continuesBurst(ICommandManager& manager, EntityBase* entity, const char* fieldName,
-                                          std::chrono::steady_clock::time_point now) const
+bool PropertyEditRecorder::continuesStep(ICommandManager& manager, EntityBase* entity, const char* fieldName,
+                                         std::chrono::steady_clock::time_point now, bool gapCounts) const
 {
-    if (!m_lastCommand || m_lastEntity.get() != entity || m_lastField != fieldName || now - m_lastWriteAt > burstGap)
+    if (!m_lastCommand || m_lastEntity.get() != entity || m_lastField != fieldName
+        || (gapCounts && now - m_lastWriteAt > burstGap))
         return false;
     // After an undo, or once another edit was recorded on top, the burst's step is no longer
     // the next undo and the write needs a step of its own. The command is compared by what
@@ -36,11 +37,21 @@ ICommandManager* PropertyEditRecorder::commandManager() const
 
 void PropertyEditRecorder::recordWrite(EntityBase* entity, const char* fieldName)
 {
+    recordWrite(entity, fieldName, true);
+}
+
+void PropertyEditRecorder::recordContinuedWrite(EntityBase* entity, const char* fieldName)
+{
+    recordWrite(entity, fieldName, false);
+}
+
+void PropertyEditRecorder::recordWrite(EntityBase* entity, const char* fieldName, bool gapCounts)
+{
     ICommandManager* manager = commandManager();
     if (!entity || !fieldName || !manager)
         return;
     const auto now = m_clock();
-    const bool continues = continuesBurst(*manager, entity, fieldName, now);
+    const bool continues = continuesStep(*manager, entity, fieldName, now, gapCounts);
     m_lastWriteAt = now;
     if (continues)
         return;

@@ -29,12 +29,21 @@ public:
     explicit PropertyEditRecorder(ICommandManager* manager = nullptr, Clock clock = {});
 
     void recordWrite(EntityBase* entity, const char* fieldName);
+    // A write that goes on with the edit under way however long after the last one (the next
+    // keystroke of a text being typed): it joins the last step while that step is still the
+    // next undo and edits the same field of the same entity.
+    void recordContinuedWrite(EntityBase* entity, const char* fieldName);
+    // The edit under way is finished: the next write opens a step of its own.
+    void finishStep() { m_lastCommand = nullptr; }
     // Where the steps go: the given manager, else the registered one (null when none is).
     ICommandManager* commandManager() const;
 
 private:
-    bool continuesBurst(ICommandManager& manager, EntityBase* entity, const char* fieldName,
-                        std::chrono::steady_clock::time_point now) const;
+    // Whether the write joins the last step: one that follows within the gap, or any when
+    // the gap does not count.
+    bool continuesStep(ICommandManager& manager, EntityBase* entity, const char* fieldName,
+                       std::chrono::steady_clock::time_point now, bool gapCounts) const;
+    void recordWrite(EntityBase* entity, const char* fieldName, bool gapCounts);
 
     ICommandManager* m_manager;
     Clock m_clock;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* ending : {"png", "jpg", "tga", "bmp"}) {
         const QImage thumbnail = loadTextureImage(writeScratchFile(data, size, ending), QSize(64, 64));
         const bool mayBeTga = ending[0] == 't';
-        if (!thumbnail.isNull() && !pictureSizeFault(data, size, mayBeTga).empty())
+        if (!thumbnail.isNull() && !pictureSizeFault(data, size, mayBeTga, kTexturePictureLimits).empty())
             std::abort();
     }
     return 0;

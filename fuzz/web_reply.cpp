@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     const QImage code = decodeBoundedPng(body);
-    if (code.width() > kMaxPictureSide || code.height() > kMaxPictureSide)
+    if (code.width() > kMaxWebPictureSide || code.height() > kMaxWebPictureSide)
         std::abort();
 
     const LoginState state = readLoginState(body);

@@ -1,6 +1,6 @@
 #pragma once
 
 // The launcher stand-in has no update source. Asked to update, it says so in a window: the
-// program ended when the user accepted the update, and nothing else would tell why none came.
-// Returns once the window is closed; the application object must exist.
+// user accepted the update, and nothing else would tell why none came. Returns once the
+// window is closed; the application object must exist.
 void tellNoUpdateSource();

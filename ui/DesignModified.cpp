@@ -5,5 +5,5 @@
 void markDesignModified()
 {
     if (ICommandManager* commands = ICommandManager::service())
-        commands->changed.emit();
+        commands->markModifiedOutsideHistory();
 }

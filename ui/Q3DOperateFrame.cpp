@@ -84,7 +84,7 @@ void Q3DOperateFrame::buildForm()
     m_btnShowHidePanel->setIconSize(QSize(5, 8));
     m_btnShowHidePanel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    setWindowTitle(QStringLiteral("Q3DOperateFrame"));
+    setWindowTitle(QStringLiteral("3D视图"));
     m_lbIniting->setText(QStringLiteral("正在初始化3D渲染引擎..."));
     m_btnShowHidePanel->setText(QStringLiteral("隐藏"));
     QMetaObject::connectSlotsByName(this);
@@ -106,7 +106,7 @@ void Q3DOperateFrame::timerExe()
     const bool started = m_engineStart && m_engineStart();
     m_lbIniting->hide();
     if (!started) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"),
+        QMessageBox::critical(nullptr, QStringLiteral("错误"),
                               QStringLiteral("您的显卡配置过低，无法支持3D实时渲染，推荐使用支持 DX11 的主流独立显卡来运行该软件。"),
                               QMessageBox::Ok, QMessageBox::NoButton);
     }

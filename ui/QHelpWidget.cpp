@@ -48,7 +48,7 @@ void QHelpWidget::buildForm()
 {
     setObjectName(QStringLiteral("QHelpWidget"));
     resize(555, 479);
-    setWindowTitle(QStringLiteral("QHelpWidget"));
+    setWindowTitle(QStringLiteral("帮助"));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);
     column->setContentsMargins(11, 11, 11, 11);

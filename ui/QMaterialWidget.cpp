@@ -12,6 +12,7 @@
 #include "scene3d/materials/IMaterialEntity.h"
 #include "scene3d/scene/ObjectBase3d.h"
 #include "ui/DesignModified.h"
+#include "widgets/PlainText.h"
 
 #include <QStringList>
 #include <QStringListModel>
@@ -103,7 +104,8 @@ void QMaterialWidget::showPart(int index)
         placeEditor(editor, m_form->_materialPlace);
         m_materialEditor = editor;
     }
-    list->setToolTip(list->itemText(index));
+    // Part names come from designs and downloaded packages, not from this program.
+    list->setToolTip(plainToolTip(list->itemText(index)));
 
     EnvReflectMaterial* reflection = material->envReflectMaterial();
     SignalBlocker blocker(m_form->_chkEnvReflect);

@@ -109,44 +109,106 @@ QRect keptOnArea(const QRect& window, const QRect& area)
     return QRect(QPoint(x, y), size);
 }
 
+namespace {
+
+// The available area of the display the window mostly lies on, or of the main window's display
+// when the window lies on none.
+QRect areaFor(const QRect& window, const QRect& main, const std::vector<DisplayArea>& displays, int taskBarStrip)
+{
+    const bool onADisplay = std::any_of(displays.begin(), displays.end(), [&window](const DisplayArea& d) {
+        return std::min(d.x + d.width, window.x() + window.width()) > std::max(d.x, window.x());
+    });
+    return maximisedRect(displays[size_t(displayForWindow(displays, onADisplay ? window : main))], taskBarStrip);
+}
+
+} // namespace
+
 QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
                        int taskBarStrip)
 {
-    const QRect beside(QPoint(main.x() + main.width(), main.y()), size);
+    const QRect right(QPoint(main.x() + main.width(), main.y()), size);
     if (displays.empty())
-        return beside;
-    const bool onADisplay = std::any_of(displays.begin(), displays.end(), [&beside](const DisplayArea& d) {
-        return std::min(d.x + d.width, beside.x() + beside.width()) > std::max(d.x, beside.x());
-    });
-    const int display = displayForWindow(displays, onADisplay ? beside : main);
-    return keptOnArea(beside, maximisedRect(displays[size_t(display)], taskBarStrip));
+        return right;
+    const QRect left(QPoint(main.x() - size.width(), main.y()), size);
+    for (const QRect& beside : {right, left}) {
+        const QRect placed = keptOnArea(beside, areaFor(beside, main, displays, taskBarStrip));
+        if (!placed.intersects(main))
+            return placed;
+    }
+    // No room beside: the window shares the main window's display, on the side with more room
+    // and at least half the area wide, so that part of the main window stays within reach.
+    const QRect area = areaFor(main, main, displays, taskBarStrip);
+    const int roomRight = std::max(area.x() + area.width() - (main.x() + main.width()), 0);
+    const int roomLeft = std::max(main.x() - area.x(), 0);
+    const int width = std::min(size.width(), std::max({roomRight, roomLeft, area.width() / 2}));
+    const int x = roomRight >= roomLeft ? area.x() + area.width() - width : area.x();
+    return keptOnArea(QRect(x, main.y(), width, size.height()), area);
 }
 
-std::optional<QRect> savedWindowRect(const QByteArray& geometry)
-{
-    // The record's layout by its major version: 1 up to Qt 5.3, 2 adds the screen width,
-    // 3 (Qt 5.12 on) the geometry without the window manager's frame.
-    QDataStream stream(geometry);
-    stream.setVersion(QDataStream::Qt_4_0);
-    quint32 magic = 0;
+namespace {
+
+// QWidget::saveGeometry's record. Its layout by major version: 1 up to Qt 5.3, 2 adds the
+// screen width, 3 (Qt 5.12 on) the geometry without the window manager's frame.
+struct GeometryRecord {
+    static constexpr quint32 kMagic = 0x1D9D0CB;
     quint16 major = 0, minor = 0;
-    stream >> magic >> major >> minor;
-    if (magic != 0x1D9D0CB || major < 1 || major > 3)
-        return std::nullopt;
     QRect frameRect, normalRect, rect;
     qint32 screen = 0, screenWidth = 0;
     quint8 maximised = 0, fullScreen = 0;
-    stream >> frameRect >> normalRect >> screen >> maximised >> fullScreen;
-    if (major >= 2)
-        stream >> screenWidth;
-    if (major >= 3)
-        stream >> rect;
-    if (stream.status() != QDataStream::Ok)
+
+    bool read(const QByteArray& bytes)
+    {
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_4_0);
+        quint32 magic = 0;
+        stream >> magic >> major >> minor;
+        if (magic != kMagic || major < 1 || major > 3)
+            return false;
+        stream >> frameRect >> normalRect >> screen >> maximised >> fullScreen;
+        if (major >= 2)
+            stream >> screenWidth;
+        if (major >= 3)
+            stream >> rect;
+        return stream.status() == QDataStream::Ok;
+    }
+
+    QByteArray write() const
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << kMagic << major << minor << frameRect << normalRect << screen << maximised << fullScreen;
+        if (major >= 2)
+            stream << screenWidth;
+        if (major >= 3)
+            stream << rect;
+        return bytes;
+    }
+};
+
+} // namespace
+
+std::optional<SavedWindow> savedWindow(const QByteArray& geometry)
+{
+    GeometryRecord record;
+    if (!record.read(geometry))
         return std::nullopt;
-    const QRect saved = major >= 3 ? rect : normalRect;
-    if (!saved.isValid())
+    // A maximised window's record keeps the rectangle to restore to apart, as the normal one.
+    const bool maximised = record.maximised != 0;
+    const QRect normal = maximised || record.major < 3 ? record.normalRect : record.rect;
+    if (!normal.isValid())
         return std::nullopt;
-    return saved;
+    return SavedWindow{normal, maximised};
+}
+
+QByteArray maximisedWindowRecord(const QByteArray& geometry, const QRect& normal)
+{
+    GeometryRecord record;
+    if (!record.read(geometry))
+        return geometry;
+    record.normalRect = normal;
+    record.maximised = 1;
+    return record.write();
 }
 
 QRect restoredWindowRect(QRect saved, const std::vector<DisplayArea>& displays, int taskBarStrip)

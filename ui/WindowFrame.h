@@ -48,15 +48,27 @@ QRect maximisedRect(const DisplayArea& display, int taskBarStrip);
 
 // The window rectangle kept whole on the area: no larger than it, moved inside it.
 QRect keptOnArea(const QRect& window, const QRect& area);
-// The window of the given size beside the main window on its right, kept whole on the
-// available area of the display it mostly falls on, or of the main window's display when it
-// falls on none.
+// The window of the given size beside the main window, kept whole on the available area of
+// the display it mostly falls on (or of the main window's display when it falls on none):
+// on the main window's right, else on its left, where it stays clear of the main window.
+// Where neither does, it takes the side of the main window's display with more room, at most
+// its size and at least half the area wide, and leaves the rest of the main window uncovered.
 QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
                        int taskBarStrip);
 
-// The window rectangle in bytes written by QWidget::saveGeometry; none when the bytes are no
-// such record.
-std::optional<QRect> savedWindowRect(const QByteArray& geometry);
+// The main window as it is saved: the rectangle it has when not maximised, and whether it
+// was maximised.
+struct SavedWindow {
+    QRect normal;
+    bool maximised = false;
+};
+// The saved window in Qt's geometry record (as QWidget::saveGeometry writes it, which older
+// versions wrote maximised or not, or maximisedWindowRecord); none when the bytes are no such
+// record.
+std::optional<SavedWindow> savedWindow(const QByteArray& geometry);
+// Qt's geometry record of a window that maximises itself (its saveGeometry, which knows
+// nothing of that) marked maximised, with normal as the rectangle to restore to.
+QByteArray maximisedWindowRecord(const QByteArray& geometry, const QRect& normal);
 // Where a saved window goes at the next start: where it was, brought onto the available area
 // of its display only when it lies wholly beside it, and never with its top above the area
 // (the title strip must stay within reach).

@@ -105,6 +105,17 @@ long responseCode(CURL* handle)
     return status;
 }
 
+// Only a 2xx status answers the request: an error page, a 500 without a body or a status
+// the service never sends is no reply, whatever its body holds.
+bool answered(CURL* handle)
+{
+    const long status = responseCode(handle);
+    if (status / 100 == 2)
+        return true;
+    std::fprintf(stderr, "Refused: the reply has the HTTP status %ld.\n", status);
+    return false;
+}
+
 // The GET exchange, following one redirect by hand; returns whether it failed. A second
 // redirect arrives as a failure with its own body.
 bool getWithOneRedirect(CURL* handle, ReplySink& sink, QByteArray& location)
@@ -114,7 +125,7 @@ bool getWithOneRedirect(CURL* handle, ReplySink& sink, QByteArray& location)
     if (responseCode(handle) / 100 != 3) {
         std::fprintf(stderr, "Not a redirect.\n");
         std::printf("%lu bytes retrieved\n", static_cast<unsigned long>(sink.body->size()));
-        return false;
+        return !answered(handle);
     }
     const char* target = nullptr;
     if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target) {
@@ -129,7 +140,7 @@ bool getWithOneRedirect(CURL* handle, ReplySink& sink, QByteArray& location)
     const CURLcode code = runTransfer(handle, sink);
     if (code == CURLE_UNSUPPORTED_PROTOCOL)
         location.clear(); // not followed
-    return code != CURLE_OK || responseCode(handle) != 200;
+    return code != CURLE_OK || !answered(handle);
 }
 
 } // namespace
@@ -229,7 +240,10 @@ QByteArray HttpPostForm::perform()
     const QByteArray url = urlBytes(webServiceUrl(path));
     curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, mime.get());
-    if (runTransfer(handle.get(), sink) == CURLE_OK)
-        std::printf("upload success: response %s\n", body.constData());
+    if (runTransfer(handle.get(), sink) != CURLE_OK)
+        return body;
+    if (!answered(handle.get()))
+        return {};
+    std::printf("upload success: response %s\n", body.constData());
     return body;
 }

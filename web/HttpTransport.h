@@ -14,8 +14,8 @@
 // lead the program to a local file or to another protocol.
 
 // The reply body and whether the exchange failed (transport failure, an address that is not
-// "http://", a reply beyond its size cap, or a redirect that did not end in a 200 reply).
-// The HTTP status of a reply that is not a redirect is not looked at.
+// "http://", a reply beyond its size cap, a status outside 2xx, or a redirect that did not
+// end in a 2xx reply).
 using ReplyHandler = std::function<void(QByteArray body, bool isError)>;
 // The body of a reply that arrived.
 using BodyHandler = std::function<void(QByteArray body)>;
@@ -29,7 +29,7 @@ void initHttp();
 // The version, the login state, the XML answers and the shared model list.
 constexpr qint64 kMaxTextReplyBytes = qint64(1) << 20;
 // The login code, the advertising picture and the shared models' thumbnails: PNGs of at most
-// kMaxPictureSide pixels a side (widgets/BoundedPicture.h) stay well below.
+// kMaxWebPictureSide pixels a side (widgets/BoundedPicture.h) stay well below.
 constexpr qint64 kMaxPictureReplyBytes = qint64(8) << 20;
 
 // Blocking GET of the service URL of path (webServiceUrl), or of path itself as a whole URL
@@ -79,8 +79,9 @@ public:
 
     // Sends the fields in ascending name order, then the files in ascending name order (each
     // named "unnamed.bin", type "application/octet-stream"), and returns the reply body:
-    // what arrived, empty when the connection failed or the reply passed kMaxTextReplyBytes
-    // (the answers are small XML records). Each call sends the current maps anew.
+    // what arrived, empty when the connection failed, the status is outside 2xx or the reply
+    // passed kMaxTextReplyBytes (the answers are small XML records). Each call sends the
+    // current maps anew.
     QByteArray perform();
 
     QString path;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,7 +40,7 @@ QFeedback::QFeedback(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QFeedback"));
     resize(459, 403);
-    setWindowTitle(tr("QFeedback"));
+    setWindowTitle(tr("用户反馈"));
 
     auto* column = new QVBoxLayout(this);
     column->setObjectName(QStringLiteral("verticalLayout"));
@@ -116,10 +117,15 @@ void QFeedback::onCommitClick()
     form.addField(QStringLiteral("orginalPath"), path);
     if (!path.isEmpty())
         form.addFile(QStringLiteral("attachment"), readFileBytes(path));
-    // A cancelled send shows nothing and keeps the dialog with the message.
-    webPost(this, form, [this](const QByteArray& reply) {
+    QPointer<QFeedback> self(this);
+    const bool answered = webPost(this, form, [this](const QByteArray& reply) {
         showRequestResult(this, reply);
         if (wasAccepted(reply))
             accept();
     });
+    // The cancel only stops the wait: the service may well have the message already, and
+    // sending the kept text again would give it twice.
+    if (!answered && self)
+        QMessageBox::warning(this, tr("用户反馈"), tr("已停止等待服务器的答复，但反馈可能已经送达，再次提交可能会重复。"),
+                             QMessageBox::Ok);
 }

@@ -9,7 +9,8 @@ class QPushButton;
 // The feedback dialog: a message of at least 15 characters and, optionally, one file are
 // sent to the web service, whose answer is shown. The send runs off the GUI thread behind the
 // busy box of a web call. A send that fails, or that the user cancels, keeps the dialog open
-// with the message, so that nothing the user typed is lost.
+// with the message, so that nothing the user typed is lost; after a cancel the user is told
+// that the message may have arrived all the same.
 class QFeedback : public QDialog {
     Q_OBJECT
 public:

@@ -79,7 +79,7 @@ void QLoginWidget::onQrReply(const QByteArray& body, bool isError)
     }
     const QImage code = decodeBoundedPng(body);
     if (code.isNull())
-        writeLog("login: the QR code reply is no picture of at most %d pixels a side", kMaxPictureSide);
+        writeLog("login: the QR code reply is no picture of at most %d pixels a side", kMaxWebPictureSide);
     m_qrButton->setIcon(QIcon(QPixmap::fromImage(code)));
     pollAgainLater();
 }

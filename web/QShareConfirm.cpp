@@ -60,7 +60,7 @@ void QShareConfirm::setupUi()
 {
     setObjectName("QShareConfirm");
     resize(560, 399);
-    setWindowTitle(tr("QShareConfirm"));
+    setWindowTitle(tr("分享模型"));
     const auto place = [this](QWidget* widget, const char* name, int x, int y, int w, int h) {
         widget->setObjectName(name);
         widget->setGeometry(x, y, w, h);

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -33,7 +34,7 @@ QSharedModelBrowser::QSharedModelBrowser(QWidget* parent, const QString& symbolU
 {
     setObjectName("QSharedModelBrowser");
     resize(675, 351);
-    setWindowTitle(tr("QSharedModelBrowser"));
+    setWindowTitle(tr("下载模型"));
     auto* verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setSpacing(6);
@@ -44,6 +45,14 @@ QSharedModelBrowser::QSharedModelBrowser(QWidget* parent, const QString& symbolU
     _tbModels->setSelectionMode(QAbstractItemView::SingleSelection);
     _tbModels->setSelectionBehavior(QAbstractItemView::SelectRows);
     _tbModels->setIconSize(QSize(128, 128));
+    _tbModels->setHorizontalHeaderLabels({tr("模型名称"), tr("预览图一"), tr("预览图二"), QString()});
+    _tbModels->verticalHeader()->hide();
+    // Said inside the empty list, once the service answered that nobody shared a model.
+    auto* emptyLayout = new QVBoxLayout(_tbModels->viewport());
+    _lbEmpty = new QLabel(tr("还没有人分享这个物件的模型"), _tbModels->viewport());
+    _lbEmpty->setObjectName("_lbEmpty");
+    _lbEmpty->hide();
+    emptyLayout->addWidget(_lbEmpty, 0, Qt::AlignCenter);
     verticalLayout->addWidget(_tbModels);
     auto* horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName("horizontalLayout");
@@ -110,6 +119,7 @@ void QSharedModelBrowser::onModelListReply(QByteArray body, bool isError)
         QMessageBox::critical(this, QString(), tr("无法获取分享的模型列表，请检查网络后再试"), QMessageBox::Ok);
         return;
     }
+    _lbEmpty->setVisible(list.models.empty());
     worker = new QWorkThread(this);
     worker->work.connect(this, &QSharedModelBrowser::fetchThumbnails);
     worker->start();

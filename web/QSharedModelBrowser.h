@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -51,6 +52,7 @@ public Q_SLOTS:
 
 private:
     QTableWidget* _tbModels = nullptr;
+    QLabel* _lbEmpty = nullptr;
     QPushButton* _btnDownload = nullptr;
     QPushButton* _btnCancel = nullptr;
     QWorkThread* worker = nullptr;

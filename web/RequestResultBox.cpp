@@ -1,15 +1,14 @@
 #include "web/RequestResultBox.h"
 
 #include "foundation/RequestResult.h"
-
-#include <QMessageBox>
+#include "widgets/PlainText.h"
 
 void showRequestResult(QWidget* parent, const QByteArray& reply)
 {
     RequestResult* result = RequestResult::fromReply(reply);
     if (result->isSuccess)
-        QMessageBox::information(parent, QString(), result->notice, QMessageBox::Ok);
+        showPlainMessage(parent, QMessageBox::Information, QString(), result->notice);
     else
-        QMessageBox::critical(parent, QString(), result->errorMessage, QMessageBox::Ok);
+        showPlainMessage(parent, QMessageBox::Critical, QString(), result->errorMessage);
     result->destroy();
 }

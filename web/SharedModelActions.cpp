@@ -60,7 +60,7 @@ void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString
 void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
 {
     if (isError) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"),
+        QMessageBox::critical(nullptr, QStringLiteral("错误"),
                               QObject::tr("下载资源错误，可能你的互联网访问不稳定，请稍后再试"), QMessageBox::Ok);
         return;
     }

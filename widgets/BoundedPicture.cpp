@@ -5,11 +5,10 @@
 
 QImage decodeBoundedPng(const QByteArray& bytes)
 {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (!pictureSizeFault(data, static_cast<std::size_t>(bytes.size()), false, kWebPictureLimits).empty())
+        return QImage();
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
-        return QImage();
-    return reader.read();
+    return QImageReader(&buffer, "png").read();
 }

@@ -1,5 +1,6 @@
 #include "widgets/QAdWidget.h"
 
+#include "foundation/Log.h"
 #include "widgets/BoundedPicture.h"
 #include "widgets/OpenWithShell.h"
 #include "widgets/QClickBinder.h"
@@ -56,6 +57,11 @@ void QAdWidget::loadAd(const QString& imageUrl, const QString& targetUrl, const 
 void QAdWidget::onImageReply(const QByteArray& bytes)
 {
     const QImage image = decodeBoundedPng(bytes);
+    if (image.isNull()) {
+        writeLog("ad: the picture is no PNG of at most %d pixels a side; no popup", kMaxWebPictureSide);
+        deleteLater();
+        return;
+    }
     const QPixmap pixmap = QPixmap::fromImage(image);
     m_button->setIcon(QIcon(pixmap));
     resize(image.size());

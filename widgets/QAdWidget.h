@@ -20,11 +20,11 @@ public:
 
     // Keeps the target URL (an "http://" or "https://" one, the only kind a click opens, gets
     // the pointing-hand cursor), then fetches the picture; the popup shows itself once the
-    // picture has arrived. A popup whose picture cannot be fetched is never shown and deletes
-    // itself.
+    // picture has arrived. A popup whose picture cannot be fetched or shown is never shown
+    // and deletes itself.
     void loadAd(const QString& imageUrl, const QString& targetUrl, const ImageFetch& fetch);
     // Shows the PNG bytes as the picture at their own size and shows the popup. Bytes that
-    // are no PNG, or one beyond kMaxPictureSide, give an empty popup, shown all the same.
+    // are no PNG, or one beyond kMaxWebPictureSide, show nothing: the popup deletes itself.
     void onImageReply(const QByteArray& bytes);
 
     QToolButton* button() const { return m_button; }

@@ -15,7 +15,10 @@ std::vector<WeakRef<RenderMaterial>> held(const std::vector<RenderMaterial*>& ma
 } // namespace
 
 CustomModelCommand::CustomModelCommand(HomeObject* object)
-    : m_customModel(object->customModel()), m_materials(held(object->getMaterials())), m_object(object)
+    : m_customModel(object->customModel())
+    , m_customModelScale(object->getCustomModelScale())
+    , m_materials(held(object->getMaterials()))
+    , m_object(object)
 {
 }
 
@@ -36,13 +39,17 @@ void CustomModelCommand::exchange()
     if (!object)
         return;
     const QString name = object->customModel();
+    const Ogre::Vector3 scale = object->getCustomModelScale();
     std::vector<RenderMaterial*> materials = object->getMaterials();
     std::vector<RenderMaterial*> stored;
     for (const WeakRef<RenderMaterial>& material : m_materials) {
         if (material)
             stored.push_back(material.get());
     }
+    // The scale first: the model's own loading sets it again when it is a custom model.
+    object->setVector3Field("customModelScale", m_customModelScale);
     object->setCustomModel(m_customModel, &stored);
     m_customModel = name;
+    m_customModelScale = scale;
     m_materials = held(materials);
 }

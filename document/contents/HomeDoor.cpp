@@ -2,6 +2,9 @@
 
 HomeDoor::HomeDoor()
 {
+    // The kind and the way it opens are drawn in the plan and built in 3D.
+    markGeometryField("doorType");
+    markGeometryField("openType");
     m_width = 0.8f;
     m_height = 2.0f;
     m_vposition = 0;
@@ -40,7 +43,6 @@ OrientedRect2d HomeDoor::bounds() const
 void HomeDoor::setDoorType(int type)
 {
     setScalarField("doorType", type);
-    geometryChanged.emit(this);
 }
 
 void HomeDoor::nextDoorType()

@@ -20,7 +20,7 @@ public:
 
     int getDoorType() const { return m_doorType; }
     int getOpenType() const { return m_openType; }
-    // fieldChanged for "doorType", then geometryChanged.
+    // fieldChanged for "doorType", and with it geometryChanged.
     void setDoorType(int type);
     void nextDoorType();
     // geometryChanged only.

@@ -94,8 +94,9 @@ public:
     // Custom model (HomeObjectCustomModel.cpp).
     QString customModel() const { return m_customModel; }
     // Stores the name, lets go of the material list (the materials are not destroyed: whoever
-    // replaces the model keeps them, as CustomModelCommand does), holds the model's files,
-    // takes the given materials if any and emits fieldChanged for "customModel".
+    // replaces the model keeps them, as CustomModelCommand does, but no longer hold their
+    // embedded images for the design), holds the model's files, takes the given materials if
+    // any with their images and emits fieldChanged for "customModel".
     void setCustomModel(const QString& name, const std::vector<RenderMaterial*>* materials);
     // The custom model's natural footprint (metres) over the symbol's; a side of the
     // symbol without size keeps its factor. Emits fieldChanged for "customModelScale".

@@ -1,13 +1,18 @@
-// The custom model of an object: the embedded part list named by "customModel" and the mesh
-// files it names are held by the object while it uses them, so the design saves them.
+// The custom model of an object: the embedded part list named by "customModel", the mesh
+// files it names and the images of its materials are held while the object uses them, so the
+// design saves them.
 
 #include "document/contents/HomeObject.h"
 
 #include "document/storage/EmbedFile.h"
 #include "document/contents/FbxObjectEntity.h"
+#include "document/materials/RenderMaterial.h"
 
 #include "foundation/Log.h"
 #include "foundation/XmlFile.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,9 +65,14 @@ void HomeObject::refreshCustomModel()
 void HomeObject::setCustomModel(const QString& name, const std::vector<RenderMaterial*>* materials)
 {
     m_customModel = name;
-    m_materials.clear();
+    const std::vector<RenderMaterial*> released = std::exchange(m_materials, materials ? *materials : std::vector<RenderMaterial*>());
+    // Only the object's own materials keep their images in the design.
+    for (RenderMaterial* material : released) {
+        if (std::find(m_materials.begin(), m_materials.end(), material) == m_materials.end())
+            material->holdEmbeddedFiles(false);
+    }
+    for (RenderMaterial* material : m_materials)
+        material->holdEmbeddedFiles(true);
     refreshCustomModel();
-    if (materials)
-        m_materials = *materials;
     emitFieldChanged("customModel");
 }

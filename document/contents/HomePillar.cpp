@@ -8,6 +8,9 @@
 HomePillar::HomePillar() : m_material(newSlotMaterial("pillar_face"))
 {
     m_layerId = 0;
+    markGeometryField("position");
+    markGeometryField("size");
+    markGeometryField("shape");
 }
 
 HomePillar::~HomePillar()

@@ -22,6 +22,21 @@ QString HomeText::defaultFontFamily()
 HomeText::HomeText() : m_fontFamily(defaultFontFamily())
 {
     m_layerId = 100;
+    markGeometryField("position");
+    markGeometryField("rotate");
+    fieldChanged.connect(this, &HomeText::onOwnFieldChanged);
+}
+
+void HomeText::onOwnFieldChanged(Field* field, EntityBase*)
+{
+    // A null field: anything may have changed.
+    const bool measured = !field || field->name == "text" || field->name == "fontFamily" || field->name == "fontSize";
+    if (measured)
+        updateSize();
+    if (measured || field->name == "color")
+        textChanged.emit();
+    if (measured)
+        geometryChanged.emit(this);
 }
 
 void HomeText::declareFields(ClassDefinitionBase& d)

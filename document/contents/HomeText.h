@@ -48,13 +48,18 @@ public:
     // Stores the text, measures it, emits textChanged and then geometryChanged.
     void setText(const QString& text);
     // Lays the text out with the font at 70 pixels per metre and keeps its size in metres;
-    // emits nothing. Whoever changes the font calls it and then emits geometryChanged.
+    // emits nothing. An announced write of the text or the font (fieldChanged) measures by
+    // itself; whoever changes them silently calls it and then emits geometryChanged.
     void updateSize();
     Vector2 textSize() const { return m_textSize; }
 
     Signal<void()> textChanged;
 
 private:
+    // Writes of the text, the font or the colour (a panel's, an undo's) are measured and
+    // shown like setText's.
+    void onOwnFieldChanged(Field* field, EntityBase* entity);
+
     QString m_text;
     QString m_fontFamily;
     // Height of the font in plan metres.

@@ -67,6 +67,17 @@ void RenderMaterial::renewNormalRef()
     renewEmbedRef(m_normalRef, m_normalMap);
 }
 
+void RenderMaterial::holdEmbeddedFiles(bool hold)
+{
+    if (hold) {
+        renewDiffuseRef();
+        renewNormalRef();
+    } else {
+        m_diffuseRef.reset();
+        m_normalRef.reset();
+    }
+}
+
 rapidxml::xml_node<>* RenderMaterial::saveXml(rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* element = EntityBase::saveXml(document);

@@ -70,6 +70,9 @@ public:
     // names a file of the design.
     const std::shared_ptr<EmbedFileRef>& diffuseRef() const { return m_diffuseRef; }
     const std::shared_ptr<EmbedFileRef>& normalRef() const { return m_normalRef; }
+    // Lets the embedded images go, or takes them again as the texture names say: a material
+    // that only an undo step keeps must not have the design save its images.
+    void holdEmbeddedFiles(bool hold);
 
     // The reflection part was attached or removed.
     Signal<void(RenderMaterial*)> materialChanged;

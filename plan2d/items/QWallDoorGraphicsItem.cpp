@@ -28,6 +28,10 @@ QWallDoorGraphicsItem::QWallDoorGraphicsItem(QGraphicsItem* parent, QGraphicsSce
 
 void QWallDoorGraphicsItem::updateOpening()
 {
+    // Each kind places only the parts it shows, from where a new item has them: a kind
+    // changed by an edit or an undo is drawn as a door made of that kind.
+    for (QGraphicsItem* part : std::initializer_list<QGraphicsItem*>{m_leaf0, m_arc0, m_leaf1, m_arc1})
+        part->setPos(0, 0);
     switch (m_door->getDoorType()) {
     case HomeDoor::SingleHinged:
         layoutSingleDoor();

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -265,7 +266,7 @@ bool CreateWallViewHandler::isEndCandidate(HomeWall* c) const
     return c && c != w && !w->hasLinkTo(c) && c != m_startJointWall.get();
 }
 
-void CreateWallViewHandler::snapEnd(const Vector2& p, IView2D* view)
+bool CreateWallViewHandler::findEndJoint(const Vector2& p, float reach, Vector2& joint)
 {
     HomeWall* w = m_previewWall.get();
     m_endJointWall = nullptr;
@@ -273,20 +274,25 @@ void CreateWallViewHandler::snapEnd(const Vector2& p, IView2D* view)
         HomeWall* c = candidate.get();
         if (!isEndCandidate(c))
             continue;
-        Vector2 joint;
         int component = 0;
-        if (!findJoint(p, c, joint, component))
+        if (!findJoint(p, c, joint, component) || (joint - p).length() > reach)
             continue;
         // No T-joint onto a parallel wall.
         if (component == HomeWall::Body && c->getDirection() == w->getDirection())
             continue;
-        if (m_overlayScene) {
-            m_jointMarker->setPos(joint.toScenePoint());
-            m_jointMarker->setRect(markerRect(c->thickness(), 1, 1));
-        }
         m_endJointWall = c;
         m_endJointComp = component;
-        break;
+        return true;
+    }
+    return false;
+}
+
+void CreateWallViewHandler::snapEnd(const Vector2& p, IView2D* view)
+{
+    Vector2 joint;
+    if (findEndJoint(p, std::numeric_limits<float>::infinity(), joint) && m_overlayScene) {
+        m_jointMarker->setPos(joint.toScenePoint());
+        m_jointMarker->setRect(markerRect(m_endJointWall->thickness(), 1, 1));
     }
     if (m_endJointWall)
         view->setTipText(QStringLiteral("闭合"));
@@ -360,20 +366,8 @@ bool CreateWallViewHandler::leftPress(QMouseEvent* event, IView2D* view)
 
     if (w) {
         const Vector2 s = w->position2();
-        CreateWallCommand* segment = finishSegment(w);
-        HomeWall* endWall = m_endJointWall.get();
-        if (endWall && endWall->isAlive()) {
-            pushUndoStep(closeChain(w, segment));
-            view->setTipText(QString());
-            m_previewWall = nullptr;
-            m_startJointWall = nullptr;
-            m_endJointWall = nullptr;
-            hideGuides();
-        } else {
-            pushUndoStep(segment);
+        if (!finishOrClose(w, view))
             m_previewWall = startSegment(s, true);
-        }
-        refreshCandidates();
     } else {
         m_previewWall = startSegment(chainStart(p), true);
     }
@@ -419,6 +413,25 @@ CreateWallCommand* CreateWallViewHandler::finishSegment(HomeWall* w)
     m_startJointComp = HomeWall::End;
     w->setPreview(false);
     return command;
+}
+
+bool CreateWallViewHandler::finishOrClose(HomeWall* w, IView2D* view)
+{
+    CreateWallCommand* segment = finishSegment(w);
+    HomeWall* endWall = m_endJointWall.get();
+    const bool closes = endWall && endWall->isAlive();
+    if (closes) {
+        pushUndoStep(closeChain(w, segment));
+        view->setTipText(QString());
+        m_previewWall = nullptr;
+        m_startJointWall = nullptr;
+        m_endJointWall = nullptr;
+        hideGuides();
+    } else {
+        pushUndoStep(segment);
+    }
+    refreshCandidates();
+    return closes;
 }
 
 ICommand* CreateWallViewHandler::closeChain(HomeWall* w, CreateWallCommand* segment)
@@ -497,14 +510,21 @@ bool CreateWallViewHandler::keyPressed(QKeyEvent* event, IView2D* view)
         m_typedLength.chop(1);
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typedLength.isEmpty()) {
         // A length too short for a wall finishes nothing; the digits stay for Backspace.
-        if (m_typedLength.toInt() * 0.001f >= kMinSegmentLength) {
-            pushUndoStep(finishSegment(w));
-            refreshCandidates();
+        if (typedMetres() >= kMinSegmentLength) {
+            // A typed end that lands on a joint (back on the chain's start) closes the chain
+            // there, as a click on it does.
+            Vector2 joint;
+            findEndJoint(w->position2(), kTypedJointTolerance, joint);
+            m_typedLength.clear();
             const Vector2 end = w->position2();
+            if (finishOrClose(w, view)) {
+                if (m_overlayScene)
+                    m_jointMarker->hide();
+                return true;
+            }
             // The next segment keeps the wall's own thickness, not the preset.
             HomeWall* next = startSegment(end, false);
             m_previewWall = next;
-            m_typedLength.clear();
             w = next;
         }
     } else {
@@ -520,11 +540,18 @@ bool CreateWallViewHandler::keyPressed(QKeyEvent* event, IView2D* view)
     return true;
 }
 
+float CreateWallViewHandler::typedMetres() const
+{
+    // Through double: the float nearest to the millimetres' metres, where 0.001f, itself a
+    // little off, puts 3000 mm a float step beyond 3 m.
+    return static_cast<float>(m_typedLength.toInt() / 1000.0);
+}
+
 void CreateWallViewHandler::applyTypedLength(HomeWall* w)
 {
     if (m_overlayScene)
         m_lengthIndicator->setHighlighted(true);
-    const float length = m_typedLength.toInt() * 0.001f;
+    const float length = typedMetres();
     if (length < kMinSegmentLength)
         return;
     Vector2 u = w->getDirectionFrom(HomeWall::Start);

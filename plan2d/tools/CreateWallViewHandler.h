@@ -31,6 +31,9 @@ public:
     static constexpr float kAlignTolerance = 0.2f;
     // Digits kept of a typed length; more would not fit a plan.
     static constexpr int kMaxTypedDigits = 6;
+    // A typed end this close to a joint (metres) lands on it: typed lengths are whole
+    // millimetres, and the ends they reach differ from the exact ones by float rounding only.
+    static constexpr float kTypedJointTolerance = 0.0005f;
 
     CreateWallViewHandler();
     ~CreateWallViewHandler() override;
@@ -71,6 +74,9 @@ private:
     bool leftPress(QMouseEvent* event, IView2D* view);
     // End-joint search, then alignment, for the moving end p of the preview wall.
     void snapEnd(const Vector2& p, IView2D* view);
+    // The first joint of an eligible wall at p, not farther than `reach` from it, becomes the
+    // end joint (else none); its point goes to `joint`.
+    bool findEndJoint(const Vector2& p, float reach, Vector2& joint);
     void alignEnd(const Vector2& p, IView2D* view);
     // A wall the moving end may join or align with: not the segment itself, not a wall it
     // is joined to already, not the start joint's wall.
@@ -80,12 +86,17 @@ private:
     // Links the segment to its start joint, makes its undo step and continues the chain
     // from its end. The step is not pushed yet.
     CreateWallCommand* finishSegment(HomeWall* w);
+    // Finishes the segment and records it; with an end joint the chain closes there and ends
+    // (true), else the caller starts the next segment.
+    bool finishOrClose(HomeWall* w, IView2D* view);
     // Joins the finished segment's end to the end joint; returns the undo step of the
     // segment with the moves the closing made to other walls.
     ICommand* closeChain(HomeWall* w, CreateWallCommand* segment);
     // The preview wall of a new segment starting at s, of the selected thickness or of the
     // wall's own.
     HomeWall* startSegment(const Vector2& s, bool presetThickness);
+    // The typed length in metres.
+    float typedMetres() const;
     void applyTypedLength(HomeWall* w);
     void rememberDirection(HomeWall* w);
     void discardSegment(IView2D* view);

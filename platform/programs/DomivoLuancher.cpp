@@ -1,7 +1,8 @@
 // Stands in for the maker's launcher, which updates the program and uploads crash reports.
-// Without arguments it has nothing to update from and tells the user so; "updmp <file>" files
-// a copy of the report under "appState/crashreports/" beside this program instead of
-// uploading it.
+// Without arguments it has nothing to update from, tells the user so and ends with
+// kLauncherNothingUpdated, on which the waiting program goes on; "updmp <file>" files a copy
+// of the report under "appState/crashreports/" beside this program instead of uploading it.
+#include "platform/Launcher.h"
 #include "platform/LauncherStandIn.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         QApplication app(argc, argv);
         tellNoUpdateSource();
-        return 0;
+        return kLauncherNothingUpdated;
     }
     if (std::strcmp(argv[1], "updmp") != 0 || argc != 3) {
         std::fprintf(stderr, "usage: DomivoLuancher [updmp <file>]\n");

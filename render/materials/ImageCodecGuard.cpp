@@ -12,6 +12,7 @@
 #include <QImageReader>
 
 #include <cstring>
+#include <vector>
 
 // The engine calls codecs through both its current and its older, deprecated entry points;
 // the guard must stand in front of all of them.
@@ -152,15 +153,47 @@ ImageCodecGuard::~ImageCodecGuard()
 
 #pragma GCC diagnostic pop
 
+namespace {
+
+// What is read of a picture before its declared size is known: a PNG's, a BMP's and a TGA's
+// size lie within their first bytes, a JPEG's frame header after its metadata segments,
+// which seldom pass this.
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
+// The whole picture from its start in one buffer, read once; null when the stream ends short
+// of the length it declares.
+Ogre::MemoryDataStreamPtr readWhole(const Ogre::DataStreamPtr& picture)
+{
+    picture->seek(0);
+    // A stream that does not know its length reads itself in pieces.
+    if (picture->size() == 0)
+        return std::make_shared<Ogre::MemoryDataStream>(picture->getName(), picture, true, true);
+    auto whole = std::make_shared<Ogre::MemoryDataStream>(picture->getName(), picture->size(), true, true);
+    if (picture->read(whole->getPtr(), whole->size()) != whole->size())
+        return {};
+    return whole;
+}
+
+} // namespace
+
 std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
                                  Ogre::MemoryDataStreamPtr* bytes)
 {
-    const Ogre::String whole = picture->getAsString();
-    auto copy = std::make_shared<Ogre::MemoryDataStream>(picture->getName(), whole.size(), true, true);
-    if (!whole.empty())
-        std::memcpy(copy->getPtr(), whole.data(), whole.size());
-    if (bytes)
-        *bytes = copy;
     const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
-    return pictureSizeFault(copy->getPtr(), copy->size(), mayBeTga);
+    std::vector<unsigned char> head(kHeadBytes);
+    head.resize(picture->read(head.data(), head.size()));
+    std::string fault = pictureSizeFault(head.data(), head.size(), mayBeTga, kTexturePictureLimits);
+    const bool jpegGoesOn = head.size() == kHeadBytes && head[0] == 0xFF && head[1] == 0xD8 && !picture->eof();
+    if ((fault.empty() && !bytes) || (!fault.empty() && !jpegGoesOn))
+        return fault;
+    // Read whole only now: a picture within the limits for its decoder, or a JPEG whose frame
+    // header lies beyond the first bytes, which the whole picture shows.
+    const Ogre::MemoryDataStreamPtr whole = readWhole(picture);
+    if (!whole)
+        return "a picture stream that ends before its length";
+    if (!fault.empty())
+        fault = pictureSizeFault(whole->getPtr(), whole->size(), mayBeTga, kTexturePictureLimits);
+    if (fault.empty() && bytes)
+        *bytes = whole;
+    return fault;
 }

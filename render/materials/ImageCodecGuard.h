@@ -34,8 +34,10 @@ private:
 };
 
 // The check the guard makes, for whoever opens a picture before the engine decodes it: empty
-// when the bytes of `picture` (read whole; the stream is then spent) may be decoded by the
-// codec of `type` (a file ending, "tga" the one that has no signature), otherwise why not.
-// `bytes` receives what was read.
+// when the picture may be decoded by the codec of `type` (a file ending, "tga" the one that
+// has no signature), otherwise why not. Its first bytes are read and checked before the rest:
+// a refused picture is never read whole (but for a JPEG whose metadata passes the first 64
+// KiB). `bytes`, when given, receives the whole picture, read once, if it passed. The stream
+// is then spent.
 std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
                                  Ogre::MemoryDataStreamPtr* bytes = nullptr);

@@ -137,6 +137,8 @@ void Door3dObject::onFieldChanged(Field* field, EntityBase*)
         return;
     clearContent();
     loadDoorModel();
+    // The new model is fitted here: the geometry signal of the same change may have come first.
+    layoutDoor();
     modelChanged.emit();
     contentChanged.emit();
 }

@@ -110,7 +110,7 @@ TEST_F(MainWindowFile, FailedSaveSaysSoAndKeepsTheMarkThePathAndTheRecentList)
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_TRUE(window->isModified());
         EXPECT_TRUE(window->path().isEmpty());
-        EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("unsaved **"));
+        EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("未命名 **"));
         EXPECT_EQ(readFileBytes(RecentFile::filePath()), recentBefore);
         EXPECT_FALSE(QFile::exists(target));
     }
@@ -272,7 +272,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
             script.then(pressInBox(&error, QMessageBox::Ok));
             entry.open(file);
 
-            EXPECT_EQ(error.title, QStringLiteral("Error"));
+            EXPECT_EQ(error.title, QStringLiteral("错误"));
             EXPECT_EQ(error.text, message);
             EXPECT_EQ(error.icon, QMessageBox::Critical);
             EXPECT_EQ(aliveEntities(), 2);
@@ -296,9 +296,42 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     ModalScript script;
     script.then(pressInBox(&error, QMessageBox::Ok));
     window->doOpen(damaged.front().file);
-    EXPECT_EQ(error.title, QStringLiteral("Error"));
+    EXPECT_EQ(error.title, QStringLiteral("错误"));
     EXPECT_EQ(aliveEntities(), 3);
     EXPECT_EQ(window->path(), saved);
+}
+
+TEST_F(MainWindowFile, UndoBackToTheSavedDesignClearsTheMarkAndClosingAsksNothing)
+{
+    addPillar();
+    saveAs(appDir.path("/flat.homx"));
+    const QString savedTitle = form()._lbTitle->text();
+    addPillar();
+    ASSERT_TRUE(window->isModified());
+    commands()->undo();
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(form()._lbTitle->text(), savedTitle);
+    commands()->redo();
+    EXPECT_TRUE(window->isModified());
+    commands()->undo();
+
+    // Undone past the save, then edited: the saved design is out of the history's reach.
+    commands()->undo();
+    EXPECT_TRUE(window->isModified());
+    addPillar();
+    commands()->undo();
+    EXPECT_TRUE(window->isModified());
+    ASSERT_EQ(aliveEntities(), 0);
+
+    // Saved again and undone back to it: closing goes ahead without a prompt.
+    window->onSave();
+    addPillar();
+    commands()->undo();
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Cancel));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(prompt.shown);
 }
 
 TEST_F(MainWindowFile, OpeningTheOpenFileAfterSavingInThePromptShowsWhatWasSaved)
@@ -326,7 +359,7 @@ TEST_F(MainWindowFile, AMissingFileSaysSoAndChangesNothing)
     script.then(pressInBox(&seen, QMessageBox::Ok));
     window->doOpen(appDir.path("/gone.homx"));
 
-    EXPECT_EQ(seen.title, QStringLiteral("Error"));
+    EXPECT_EQ(seen.title, QStringLiteral("错误"));
     EXPECT_EQ(seen.text, QStringLiteral("文件不存在"));
     EXPECT_EQ(aliveEntities(), 1);
     EXPECT_TRUE(window->isModified());

@@ -129,19 +129,40 @@ TEST_F(MainWindowFrame, GeometryComesFromTheStateFileElseTheDefault)
     EXPECT_EQ(again.geometry(), QRect(60, 50, 700, 500));
 }
 
-TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsWhereItWas)
+// Closed while maximised, the next start used to be a normal window as large as the screen,
+// the earlier rectangle lost. It starts maximised, and restoring goes back to that rectangle.
+TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsMaximisedAndRestoresWhereItWas)
 {
     // The desktop of the test platform, as the next window reads it at its start.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window->setDisplaySource([screen] { return std::vector<DisplayArea>{{screen.x(), screen.width(), screen.height()}}; },
                              [] { return 0; });
+    window->setGeometry(120, 90, 720, 520);
     window->onMaxRestoreClick();
     ASSERT_EQ(window->geometry(), screen);
-    ModalScript none;
-    ASSERT_TRUE(window->close());
+    {
+        ModalScript none;
+        ASSERT_TRUE(window->close());
+    }
 
     Domivo next;
+    EXPECT_TRUE(next.isMaximised());
     EXPECT_EQ(next.geometry(), screen) << "no strip above for a title bar, none cut off below";
+    EXPECT_EQ(next.form()->maxRestoreButton->icon().pixmap(16).toImage(),
+              QIcon(":/icon/Resources/normal_win.png").pixmap(16).toImage());
+    next.onMaxRestoreClick();
+    EXPECT_FALSE(next.isMaximised());
+    EXPECT_EQ(next.geometry(), QRect(120, 90, 720, 520));
+
+    // Closed restored, the start after is the normal window.
+    next.show();
+    {
+        ModalScript none;
+        ASSERT_TRUE(next.close());
+    }
+    Domivo third;
+    EXPECT_FALSE(third.isMaximised());
+    EXPECT_EQ(third.geometry(), QRect(120, 90, 720, 520));
 }
 
 TEST_F(MainWindowFrame, TheShippedDefaultRestoresOnAnyScreenWidth)

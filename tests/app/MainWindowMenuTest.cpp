@@ -87,7 +87,7 @@ TEST_F(MainWindowMenu, TitleIsEmptyThenUnsavedWithTheMarkThenThePath)
 {
     EXPECT_EQ(form()._lbTitle->text(), QString());
     addPillar();
-    EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("unsaved **"));
+    EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("未命名 **"));
     EXPECT_TRUE(window->isModified());
 
     const QString file = appDir.path("/first.homx");

@@ -9,6 +9,7 @@
 #include "scene3d/tools/Object3DEditor.h"
 
 #include <QFileInfo>
+#include <QRegion>
 #include <QTimer>
 #include <stdexcept>
 #include <utility>
@@ -98,7 +99,9 @@ TEST_F(ViewModeFixture, ThreeDModesReachTheListenersOnTheNextTickOnly)
     EXPECT_FALSE(enabled2d());
 }
 
-TEST_F(ViewModeFixture, TheThreeDWindowOfTwoDAndThreeDStaysOnTheScreen)
+// Kept on the screen, the 3D window used to cover the whole main window, leaving nothing of
+// it to click.
+TEST_F(ViewModeFixture, TheThreeDWindowOfTwoDAndThreeDStaysOnTheScreenBesidePartOfTheMainWindow)
 {
     // The main window fills a 1600-pixel display: beside it there is no screen left.
     window->setDisplaySource([] { return std::vector<DisplayArea>{{0, 1600, 900}}; }, [] { return 40; });
@@ -110,6 +113,9 @@ TEST_F(ViewModeFixture, TheThreeDWindowOfTwoDAndThreeDStaysOnTheScreen)
     EXPECT_TRUE(window->frame3D()->isWindow());
     EXPECT_TRUE(QRect(0, 0, 1600, 860).contains(window->frame3D()->frameGeometry()))
         << window->frame3D()->x() << "," << window->frame3D()->y();
+    const QRegion uncovered = QRegion(window->frameGeometry()).subtracted(window->frame3D()->frameGeometry());
+    EXPECT_TRUE(uncovered.contains(window->mapToGlobal(form()._btn2d->geometry().center())))
+        << "the view buttons of the main window are out of reach";
 }
 
 TEST_F(ViewModeFixture, AnUnfitDeviceRefusesBoth3DModes)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <cmath>
 
 namespace {
@@ -182,6 +183,28 @@ bool clickInWindow(const QString& window, int x, int y)
     event.xbutton.type = ButtonRelease;
     event.xbutton.state = Button1Mask;
     sent = XSendEvent(display, target, True, 0, &event) != 0 && sent;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// A press and release of the key in the X window, delivered to the client that made the
+// window as the server would deliver a real one.
+bool pressKeyInWindow(const QString& window, KeySym key)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = window.toULong(nullptr, 16);
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    bool sent = XSendEvent(display, event.xkey.window, True, KeyPressMask, &event) != 0;
+    event.xkey.type = KeyRelease;
+    sent = XSendEvent(display, event.xkey.window, True, KeyReleaseMask, &event) != 0 && sent;
     XFlush(display);
     XCloseDisplay(display);
     return sent;
@@ -423,6 +446,41 @@ TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram
     EXPECT_EQ(program.process.exitCode(), 0);
 }
 
+// Yes to the update used to end the program at once, and the launcher stand-in, which has
+// nothing to update from, then said so to a user left with no program. The program waits for
+// the launcher; once the launcher's note is closed, it goes on to its main window.
+TEST(ProgramRun, YesToAnUpdateThatTheLauncherCannotMakeLeavesTheProgramRunning)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start(R"({"version": "210"})")) << standIn.error().toStdString();
+    ProgramFolder program;
+    ASSERT_TRUE(QFile::copy(bin() + "/DomivoLuancher", program.dir.filePath("DomivoLuancher")));
+    startServedBy(standIn, program);
+    ASSERT_TRUE(program.process.waitForStarted(5000));
+    const qint64 pid = program.process.processId();
+
+    QString question;
+    ASSERT_TRUE(waitFor([&] { return !(question = viewableWindow(QStringLiteral("检查新版本"), pid)).isEmpty(); }, 15000))
+        << "the program did not ask about the update";
+    ASSERT_TRUE(pressKeyInWindow(question, XK_Return)); // its first button, "Yes"
+    ASSERT_TRUE(waitFor([&] { return !isViewable(question); }, 5000));
+
+    QString note;
+    ASSERT_TRUE(waitFor([&] { return !(note = viewableWindow(QStringLiteral("检查新版本"))).isEmpty(); }, 15000))
+        << "the launcher said nothing";
+    EXPECT_FALSE(isWindowOf(note, pid)) << "the note is the launcher's";
+    EXPECT_FALSE(program.process.waitForFinished(0)) << "the program ended before any update was under way";
+    ASSERT_TRUE(closeWindow(note));
+
+    EXPECT_TRUE(waitFor([&] { return !viewableWindow("Domivo", pid).isEmpty(); }, 15000))
+        << "no main window once the launcher had updated nothing";
+    EXPECT_FALSE(program.process.waitForFinished(0));
+}
+
 TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -476,20 +534,26 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // 2D+3D: the frame becomes a window of its own around the same native window.
     ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
     QString detached;
-    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow("Q3DOperateFrame", program.process.processId())).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow(QStringLiteral("3D视图"), program.process.processId())).isEmpty(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
+    // Where there is no room beside the main window, the detached window is kept whole on the
+    // screen and shares it with the main window, whose view buttons stay within reach.
+    EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(screenRect(detached)));
+    EXPECT_FALSE(screenRect(detached).contains(screenRect(domivo).topLeft() + QPoint(303 + 25, 5 + 12)))
+        << "the detached window covers the main window's view buttons";
     const QImage inDetached = settledGrab(inner, artefacts + "/domivo-2d3d-view.png");
-    // The detached window is kept whole on the screen, even where there is no room beside the
-    // main window: its view shows as much as it did inside.
-    EXPECT_EQ(inDetached.size(), in3d.size());
-    const auto [offShare, meanOff] = pictureDifference(in3d, inDetached);
+    // As high as it was inside, the view shows the middle of the picture it showed there.
+    ASSERT_EQ(inDetached.height(), in3d.height());
+    ASSERT_LT(inDetached.width(), in3d.width());
+    const QImage middle = in3d.copy((in3d.width() - inDetached.width()) / 2, 0, inDetached.width(), in3d.height());
+    const auto [offShare, meanOff] = pictureDifference(middle, inDetached);
     EXPECT_LE(offShare, 0.01) << "the detached frame shows another picture";
     EXPECT_LE(meanOff, 1.5);
 
     // And back into the main window.
     ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
-    EXPECT_TRUE(viewableWindow("Q3DOperateFrame", program.process.processId()).isEmpty());
+    EXPECT_TRUE(viewableWindow(QStringLiteral("3D视图"), program.process.processId()).isEmpty());
     EXPECT_GT(distinctColours(settledGrab(inner, artefacts + "/domivo-3d-view-again.png")), 20);
 
     // Closing ends the render window before its native window: the program exits cleanly.

@@ -116,17 +116,43 @@ TEST_F(UpdateCheckTest, YesStartsTheLauncherOnceAndTheRunEndsWithZero)
         EXPECT_EQ(qobject_cast<QLoginWidget*>(widget), nullptr) << "no login window after the update";
 }
 
-TEST_F(UpdateCheckTest, YesWithALauncherThatCannotStartSaysSoAndGoesOn)
+// Yes used to end the program as soon as the launcher was started, so a launcher that
+// updated nothing left the user with no program. Start-up goes on unless the launcher says
+// that the update is under way; the user hears why from whichever of the two knows.
+TEST_F(UpdateCheckTest, YesGoesOnUnlessTheLauncherHasTheUpdateUnderWay)
 {
+    const struct {
+        const char* why;
+        const char* launcherEnd; // null: no launcher beside the program
+        bool programWarns;
+    } cases[] = {
+        {"the launcher updated nothing and told the user", "exit 3", false},
+        {"the launcher ended in a way of its own", "exit 1", true},
+        {"the launcher crashed", "kill -SEGV $$", true},
+        {"no launcher beside the program", nullptr, true},
+    };
     shipVersionFile(kVersion209);
-    QFile::remove(launcher.path); // the one beside the program is gone
     ASSERT_TRUE(standIn.setScenario(R"({"version": "210"})"));
-    MessageBoxAnswer question(5000, QMessageBox::Yes);
-    MessageBoxAnswer warning(5000); // the second box, once the question is answered
-    EXPECT_TRUE(checkForUpdate());
-    EXPECT_TRUE(question.seen().shown);
-    EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
-    EXPECT_TRUE(warning.seen().text.contains(QStringLiteral("更新程序")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FakeProgram ending(QStringLiteral("DomivoLuancher"), c.launcherEnd);
+        QFile::remove(app.path("/DomivoLuancher"));
+        if (c.launcherEnd)
+            QFile::link(ending.path, app.path("/DomivoLuancher"));
+        MessageBoxAnswer question(5000, QMessageBox::Yes);
+        MessageBoxAnswer warning(c.programWarns ? 5000 : 300); // the second box, once the question is answered
+        EXPECT_TRUE(checkForUpdate());
+        EXPECT_TRUE(question.seen().shown);
+        EXPECT_EQ(warning.seen().shown, c.programWarns);
+        if (c.programWarns) {
+            EXPECT_EQ(warning.seen().icon, QMessageBox::Warning);
+            EXPECT_EQ(warning.seen().text, QStringLiteral("更新程序未能开始更新，本次不更新。"));
+        }
+        if (c.launcherEnd) {
+            EXPECT_EQ(ending.waitForCalls(1), QStringList{""}) << "started once, without arguments";
+        }
+    }
+    EXPECT_TRUE(stranger.waitForCalls(1, 300).isEmpty()) << "the current directory's launcher ran";
 }
 
 // A slow check used to block before any window existed: nothing showed until it ended. The
@@ -138,10 +164,11 @@ TEST_F(UpdateCheckTest, ASlowCheckShowsTheBusyBoxWhoseCancelGoesOn)
         R"({"version": "210", "paths": {"/v2/get_version.ashx": {"fault": "delay", "delayMs": 5000}}})"));
     setHttpTimeouts({2, 10});
     BusyBoxDriver driver(1000);
+    driver.noteShownBy(1000);
     MessageBoxAnswer question(6000, QMessageBox::No);
     EXPECT_TRUE(checkForUpdate());
     EXPECT_GE(driver.shownAtMs(), 0) << "no window while the check ran";
-    EXPECT_LT(driver.shownAtMs(), 1000);
+    EXPECT_TRUE(driver.shownByDeadline()) << "shown at " << driver.shownAtMs() << " ms";
     ASSERT_GE(driver.cancelledAtMs(), 0);
     EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
     EXPECT_FALSE(question.seen().shown);

@@ -135,3 +135,55 @@ TEST_F(CommandManagerTest, GroupOfDeadCommandsIsStillUndoneAsOneStep)
     manager.redo();
     EXPECT_EQ(journal, (Journal{"u1", "u2", "r1", "r2"}));
 }
+
+// The clean point: the design as it was saved. Steps: p push, d push a command that can no
+// longer be undone, m mark clean, u undo, r redo, o an edit outside the history, b roll back
+// to one command, c clear. After each step the design is clean (C) or modified (M).
+TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSavedPoint)
+{
+    struct Case {
+        const char* what;
+        std::string steps;
+        std::string clean;
+    };
+    const Case cases[] = {
+        {"an empty history is clean", "ppuu", "MMMC"},
+        {"undo and redo pass the saved point", "ppmpuuurr", "MMCMCMMMC"},
+        {"a push after undoing past the save drops the way back", "pmupuurr", "MCMMMMMM"},
+        {"a push at the saved point keeps it", "pmpu", "MCMC"},
+        {"a push after undoing onto the saved point keeps it", "pmpupu", "MCMCMC"},
+        {"an edit outside the history stays until the next save", "pmoupurm", "MCMMMMMC"},
+        {"a dead command on top of the saved point leaves it", "pdmuur", "MMCMMC"},
+        {"a dead command above the saved point cuts the way back", "pmdu", "MCMM"},
+        {"a dead command met on the way down takes the saved point with it", "pdmpuur", "MMCMCMC"},
+        {"a rollback to the saved point", "pmpb", "MCMC"},
+        {"a rollback past the saved point", "ppmb", "MMCM"},
+        {"clear starts clean", "pmuc", "MCMC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.clear();
+        std::string seen;
+        for (char step : c.steps) {
+            switch (step) {
+            case 'p': push(1); break;
+            case 'd': push(2, false); break;
+            case 'm': manager.markClean(); break;
+            case 'u': manager.undo(); break;
+            case 'r': manager.redo(); break;
+            case 'o': manager.markModifiedOutsideHistory(); break;
+            case 'b': manager.rollBackTo(1); break;
+            case 'c': manager.clear(); break;
+            }
+            seen += manager.isClean() ? 'C' : 'M';
+        }
+        EXPECT_EQ(seen, c.clean) << c.steps;
+    }
+}
+
+TEST_F(CommandManagerTest, AnEditOutsideTheHistoryIsAnnounced)
+{
+    manager.markModifiedOutsideHistory();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(manager.isClean());
+}

@@ -56,7 +56,7 @@ std::optional<PictureSize> sizeOf(const QByteArray& bytes, bool mayBeTga = false
 std::string faultOf(const QByteArray& bytes, bool mayBeTga = false)
 {
     return pictureSizeFault(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size()), mayBeTga);
+                            static_cast<std::size_t>(bytes.size()), mayBeTga, kTexturePictureLimits);
 }
 
 } // namespace

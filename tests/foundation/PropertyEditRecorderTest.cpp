@@ -111,6 +111,30 @@ TEST_F(PropertyEditRecorderTest, WriteAfterAnotherCommandStartsANewStep)
     EXPECT_EQ(entity.count, 1);
 }
 
+// The keystrokes of one text being typed: one step however slow, until the edit is finished
+// or the step is no longer the next undo.
+TEST_F(PropertyEditRecorderTest, ContinuedWritesJoinTheirStepWhateverThePauseUntilItIsFinished)
+{
+    SampleEntity entity;
+    const auto type = [&](std::chrono::seconds at, int count) {
+        now = std::chrono::steady_clock::time_point(at);
+        recorder.recordContinuedWrite(&entity, "count");
+        entity.count = count;
+    };
+    type(0s, 1);
+    type(10s, 2);
+    type(60s, 3);
+    EXPECT_EQ(manager.undoCount(), 1);
+    recorder.finishStep();
+    type(61s, 4);
+    EXPECT_EQ(manager.undoCount(), 2);
+    manager.undo();
+    type(62s, 5);
+    EXPECT_EQ(manager.undoCount(), 2);
+    manager.undo();
+    EXPECT_EQ(entity.count, 3);
+}
+
 TEST_F(PropertyEditRecorderTest, PanelsRecordIntoTheRegisteredCommandManager)
 {
     ServiceRegistry::instance()->registerService(&manager, ICommandManager::serviceId);

@@ -89,6 +89,50 @@ TEST_F(CreateWallToolTest, ChainWithTypedLengthClosedOnItsStart)
     EXPECT_EQ(commands.undoCount(), 4);
 }
 
+// The user points the way of each side and types its length; the last one comes back to the
+// first corner, which the pointer, on its way there, may or may not have snapped to.
+TEST_F(CreateWallToolTest, TypedLengthsThatComeBackToTheStartCloseTheOutlineJoined)
+{
+    const struct {
+        const char* what;
+        float pointerShort; // how far short of the start the pointer stops on the last side
+    } cases[] = {{"pointer on the start corner", 0}, {"pointer well short of it", 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc()->clear();
+        doc()->createDefaults();
+        clickAt({1.37f, 2.21f});
+        const Vector2 start = preview()->position1();
+        const struct {
+            Vector2 way;
+            const char* length;
+        } sides[] = {{{1, 0}, "4000"}, {{0, 1}, "3000"}, {{-1, 0}, "4000"}, {{0, -1}, "3000"}};
+        for (int i = 0; i < 4; ++i) {
+            const float along = i == 3 ? 3 - c.pointerShort : 1;
+            driver->move(preview()->position1() + sides[i].way * along);
+            driver->type(sides[i].length);
+            driver->key(Qt::Key_Return);
+        }
+
+        const std::vector<HomeWall*> chain = walls();
+        ASSERT_EQ(chain.size(), 4u);
+        EXPECT_EQ(chain[3]->position2(), chain[0]->position1());
+        EXPECT_EQ(chain[0]->position1(), start);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(joined(chain[i], HomeWall::End, chain[(i + 1) % 4], HomeWall::Start)) << i;
+            EXPECT_EQ(chain[i]->links().size(), 2u) << i;
+        }
+        EXPECT_EQ(preview(), nullptr) << "the outline is closed: no segment goes on";
+        EXPECT_EQ(commands.undoCount(), 4);
+
+        commands.undo();
+        EXPECT_FALSE(chain[3]->isAlive());
+        EXPECT_FALSE(hasRecord(chain[0], HomeWall::Start, chain[3], HomeWall::End));
+        commands.redo();
+        EXPECT_TRUE(joined(chain[3], HomeWall::End, chain[0], HomeWall::Start));
+    }
+}
+
 TEST_F(CreateWallToolTest, FreeWallClosesExactlyOnTheJointEnd)
 {
     drawChain({{0, 0}, {4, 0}});

@@ -27,7 +27,7 @@ struct InstalledLauncher {
 };
 } // namespace
 
-// The program has ended by the time the launcher runs; a line on standard output reaches
+// The user of a desktop program sees no terminal; a line on standard output reaches
 // nobody, so the user must be told in a window, which stays until they close it.
 TEST(LauncherStandIn, WithoutArgumentsItWaitsOnAWindow)
 {

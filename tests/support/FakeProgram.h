@@ -8,18 +8,19 @@
 #include <QThread>
 
 // A shell script standing in for an outside program: it appends its arguments, one line
-// per call (an empty line for a call without arguments), to a record file beside it.
+// per call (an empty line for a call without arguments), to a record file beside it, then
+// runs the shell lines of `then` ("exit 3"), if any.
 struct FakeProgram {
     QTemporaryDir dir;
     QString path;
     QString record;
 
-    explicit FakeProgram(const QString& name)
+    explicit FakeProgram(const QString& name, const QByteArray& then = {})
         : path(dir.filePath(name)), record(dir.filePath(name + ".args"))
     {
         QFile script(path);
         script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\necho \"$@\" >> '" + record.toUtf8() + "'\n");
+        script.write("#!/bin/sh\necho \"$@\" >> '" + record.toUtf8() + "'\n" + then + "\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

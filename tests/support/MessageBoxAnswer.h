@@ -20,6 +20,8 @@ public:
         QString title;
         QString text;
         QWidget* parent = nullptr;
+        Qt::TextFormat textFormat = Qt::AutoText;
+        QSize size;
     };
 
     // With a button, that button of the box is pressed instead of its default one.
@@ -56,7 +58,8 @@ private:
                 return;
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box) {
-                state->seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget()};
+                state->seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget(),
+                               box->textFormat(), box->size()};
                 QAbstractButton* button = state->answer != QMessageBox::NoButton ? box->button(state->answer)
                                           : box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
                                                                : box->button(QMessageBox::Ok);

@@ -91,7 +91,7 @@ TEST_F(Q3DOperateFrameTest, AFailedStartShowsTheErrorBoxOnceAndHidesTheLabel)
         showMode(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen().shown; }, 3000));
         EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-        EXPECT_EQ(answer.seen().title, QStringLiteral("Error"));
+        EXPECT_EQ(answer.seen().title, QStringLiteral("错误"));
         EXPECT_EQ(answer.seen().text,
                   QStringLiteral("您的显卡配置过低，无法支持3D实时渲染，推荐使用支持 DX11 的主流独立显卡来运行该软件。"));
         EXPECT_EQ(answer.seen().parent, nullptr);

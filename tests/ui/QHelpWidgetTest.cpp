@@ -123,7 +123,6 @@ TEST_F(HelpViewerTest, PagesInNumericOrderAndOnlyLowerCaseHtm)
     EXPECT_EQ(viewer.currentIndex(), 0);
     EXPECT_EQ(shown(viewer), "not a number");
     EXPECT_EQ(viewer.versionLabel()->text(), QStringLiteral("筑栖 2.0.9.1"));
-    EXPECT_EQ(viewer.windowTitle(), "QHelpWidget");
     EXPECT_EQ(viewer.size(), QSize(555, 479));
 }
 

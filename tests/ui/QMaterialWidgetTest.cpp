@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStringList>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -176,6 +177,24 @@ TEST_F(MaterialWidgetTest, PartsAreListedInOrderAndEverySelectionStartsAtTheFirs
     panel->setObject(table);
     EXPECT_EQ(itemsOf(form()._cmbSubList), QStringList{"top"});
     EXPECT_EQ(panel->currentMaterial(), table->owned[0]);
+}
+
+// A part's name comes from a design or a downloaded package; its tooltip used to read it as
+// markup, loading whatever picture an "<img>" in it named.
+TEST_F(MaterialWidgetTest, ThePartsTooltipShowsItsNameAsItIs)
+{
+    const char* names[] = {"<b>oak</b>", "<img src=\"file:///no/such/picture.png\">", "a < b & c", "plain  two  blanks"};
+    MaterialObject* object = objectWith({names[0], names[1], names[2], names[3]});
+    panel->setObject(object);
+    for (const char* name : names) {
+        panel->selectMaterial(QString::fromUtf8(name));
+        // What the tooltip shows: text that looks like markup is rendered as markup.
+        const QString tip = form()._cmbSubList->toolTip();
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_EQ(Qt::mightBeRichText(tip) ? shown.toPlainText() : tip, QString::fromUtf8(name));
+        EXPECT_FALSE(tip.contains("<img")) << tip.toStdString();
+    }
 }
 
 TEST_F(MaterialWidgetTest, TheMaterialEditorSitsInItsPlaceBoundToTheCurrentPart)

@@ -1,5 +1,6 @@
 #include "ui/WindowFrame.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -75,16 +76,30 @@ TEST(WindowFrame, TheWindowBesideStaysWholeOnADisplaysAvailableArea)
         QSize size;
         QRect expected;
     };
+    // The window used to be pushed over the main window until it covered all of it, leaving
+    // nothing of the main window to click.
     const Case cases[] = {
-        {"main window maximised: over it", one, {0, 0, 1600, 860}, size, {10, 0, 1590, 820}},
+        {"main window maximised: the right half", one, {0, 0, 1600, 860}, size, {800, 0, 800, 820}},
         {"room beside on the next display", two, {0, 0, 1600, 860}, size, {1600, 0, 1590, 820}},
         {"mostly on the next display: moved onto it whole", two, {0, 100, 1000, 600}, size, {1600, 100, 1590, 820}},
-        {"beside the last display: over the main window's", two, {1600, 0, 1920, 1040}, size, {1930, 0, 1590, 820}},
-        {"larger than the area: cut to it", one, {0, 0, 800, 600}, {2000, 1000}, {0, 0, 1600, 860}},
+        {"beside the last display: on the free one left", two, {1600, 0, 1920, 1040}, size, {10, 0, 1590, 820}},
+        {"room on the left only", one, {700, 50, 900, 600}, {600, 400}, {100, 50, 600, 400}},
+        {"no room either side: the half with more room", one, {300, 100, 600, 500}, size, {800, 40, 800, 820}},
+        {"larger than the area: the room beside", one, {0, 0, 800, 600}, {2000, 1000}, {800, 0, 800, 860}},
         {"no displays known: plainly beside", {}, {0, 0, 800, 600}, size, {800, 0, 1590, 820}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(besideWindowRect(c.main, c.size, c.displays, 40), c.expected) << c.what;
+    const auto area = [](const QRegion& region) {
+        qint64 sum = 0;
+        for (const QRect& rect : region)
+            sum += qint64(rect.width()) * rect.height();
+        return sum;
+    };
+    for (const Case& c : cases) {
+        const QRect placed = besideWindowRect(c.main, c.size, c.displays, 40);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_GE(4 * area(QRegion(c.main).subtracted(placed)), area(QRegion(c.main)))
+            << c.what << ": less than a quarter of the main window left to click";
+    }
 }
 
 TEST(WindowFrame, ASavedWindowComesBackWhereItWasUnlessItIsLost)
@@ -106,12 +121,26 @@ TEST(WindowFrame, ASavedWindowComesBackWhereItWasUnlessItIsLost)
         EXPECT_EQ(restoredWindowRect(c.saved, displays, 40), c.expected) << c.saved.x() << "," << c.saved.y();
 }
 
-TEST(WindowFrame, TheSavedRectIsReadFromQtsGeometryRecord)
+TEST(WindowFrame, TheSavedWindowIsReadFromQtsGeometryRecord)
 {
     QWidget window;
     window.setGeometry(30, 0, 700, 500);
-    EXPECT_EQ(savedWindowRect(window.saveGeometry()), QRect(30, 0, 700, 500));
-    EXPECT_EQ(savedWindowRect(QByteArray()), std::nullopt);
-    EXPECT_EQ(savedWindowRect(QByteArray("not a geometry record at all")), std::nullopt);
-    EXPECT_EQ(savedWindowRect(window.saveGeometry().left(20)), std::nullopt) << "cut short";
+    const QByteArray plain = window.saveGeometry(); // also what older versions wrote when maximised
+    std::optional<SavedWindow> saved = savedWindow(plain);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->normal, QRect(30, 0, 700, 500));
+    EXPECT_FALSE(saved->maximised);
+
+    const QByteArray maximised = maximisedWindowRecord(plain, QRect(100, 80, 640, 480));
+    saved = savedWindow(maximised);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->normal, QRect(100, 80, 640, 480)) << "the rectangle to restore to";
+    EXPECT_TRUE(saved->maximised);
+    QWidget probe;
+    EXPECT_TRUE(probe.restoreGeometry(maximised)) << "still a record Qt reads";
+
+    for (const QByteArray& broken : {QByteArray(), QByteArray("not a geometry record at all"), plain.left(20)}) {
+        EXPECT_EQ(savedWindow(broken), std::nullopt);
+        EXPECT_EQ(maximisedWindowRecord(broken, QRect(1, 1, 9, 9)), broken) << "left as it is";
+    }
 }

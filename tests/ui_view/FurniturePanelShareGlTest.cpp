@@ -1,13 +1,11 @@
 #include "BoxModel.h"
-#include "scene3d_view/FurnitureFixture.h"
+#include "StandInFurnitureFixture.h"
 #include "support/MessageBoxAnswer.h"
-#include "support/WebStandIn.h"
 
 #include "document/contents/FbxObjectEntity.h"
 #include "foundation/Files.h"
 #include "ui/QHomeObjectEditWidget.h"
 #include "web/SharedModelPackage.h"
-#include "web/WebHost.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,17 +20,8 @@ namespace {
 
 // A furniture object whose custom model, an imported box, is drawn by the engine; the web
 // service is the stand-in.
-class FurniturePanelShareGlTest : public FurnitureFixture {
+class FurniturePanelShareGlTest : public StandInFurnitureFixture {
 protected:
-    void SetUp() override
-    {
-        FurnitureFixture::SetUp();
-        ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-        setWebHost(standIn.host());
-        // Start-up makes the state folder that the thumbnails and the package go to.
-        QDir().mkpath(appFilePath("/appState"));
-    }
-
     static int colourCount(const QImage& image)
     {
         QSet<QRgb> colours;
@@ -41,8 +30,6 @@ protected:
                 colours.insert(image.pixel(x, y));
         return colours.size();
     }
-
-    WebStandIn standIn;
 };
 
 } // namespace

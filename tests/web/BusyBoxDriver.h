@@ -17,6 +17,16 @@ public:
         state->clock.start();
         poll(state);
     }
+
+    // Notes whether the box had shown when a timer of deadlineMs, started now, fires. A loaded
+    // machine makes timers late but keeps their order, and the box's own delay is a timer of
+    // the same event loop: this holds on a busy machine where a wall-clock bound would not.
+    void noteShownBy(int deadlineMs)
+    {
+        const std::shared_ptr<State> watched = state;
+        QTimer::singleShot(deadlineMs, [watched] { watched->shownByDeadline = watched->shownAt >= 0; });
+    }
+    bool shownByDeadline() const { return state->shownByDeadline; }
     ~BusyBoxDriver() { state->active = false; }
     BusyBoxDriver(const BusyBoxDriver&) = delete;
     BusyBoxDriver& operator=(const BusyBoxDriver&) = delete;
@@ -33,6 +43,7 @@ private:
         bool active = true;
         qint64 shownAt = -1;
         qint64 cancelledAt = -1;
+        bool shownByDeadline = false;
         QDialog* box = nullptr;
         QElapsedTimer clock;
     };

@@ -134,8 +134,10 @@ TEST_F(FeedbackTest, FailedSendKeepsTheDialogAndItsText)
 }
 
 // A slow send used to freeze every window until the service answered. It runs behind the
-// busy box; cancelling it shows nothing and keeps the dialog with the message.
-TEST_F(FeedbackTest, ASlowSendShowsTheBusyBoxAndItsCancelKeepsTheMessage)
+// busy box. The cancel comes after the service had the message, which the dialog used to keep
+// without a word, so that sending it again gave it twice: the user is told it may have
+// arrived, and the text stays for them to judge.
+TEST_F(FeedbackTest, ASlowSendShowsTheBusyBoxAndItsCancelSaysTheMessageMayHaveArrived)
 {
     ASSERT_TRUE(standIn.setScenario(R"({"paths": {"/v2/feedback.ashx": {"fault": "delay", "delayMs": 5000}}})"));
     setHttpTimeouts({2, 10});
@@ -146,7 +148,14 @@ TEST_F(FeedbackTest, ASlowSendShowsTheBusyBoxAndItsCancelKeepsTheMessage)
     EXPECT_GE(driver.shownAtMs(), 0) << "the send blocked the windows";
     ASSERT_GE(driver.cancelledAtMs(), 0);
     EXPECT_LT(driver.nowMs() - driver.cancelledAtMs(), 1500);
-    EXPECT_FALSE(seen.shown) << "a cancelled send says nothing";
+    const QList<QJsonObject> sent = feedbackRequests();
+    ASSERT_EQ(sent.size(), 1) << "the service has the message although the send was cancelled";
+    EXPECT_EQ(part(sent.first(), "content").value("size").toInt(), text.toUtf8().size());
+    EXPECT_TRUE(seen.shown) << "a cancelled send said nothing";
+    EXPECT_EQ(seen.parent, &dialog);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.title, QStringLiteral("用户反馈"));
+    EXPECT_EQ(seen.text, QStringLiteral("已停止等待服务器的答复，但反馈可能已经送达，再次提交可能会重复。"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.contentEdit()->toPlainText(), text);

@@ -27,8 +27,8 @@ QByteArray faultOn(const char* path, const char* fault)
 
 using HttpTransportTest = StandInTest;
 
-// Whatever the service answers, the handler runs exactly once; only the transport and
-// redirects decide the flag, never the status of a plain reply.
+// Whatever the service answers, the handler runs exactly once; the transport, redirects and
+// the status decide the flag: a page with an error status is no reply, whatever it holds.
 TEST_F(HttpTransportTest, EachServiceAnswerReachesTheHandlerOnceWithItsFlag)
 {
     struct Case {
@@ -37,8 +37,8 @@ TEST_F(HttpTransportTest, EachServiceAnswerReachesTheHandlerOnceWithItsFlag)
         bool isError;
     } cases[] = {
         {"none", "209", false},
-        {"404", "404 Not Found", false},  // the page, as it came
-        {"500", "", false},
+        {"404", "404 Not Found", true},
+        {"500", "", true},
         {"302-to-200", "redirect target", false},  // the target's body only
         {"302-to-302", "second redirect", true},  // a second redirect is not followed
         {"302-no-location", "redirect without a location", true},
@@ -112,6 +112,22 @@ TEST_F(HttpTransportTest, AShortDelayIsNoFailure)
     EXPECT_EQ(reply.body, QByteArray("209"));
 }
 
+// A form's caller sees only the body: an answer with an error status arrives as nothing, as a
+// failed connection does, even when its page reads like an accepted form.
+TEST_F(HttpTransportTest, AFormAnsweredWithAnErrorStatusReturnsNothing)
+{
+    for (const char* fault : {"404", "500"}) {
+        ASSERT_TRUE(standIn.setScenario(faultOn("/v2/feedback.ashx", fault))) << fault;
+        HttpPostForm form("/feedback.ashx");
+        form.addField("content", "x");
+        EXPECT_EQ(form.perform(), QByteArray()) << fault;
+    }
+    ASSERT_TRUE(standIn.setScenario("{}"));
+    HttpPostForm form("/feedback.ashx");
+    form.addField("content", "x");
+    EXPECT_TRUE(form.perform().contains("isSuccess")) << "a 200 answer still arrives";
+}
+
 TEST_F(HttpTransportTest, GetUrlPassesEveryReplyButFailures)
 {
     ASSERT_TRUE(standIn.setScenario(R"({"paths":{"/v2/logout.ashx":{"fault":"404"},
@@ -121,7 +137,7 @@ TEST_F(HttpTransportTest, GetUrlPassesEveryReplyButFailures)
         QString url;
         bool passed;
     } cases[] = {
-        {standIn.url("/v2/logout.ashx"), true},
+        {standIn.url("/v2/logout.ashx"), false},
         {standIn.url("/v2/ad.png"), true},
         {standIn.url("/v2/get_version.ashx"), false},
         {standIn.url("/v2/download_log_score.ashx"), false},

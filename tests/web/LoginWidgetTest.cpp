@@ -159,27 +159,36 @@ TEST_F(LoginTest, UnknownStateEndsPolling)
     EXPECT_TRUE(login.window.isVisible());
 }
 
-// A failed QR request used to leave the window without code and without a way to ask again.
+// A failed QR request used to leave the window without code and without a way to ask again;
+// an answer with an error status used to pass for a code, an empty one.
 TEST_F(LoginTest, FailedQrRequestSaysSoOnceAndTheCodesPlaceAsksAgain)
 {
-    setWebHost(QStringLiteral("127.0.0.1:%1").arg(refusedPort()));
-    LoginRun login;
-    MessageBoxAnswer answer;
-    login.window.requestLoginQr();
-    runUntil([&] { return answer.seen().shown; }, 5000);
-    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.seen().title, QStringLiteral("错误"));
-    EXPECT_EQ(answer.seen().text, QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"));
-    EXPECT_EQ(login.window.pollTimer(), nullptr);
-    EXPECT_TRUE(login.window.isVisible());
-    EXPECT_TRUE(login.window.qrButton()->text().contains(QStringLiteral("重试")));
+    for (const char* fault : {"refused", "500", "404"}) {
+        SCOPED_TRACE(fault);
+        const bool refused = QByteArray(fault) == "refused";
+        const QString scenario =
+            QStringLiteral(R"({"qr": "png", "paths": {"/v2/get_login_qr.ashx": {"fault": "%1"}}})").arg(fault);
+        ASSERT_TRUE(standIn.setScenario(refused ? QByteArray("{}") : scenario.toUtf8()));
+        setWebHost(refused ? QStringLiteral("127.0.0.1:%1").arg(refusedPort()) : standIn.host());
+        const int before = requestsTo(standIn, "/get_login_qr.ashx").size();
+        LoginRun login;
+        MessageBoxAnswer answer;
+        login.window.requestLoginQr();
+        runUntil([&] { return answer.seen().shown; }, 5000);
+        EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+        EXPECT_EQ(answer.seen().title, QStringLiteral("错误"));
+        EXPECT_EQ(answer.seen().text, QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"));
+        EXPECT_EQ(login.window.pollTimer(), nullptr);
+        EXPECT_TRUE(login.window.isVisible());
+        EXPECT_EQ(login.window.qrButton()->text(), QStringLiteral("获取二维码失败\n点击这里重试"));
 
-    ASSERT_TRUE(standIn.setScenario(R"({"qr": "png"})"));
-    setWebHost(standIn.host());
-    login.window.qrButton()->click();
-    ASSERT_TRUE(runUntil([&] { return login.successes == 1; }));
-    EXPECT_FALSE(login.window.qrButton()->icon().isNull());
-    EXPECT_EQ(requestsTo(standIn, "/get_login_qr.ashx").size(), 1);
+        ASSERT_TRUE(standIn.setScenario(R"({"qr": "png"})"));
+        setWebHost(standIn.host());
+        login.window.qrButton()->click();
+        ASSERT_TRUE(runUntil([&] { return login.successes == 1; }));
+        EXPECT_FALSE(login.window.qrButton()->icon().isNull());
+        EXPECT_EQ(requestsTo(standIn, "/get_login_qr.ashx").size(), before + (refused ? 1 : 2));
+    }
 }
 
 // A slow QR request used to block the GUI thread: the window stayed unpainted for as long as

@@ -1,9 +1,26 @@
+#include "support/BlankPng.h"
+#include "support/ChildProcess.h"
 #include "support/MessageBoxAnswer.h"
 
+#include "foundation/Files.h"
 #include "web/RequestResultBox.h"
 
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A reply whose notice and error message are the text, escaped as an attribute.
+QByteArray replyWith(bool success, const QString& text)
+{
+    const QByteArray escaped = text.toHtmlEscaped().toUtf8();
+    return QByteArray("<result isSuccess=\"") + (success ? "1" : "0") + "\" notice=\"" + escaped
+        + "\" errorMessage=\"" + escaped + "\"/>";
+}
+
+} // namespace
 
 // The one box the feedback and share callers show for a reply: its kind and text follow the
 // reply, and a reply that cannot be read still tells the user something.
@@ -37,4 +54,57 @@ TEST(RequestResultBoxTest, TheBoxFollowsTheReply)
         EXPECT_TRUE(seen.title.isEmpty()) << c.reply.toStdString();
         EXPECT_EQ(seen.parent, &parent) << c.reply.toStdString();
     }
+}
+
+// Replies come over plain HTTP. A notice or error message that looks like HTML used to be
+// rendered as such: its "<img>" made the box read and decode a local file, here a picture
+// 700 pixels high that made the box taller than that.
+TEST(RequestResultBoxTest, MarkupInAReplyIsShownAsItIs)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("tall.png");
+    ASSERT_TRUE(writeFileBytes(blankPng(40, 700), picture));
+    const QString texts[] = {
+        "<img src=\"" + QUrl::fromLocalFile(picture).toString() + "\">",
+        QStringLiteral("<b>模型</b>分享成功"),
+        QStringLiteral("<a href=\"http://elsewhere/\">点击这里</a>"),
+    };
+    QWidget parent;
+    for (const QString& text : texts) {
+        for (bool success : {true, false}) {
+            SCOPED_TRACE(text.toStdString() + (success ? " as a notice" : " as an error"));
+            MessageBoxAnswer answer;
+            showRequestResult(&parent, replyWith(success, text));
+            const MessageBoxAnswer::Seen& seen = answer.seen();
+            ASSERT_TRUE(seen.shown);
+            EXPECT_EQ(seen.icon, success ? QMessageBox::Information : QMessageBox::Critical);
+            EXPECT_EQ(seen.text, text);
+            EXPECT_EQ(seen.textFormat, Qt::PlainText);
+            EXPECT_LT(seen.size.height(), 700) << "the picture was read";
+        }
+    }
+}
+
+// The reply of the report: the box used to read the endless device until memory ran out.
+TEST(RequestResultBoxTest, AReplyNamingAnEndlessDeviceIsShownWithinLittleMemory)
+{
+    const QByteArray reply = replyWith(false, QStringLiteral("<img src=\"file:///dev/zero\">"));
+    const auto show = [](const QByteArray& bytes) {
+        QWidget parent;
+        MessageBoxAnswer answer;
+        showRequestResult(&parent, bytes);
+        return answer.seen().shown ? 0 : 1;
+    };
+    if (!addressSpaceLimitUsable()) {
+        // Under the sanitizers a child forked from this threaded process may stop in the
+        // allocator, and without the limit it would guard nothing.
+        EXPECT_EQ(show(reply), 0);
+        return;
+    }
+    const ChildOutcome child =
+        runInChild([&] { show(replyWith(false, QStringLiteral("warm up"))); }, [&] { return show(reply); }, 1L << 30);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 100 * 1024);
+    std::printf("peak memory growth showing a reply that names /dev/zero: %ld KiB\n", child.peakGrowthKb);
 }

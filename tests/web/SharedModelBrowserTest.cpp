@@ -6,7 +6,9 @@
 #include "web/QSharedModelBrowser.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -57,6 +59,13 @@ TEST_F(SharedModelBrowserTest, SeededModelsFillRowsInOrderAndShowTheirThumbnails
     EXPECT_EQ(models->item(2, 0)->text(), QStringLiteral("蓝色"));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(models->rowHeight(row), 130);
+    // The columns used to be headed "1 2 3 4", beside a header of row numbers.
+    QStringList headings;
+    for (int column = 0; column < models->columnCount(); ++column)
+        headings << (models->horizontalHeaderItem(column) ? models->horizontalHeaderItem(column)->text() : QString());
+    EXPECT_EQ(headings, (QStringList{"模型名称", "预览图一", "预览图二", ""}));
+    EXPECT_TRUE(models->verticalHeader()->isHidden());
+    EXPECT_TRUE(browser.findChild<QLabel*>("_lbEmpty")->isHidden());
     waitForThumbnails(browser);
     ASSERT_EQ(shown.size(), 3);
     for (int row = 0; row < 3; ++row)
@@ -92,13 +101,21 @@ TEST_F(SharedModelBrowserTest, DownloadIsDisabledWithoutACurrentRowAndCancelReme
     EXPECT_TRUE(browser.selectedModelId().isEmpty());
 }
 
-TEST_F(SharedModelBrowserTest, AnEmptyListStillStartsAndEndsTheWorker)
+// An empty list used to be a blank table: the user could not tell it from one still loading.
+TEST_F(SharedModelBrowserTest, AnEmptyListSaysSoAndStillStartsAndEndsTheWorker)
 {
     MessageBoxAnswer answer(300);
     QSharedModelBrowser browser(nullptr, "/nobody.dxf");
     EXPECT_EQ(table(browser)->rowCount(), 0);
     waitForThumbnails(browser);
     EXPECT_FALSE(answer.seen().shown);
+    browser.show();
+    const QLabel* empty = browser.findChild<QLabel*>("_lbEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("还没有人分享这个物件的模型"));
+    EXPECT_TRUE(table(browser)->viewport()->rect().contains(empty->geometry())) << "inside the list";
+    ASSERT_TRUE(keepArtefact(browser.grab().toImage(), "web_shared_model_browser_empty.png"));
 }
 
 TEST_F(SharedModelBrowserTest, ListsThatFailShowACriticalBoxAndAnEmptyTable)

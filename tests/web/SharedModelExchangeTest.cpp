@@ -167,8 +167,8 @@ TEST_F(SharedModelExchangeTest, HostileDownloadsChangeNothingAndStillSendTheScor
         bool transportError;
     };
     const std::vector<Case> cases = {
-        {"404 page", "404", good, false},
-        {"500", "500", good, false},
+        {"404 page", "404", good, true},
+        {"500", "500", good, true},
         {"closed", "close", good, true},
         {"length above body", "length-above-body", good, true},
         {"half a body", "cut", good, false},
@@ -215,7 +215,7 @@ TEST_F(SharedModelExchangeTest, HostileDownloadsChangeNothingAndStillSendTheScor
         downloadSharedModel(nullptr, object, path, QString::number(model));
         EXPECT_EQ(answer.seen().icon, QMessageBox::Critical) << c.name;
         if (c.transportError) {
-            EXPECT_EQ(answer.seen().title, QStringLiteral("Error")) << c.name;
+            EXPECT_EQ(answer.seen().title, QStringLiteral("错误")) << c.name;
             EXPECT_EQ(answer.seen().text, QStringLiteral("下载资源错误，可能你的互联网访问不稳定，请稍后再试")) << c.name;
         } else {
             EXPECT_EQ(answer.seen().text, QStringLiteral("下载的模型包已损坏，无法使用")) << c.name;

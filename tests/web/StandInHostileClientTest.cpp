@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -158,26 +159,34 @@ void sendHeaderFlood(Connection& connection)
 using StandInHostileClientTest = StandInTest;
 
 // Each connection holds one of the stand-in's workers while its request trickles in; the
-// program's own request must not queue behind them.
+// program's own request must not queue behind them, even when they outnumber the workers:
+// each head must arrive within a few seconds, so their workers soon serve others.
 TEST_F(StandInHostileClientTest, SlowClientsDoNotHoldUpOthers)
 {
+    // One header line a second to each connection from the moment it is made, well inside
+    // any sensible wait for the next byte; at most 30 seconds, so that the test ends even when
+    // the stand-in never answers.
+    std::mutex mutex;
     std::vector<std::unique_ptr<Connection>> slow;
-    for (int i = 0; i < 12; ++i) {
-        slow.push_back(std::make_unique<Connection>(portOf(standIn)));
-        ASSERT_TRUE(slow.back()->isConnected());
-        slow.back()->send("GET /v2/get_version.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    }
-    // One header line a second each, well inside any sensible wait for the next byte; at most
-    // 30 seconds, so that the test ends even when the stand-in never answers.
     std::atomic<bool> stop{false};
-    std::thread trickle([&slow, &stop] {
+    std::thread trickle([&slow, &mutex, &stop] {
         for (int second = 0; second < 30 && !stop; ++second) {
-            for (auto& connection : slow)
-                connection->send("X-Slow-" + QByteArray::number(second) + ": y\r\n");
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (auto& connection : slow)
+                    connection->send("X-Slow-" + QByteArray::number(second) + ": y\r\n");
+            }
             for (int step = 0; step < 20 && !stop; ++step)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
+    for (int i = 0; i < 70; ++i) {
+        auto connection = std::make_unique<Connection>(portOf(standIn));
+        EXPECT_TRUE(connection->isConnected()); // the trickle must be stopped before the test ends
+        connection->send("GET /v2/get_version.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        std::lock_guard<std::mutex> lock(mutex);
+        slow.push_back(std::move(connection));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     QElapsedTimer clock;
@@ -218,4 +227,58 @@ TEST_F(StandInHostileClientTest, OversizedRequestsAreRefusedAndNothingIsKept)
                   "<models></models>");
         EXPECT_TRUE(QDir(standIn.dataFolder() + "/shared").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// Each upload may hold 64 MiB, and 24 of them at once used to hold 3 GB: the bodies held at
+// once share one budget of 256 MiB. Five uploads of 60 MiB are all under way before any ends;
+// the one that finds no room is read to its end, dropped and refused with a status the client
+// reads, and the others' room goes back once they are answered.
+TEST_F(StandInHostileClientTest, UploadsUnderWayAtOnceShareOneBudget)
+{
+    constexpr int kUploads = 5;
+    constexpr int kAttachmentMiB = 60;
+    const QByteArray formStart =
+        "--XyZ\r\nContent-Disposition: form-data; name=\"content\"\r\n\r\nA long enough message.\r\n"
+        "--XyZ\r\nContent-Disposition: form-data; name=\"usingId\"\r\n\r\nu\r\n"
+        "--XyZ\r\nContent-Disposition: form-data; name=\"attachment\"; filename=\"unnamed.bin\"\r\n\r\n";
+    const qint64 length = formStart.size() + qint64(kAttachmentMiB) * kMiB.size() + kFormTail.size();
+    const QByteArray head = "POST /v2/feedback.ashx HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                            "Content-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: "
+        + QByteArray::number(length) + "\r\n\r\n";
+    const auto statusLine = [](Connection& connection) {
+        const QByteArray reply = connection.reply();
+        return reply.left(reply.indexOf("\r\n"));
+    };
+
+    const int logged = standIn.requests().size();
+    std::vector<std::unique_ptr<Connection>> uploads;
+    for (int i = 0; i < kUploads; ++i) {
+        uploads.push_back(std::make_unique<Connection>(portOf(standIn)));
+        ASSERT_TRUE(uploads.back()->isConnected());
+        ASSERT_TRUE(uploads.back()->send(head + formStart));
+    }
+    // A mebibyte to each in turn, so that none falls silent for long, and all but the form's
+    // tail: the stand-in has read most of each, so each has taken its room, or found none,
+    // before any of them ends.
+    for (int i = 0; i < kAttachmentMiB; ++i) {
+        for (auto& upload : uploads)
+            ASSERT_TRUE(upload->send(kMiB)) << "mebibyte " << i;
+    }
+    for (auto& upload : uploads)
+        ASSERT_TRUE(upload->send(kFormTail));
+    QStringList statuses;
+    for (auto& upload : uploads)
+        statuses.append(QString::fromLatin1(statusLine(*upload)));
+    statuses.sort();
+    EXPECT_EQ(statuses.join(" | ").toStdString(), "HTTP/1.1 200 OK | HTTP/1.1 200 OK | HTTP/1.1 200 OK | "
+                                                  "HTTP/1.1 200 OK | HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(standIn.requests().size(), logged + kUploads - 1) << "the refused upload is not logged";
+
+    uploads.clear();
+    Connection again(portOf(standIn));
+    ASSERT_TRUE(again.send(head + formStart));
+    for (int i = 0; i < kAttachmentMiB; ++i)
+        ASSERT_TRUE(again.send(kMiB));
+    ASSERT_TRUE(again.send(kFormTail));
+    EXPECT_EQ(statusLine(again), "HTTP/1.1 200 OK") << "the room of answered uploads is given back";
 }

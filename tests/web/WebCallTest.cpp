@@ -47,6 +47,7 @@ TEST_F(WebCallTest, ASlowRequestKeepsTimersTickingAndShowsTheBusyBoxAfterHalfASe
     setHttpTimeouts({5, 5});
     slowLogout(R"({"fault":"delay","delayMs":3000})");
     BusyBoxDriver driver;
+    driver.noteShownBy(1500);
     int ticks = 0;
     bool waitCursor = false;
     QTimer ticker;
@@ -63,7 +64,7 @@ TEST_F(WebCallTest, ASlowRequestKeepsTimersTickingAndShowsTheBusyBoxAfterHalfASe
     EXPECT_GT(ticks, 30);
     EXPECT_TRUE(waitCursor) << "the wait showed no wait cursor";
     EXPECT_GE(driver.shownAtMs(), kBusyBoxDelayMs - 50);
-    EXPECT_LT(driver.shownAtMs(), 1500);
+    EXPECT_TRUE(driver.shownByDeadline()) << "shown at " << driver.shownAtMs() << " ms";
     ASSERT_NE(driver.lastBox(), nullptr);
 }
 

@@ -5,7 +5,7 @@
 
 TEST(BoundedPicture, DecodesUpToTheSideLimitAndNothingElse)
 {
-    const int side = kMaxPictureSide;
+    const int side = kMaxWebPictureSide;
     const struct {
         const char* why;
         QByteArray bytes;

@@ -66,19 +66,29 @@ TEST(QAdWidget, ShowsThePictureAtItsSizeAboveOtherWindows)
     EXPECT_TRUE(alive.isNull()) << "closing deletes the popup";
 }
 
-TEST(QAdWidget, FailedFetchShowsNothingAndBrokenPictureShowsEmptyPopup)
+// A picture that cannot be fetched, or that is refused, used to leave an empty window above
+// every other; neither shows anything, and the popup does not linger.
+TEST(QAdWidget, AFailedFetchOrARefusedPictureShowsNothing)
 {
-    QPointer<QAdWidget> failed = new QAdWidget;
-    failed->loadAd(QStringLiteral("http://ads/x.png"), QString(),
-                   [](const QString&, const QAdWidget::ImageReply& reply) { reply("partial", true); });
-    EXPECT_FALSE(failed->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(failed.isNull()) << "the popup that never came does not linger";
-
-    QAdWidget broken;
-    broken.onImageReply("<html>not found</html>");
-    EXPECT_TRUE(broken.isVisible());
-    EXPECT_TRUE(broken.button()->icon().isNull());
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        bool failed;
+    } cases[] = {
+        {"a failed fetch", "partial", true},
+        {"no picture", "<html>not found</html>", false},
+        {"a picture beyond the side limit", blankPng(kMaxWebPictureSide + 1, 8), false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        QPointer<QAdWidget> ad = new QAdWidget;
+        ad->loadAd(QStringLiteral("http://ads/x.png"), QString(),
+                   [&c](const QString&, const QAdWidget::ImageReply& reply) { reply(c.bytes, c.failed); });
+        EXPECT_FALSE(ad->isVisible()) << c.why;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ad.isNull()) << c.why;
+        delete ad.data();
+    }
 }
 
 // The target comes from the service: only a web page goes to the desktop's opener, never a
@@ -126,11 +136,7 @@ TEST(QAdWidget, AHugePictureIsRefusedBeforeItsPixelsAreRead)
                                           [&] {
                                               QAdWidget ad;
                                               ad.onImageReply(huge);
-                                              return ad.button()->icon().isNull()
-                                                      && ad.width() <= kMaxPictureSide
-                                                      && ad.height() <= kMaxPictureSide
-                                                  ? 0
-                                                  : 1;
+                                              return ad.button()->icon().isNull() && !ad.isVisible() ? 0 : 1;
                                           });
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.result, 0);

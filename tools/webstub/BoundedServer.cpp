@@ -58,8 +58,8 @@ void addressOf(int fd, bool peer, std::string& ip, int& port)
 }
 
 // One connection, read through a buffer. While a request's head arrives, every byte handed
-// on counts against the head's budget; a read past the budget, or past the request's time,
-// fails as a broken connection would.
+// on counts against the head's budget; a read past the budget, past the head's time or past
+// the request's time fails as a broken connection would.
 class BoundedStream : public httplib::Stream {
 public:
     BoundedStream(int fd, milliseconds readTimeout, milliseconds writeTimeout)
@@ -74,7 +74,9 @@ public:
     {
         headLeft = BoundedServer::kHeadBytes;
         inHead = true;
-        deadline = Clock::now() + std::chrono::seconds(BoundedServer::kRequestSeconds);
+        const Clock::time_point now = Clock::now();
+        headDeadline = now + std::chrono::seconds(BoundedServer::kHeadSeconds);
+        deadline = now + std::chrono::seconds(BoundedServer::kRequestSeconds);
     }
     void endHead() { inHead = false; }
     bool headEnded() const { return !inHead; }
@@ -128,7 +130,8 @@ private:
 
     bool waitToRead() const
     {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        const Clock::time_point end = inHead ? std::min(headDeadline, deadline) : deadline;
+        const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
         return left.count() > 0 && waitFor(fd, POLLIN, std::min(left, readTimeout));
     }
 
@@ -140,6 +143,7 @@ private:
     size_t end = 0;
     size_t headLeft = 0;
     bool inHead = false;
+    Clock::time_point headDeadline;
     Clock::time_point deadline;
 };
 
@@ -152,6 +156,14 @@ BoundedServer::BoundedServer()
     // A declared length above it is refused before its body is kept; a body without one is
     // counted as it is read.
     set_payload_max_length(kBodyBytes);
+}
+
+int BoundedServer::bindPort(const std::string& host, int port)
+{
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    if (bound <= 0 || ::listen(svr_sock_, static_cast<int>(kWorkers)) != 0)
+        return -1;
+    return bound;
 }
 
 bool BoundedServer::process_and_close_socket(socket_t sock)

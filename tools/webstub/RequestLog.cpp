@@ -37,7 +37,9 @@ void RequestLog::write(const httplib::Request& request, const std::vector<FormPa
     if (!parts.empty()) {
         QJsonArray partList;
         for (const FormPart& part : parts) {
-            const QByteArray content(part.content.data(), static_cast<int>(part.content.size()));
+            // The part's own bytes, not a copy: an upload's parts are as large as the body.
+            const QByteArray content =
+                QByteArray::fromRawData(part.content.data(), static_cast<int>(part.content.size()));
             partList.append(QJsonObject{
                 {"name", text(part.name)},
                 {"fileName", text(part.fileName)},

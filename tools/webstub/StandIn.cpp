@@ -113,22 +113,24 @@ bool StandIn::start(const Options& startOptions)
     });
     server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                              const httplib::ContentReader& reader) {
-        RequestBody body;
+        RequestBody body(server.bodyBudget());
         // A body cut short or not a well-formed form still reaches the endpoint, which says
-        // what it misses; only one too large to keep is refused.
+        // what it misses; only one too large to keep, or one with no room left, is refused.
         if (!body.read(request, response, reader) && body.tooLarge) {
             response.status = 413;
             response.set_content("the request is larger than the stand-in takes", kText);
             return;
         }
+        if (body.overBudget) {
+            response.status = 503;
+            response.set_header("Retry-After", "1");
+            response.set_content("the stand-in holds as many uploads as it takes at once; try again", kText);
+            return;
+        }
         handle(request, response, body.text, body.parts);
     });
 
-    if (options.port == 0) {
-        boundPort = server.bind_to_any_port(options.host);
-    } else if (server.bind_to_port(options.host, options.port)) {
-        boundPort = options.port;
-    }
+    boundPort = server.bindPort(options.host, options.port);
     if (boundPort <= 0) {
         std::fprintf(stderr, "cannot listen on %s:%d\n", options.host.c_str(), options.port);
         return false;

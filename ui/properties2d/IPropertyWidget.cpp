@@ -4,6 +4,8 @@
 #include "foundation/PropertyEditRecorder.h"
 #include "ui/properties2d/Millimetres.h"
 
+#include <QAbstractSpinBox>
+
 IPropertyWidget::IPropertyWidget(QWidget* parent) : QFrame(parent) {}
 
 IPropertyWidget::~IPropertyWidget() = default;
@@ -22,6 +24,12 @@ PropertyEditRecorder& IPropertyWidget::recorder() const
 void IPropertyWidget::record(HomeEntityBase* entity, const char* fieldName)
 {
     recorder().recordWrite(entity, fieldName);
+}
+
+void IPropertyWidget::writeTypedNumbersWhenFinished()
+{
+    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>())
+        box->setKeyboardTracking(false);
 }
 
 Vector2 IPropertyWidget::withComponent(Vector2 vector, bool first, double millimetres)

@@ -50,6 +50,9 @@ protected:
     }
     // Opens (or continues) the undo step of the field, capturing its value before the write.
     void record(HomeEntityBase* entity, const char* fieldName);
+    // The form's number boxes write a typed value once it is finished (Enter, or the box loses
+    // the focus), not the number each keystroke leaves; steps by arrow or wheel write at once.
+    void writeTypedNumbersWhenFinished();
 
     // A pair of boxes edits one plan vector: the box that changed sets its component (the
     // first for x or width, else the second) from millimetres, the other is kept as it is.

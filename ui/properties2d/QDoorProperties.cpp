@@ -17,6 +17,7 @@ std::array<QRadioButton*, 4> kindButtons(const Ui::QDoorProperties& form)
 QDoorProperties::QDoorProperties() : m_form(std::make_unique<Ui::QDoorProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     for (QRadioButton* button : kindButtons(*m_form))
         connect(button, SIGNAL(clicked()), this, SLOT(onDoorTypeClick()));
     connect(m_form->_spPosition, SIGNAL(valueChanged(double)), this, SLOT(onDoorPositionChange()));

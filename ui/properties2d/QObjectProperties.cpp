@@ -10,6 +10,7 @@
 QObjectProperties::QObjectProperties() : m_form(std::make_unique<Ui::QObjectProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     connect(m_form->_spPositionX, SIGNAL(valueChanged(double)), this, SLOT(onPositionChange()));
     connect(m_form->_spPositionY, SIGNAL(valueChanged(double)), this, SLOT(onPositionChange()));
     connect(m_form->_spHeight, SIGNAL(valueChanged(double)), this, SLOT(onSizeChange()));

@@ -8,6 +8,7 @@
 QPillarProperties::QPillarProperties() : m_form(std::make_unique<Ui::QPillarProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     connect(m_form->_spPositionX, SIGNAL(valueChanged(double)), this, SLOT(onPositionChange()));
     connect(m_form->_spPositionY, SIGNAL(valueChanged(double)), this, SLOT(onPositionChange()));
     connect(m_form->_spHeight, SIGNAL(valueChanged(double)), this, SLOT(onSizeChange()));

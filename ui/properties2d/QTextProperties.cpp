@@ -1,40 +1,40 @@
 #include "ui/properties2d/QTextProperties.h"
 
 #include "document/contents/HomeText.h"
+#include "foundation/PropertyEditRecorder.h"
 #include "plan2d/SignalBlocker.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QTextProperties.h"
 #include "widgets/QSpinBinder.h"
 
 #include <QColorDialog>
+#include <QEvent>
 
 namespace {
-// The value of a field of the entity's class, when the field has the type code.
+// Writes a field of the label, when its class has it with the type, and announces it; the
+// label measures itself again and its views follow.
 template<class T>
-T* fieldValue(EntityBase* entity, const char* name, int typeCode)
+void writeField(HomeText* text, const char* name, int typeCode, const T& value)
 {
-    ClassDefinitionBase::Field* field = entity->classDefinition()->findField(name);
-    return field && field->type == typeCode ? static_cast<T*>(field->valueAddress(entity)) : nullptr;
-}
-
-// After a change of the font: measured again, then the views follow.
-void fontChanged(HomeText* text)
-{
-    text->updateSize();
-    text->textChanged.emit();
-    text->geometryChanged.emit(text);
+    ClassDefinitionBase::Field* field = text->classDefinition()->findField(name);
+    if (!field || field->type != typeCode)
+        return;
+    *static_cast<T*>(field->valueAddress(text)) = value;
+    text->fieldChanged.emit(field, text);
 }
 } // namespace
 
 QTextProperties::QTextProperties() : m_form(std::make_unique<Ui::QTextProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     connect(m_form->_spSize, SIGNAL(valueChanged(double)), this, SLOT(onSizeChange()));
     connect(m_form->_btnColor, SIGNAL(clicked()), this, SLOT(onColorClick()));
     connect(m_form->_cmbFont, SIGNAL(currentIndexChanged(const QString&)), this, SLOT(onFontChange(const QString&)));
     QSpinBinder::bindNotify(m_form->_spPositionX, [this] { onPositionChange(); });
     QSpinBinder::bindNotify(m_form->_spPositionY, [this] { onPositionChange(); });
     QSpinBinder::bindValue(m_form->_spRotate, [this](double degrees) { onRotateChange(degrees); });
+    m_form->_txText->installEventFilter(this);
 }
 
 QTextProperties::~QTextProperties() = default;
@@ -77,10 +77,18 @@ void QTextProperties::onRotateChange(double degrees)
     });
 }
 
+bool QTextProperties::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing into the box is one edit, however slow, until the box loses the focus.
+    if (watched == m_form->_txText && event->type() == QEvent::FocusOut)
+        EventBoundary::run("text box left", [this] { recorder().finishStep(); });
+    return IPropertyWidget::eventFilter(watched, event);
+}
+
 void QTextProperties::onTextChange()
 {
     edit<HomeText>("text edit", [this](HomeText* text) {
-        record(text, "text");
+        recorder().recordContinuedWrite(text, "text");
         text->setText(m_form->_txText->toPlainText());
     });
 }
@@ -88,12 +96,8 @@ void QTextProperties::onTextChange()
 void QTextProperties::onFontChange(const QString& family)
 {
     edit<HomeText>("text font edit", [this, &family](HomeText* text) {
-        QString* value = fieldValue<QString>(text, "fontFamily", FieldString);
-        if (!value)
-            return;
         record(text, "fontFamily");
-        *value = family;
-        fontChanged(text);
+        writeField(text, "fontFamily", FieldString, family);
     });
 }
 
@@ -101,8 +105,7 @@ void QTextProperties::onSizeChange()
 {
     edit<HomeText>("text size edit", [this](HomeText* text) {
         record(text, "fontSize");
-        text->setScalarField("fontSize", metresOf(m_form->_spSize->value()), true);
-        fontChanged(text);
+        text->setScalarField("fontSize", metresOf(m_form->_spSize->value()));
     });
 }
 
@@ -119,12 +122,8 @@ void QTextProperties::onColorClick()
         // The dialog ran its own event loop: the text may have ended or been undone meanwhile.
         if (!colour.isValid() || !chosenFor || currentEntity() != chosenFor.get())
             return;
-        QColor* value = fieldValue<QColor>(text, "color", FieldColor);
-        if (!value)
-            return;
         record(text, "color");
-        *value = colour;
-        text->textChanged.emit();
+        writeField(text, "color", FieldColor, colour);
         updateButtonColor(colour);
     });
 }

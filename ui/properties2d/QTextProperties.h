@@ -29,6 +29,9 @@ public Q_SLOTS:
     void onFontChange(const QString& family);
     void updateButtonColor(const QColor& color);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onPositionChange();
     void onRotateChange(double degrees);

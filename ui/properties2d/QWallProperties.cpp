@@ -12,6 +12,7 @@
 QWallProperties::QWallProperties() : m_form(std::make_unique<Ui::QWallProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     m_form->_lbFreeForbit->hide();
     connect(m_form->_spLength, SIGNAL(valueChanged(double)), this, SLOT(onLengthChange()));
     connect(m_form->_spThickness, SIGNAL(valueChanged(double)), this, SLOT(onThicknessChange()));

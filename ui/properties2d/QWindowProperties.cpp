@@ -8,6 +8,7 @@
 QWindowProperties::QWindowProperties() : m_form(std::make_unique<Ui::QWindowProperties>())
 {
     m_form->setupUi(this);
+    writeTypedNumbersWhenFinished();
     connect(m_form->_spWidth, SIGNAL(valueChanged(double)), this, SLOT(onWidthChange()));
     connect(m_form->_spPosition, SIGNAL(valueChanged(double)), this, SLOT(onPositionChange()));
     connect(m_form->_spOffset, SIGNAL(valueChanged(double)), this, SLOT(onOffsetChange()));

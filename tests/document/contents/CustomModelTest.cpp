@@ -188,42 +188,57 @@ TEST_F(CustomModelTest, MissingFilesAndUnreadablePartListsAreSkipped)
     loaded->destroy();
 }
 
-TEST_F(CustomModelTest, UndoAndRedoSwapNameAndMaterialsAndTheCommandEndsWhatItHolds)
+// Undo and redo swap everything the new model changed: its name, the materials and the scale
+// the 3D view gives the object once it has loaded the model. Only the materials the object
+// uses keep their images in the design; those an undo step holds are saved with none.
+TEST_F(CustomModelTest, UndoAndRedoSwapNameMaterialsAndScaleAndTheCommandEndsWhatItHolds)
 {
     EmbedFileManager& files = EmbedFileManager::instance();
     const QString oldImage = files.addFile("old image", QStringLiteral("png"));
     const QString newImage = files.addFile("new image", QStringLiteral("png"));
     const QString model = embedSharedMeshModel();
     auto* object = new HomeObject;
+    object->setSymbolSize(Vector2(1000, 500));
     RenderMaterial* oldMaterial = texturedMaterial("wood", oldImage);
     object->addMaterial(oldMaterial);
     doc()->addEntity(object);
     WeakRef<RenderMaterial> oldRef(oldMaterial);
+    const auto imagesInUse = [&] {
+        return std::make_pair(files.findFile(oldImage)->isReferenced(), files.findFile(newImage)->isReferenced());
+    };
 
-    // As the import does: the command first, then the new model.
+    // As the import does: the command first, then the new model, which the 3D view fits.
     commands.push(new CustomModelCommand(object));
     const std::vector<RenderMaterial*> newMaterials{texturedMaterial("leather", newImage)};
     object->setCustomModel(model, &newMaterials);
+    object->setCustomModelSize(1.5f, 0.25f);
     WeakRef<RenderMaterial> newRef(newMaterials[0]);
     EXPECT_EQ(object->getMaterials(), newMaterials);
+    EXPECT_EQ(imagesInUse(), std::make_pair(false, true));
+    const Ogre::Vector3 fitted = object->getCustomModelScale();
+    EXPECT_EQ(fitted, Ogre::Vector3(1.5f, 0.5f, 1));
 
     commands.undo();
     EXPECT_TRUE(object->customModel().isEmpty());
     EXPECT_EQ(object->getMaterials(), std::vector<RenderMaterial*>{oldMaterial});
     EXPECT_EQ(object->customModelRef(), nullptr);
+    EXPECT_EQ(object->getCustomModelScale(), Ogre::Vector3::UNIT_SCALE);
+    EXPECT_EQ(imagesInUse(), std::make_pair(true, false));
+    ASSERT_TRUE(doc()->save(path("undone.homx")));
+    EXPECT_EQ(embeddedEntries(path("undone.homx")), std::vector<QString>{oldImage});
 
     commands.redo();
     EXPECT_EQ(object->customModel(), model);
     EXPECT_EQ(object->getMaterials(), newMaterials);
     EXPECT_EQ(object->meshRefs().size(), 2u);
+    EXPECT_EQ(object->getCustomModelScale(), fitted);
+    EXPECT_EQ(imagesInUse(), std::make_pair(false, true));
 
-    // Ending the command ends the materials it held, and with them their hold on the image.
+    // Ending the command ends the materials it held.
     ASSERT_TRUE(oldRef);
-    EXPECT_TRUE(files.findFile(oldImage)->isReferenced());
     commands.clear();
     EXPECT_FALSE(oldRef);
     EXPECT_TRUE(newRef);
-    EXPECT_FALSE(files.findFile(oldImage)->isReferenced());
     ASSERT_TRUE(doc()->save(path("after.homx")));
     const std::vector<QString> saved = embeddedEntries(path("after.homx"));
     EXPECT_EQ(std::count(saved.begin(), saved.end(), oldImage), 0);

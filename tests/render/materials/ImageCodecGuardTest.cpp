@@ -1,6 +1,9 @@
 #include "render/HeadlessEngineFixture.h"
 
+#include "support/BlankPng.h"
 #include "support/ChildProcess.h"
+
+#include "render/materials/ImageCodecGuard.h"
 
 #include <OgreDataStream.h>
 #include <OgreException.h>
@@ -8,6 +11,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -76,4 +82,96 @@ TEST_F(ImageCodecGuardTest, TheEnginesCodecsRefuseHugePicturesBeforeTheirPixelsA
     EXPECT_EQ(child.result, 0);
     EXPECT_LT(child.peakGrowthKb, 16 * 1024);
     std::printf("peak memory growth decoding %zu huge picture headers: %ld KiB\n", pictures.size(), child.peakGrowthKb);
+}
+
+namespace {
+
+// A picture's bytes as a stream that counts how many of them are read.
+class CountingStream : public Ogre::DataStream
+{
+public:
+    explicit CountingStream(const QByteArray& bytes)
+        : Ogre::DataStream("counted")
+        , m_bytes(bytes)
+    {
+        mSize = size_t(bytes.size());
+    }
+
+    size_t read(void* target, size_t count) override
+    {
+        const size_t taken = std::min(count, mSize - m_at);
+        std::memcpy(target, m_bytes.constData() + m_at, taken);
+        m_at += taken;
+        bytesRead += taken;
+        return taken;
+    }
+    void skip(long count) override { seek(size_t(std::max(0L, long(m_at) + count))); }
+    void seek(size_t position) override { m_at = std::min(position, mSize); }
+    size_t tell() const override { return m_at; }
+    bool eof() const override { return m_at >= mSize; }
+    void close() override {}
+
+    size_t bytesRead = 0;
+
+private:
+    QByteArray m_bytes;
+    size_t m_at = 0;
+};
+
+// A JPEG whose frame header lies behind two comment segments of 60,000 bytes, past the first
+// 64 KiB.
+QByteArray jpegBehindLongComments(const QByteArray& jpeg)
+{
+    QByteArray comment = "\xFF\xFE";
+    comment += char(60002 >> 8);
+    comment += char(60002 & 0xFF);
+    comment += QByteArray(60000, 'c');
+    return QByteArray(jpeg).insert(2, comment + comment);
+}
+
+} // namespace
+
+// The check used to copy a picture whole, twice, before it read the header: a texture of
+// some megabytes that declares a size beyond the limits is refused after its first bytes,
+// and a picture only looked at is never read whole.
+TEST(TexturePictureFault, TheHeaderIsReadBeforeThePicture)
+{
+    const QByteArray padding(8 << 20, '\0');
+    const QByteArray huge = blankPng(8192, 8192) + padding;
+    const QByteArray small = encoded("png") + padding; // decoders stop at the picture's end
+    const QByteArray farJpeg = jpegBehindLongComments(encoded("jpg"));
+    const QByteArray farHugeJpeg = jpegBehindLongComments(readFileBytes(kHostile + "jpg_8192.jpg"));
+    const size_t headBytes = 64 * 1024;
+    const struct {
+        const char* why;
+        const QByteArray& bytes;
+        const char* type;
+        bool wanted; // the caller wants the bytes for its decoder
+        bool passes;
+        size_t mostRead;
+    } cases[] = {
+        {"a refused picture", huge, "png", false, false, headBytes},
+        {"a refused picture for a decoder", huge, "png", true, false, headBytes},
+        {"a picture only checked", small, "png", false, true, headBytes},
+        {"a picture for a decoder", small, "png", true, true, headBytes + size_t(small.size())},
+        {"a JPEG whose size lies further on", farJpeg, "jpg", true, true, headBytes + size_t(farJpeg.size())},
+        {"a refused JPEG whose size lies further on", farHugeJpeg, "jpg", true, false,
+         headBytes + size_t(farHugeJpeg.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        auto* counting = new CountingStream(c.bytes);
+        const Ogre::DataStreamPtr stream(counting);
+        Ogre::MemoryDataStreamPtr bytes;
+        const std::string fault = texturePictureFault(stream, c.type, c.wanted ? &bytes : nullptr);
+        EXPECT_EQ(fault.empty(), c.passes) << fault;
+        EXPECT_LE(counting->bytesRead, c.mostRead);
+        if (c.wanted && c.passes) {
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes->getPtr()), int(bytes->size())), c.bytes);
+        } else {
+            EXPECT_FALSE(bytes);
+        }
+    }
 }

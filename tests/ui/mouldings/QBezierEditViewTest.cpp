@@ -309,5 +309,4 @@ TEST_F(BezierEditViewTest, TheEditorDrawsTheCurveTheSelectedPointsHandlesAndItsB
     EXPECT_EQ(form->_btnCancel->size(), QSize(60, 25));
     for (QToolButton* hidden : {form->_btnLoad, form->_btnSave, form->_btnGeneratePoly})
         EXPECT_FALSE(hidden->isVisible());
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("QBezierCurveEditor"));
 }

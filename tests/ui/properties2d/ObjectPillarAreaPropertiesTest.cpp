@@ -143,7 +143,7 @@ TEST_F(ObjectPillarAreaPropertiesTest, AreaShowsSquareMetresToOneDecimal)
     auto* widget = show<QAreaProperties>(area);
     EXPECT_EQ(widget->form()->_lbArea->text(), QStringLiteral("12.5"));
     EXPECT_EQ(widget->form()->_lbArea_2->text(), QStringLiteral("平方米"));
-    EXPECT_EQ(panel->windowTitle(), QStringLiteral("QAreaProperties"));
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("区域属性"));
 }
 
 TEST_F(ObjectPillarAreaPropertiesTest, PositionBoxesReachBelowZero)

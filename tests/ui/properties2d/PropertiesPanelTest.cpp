@@ -49,7 +49,7 @@ TEST_F(PropertiesPanelTest, MakesOneWidgetOfItsKindForEachSupportedType)
         {4, "物件属性", [](IPropertyWidget* w) { return dynamic_cast<QObjectProperties*>(w) != nullptr; }},
         {7, "柱子属性", [](IPropertyWidget* w) { return dynamic_cast<QPillarProperties*>(w) != nullptr; }},
         {8, "文本对象属性", [](IPropertyWidget* w) { return dynamic_cast<QTextProperties*>(w) != nullptr; }},
-        {10, "QAreaProperties", [](IPropertyWidget* w) { return dynamic_cast<QAreaProperties*>(w) != nullptr; }},
+        {10, "区域属性", [](IPropertyWidget* w) { return dynamic_cast<QAreaProperties*>(w) != nullptr; }},
     };
     for (const auto& c : cases) {
         IPropertyWidget* widget = panel->widgetFor(c.typeId);

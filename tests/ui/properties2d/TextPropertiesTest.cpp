@@ -1,3 +1,4 @@
+#include "ColourDialogAnswer.h"
 #include "PropertyWidgetFixture.h"
 
 #include "document/contents/HomeText.h"
@@ -6,71 +7,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QElapsedTimer>
-#include <QTimer>
+#include <QFocusEvent>
 #include <QtTest/QTest>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
-
-// Answers the next colour dialog from inside its own event loop: notes how it was opened,
-// runs the test's step, then picks the colour or, without one, cancels.
-class ColourDialogAnswer
-{
-public:
-    struct Seen {
-        bool shown = false;
-        QColor initial;
-        bool alphaShown = false;
-    };
-
-    explicit ColourDialogAnswer(std::optional<QColor> pick, std::function<void()> whileOpen = {})
-        : m_state(std::make_shared<State>())
-    {
-        m_state->pick = pick;
-        m_state->whileOpen = std::move(whileOpen);
-        m_state->clock.start();
-        poll(m_state);
-    }
-    ~ColourDialogAnswer() { m_state->active = false; }
-
-    const Seen& seen() const { return m_state->seen; }
-
-private:
-    struct State {
-        std::optional<QColor> pick;
-        std::function<void()> whileOpen;
-        Seen seen;
-        bool active = true;
-        QElapsedTimer clock;
-    };
-
-    static void poll(const std::shared_ptr<State>& state)
-    {
-        QTimer::singleShot(10, [state] {
-            if (!state->active)
-                return;
-            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
-                state->seen = {true, dialog->currentColor(), dialog->testOption(QColorDialog::ShowAlphaChannel)};
-                if (state->whileOpen)
-                    state->whileOpen();
-                if (state->pick) {
-                    dialog->setCurrentColor(*state->pick);
-                    dialog->accept();
-                } else {
-                    dialog->reject();
-                }
-                return;
-            }
-            if (state->clock.elapsed() < 5000)
-                poll(state);
-        });
-    }
-
-    std::shared_ptr<State> m_state;
-};
 
 class TextPropertiesTest : public PropertyWidgetFixture
 {
@@ -148,7 +90,7 @@ TEST_F(TextPropertiesTest, RotationIsStoredAsGiven)
     EXPECT_FLOAT_EQ(text->rotation(), 360);
 }
 
-TEST_F(TextPropertiesTest, ThreeTypedCharactersUndoAsOneStep)
+TEST_F(TextPropertiesTest, TypingIsOneStepUntilTheBoxIsLeft)
 {
     HomeText* text = label("");
     auto* widget = show<QTextProperties>(text);
@@ -158,11 +100,15 @@ TEST_F(TextPropertiesTest, ThreeTypedCharactersUndoAsOneStep)
     commands.undo();
     EXPECT_EQ(text->text(), QString());
 
-    // A pause longer than two seconds starts another step.
+    // A pause does not split the typing; leaving the box ends the step.
     manager.refreshPropertyWidget();
     QTest::keyClicks(widget->form()->_txText, "x");
     advanceClock(2.5);
     QTest::keyClicks(widget->form()->_txText, "y");
+    EXPECT_EQ(commands.undoCount(), 1);
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(widget->form()->_txText, &left);
+    QTest::keyClicks(widget->form()->_txText, "z");
     EXPECT_EQ(commands.undoCount(), 2);
 }
 
