@@ -82,7 +82,7 @@ public:
 
     // Writes the design as a ".homx" file at the path. The old file is replaced only once
     // the new one is complete; returns whether it was. The file's entries are dated with the
-    // time of the save, or of the save before when it wrote the same content (DesignSaveTime).
+    // time of the save, or of an earlier save of the same content (DesignSaveTime).
     bool save(const QString& path);
     // Reads a ".homx" file into this document, which holds only its defaults (New ran just
     // before). A file that is no readable design is refused before anything changes;

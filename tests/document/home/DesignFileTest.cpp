@@ -213,16 +213,20 @@ TEST_F(DesignFileTest, TheEntriesAreDatedWithTheSaveTime)
     }
 }
 
-// A save of the content saved before keeps that save's time, so that saving an unchanged
-// design writes the same bytes; other content takes its own time.
-TEST(DesignSaveTime, TheSameContentKeepsTheTimeOfItsSave)
+// A save of content saved before keeps the time of that save, so that saving an unchanged
+// design, or one undo brought back, writes the same bytes; other content takes its own time.
+TEST(DesignSaveTime, ContentSavedBeforeKeepsTheTimeOfThatSave)
 {
     const QDateTime first(QDate(2026, 3, 1), QTime(9, 0));
     DesignSaveTime time;
     EXPECT_EQ(time.stamp("a", first), first);
-    EXPECT_EQ(time.stamp("a", first.addSecs(3600)), first);
-    EXPECT_EQ(time.stamp("b", first.addSecs(7200)), first.addSecs(7200));
-    EXPECT_EQ(time.stamp("a", first.addSecs(9000)), first.addSecs(9000));
+    EXPECT_EQ(time.stamp("a", first.addSecs(60)), first);
+    EXPECT_EQ(time.stamp("b", first.addSecs(120)), first.addSecs(120));
+    EXPECT_EQ(time.stamp("a", first.addSecs(180)), first);
+    // Only the last contents are remembered.
+    for (std::size_t i = 0; i < DesignSaveTime::kRemembered; ++i)
+        time.stamp(QByteArray::number(qulonglong(i)), first.addSecs(240));
+    EXPECT_EQ(time.stamp("a", first.addSecs(300)), first.addSecs(300));
 }
 
 TEST_F(DesignFileTest, OpeningTheSameFileTwiceGivesTheSameDocument)
