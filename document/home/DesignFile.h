@@ -17,10 +17,10 @@ public:
     static constexpr const char* kEntitiesSection = "entities";
     // The most entities a design may hold: its top-level entities and the doors and windows
     // of its walls, each of which becomes a plan item and a 3D object. Shown in 3D, a design of
-    // this many pillars takes about 1.2 GB. Furnished rooms (nine entities: four walls, a door,
+    // this many pillars peaks at 1.1 GiB. Furnished rooms (nine entities: four walls, a door,
     // a window, two objects, a floor) take about 600 KB each, so rooms up to this bound would
-    // take about 4.7 GB; the 64 MiB of "main.xml" end such a design at about 6,400 rooms
-    // (4 GB) first.
+    // peak at 4.6 GiB; the 64 MiB of "main.xml" end such a design at about 6,400 rooms
+    // (3.9 GiB) first.
     static constexpr std::size_t kMaxEntities = 70000;
 
     // Why a file is no design this program opens.
