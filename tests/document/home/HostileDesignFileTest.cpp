@@ -350,18 +350,14 @@ TEST_F(HostileDesignFileTest, EmbeddedFilesBeyondTheBoundAreRefusedBeforeUnpacki
 {
     // Zeros after random bytes, which keep the ratio to the packed size below the archive's.
     const int half = int(EmbedFileManager::kMaxTotalBytes / 2) + 1024 * 1024;
+    ZipArchive archive;
+    archive.addEntry("main.xml", "<HomeDocument><entities/></HomeDocument>");
     QByteArray data(half, '\0');
-    std::vector<ZipEntry> entries{{"main.xml", "<HomeDocument><entities/></HomeDocument>"}};
     for (unsigned seed : {1u, 2u}) {
         const QByteArray noise = randomBytes(half / 800, seed);
         data.replace(0, noise.size(), noise);
-        entries.push_back({"embed/" + embedFileName(data, "png"), data});
+        archive.addEntry("embed/" + embedFileName(data, "png"), data);
     }
-    data.clear();
-    ZipArchive archive;
-    for (const ZipEntry& entry : entries)
-        archive.addEntry(entry.name, entry.data);
-    entries.clear();
     ASSERT_TRUE(archive.save(path("embedded.homx")));
 
     EXPECT_EQ(DesignFile(path("embedded.homx")).refusal(), DesignFile::Refusal::EmbeddedTooLarge);
