@@ -9,25 +9,24 @@
 #include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
 
-#include <algorithm>
+#include <array>
 #include <vector>
 
 // The large benchmark design: 2,500 rooms of four joined walls, each with a door and a window
-// (10,000 walls, 5,000 openings), two objects per room (5,000) and a floor area in the first
-// 1,000 of them. Its first rooms make the smaller designs of the 3D benchmarks.
+// (10,000 walls, 5,000 openings), two objects (5,000) and a floor area (2,500). Its first rooms
+// make the smaller designs of the 3D benchmarks.
 namespace largeDesign {
 
 constexpr int kRoomsPerRow = 50;
 constexpr int kRooms = kRoomsPerRow * kRoomsPerRow;
-constexpr int kAreas = 1000;
-constexpr int kEntities = kRooms * 6 + kAreas;
+constexpr int kEntities = kRooms * 7;
 constexpr float kPitch = 4.0f;
 constexpr float kRoomSide = 3.5f;
 
 // What the 3D view of the first rooms shows: walls, openings, objects and areas.
 inline int shownEntities(int rooms)
 {
-    return rooms * 8 + std::min(rooms, kAreas);
+    return rooms * 9;
 }
 
 inline HomeWall* addWall(const Vector2& p1, const Vector2& p2)
@@ -39,21 +38,42 @@ inline HomeWall* addWall(const Vector2& p1, const Vector2& p2)
     return wall;
 }
 
+// The corners of a room's square, in the rows of kRoomsPerRow rooms (any index, beyond kRooms too).
+inline std::array<Vector2, 4> roomCorners(int index)
+{
+    const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
+                         static_cast<float>(index / kRoomsPerRow) * kPitch);
+    return {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
+            origin + Vector2(0, kRoomSide)};
+}
+
+// A floor over the corners, its points joined to the walls when there are walls.
+inline HomeArea* newArea(const std::array<Vector2, 4>& corners, HomeWall* const* walls = nullptr)
+{
+    auto* area = new HomeArea;
+    for (int i = 0; i < 4; ++i) {
+        auto* point = new HomeAreaPoint;
+        point->setPositionSilently(corners[i]);
+        area->addPoint(point);
+        if (walls)
+            point->linkToWall(walls[i], 0);
+    }
+    return area;
+}
+
 // Into the current document, or, given a list, only into that list.
+inline void addEntity(HomeEntityBase* entity, std::vector<HomeEntityBase*>* loose)
+{
+    if (loose)
+        loose->push_back(entity);
+    else
+        HomeDocument::current()->addEntity(entity);
+}
+
 inline void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
 {
     static const char* const symbolUrls[] = {"/innersymbol/double_bed.dxf", "/innersymbol/desk.dxf"};
-    HomeDocument* doc = HomeDocument::current();
-    const auto add = [&](HomeEntityBase* entity) {
-        if (loose)
-            loose->push_back(entity);
-        else
-            doc->addEntity(entity);
-    };
-    const Vector2 origin(static_cast<float>(index % kRoomsPerRow) * kPitch,
-                         static_cast<float>(index / kRoomsPerRow) * kPitch);
-    const Vector2 corners[4] = {origin, origin + Vector2(kRoomSide, 0), origin + Vector2(kRoomSide, kRoomSide),
-                                origin + Vector2(0, kRoomSide)};
+    const std::array<Vector2, 4> corners = roomCorners(index);
     HomeWall* walls[4];
     for (int i = 0; i < 4; ++i)
         walls[i] = addWall(corners[i], corners[(i + 1) % 4]);
@@ -68,26 +88,17 @@ inline void addRoom(int index, std::vector<HomeEntityBase*>* loose = nullptr)
     window->setWidth(1.2f);
     walls[2]->addAttachment(window);
     for (HomeWall* wall : walls)
-        add(wall);
+        addEntity(wall, loose);
 
     for (int i = 0; i < 2; ++i) {
         auto* object = new HomeObject;
         object->setSymbolUrl(QString::fromLatin1(symbolUrls[i]));
-        object->setPosition3d(Ogre::Vector3(origin.x + 1.0f + i * 1.5f, origin.y + 1.5f, 0));
+        object->setPosition3d(Ogre::Vector3(corners[0].x + 1.0f + i * 1.5f, corners[0].y + 1.5f, 0));
         object->setRotation(static_cast<float>(index % 4) * 90);
-        add(object);
+        addEntity(object, loose);
     }
 
-    if (index < kAreas) {
-        auto* area = new HomeArea;
-        for (int i = 0; i < 4; ++i) {
-            auto* point = new HomeAreaPoint;
-            point->setPositionSilently(corners[i]);
-            area->addPoint(point);
-            point->linkToWall(walls[i], 0);
-        }
-        add(area);
-    }
+    addEntity(newArea(corners, walls), loose);
 }
 
 // What the shell's New does.

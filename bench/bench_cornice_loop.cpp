@@ -2,9 +2,10 @@
 // with a cornice mitred at both ends (only the cornices' 3D objects are built). Moving one
 // wall 0.1 m across, with the joined walls following, is measured against sweeping one
 // cornice's profile again (rebuild) in the same run. The goal: the move costs at most 3 times
-// one rebuild (compare MoveOneWall with RebuildOneCornice), as the move only places the three
-// cornices it reaches. Run under xvfb-run: materials need the GL render system.
+// one rebuild (MoveOneWall against RebuildOneCornice; the rebuild is a unit of work, not a
+// floor), as the move only places the three cornices it reaches. Run under xvfb-run: materials need the GL render system.
 
+#include "CaseTimes.h"
 #include "CorniceLoop.h"
 #include "HiddenEngine.h"
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
         return 1;
     RenderEngine::instance()->loadResources();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "cornice_loop.move_per_rebuild", "MoveOneWall", "RebuildOneCornice", GoalBase::Reference, 3);
     loop().reset();
     RenderEngine::resetInstance();
     return 0;

@@ -2,8 +2,11 @@
 // SSAO, sun, SMAA 1x composite; no shadows) against the same scene drawn forward with the compositor
 // detached, for 200 and 1,000 cubes; and the same deferred frame of 200 cubes with the sun's shadow
 // map. Each case renders 5 frames to warm up, then 30 timed
-// frames; the median is reported as "median_ms" and the ratios are printed after the run.
+// frames; the median is reported as "median_ms" and the goals after the run: deferred at 200
+// within 1.5 times forward plus 15 ms, 1,000 cubes within 5 times 200, and the shadow map within
+// 1.6 times the frame without it (which does a subset of its work).
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
+#include "BenchGoal.h"
 #include "ShownView.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
@@ -153,16 +156,19 @@ int main(int argc, char** argv)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (s_medians.count("forward200") && s_medians.count("deferred200") && s_medians.count("deferred1000")) {
+    if (s_medians.count("forward200") && s_medians.count("deferred200")) {
         const double forward = s_medians["forward200"];
-        const double deferred = s_medians["deferred200"];
-        std::printf("deferred 200 / forward 200 = %.2f (goal: deferred <= 1.5 x forward + 15 ms, i.e. %.1f ms)\n",
-                    deferred / forward, 1.5 * forward + 15.0);
-        std::printf("deferred 1000 / deferred 200 = %.2f (goal <= 5)\n", s_medians["deferred1000"] / deferred);
+        std::printf("deferred 200 / forward 200 = %.2f\n", s_medians["deferred200"] / forward);
+        // The allowance is 1.5 times forward plus 15 ms: not a multiple, so the ratio is to it.
+        reportGoalAtMost("deferred.frame_per_allowance", GoalBase::Reference,
+                         s_medians["deferred200"] / (1.5 * forward + 15.0), 1);
     }
+    if (s_medians.count("deferred200") && s_medians.count("deferred1000"))
+        reportGoalAtMost("deferred.1000_per_200", GoalBase::Reference,
+                         s_medians["deferred1000"] / s_medians["deferred200"], 5);
     if (s_medians.count("deferred200") && s_medians.count("shadows200"))
-        std::printf("shadows on 200 / shadows off 200 = %.2f (goal <= 1.6)\n",
-                    s_medians["shadows200"] / s_medians["deferred200"]);
+        reportGoalAtMost("deferred.shadows_per_no_shadows", GoalBase::Floor,
+                         s_medians["shadows200"] / s_medians["deferred200"], 1.6);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

@@ -11,8 +11,10 @@
 //   the run.
 // - Design_Clear: the design cleared (the New command); Floor_Clear: its entities destroyed one
 //   by one in the same order without a document.
-// Run with --benchmark_repetitions=5 on a busy machine and compare the medians.
+// Goals, after the run: save within 2 times its floor, load within 3 times its floor, the cold load
+// within 3 times the warm one, and clearing within 1.5 times its floor.
 
+#include "CaseTimes.h"
 #include "FreshProcess.h"
 #include "LargeDesign.h"
 
@@ -272,13 +274,16 @@ int main(int argc, char** argv)
     DesignServices services;
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    reportCaseRatio(times, "design_file.save_per_floor", "Design_Save", "Floor_Save", GoalBase::Floor, 2);
+    reportCaseRatio(times, "design_file.load_per_floor", "Design_Load", "Floor_Load", GoalBase::Floor, 3);
+    reportCaseRatio(times, "design_file.clear_per_floor", "Design_Clear", "Floor_Clear", GoalBase::Floor, 1.5);
     if (s_medians.count("coldProcess") && s_medians.count("coldFloor"))
         std::printf("fresh process loading / fresh process unpacking = %.2f\n",
                     s_medians["coldProcess"] / s_medians["coldFloor"]);
+    // The warm load is the same work in a process that has loaded before: a reference.
     if (s_medians.count("cold") && s_medians.count("warm"))
-        std::printf("first load in a fresh process / warm load = %.2f (goal <= 3)\n",
-                    s_medians["cold"] / s_medians["warm"]);
+        reportGoalAtMost("design_file.cold_per_warm_load", GoalBase::Reference, s_medians["cold"] / s_medians["warm"], 3);
     return 0;
 }

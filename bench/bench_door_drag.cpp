@@ -1,8 +1,9 @@
 // Dragging one door along its wall in designs of 10 and of 1,000 walls, each wall with a door
 // and a window. A move re-lays out only that wall's quads and that door, so the goal is a
-// per-move cost for 1,000 walls within 1.5 times that for 10 (the ratio is printed at the
-// end). Run under xvfb-run: the engine needs its GL render system for the door models.
+// per-move cost for 1,000 walls within 1.5 times that for 10 (the goal is reported once the
+// large design has run). Run under xvfb-run: the engine needs its GL render system for the door models.
 
+#include "BenchGoal.h"
 #include "HiddenEngine.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
@@ -85,10 +86,8 @@ void DragDoor(benchmark::State& state)
     s_medianMicroseconds[walls] = median;
     // Said before the design ends: taking a large design apart is slow in the engine (each
     // resource leaves its group's list by a linear search), and that is not measured here.
-    if (walls == 1000 && s_medianMicroseconds.count(10) && s_medianMicroseconds[10] > 0)
-        std::printf("door move, 1000 walls / 10 walls = %.2f (goal <= 1.5), medians %.2f / %.2f us\n",
-                    median / s_medianMicroseconds[10], median, s_medianMicroseconds[10]);
-    std::fflush(stdout);
+    if (walls == 1000 && s_medianMicroseconds.count(10))
+        reportGoalAtMost("door_drag.1000_per_10_walls", GoalBase::Reference, median / s_medianMicroseconds[10], 1.5);
 }
 
 } // namespace

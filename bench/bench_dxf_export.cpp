@@ -4,8 +4,9 @@
 // same run. The export writes every one of them through that writer too, after a dry run.
 // The plan: the large design of LargeDesign.h (10,000 walls, 5,000 openings, 5,000 furniture
 // objects, and floor areas, which the drawing leaves out).
-// Run with --benchmark_repetitions=5 and compare the medians: Plan_Export / Floor_Export.
+// Goal: Plan_Export within 1.2 times Floor_Export.
 
+#include "CaseTimes.h"
 #include "LargeDesign.h"
 
 #include "document/home/DocumentRegistration.h"
@@ -143,8 +144,9 @@ int main(int argc, char** argv)
     largeDesign::build();
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    reportCaseRatio(times, "dxf_export.export_per_floor", "Plan_Export", "Floor_Export", GoalBase::Floor, 1.2);
     // The floor writes a subset of the export's records through the same writer; a larger
     // floor file means the two have drifted apart and the ratio bounds nothing.
     const QFileInfo floor(path("floor.dxf")), plan(path("plan.dxf"));

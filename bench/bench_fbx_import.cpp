@@ -1,11 +1,15 @@
 // FBX import end to end (read, convert, build the engine meshes, write the ".mesh" files and
 // the part list) against assimp reading the same file without post-processing, in the same
-// run. The file: binary FBX 7.5 with zlib arrays, 64 smooth grid meshes of 16,384 triangles
-// each (1,048,576 in all) with coordinates from 0 to 4,000 file units; normals and tangents
-// per corner, UVs through an index array, as the FBX SDK writes them.
-// Run with --benchmark_repetitions=5 on a busy machine and compare the medians:
-// Fbx_ImportFile / Assimp_ReadFile.
+// run. The scene: 64 smooth grid meshes of 16,384 triangles each (1,048,576 in all) with
+// coordinates from 0 to 4,000 file units; normals and tangents per corner, UVs through an
+// index array, as the FBX SDK writes them. It is written three ways: binary FBX 7.4 with raw
+// arrays, binary 7.5 with zlib arrays, and ASCII 7.4.
+//
+// Each iteration imports the file once with assimp and once with ours, in turns, so that both
+// see the same load on a shared machine; the goal per encoding is the ratio of the medians,
+// ours / assimp, at most 1 (assimp is a reference: another program doing the same job).
 
+#include "BenchGoal.h"
 #include "document/home/DocumentRegistration.h"
 #include "exchange/FbxModelConverter.h"
 #include "exchange/support/FbxTestScene.h"
@@ -21,8 +25,11 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <malloc.h>
 #include <memory>
 
@@ -68,26 +75,52 @@ fbxw::MeshData gridMesh(int index)
     return mesh;
 }
 
-const QString& benchFile()
+struct Encoding
+{
+    fbxw::Format format;
+    const char* goal;
+};
+
+const Encoding kEncodings[] = {
+    {fbxw::Format::Binary7400, "fbx_import_binary_raw_vs_assimp"},
+    {fbxw::Format::Binary7500Zlib, "fbx_import_binary_zlib_vs_assimp"},
+    {fbxw::Format::Ascii7400, "fbx_import_ascii_vs_assimp"},
+};
+
+QString benchFile(fbxw::Format format)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
+    static std::map<fbxw::Format, QString> paths;
+    QString& path = paths[format];
+    if (path.isEmpty()) {
         fbxw::TestScene scene;
         for (int m = 0; m < kMeshes; ++m)
             scene.addModel("Grid " + std::to_string(m), scene.addMesh(gridMesh(m)));
-        const QString file = dir.filePath("grid.fbx");
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(scene.file(fbxw::Format::Binary7500Zlib)) <= 0)
+        path = dir.filePath(QStringLiteral("grid_%1.fbx").arg(static_cast<int>(format)));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(scene.file(format)) <= 0)
             std::abort();
-        return file;
-    }();
+    }
     return path;
 }
 
-void Fbx_ImportFile(benchmark::State& state)
+double importWithAssimp(const QByteArray& path)
 {
-    const QString& path = benchFile();
-    for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path.constData(), 0);
+        if (!scene || scene->mNumMeshes != kMeshes)
+            std::abort();
+        benchmark::DoNotOptimize(scene);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double importWithOurs(const QString& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    {
         std::vector<FbxModelConverter::MeshFile> files;
         FbxModelConverter converter;
         const QByteArray partList = converter.importFile(path, files);
@@ -95,24 +128,44 @@ void Fbx_ImportFile(benchmark::State& state)
             std::abort();
         benchmark::DoNotOptimize(partList.data());
     }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Assimp_ReadFile(benchmark::State& state)
+double median(std::vector<double> values)
 {
-    const QByteArray path = QFile::encodeName(benchFile());
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The time reported is ours; assimp's and the ratio are counters.
+void Fbx_ImportAgainstAssimp(benchmark::State& state)
+{
+    const Encoding& encoding = kEncodings[state.range(0)];
+    const QString path = benchFile(encoding.format);
+    const QByteArray encodedPath = QFile::encodeName(path);
+    std::vector<double> ours, theirs;
     for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path.constData(), 0);
-        if (!scene || scene->mNumMeshes != kMeshes)
-            std::abort();
-        benchmark::DoNotOptimize(scene);
+        if (ours.size() % 2 == 0) {
+            theirs.push_back(importWithAssimp(encodedPath));
+            ours.push_back(importWithOurs(path));
+        } else {
+            ours.push_back(importWithOurs(path));
+            theirs.push_back(importWithAssimp(encodedPath));
+        }
+        state.SetIterationTime(ours.back() / 1000);
     }
+    const double ratio = median(ours) / median(theirs);
+    state.SetLabel(fbxw::formatName(encoding.format));
+    state.counters["ours_ms"] = median(ours);
+    state.counters["assimp_ms"] = median(theirs);
+    state.counters["ratio"] = ratio;
+    reportGoalAtMost(encoding.goal, GoalBase::Reference, ratio, 1.0);
 }
 
 } // namespace
 
-BENCHMARK(Assimp_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(Fbx_ImportFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

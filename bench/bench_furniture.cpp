@@ -5,8 +5,9 @@
 // the same number of parts, and some: the benchmark fails otherwise. Move: one object moved as
 // the plan does it (an undo step, the new position, the scene graph brought up to date) among
 // 5,000 objects against among 50; the goal is at most 2 times. Frames render 5 times to warm
-// up, then 30 timed; medians are reported as "median_ms" / "median_us", ratios after the run.
+// up, then 30 timed; medians are reported as "median_ms" / "median_us", goals after the run.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_furniture
+#include "BenchGoal.h"
 #include "ShownView.h"
 #include "document/contents/HomeObject.h"
 #include "document/home/DocumentRegistration.h"
@@ -287,11 +288,13 @@ int main(int argc, char** argv)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (s_medians.count("objects") && s_medians.count("bare"))
-        std::printf("furniture 500 / bare entities 500 = %.2f (goal <= 1.3), %.0f parts drawn each\n",
-                    s_medians["objects"] / s_medians["bare"], s_medians["draws"]);
+    if (s_medians.count("objects") && s_medians.count("bare")) {
+        std::printf("%.0f parts drawn in each frame\n", s_medians["draws"]);
+        reportGoalAtMost("furniture.frame_per_bare_entities", GoalBase::Floor, s_medians["objects"] / s_medians["bare"], 1.3);
+    }
     if (s_medians.count("move50") && s_medians.count("move5000"))
-        std::printf("move among 5000 / move among 50 = %.2f (goal <= 2)\n", s_medians["move5000"] / s_medians["move50"]);
+        reportGoalAtMost("furniture.move_among_5000_per_50", GoalBase::Reference,
+                         s_medians["move5000"] / s_medians["move50"], 2);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

@@ -1,12 +1,14 @@
 // Building the quads of walls: 5,000 HousePlanes against 5,000 bare entities of one quad mesh,
 // each with its own private copy of the same material, in the same run. The goal: HousePlanes
-// cost at most 1.5 times the bare entities (compare Planes with BareEntities).
+// cost at most 1.5 times the bare entities, which do a subset of their work.
 // Run under xvfb-run: materials and their programs need the GL render system.
 
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "foundation/Files.h"
 #include "foundation/UniqueNames.h"
 #include "render/engine/RenderEngine.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/building/HousePlane.h"
 #include "scene3d/materials/MaterialClone.h"
@@ -15,6 +17,7 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgrePass.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -39,9 +42,30 @@ std::vector<MeshVertex> quad()
     return v;
 }
 
+// Times `make`; what it made is taken down untimed, and then the engine does what the next
+// frame would do first: it files the passes made since the last frame and deletes those given
+// up. Without that they pile up and slow every later round, of whichever case runs second the
+// more. One round runs before the timed ones: the first pays for fresh memory and the
+// material's first use, which whichever case ran first would carry.
+template <class Make, class TakeDown>
+void measure(benchmark::State& state, Make make, TakeDown takeDown)
+{
+    const auto round = [&] {
+        auto made = make();
+        state.PauseTiming();
+        takeDown(made);
+        Ogre::Pass::processPendingPassUpdates();
+        state.ResumeTiming();
+    };
+    takeDown(make());
+    Ogre::Pass::processPendingPassUpdates();
+    for (auto _ : state)
+        round();
+}
+
 void Planes(benchmark::State& state)
 {
-    for (auto _ : state) {
+    const auto make = [] {
         std::vector<HousePlane*> planes;
         planes.reserve(Count);
         for (int i = 0; i < Count; ++i) {
@@ -49,11 +73,12 @@ void Planes(benchmark::State& state)
             plane->setKind(0);
             planes.push_back(plane);
         }
-        state.PauseTiming();
+        return planes;
+    };
+    measure(state, make, [](const std::vector<HousePlane*>& planes) {
         for (HousePlane* plane : planes)
             plane->destroy();
-        state.ResumeTiming();
-    }
+    });
 }
 
 void BareEntities(benchmark::State& state)
@@ -61,7 +86,7 @@ void BareEntities(benchmark::State& state)
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(Material);
     const Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("bareQuad", quad(), {0, 2, 1, 1, 2, 3});
-    for (auto _ : state) {
+    const auto make = [&] {
         std::vector<Ogre::Entity*> entities;
         entities.reserve(Count);
         for (int i = 0; i < Count; ++i) {
@@ -71,14 +96,15 @@ void BareEntities(benchmark::State& state)
             scene->getRootSceneNode()->createChildSceneNode()->attachObject(entity);
             entities.push_back(entity);
         }
-        state.PauseTiming();
+        return entities;
+    };
+    measure(state, make, [&](const std::vector<Ogre::Entity*>& entities) {
         for (Ogre::Entity* entity : entities) {
             Ogre::SceneNode* node = entity->getParentSceneNode();
             scene->destroyEntity(entity);
-            scene->getRootSceneNode()->removeAndDestroyChild(node);
+            destroyNodeTree(node);
         }
-        state.ResumeTiming();
-    }
+    });
     Ogre::MeshManager::getSingleton().remove(mesh);
 }
 
@@ -95,7 +121,8 @@ int main(int argc, char** argv)
         return 1;
     RenderEngine::instance()->loadResources();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "house_plane.planes_per_bare_entities", "Planes", "BareEntities", GoalBase::Floor, 1.5);
     RenderEngine::resetInstance();
     return 0;
 }

@@ -7,6 +7,7 @@
 // Goal: Toolbar/200 within 2 times Toolbar/10.
 // Headless: the engine's scene without a render system, Qt offscreen.
 
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/DocumentRegistration.h"
@@ -209,8 +210,10 @@ int main(int argc, char** argv)
             panel = &widget;
             selection = &services.editor;
             benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
+            const CaseTimes times = runBenchmarks();
             benchmark::Shutdown();
+            reportCaseRatio(times, "material_panel.toolbar_200_per_10_parts", "Toolbar/200", "Toolbar/10",
+                            GoalBase::Reference, 2);
             toolbar = nullptr;
             panel = nullptr;
             selection = nullptr;

@@ -1,10 +1,12 @@
 // One drag step of the 3D move tool (the mouse move through the 3D view service, the entity's
 // position, its signals, the object's node and the arrows following) among 2,000 furniture
 // objects, against its floor: the same camera ray crossed with the same drag plane and the
-// object's node set to the point (BareRayAndSet), which the step does too. Goal: among 2,000
-// objects within 1.2 times the same step among 20: a drag step touches its own object only.
+// object's node set to the point (BareRayAndSet), which the step does too. Goals: among 2,000
+// objects within 1.5 times the floor, and within 1.2 times the same step among 20: a drag step
+// touches its own object only.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "MainCamera.h"
 #include "document/contents/HomeObject.h"
@@ -176,7 +178,10 @@ int main(int argc, char** argv)
     if (!startHiddenEngine())
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "move_tool.step_per_floor", "MoveToolDragStep/2000", "BareRayAndSet/2000", GoalBase::Floor, 1.5);
+    reportCaseRatio(times, "move_tool.step_among_2000_per_20", "MoveToolDragStep/2000", "MoveToolDragStep/20",
+                    GoalBase::Reference, 1.2);
     Ogre::MeshManager::getSingleton().removeAll();
     RenderEngine::resetInstance();
     return 0;

@@ -1,6 +1,8 @@
 // Picking in the plan, which the select tool runs on every mouse move: the pick set over
 // 5,000 entities (a fifth of them walls) with the walls-only mask, against a plain loop that
-// hit-tests every entity of a vector. Compare PickSet* with HitTestAll* at the same size.
+// hit-tests every entity of a vector, whatever its class: a reference, not a floor. Goal: the
+// pick set costs no more than the plain loop.
+#include "CaseTimes.h"
 #include "document/home/I2DSceneManager.h"
 
 #include "foundation/HomeEntityBase.h"
@@ -73,4 +75,12 @@ void HitTestAllBaseline(benchmark::State& state)
 
 BENCHMARK(PickSetWallsOnly)->Arg(5000);
 BENCHMARK(HitTestAllBaseline)->Arg(5000);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "picking.pick_set_per_hit_test_all", "PickSetWallsOnly/5000", "HitTestAllBaseline/5000",
+                    GoalBase::Reference, 1);
+    return 0;
+}

@@ -1,7 +1,8 @@
 // A full redraw of a large plan through the plan scene and its items, against a bare
 // QGraphicsScene holding as many plain path items drawing the same strokes (wall outlines,
-// object footprints with their symbols). Compare PlanScene with BareScene: both draw the
-// whole plan into an image of the same size.
+// object footprints with their symbols). Both draw the whole plan into an image of the same
+// size. Goal: PlanScene within 1.5 times BareScene.
+#include "CaseTimes.h"
 #include "document/symbols/DfxDataClass.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/symbols/DxfSymbol.h"
@@ -187,8 +188,9 @@ int main(int argc, char** argv)
     planSource = QHomeScene2D::gridSceneRect();
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    reportCaseRatio(times, "plan.redraw_per_bare_scene", "PlanScene", "BareScene", GoalBase::Floor, 1.5);
     HomeDocument::current()->clear();
     return 0;
 }

@@ -1,24 +1,29 @@
 // The generic property editor: selecting another entity of a class already edited only
 // rebinds the class's editor (Editor_Rebind), against building that editor's rows afresh
-// (Editor_Build), in the same run. And the thumbnail of a 1024 x 1024 PNG texture decoded
-// through the engine's codec (Thumbnail_Engine), against the floor of Qt decoding and
-// scaling the same bytes itself (Thumbnail_QtFloor).
-// Compare Editor_Rebind / Editor_Build (well below 1) and Thumbnail_Engine / Thumbnail_QtFloor.
+// (Editor_Build, a reference: the work the rebind saves), in the same run. And the thumbnail
+// of a 1024 x 1024 PNG texture through the engine started as the program starts it, whose
+// guarded codecs check the picture's declared size and decode it with Qt's PNG reader into
+// RGBA (Thumbnail_Engine), against its floor: the same file read, decoded by the same reader
+// into the same format and scaled alike, without the check and the engine's copies
+// (Thumbnail_Floor).
+// Goals: the rebind within 0.2 of a build, and the thumbnail within 1.5 times its floor.
 
+#include "CaseTimes.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
+#include "render/engine/RenderEngine.h"
 #include "render/materials/TextureImage.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"
 
-#include <OgreLogManager.h>
-#include <OgreRoot.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -53,19 +58,36 @@ BENCHMARK(Editor_Rebind);
 
 void Thumbnail_Engine(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadTextureImage(texturePath, QSize(64, 64)).constBits());
+    for (auto _ : state) {
+        const QImage thumbnail = loadTextureImage(texturePath, QSize(64, 64));
+        if (thumbnail.size() != QSize(64, 64)) {
+            state.SkipWithError("no thumbnail");
+            return;
+        }
+        benchmark::DoNotOptimize(thumbnail.constBits());
+    }
 }
 BENCHMARK(Thumbnail_Engine)->Unit(benchmark::kMillisecond);
 
-void Thumbnail_QtFloor(benchmark::State& state)
+void Thumbnail_Floor(benchmark::State& state)
 {
     for (auto _ : state) {
-        const QImage image(texturePath, "png");
-        benchmark::DoNotOptimize(image.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation).constBits());
+        QBuffer file;
+        file.setData(readFileBytes(texturePath));
+        file.open(QIODevice::ReadOnly);
+        QImageReader reader(&file, "png");
+        reader.setDecideFormatFromContent(false);
+        const QImage thumbnail = reader.read()
+                                     .convertToFormat(QImage::Format_RGBA8888)
+                                     .scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (thumbnail.isNull()) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        benchmark::DoNotOptimize(thumbnail.constBits());
     }
 }
-BENCHMARK(Thumbnail_QtFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(Thumbnail_Floor)->Unit(benchmark::kMillisecond);
 
 // A picture with detail everywhere, so that neither decoder meets a trivially compressed file.
 QString writeTexture(const QTemporaryDir& dir)
@@ -85,20 +107,28 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keep freed buffers in the heap, for both sides alike (see bench_zip.cpp): the thumbnail
+    // passes its picture through more buffers than its floor, and on a virtual machine the fresh
+    // pages each would map cost several times the decoding.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QApplication app(argc, argv);
     initAppDir();
     registerDocumentClasses();
-    Ogre::LogManager log;
-    log.createLog("bench-property-editor.log", true, false, true);
-    Ogre::Root root("", "", "");
-    root.loadPlugin(HOMEDESIGN_OGRE_PLUGIN_DIR "/Codec_STBI");
+    // As the program starts it: the root loads the codec plug-ins and guards their codecs.
+    RenderEngine::instance();
     QTemporaryDir dir;
     texturePath = writeTexture(dir);
     PropertyManager properties;
     manager = &properties;
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    reportCaseRatio(times, "property_editor.rebind_per_build", "Editor_Rebind", "Editor_Build", GoalBase::Reference,
+                    0.2);
+    reportCaseRatio(times, "property_editor.thumbnail_per_floor", "Thumbnail_Engine", "Thumbnail_Floor", GoalBase::Floor,
+                    1.5);
+    RenderEngine::resetInstance();
     return 0;
 }

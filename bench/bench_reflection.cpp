@@ -1,6 +1,8 @@
 // Field text through the reflection against the same attributes printed and parsed by hand
-// with rapidxml: 10,000 objects of 8 fields each. Compare Reflection* with ByHand* of the
-// same direction; both include printing or parsing the XML text.
+// with rapidxml: 10,000 objects of 8 fields each; both include printing or parsing the XML
+// text. The hand-written side is a reference, not a floor: it converts numbers its own way.
+// Goal: each direction within 2 times the hand-written one.
+#include "CaseTimes.h"
 #include "foundation/EntityBase.h"
 #include "foundation/FieldText.h"
 #include "foundation/XmlFile.h"
@@ -210,4 +212,11 @@ BENCHMARK(ReflectionWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ByHandRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReflectionRead)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "reflection.write_per_by_hand", "ReflectionWrite", "ByHandWrite", GoalBase::Reference, 2);
+    reportCaseRatio(times, "reflection.read_per_by_hand", "ReflectionRead", "ByHandRead", GoalBase::Reference, 2);
+    return 0;
+}

@@ -2,10 +2,12 @@
 // through 1,000 and 10,000 boxes, a downward ray meeting 10 of them (a stack of ten at the
 // origin; the rest stand on the ground around it). The goal: ten times the boxes costs at
 // most three times as much, since the octree keeps the prober from visiting every box.
-// Compare Probe/10000 with Probe/1000; BoxTestAll/N, a plain loop testing the ray against
-// every box, shows what visiting every box would cost in the same run.
+// BoxTestAll/N, a plain loop testing the ray against every box's bounds, is what visiting every
+// box would cost: a reference, not a floor. Goals: Probe/10000 within 3 times Probe/1000, and
+// no dearer than BoxTestAll/10000.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "foundation/Files.h"
 #include "render/engine/RenderEngine.h"
@@ -115,7 +117,10 @@ int main(int argc, char** argv)
     if (!startHiddenEngine())
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
+    reportCaseRatio(times, "scene_probe.10000_per_1000_boxes", "Probe/10000", "Probe/1000", GoalBase::Reference, 3);
+    reportCaseRatio(times, "scene_probe.probe_per_box_test_all", "Probe/10000", "BoxTestAll/10000", GoalBase::Reference,
+                    1);
     Ogre::MeshManager::getSingleton().removeAll();
     RenderEngine::resetInstance();
     return 0;

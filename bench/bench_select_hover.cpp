@@ -3,6 +3,7 @@
 // 1.3 times the bare probe of the same ray (BareProbe), so the tool itself adds little.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
 
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "MainCamera.h"
 #include "document/contents/HomePillar.h"
@@ -131,7 +132,8 @@ int main(int argc, char** argv)
     {
         HoverScene scene;
         hoverScene = &scene;
-        benchmark::RunSpecifiedBenchmarks();
+        const CaseTimes times = runBenchmarks();
+        reportCaseRatio(times, "select_hover.hover_per_bare_probe", "SelectHover", "BareProbe", GoalBase::Floor, 1.3);
         hoverScene = nullptr;
     }
     Ogre::MeshManager::getSingleton().removeAll();

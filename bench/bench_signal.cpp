@@ -1,5 +1,8 @@
 // Signal::emit against the plain loop it replaces: a std::vector of std::function calling
-// the same slots. Compare each Signal figure with the PlainLoop figure of the same count.
+// the same slots. Goals: each Signal within 1.5 times the plain loop of the same count. The loop
+// is a floor for callable slots (the same callables, without the signal's bookkeeping) and a
+// reference for delegate slots, which call the method without a std::function.
+#include "CaseTimes.h"
 #include "foundation/Signal.h"
 
 #include <benchmark/benchmark.h>
@@ -71,4 +74,16 @@ BENCHMARK(PlainLoop)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(SignalDelegateSlots)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(SignalCallableSlots)->Arg(1)->Arg(10)->Arg(100);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const CaseTimes times = runBenchmarks();
+    for (const char* count : {"1", "10", "100"}) {
+        const std::string loop = std::string("PlainLoop/") + count;
+        reportCaseRatio(times, ("signal.callable_slots_per_loop_" + std::string(count)).c_str(),
+                        std::string("SignalCallableSlots/") + count, loop, GoalBase::Floor, 1.5);
+        reportCaseRatio(times, ("signal.delegate_slots_per_loop_" + std::string(count)).c_str(),
+                        std::string("SignalDelegateSlots/") + count, loop, GoalBase::Reference, 1.5);
+    }
+    return 0;
+}

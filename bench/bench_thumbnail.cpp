@@ -3,8 +3,10 @@
 // forward with the compositor detached into a plain 128 x 128 texture, read back and saved the
 // same way. The two alternate within each iteration, so that both meet the same load on a
 // shared machine: 5 pairs to warm up, then 30 timed ones; the medians are reported as
-// "thumbnail_ms" and "forward_ms" and their ratio is printed after the run.
+// "thumbnail_ms" and "forward_ms", and the goal after the run: the thumbnail within 1.3 times
+// the plain picture, which does a subset of its work.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_thumbnail
+#include "BenchGoal.h"
 #include "ShownView.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
@@ -166,7 +168,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (s_medians.count("thumbnail") && s_medians.count("forward"))
-        std::printf("thumbnail / forward = %.2f (goal <= 1.3)\n", s_medians["thumbnail"] / s_medians["forward"]);
+        reportGoalAtMost("thumbnail.thumbnail_per_forward", GoalBase::Floor, s_medians["thumbnail"] / s_medians["forward"],
+                         1.3);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

@@ -1,6 +1,9 @@
 // ZipArchive against minizip driven directly (file I/O, deflate at the default level), writing
-// and reading the same 50 MB: half XML-like text, half incompressible bytes. Run with
-// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true on a busy machine.
+// and reading the same 50 MB: half XML-like text, half incompressible bytes. minizip is another
+// program's way of the same work, a reference. Goals: each direction within 1.2 times minizip.
+// Each case makes its data and writes its file once before it is timed, so no case carries
+// work of another's and the order they run in does not matter.
+#include "CaseTimes.h"
 #include "document/storage/ZipArchive.h"
 
 #include <QFile>
@@ -58,13 +61,17 @@ void setBytes(benchmark::State& state)
 void writeWithMinizip(const QString& file)
 {
     zipFile zip = zipOpen(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
+    bool written = zip != nullptr;
     for (const ZipEntry& entry : entries()) {
         zip_fileinfo info {};
-        zipOpenNewFileInZip(zip, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                            Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zip, entry.data.constData(), static_cast<unsigned>(entry.data.size()));
+        written = written
+            && zipOpenNewFileInZip(zip, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK
+            && zipWriteInFileInZip(zip, entry.data.constData(), static_cast<unsigned>(entry.data.size())) == ZIP_OK
+            && zipCloseFileInZip(zip) == ZIP_OK;
     }
-    zipClose(zip, nullptr);
+    if (zipClose(zip, nullptr) != ZIP_OK || !written)
+        std::abort();
 }
 
 void writeWithZipArchive(const QString& file)
@@ -76,8 +83,34 @@ void writeWithZipArchive(const QString& file)
         std::abort();
 }
 
+// The entries as minizip reads them back, each checked as ZipArchive checks its own: the whole
+// declared size inflated and the CRC found right (at the entry's close). Empty on a failure.
+std::vector<ZipEntry> readWithMinizip(const QString& file)
+{
+    std::vector<ZipEntry> read;
+    unzFile zip = unzOpen(QFile::encodeName(file).constData());
+    if (!zip)
+        return {};
+    int status = unzGoToFirstFile(zip);
+    for (; status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info info;
+        char name[256];
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile(zip) != UNZ_OK)
+            break;
+        QByteArray data(static_cast<int>(info.uncompressed_size), '\0');
+        const int got = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+        if (unzCloseCurrentFile(zip) != UNZ_OK || got != data.size())
+            break;
+        read.push_back({QString::fromUtf8(name), data});
+    }
+    unzClose(zip);
+    return status == UNZ_END_OF_LIST_OF_FILE ? read : std::vector<ZipEntry>();
+}
+
 void BM_WriteMinizip(benchmark::State& state)
 {
+    writeWithMinizip(path("minizip.zip"));
     for (auto _ : state)
         writeWithMinizip(path("minizip.zip"));
     setBytes(state);
@@ -85,6 +118,7 @@ void BM_WriteMinizip(benchmark::State& state)
 
 void BM_WriteZipArchive(benchmark::State& state)
 {
+    writeWithZipArchive(path("ziparchive.zip"));
     for (auto _ : state)
         writeWithZipArchive(path("ziparchive.zip"));
     setBytes(state);
@@ -94,20 +128,16 @@ void BM_ReadMinizip(benchmark::State& state)
 {
     writeWithMinizip(path("minizip.zip"));
     for (auto _ : state) {
-        std::vector<QByteArray> read;
-        unzFile zip = unzOpen(QFile::encodeName(path("minizip.zip")).constData());
-        for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-            unz_file_info info;
-            char name[256];
-            unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-            QByteArray data(static_cast<int>(info.uncompressed_size), '\0');
-            unzOpenCurrentFile(zip);
-            unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
-            unzCloseCurrentFile(zip);
-            read.push_back(data);
-        }
-        unzClose(zip);
+        const std::vector<ZipEntry> read = readWithMinizip(path("minizip.zip"));
+        if (read.size() != entries().size())
+            std::abort();
         benchmark::DoNotOptimize(read.data());
+    }
+    // What was read is what was written, checked once outside the timing.
+    const std::vector<ZipEntry> read = readWithMinizip(path("minizip.zip"));
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (read[i].name != entries()[i].name || read[i].data != entries()[i].data)
+            state.SkipWithError("minizip read back other bytes than were written");
     }
     setBytes(state);
 }
@@ -120,6 +150,11 @@ void BM_ReadZipArchive(benchmark::State& state)
         if (archive.entries().size() != entries().size())
             std::abort();
         benchmark::DoNotOptimize(archive.entries().data());
+    }
+    const ZipArchive archive(path("ziparchive.zip"));
+    for (const ZipEntry& entry : entries()) {
+        if (archive.entryData(entry.name) != entry.data)
+            state.SkipWithError("ZipArchive read back other bytes than were written");
     }
     setBytes(state);
 }
@@ -139,6 +174,9 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
+    // minizip is another program's way of the same work: a reference.
+    reportCaseRatio(times, "zip.write_per_minizip", "BM_WriteZipArchive", "BM_WriteMinizip", GoalBase::Reference, 1.2);
+    reportCaseRatio(times, "zip.read_per_minizip", "BM_ReadZipArchive", "BM_ReadMinizip", GoalBase::Reference, 1.2);
 }

@@ -1,12 +1,14 @@
 #include "exchange/FbxModelConverter.h"
 
 #include "document/contents/FbxObjectEntity.h"
+#include "document/storage/EmbedFile.h"
 #include "exchange/FbxNodeName.h"
 #include "exchange/GrowingDataStream.h"
 #include "exchange/LoadFbxScene.h"
 #include "exchange/VellConvertException.h"
 #include "exchange/VertexWelder.h"
 #include "exchange/fbx/FbxScene.h"
+#include "foundation/Digest.h"
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
 
@@ -14,8 +16,8 @@
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>
 #include <OgreSubMesh.h>
-#include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -64,14 +66,16 @@ std::int64_t indexEntry(const fbx::LayerElement& layer, std::size_t position, co
 std::vector<float> floatsOf(const fbx::RealArray& values)
 {
     std::vector<float> floats(values.size());
-    std::uint32_t overflow = 0;
+    // An infinite float (the values read were finite) has an exponent of all ones, which
+    // carries into the sign bit when one is added to it.
+    std::uint32_t carries = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         floats[i] = static_cast<float>(values[i]);
         std::uint32_t bits;
         std::memcpy(&bits, &floats[i], sizeof bits);
-        overflow |= (bits & 0x7f800000u) == 0x7f800000u; // infinite (the values read were finite)
+        carries |= (bits & 0x7f800000u) + 0x00800000u;
     }
-    if (overflow)
+    if (carries >> 31)
         throw Damaged("a number beyond the range of a float");
     return floats;
 }
@@ -157,104 +161,18 @@ bool allTriangles(const fbx::Mesh& mesh, std::size_t first)
     return true;
 }
 
-// Removes a mesh from the engine when it goes out of scope, whichever way that happens.
-class EngineMeshRemoval
-{
-public:
-    explicit EngineMeshRemoval(std::string name) : m_name(std::move(name)) {}
-    ~EngineMeshRemoval()
-    {
-        if (!m_name.empty())
-            Ogre::MeshManager::getSingleton().remove(m_name, kGroup);
-    }
-    void keep() { m_name.clear(); }
-
-private:
-    std::string m_name;
-};
-
-} // namespace
-
-FbxModelConverter::FbxModelConverter() = default;
-
-FbxModelConverter::~FbxModelConverter() = default;
-
-QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFile>& meshFiles)
-{
-    std::printf("\n\nFile: %s\n\n", path.toLocal8Bit().constData());
-    fbx::Scene scene;
-    if (!loadFbxScene(path, scene))
-        throw VellConvertException(kLoadFailure);
-
-    std::vector<MeshFile> files;
-    std::vector<FbxObjectEntity*> parts;
-    QHash<const fbx::Mesh*, QString> meshNames;
-    std::unordered_map<const fbx::Mesh*, QString> refusals;
-    try {
-        for (const fbx::Node& node : scene.rootChildren()) {
-            // A mesh without polygons has nothing to show and nothing to refuse.
-            if (!node.mesh || node.mesh->polygonCount() == 0)
-                continue;
-            const std::string name = sanitizeFbxNodeName(node.name);
-            const QString warningName = QString::fromStdString(name);
-            // A refused mesh is refused again, with a warning per node, without converting it twice.
-            const auto refused = refusals.find(node.mesh);
-            if (refused != refusals.end()) {
-                warnings << warningName + refused->second;
-                continue;
-            }
-            QString meshName = meshNames.value(node.mesh);
-            if (meshName.isEmpty()) {
-                std::printf("%s\n", name.c_str());
-                const Ogre::MeshPtr mesh = convertMesh(*node.mesh, name);
-                if (!mesh) {
-                    refusals.emplace(node.mesh, warnings.last().mid(warningName.size()));
-                    continue;
-                }
-                EngineMeshRemoval removal(mesh->getName());
-                files.push_back(serializeMesh(mesh));
-                meshName = files.back().first;
-                meshNames.insert(node.mesh, meshName);
-            }
-            auto* part = new FbxObjectEntity;
-            parts.push_back(part);
-            part->setRefMesh(meshName);
-            part->setPlacement(placementOf(node.translation, 0.001), placementOf(node.rotation, 1),
-                               placementOf(node.scaling, 1));
-            part->setObjectName(QString::fromUtf8(node.name.data(), static_cast<int>(node.name.size())));
-        }
-        if (parts.empty() && warnings.isEmpty())
-            throw Damaged("no mesh below the root");
-    } catch (const std::exception& error) {
-        destroyParts(parts);
-        writeLog("fbx import: %s: %s", path.toUtf8().constData(), error.what());
-        throw VellConvertException(kLoadFailure);
-    }
-    const QByteArray partList = partListBytes(parts);
-    destroyParts(parts);
-    meshFiles.insert(meshFiles.end(), files.begin(), files.end());
-    return partList;
-}
-
-Ogre::MeshPtr FbxModelConverter::convertMesh(const fbx::Mesh& mesh, const std::string& nodeName)
-{
-    std::vector<MeshVertex> vertices;
-    IndexLists indexLists;
-    const QString refusal = convertVertices(mesh, vertices, indexLists);
-    if (!refusal.isEmpty()) {
-        warnings << QString::fromStdString(nodeName) + refusal;
-        return Ogre::MeshPtr();
-    }
-    return buildEngineMesh(mesh, vertices, indexLists, nodeName);
-}
-
-QString FbxModelConverter::convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices, IndexLists& indexLists)
+// Welds the mesh's corners into vertices and lists them per material. Returns the reason
+// the mesh is refused (a text starting with a blank), or empty. Throws Damaged.
+QString convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices,
+                        FbxModelConverter::IndexLists& indexLists)
 {
     const std::vector<float> points = floatsOf(*mesh.controlPoints);
     const std::size_t pointCount = mesh.controlPointCount();
     const LayerReader uv(mesh.uv(), 2, true, "a texture coordinate index outside its array");
     const LayerReader normal(mesh.normal(), 3, false, "a normal index outside its array");
     const LayerReader tangent(mesh.tangent(), 3, false, "a tangent index outside its array");
+    // Room for a vertex per control point, as smooth meshes have, up to the most a mesh may have.
+    vertices.reserve(std::min(pointCount, kMaxVertices + 1));
     VertexWelder welder(vertices, pointCount);
     // Most corners of a control point repeat its vertex: comparing with the last one made
     // there spares the hash lookup. Equal vertices have one index either way.
@@ -292,6 +210,98 @@ QString FbxModelConverter::convertVertices(const fbx::Mesh& mesh, std::vector<Me
             return allTriangles(mesh, polygon + 1) ? kTooManyVertices : kNotEditableMesh;
     }
     return QString();
+}
+
+// Removes a mesh from the engine when it goes out of scope, whichever way that happens.
+class EngineMeshRemoval
+{
+public:
+    explicit EngineMeshRemoval(std::string name) : m_name(std::move(name)) {}
+    ~EngineMeshRemoval()
+    {
+        if (!m_name.empty())
+            Ogre::MeshManager::getSingleton().remove(m_name, kGroup);
+    }
+    void keep() { m_name.clear(); }
+
+private:
+    std::string m_name;
+};
+
+} // namespace
+
+FbxModelConverter::FbxModelConverter() = default;
+
+FbxModelConverter::~FbxModelConverter() = default;
+
+QByteArray FbxModelConverter::importFile(const QString& path, std::vector<MeshFile>& meshFiles)
+{
+    std::printf("\n\nFile: %s\n\n", path.toLocal8Bit().constData());
+    fbx::Scene scene;
+    if (!loadFbxScene(path, scene))
+        throw VellConvertException(kLoadFailure);
+
+    std::vector<MeshFile> files;
+    std::vector<FbxObjectEntity*> parts;
+    std::vector<std::size_t> partFiles;
+    std::unordered_map<const fbx::Mesh*, std::size_t> fileOf;
+    std::unordered_map<const fbx::Mesh*, QString> refusals;
+    try {
+        for (const fbx::Node& node : scene.rootChildren()) {
+            // A mesh without polygons has nothing to show and nothing to refuse.
+            if (!node.mesh || node.mesh->polygonCount() == 0)
+                continue;
+            const std::string name = sanitizeFbxNodeName(node.name);
+            const QString warningName = QString::fromStdString(name);
+            // A refused mesh is refused again, with a warning per node, without converting it twice.
+            const auto refused = refusals.find(node.mesh);
+            if (refused != refusals.end()) {
+                warnings << warningName + refused->second;
+                continue;
+            }
+            if (fileOf.find(node.mesh) == fileOf.end()) {
+                std::printf("%s\n", name.c_str());
+                std::vector<MeshVertex> vertices;
+                IndexLists indexLists;
+                const QString refusal = convertVertices(*node.mesh, vertices, indexLists);
+                if (!refusal.isEmpty()) {
+                    warnings << warningName + refusal;
+                    refusals.emplace(node.mesh, refusal);
+                    continue;
+                }
+                const Ogre::MeshPtr mesh = buildEngineMesh(*node.mesh, vertices, indexLists, name);
+                EngineMeshRemoval removal(mesh->getName());
+                files.emplace_back(QString(), meshBytes(mesh));
+                fileOf.emplace(node.mesh, files.size() - 1);
+            }
+            auto* part = new FbxObjectEntity;
+            parts.push_back(part);
+            partFiles.push_back(fileOf.at(node.mesh));
+            part->setPlacement(placementOf(node.translation, 0.001), placementOf(node.rotation, 1),
+                               placementOf(node.scaling, 1));
+            part->setObjectName(QString::fromUtf8(node.name.data(), static_cast<int>(node.name.size())));
+        }
+        if (parts.empty() && warnings.isEmpty())
+            throw Damaged("no mesh below the root");
+    } catch (const std::exception& error) {
+        destroyParts(parts);
+        writeLog("fbx import: %s: %s", path.toUtf8().constData(), error.what());
+        throw VellConvertException(kLoadFailure);
+    }
+    // Each file is named by the MD5 of its bytes, which takes as long as all the rest of the
+    // conversion when digested one file after the other.
+    std::vector<const QByteArray*> bytes;
+    for (const MeshFile& file : files)
+        bytes.push_back(&file.second);
+    const std::vector<QByteArray> digests = md5Each(bytes);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        files[i].first = embedFileNameOfDigest(digests[i], QString::fromLatin1(kMeshExtension));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i]->setRefMesh(files[partFiles[i]].first);
+    const QByteArray partList = partListBytes(parts);
+    destroyParts(parts);
+    meshFiles.insert(meshFiles.end(), files.begin(), files.end());
+    return partList;
 }
 
 Ogre::MeshPtr FbxModelConverter::buildEngineMesh(const fbx::Mesh&, const std::vector<MeshVertex>& vertices,
@@ -347,7 +357,7 @@ Ogre::MeshPtr FbxModelConverter::buildEngineMesh(const fbx::Mesh&, const std::ve
     return mesh;
 }
 
-FbxModelConverter::MeshFile FbxModelConverter::serializeMesh(const Ogre::MeshPtr& mesh)
+QByteArray FbxModelConverter::meshBytes(const Ogre::MeshPtr& mesh)
 {
     // Room for the vertices and indices, so the stream need not grow while they are written.
     std::size_t size = 4096;
@@ -357,5 +367,5 @@ FbxModelConverter::MeshFile FbxModelConverter::serializeMesh(const Ogre::MeshPtr
         size += subMesh->indexData->indexCount * sizeof(std::uint16_t) + 256;
     auto stream = std::make_shared<GrowingDataStream>(size);
     Ogre::MeshSerializer().exportMesh(mesh.get(), stream, Ogre::Serializer::ENDIAN_NATIVE);
-    return MeshFile(meshFileName(stream->bytes()), stream->bytes());
+    return stream->bytes();
 }

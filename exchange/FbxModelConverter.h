@@ -34,18 +34,12 @@ public:
     // that finds any must use neither the part list nor the files.
     QByteArray importFile(const QString& path, std::vector<MeshFile>& meshFiles);
 
-    // The engine mesh of an FBX mesh, or null after appending a warning. The caller removes
-    // the mesh from the mesh manager. Throws VellConvertException for indices outside their
-    // arrays.
-    Ogre::MeshPtr convertMesh(const fbx::Mesh& mesh, const std::string& nodeName);
+    // The engine mesh of converted vertices and corner lists. The caller removes the mesh
+    // from the mesh manager.
     Ogre::MeshPtr buildEngineMesh(const fbx::Mesh& mesh, const std::vector<MeshVertex>& vertices,
                                   const IndexLists& indexLists, const std::string& nodeName);
-    // The mesh's ".mesh" bytes and the name they are stored under.
-    MeshFile serializeMesh(const Ogre::MeshPtr& mesh);
+    // The mesh's ".mesh" bytes.
+    QByteArray meshBytes(const Ogre::MeshPtr& mesh);
 
     QStringList warnings;
-
-private:
-    // The reason a mesh is refused (a text starting with a blank), or empty.
-    QString convertVertices(const fbx::Mesh& mesh, std::vector<MeshVertex>& vertices, IndexLists& indexLists);
 };

@@ -32,7 +32,8 @@ bool loadFbxScene(const QString& path, fbx::Scene& scene, const fbx::ReadLimits&
     if (!bytes)
         return fail(path, "cannot be read");
     try {
-        fbx::buildScene(fbx::readDocument(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(file.size()), limits),
+        fbx::buildScene(fbx::readDocument(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(file.size()),
+                                          limits, file.handle()),
                         scene);
     } catch (const fbx::FormatError& error) {
         return fail(path, error.what());

@@ -3,6 +3,7 @@
 #include "render/meshes/MeshVertexLayout.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Gives equal vertices one index: a vertex equal in every float to one met before takes that
@@ -30,9 +31,12 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// Equal in every float (so -0 equals +0).
+// Equal in every float (so -0 equals +0). Equal bytes are equal floats, the values being
+// finite: the common case needs no float comparison.
 inline bool sameVertex(const MeshVertex& a, const MeshVertex& b)
 {
+    if (std::memcmp(&a, &b, sizeof a) == 0)
+        return true;
     return a.position[0] == b.position[0] && a.position[1] == b.position[1] && a.position[2] == b.position[2] &&
            a.normal[0] == b.normal[0] && a.normal[1] == b.normal[1] && a.normal[2] == b.normal[2] &&
            a.uv[0] == b.uv[0] && a.uv[1] == b.uv[1] && a.tangent[0] == b.tangent[0] &&

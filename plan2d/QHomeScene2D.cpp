@@ -7,6 +7,10 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneDragDropEvent>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr int kGridFirst = -15;
 constexpr int kGridLast = 45;
@@ -52,12 +56,45 @@ void QHomeScene2D::addGrid()
 void QHomeScene2D::onDocumentChanged(HomeDocument* document)
 {
     m_connections.connect(document->entityAdded, this, &QHomeScene2D::onEntityAdded, document);
+    m_connections.connect(document->clearing, this, &QHomeScene2D::onDocumentClearing, document);
 }
 
 void QHomeScene2D::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
 {
     if (QBaseHomeGraphicsItem* item = QBaseHomeGraphicsItem::createForEntity(entity, this))
         item->updateFromEntity();
+}
+
+void QHomeScene2D::onDocumentClearing(HomeDocument* document)
+{
+    // Left to follow their entities out, the items would be laid out again as the walls
+    // joined to theirs end, each at a cost that grows with the scene. The scene keeps its
+    // top-level items in the order they came and finds each one it loses by a search from
+    // the front: taken down in the document's order, each is found at once.
+
+    // Each entity with its place in the document, by address.
+    const std::vector<HomeEntityBase*>& entities = document->entities();
+    std::vector<std::pair<const HomeEntityBase*, std::size_t>> places;
+    places.reserve(entities.size());
+    for (std::size_t i = 0; i < entities.size(); ++i)
+        places.emplace_back(entities[i], i);
+    std::sort(places.begin(), places.end());
+    const auto placeOf = [&places](const HomeEntityBase* entity) -> const std::size_t* {
+        const auto found = std::lower_bound(places.begin(), places.end(), std::make_pair(entity, std::size_t(0)));
+        return found != places.end() && found->first == entity ? &found->second : nullptr;
+    };
+    std::vector<std::pair<std::size_t, QBaseHomeGraphicsItem*>> leaving;
+    leaving.reserve(entities.size());
+    // Qt's index hands the items over unsorted for this order: sorting a large plan's items
+    // by stacking would cost more than taking them down.
+    for (QGraphicsItem* item : items(Qt::SortOrder(-1))) {
+        auto* planItem = item->parentItem() ? nullptr : dynamic_cast<QBaseHomeGraphicsItem*>(item);
+        if (const std::size_t* place = planItem ? placeOf(planItem->entity()) : nullptr)
+            leaving.emplace_back(*place, planItem);
+    }
+    std::sort(leaving.begin(), leaving.end());
+    for (const auto& [order, item] : leaving)
+        delete item;
 }
 
 void QHomeScene2D::dragMoveEvent(QGraphicsSceneDragDropEvent* event)

@@ -9,7 +9,8 @@ class HomeEntityBase;
 
 // The plan scene: the metre grid on the plan's background, and one plan item for every
 // entity added to the document, made through the item registry. The items then follow
-// their entities by themselves; the scene keeps no list of them.
+// their entities by themselves; the scene keeps no list of them. When the document clears,
+// the scene takes the items of its entities down at once, before any entity ends.
 class QHomeScene2D : public QGraphicsScene {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     // Starts listening to the document's new entities.
     void onDocumentChanged(HomeDocument* document);
     void onEntityAdded(HomeDocument* document, HomeEntityBase* entity);
+    void onDocumentClearing(HomeDocument* document);
 
 protected:
     // Every drag move is accepted, so that a file dragged over the plan can be dropped on

@@ -47,6 +47,28 @@ def floor_tile():
     return rows
 
 
+def wood_floor():
+    # Floor planks with a dark seam, each with its own shade and a fine grain; the plan fills
+    # rooms with the same picture (make_plan_icons.py), so a new room's floor looks alike in
+    # both views.
+    plank_width = 16
+    rng = random.Random(11)
+    shades = [rng.randint(-12, 12) for _ in range(SIZE // plank_width)]
+    rows = []
+    for y in range(SIZE):
+        plank = y // plank_width
+        grain = rng.randint(-6, 6)
+        row = []
+        for x in range(SIZE):
+            if y % plank_width == 0:
+                row.append((92, 64, 40))
+                continue
+            d = shades[plank] + grain + rng.randint(-4, 4)
+            row.append((156 + d, 112 + d, 70 + d // 2))
+        rows.append(row)
+    return rows
+
+
 def wood():
     # Warm planks with darker grain lines running along u.
     rng = random.Random(11)
@@ -82,6 +104,7 @@ TEXTURES = {
     "plaster.png": plaster(),
     "floor_tile.png": floor_tile(),
     "wood.png": wood(),
+    "wood_floor.png": wood_floor(),
     "fabric.png": fabric(),
     "brushed_metal.png": brushed_metal(),
 }

@@ -32,8 +32,8 @@ Q2DMainFrame::Q2DMainFrame(QWidget* parent) : QWidget(parent)
     m_toolPanel->move(0, 0);
 
     // A child with tool-window flags floats above the main window and still ends with us.
-    auto* properties = new QPropertiesPanel();
-    properties->setParent(this, Qt::Tool);
+    m_properties = new QPropertiesPanel();
+    m_properties->setParent(this, Qt::Tool);
 
     m_splitter->setCollapsible(0, false);
 
@@ -57,4 +57,20 @@ void Q2DMainFrame::resizeEvent(QResizeEvent* event)
     const QSize size = event->size();
     m_toolPanel->resize(size.width(), m_toolPanel->height());
     m_splitter->resize(size.width(), size.height() - m_toolPanel->height());
+}
+
+void Q2DMainFrame::hideEvent(QHideEvent* event)
+{
+    m_propertiesHiddenWithPlan = m_properties->isVisible();
+    m_properties->hide();
+    QWidget::hideEvent(event);
+}
+
+void Q2DMainFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Only while it still shows an entity: one that went meanwhile took the panel's content.
+    if (m_propertiesHiddenWithPlan && m_properties->currentEntity())
+        m_properties->show();
+    m_propertiesHiddenWithPlan = false;
 }

@@ -4,6 +4,7 @@
 
 class Home2DView;
 class QOperationPanel;
+class QPropertiesPanel;
 class QSplitter;
 class QWallOpWidget;
 
@@ -23,10 +24,16 @@ public:
 protected:
     // The strip keeps its height and the splitter its top edge; both follow the width.
     void resizeEvent(QResizeEvent* event) override;
+    // The property panel is a window of its own: it goes and comes back with the plan, so it
+    // never stays over the 3D view.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QSplitter* m_splitter;
     QOperationPanel* m_opContainer;
     Home2DView* m_view;
     QWallOpWidget* m_toolPanel;
+    QPropertiesPanel* m_properties;
+    bool m_propertiesHiddenWithPlan = false;
 };

@@ -64,7 +64,7 @@ void Q3DOperateFrame::buildForm()
     m_splitter->addWidget(m_3dView);
     m_opPanel = new QOperationPanel(m_splitter);
     m_opPanel->setObjectName(QStringLiteral("_opPanel"));
-    m_opPanel->setMinimumSize(261, 0);
+    m_opPanel->setMinimumSize(PanelWidth, 0);
     m_opPanel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_splitter->addWidget(m_opPanel);
 

@@ -22,8 +22,9 @@ class Q3DOperateFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr int StartDelayMs = 500;
-    // Width the side panel is asked for on every resize.
-    static constexpr int PanelWidth = 250;
+    // Width the side panel is asked for on every resize, and the least it takes: a property
+    // row of three numbers beside a six-character title fits with the pane's scroll bar.
+    static constexpr int PanelWidth = 310;
 
     explicit Q3DOperateFrame(QWidget* parent = nullptr);
     ~Q3DOperateFrame() override;

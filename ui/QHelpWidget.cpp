@@ -104,6 +104,13 @@ void QHelpWidget::loadPages()
     m_current = 0;
     if (!m_entries.empty())
         showPage(m_entries.front().path);
+    updateButtons();
+}
+
+void QHelpWidget::updateButtons()
+{
+    m_btnPrevDoc->setEnabled(m_current > 0);
+    m_btnNextDoc->setEnabled(m_current + 1 < static_cast<int>(m_entries.size()));
 }
 
 void QHelpWidget::indexPages()
@@ -144,6 +151,7 @@ void QHelpWidget::showNextPage()
         ++m_current;
         showPage(m_entries[m_current].path);
     }
+    updateButtons();
 }
 
 void QHelpWidget::showPreviousPage()
@@ -152,4 +160,5 @@ void QHelpWidget::showPreviousPage()
         --m_current;
         showPage(m_entries[m_current].path);
     }
+    updateButtons();
 }

@@ -52,6 +52,8 @@ public:
 private:
     void buildForm();
     void indexPages();
+    // There is no page before the first nor after the last.
+    void updateButtons();
 
     QPushButton* m_btnPrevDoc = nullptr;
     QPushButton* m_btnNextDoc = nullptr;

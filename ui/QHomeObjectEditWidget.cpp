@@ -78,9 +78,23 @@ void QHomeObjectEditWidget::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNo
     if (furniture != currentObject.get()) {
         connections.clear();
         currentObject = furniture;
+        // An import, a download, and their undo and redo, bring and take the model.
+        if (HomeObject* entity = currentHomeObject())
+            connections.connect(entity->fieldChanged, this, &QHomeObjectEditWidget::onFieldChanged, entity);
         if (furniture && objectBinder)
             objectBinder(connections, furniture);
     }
+    showShareState();
+}
+
+void QHomeObjectEditWidget::onFieldChanged(ClassDefinitionBase::Field* field, EntityBase*)
+{
+    if (!field || field->name == "customModel")
+        showShareState();
+}
+
+void QHomeObjectEditWidget::showShareState()
+{
     if (HomeObject* entity = currentHomeObject())
         _btnShareRes->setEnabled(!entity->customModel().isEmpty());
 }
@@ -123,11 +137,9 @@ void QHomeObjectEditWidget::onImportFBXClick()
         return;
     }
     QString error;
-    if (!storeImportedModel(entity, partList, meshFiles, &error)) {
+    // The share button follows the model the store gives the entity.
+    if (!storeImportedModel(entity, partList, meshFiles, &error))
         QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), error, QMessageBox::Ok);
-        return;
-    }
-    _btnShareRes->setEnabled(true);
 }
 
 void QHomeObjectEditWidget::onShareResClick()

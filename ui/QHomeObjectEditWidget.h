@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/EntityBase.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
 #include "scene3d/scene/Q3dControlWidget.h"
@@ -29,7 +30,8 @@ public:
     // none is set); tests draw their own pictures.
     static void setThumbRenderFactory(ThumbRenderFactory factory);
 
-    // Connections that derived panels make to the current object's entity.
+    // Connections to the current object's entity: the panel's own and those derived panels
+    // make.
     SignalSaferGroup connections;
     // Lets a derived panel connect its handlers to each newly selected object.
     std::function<void(SignalSaferGroup&, ObjectBase3d*)> objectBinder;
@@ -44,6 +46,9 @@ public Q_SLOTS:
 private:
     // The furniture entity of the current object, or null.
     HomeObject* currentHomeObject() const;
+    void onFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);
+    // Only a custom model can be shared.
+    void showShareState();
 
     QPushButton* _btnImportFBX = nullptr;
     QPushButton* _btnShareRes = nullptr;

@@ -149,6 +149,7 @@ void QLayerManager::rebuildTree()
     // The layers the items named are gone with the document's old content.
     m_currentLayer = nullptr;
     m_currentItem = nullptr;
+    m_layerConnections.clear();
     qDeleteAll(m_root->takeChildren());
     if (HomeDocument* document = HomeDocument::current()) {
         for (HomeDesignLayer* layer : document->layers())
@@ -168,7 +169,9 @@ QTreeWidgetItem* QLayerManager::addLayerItem(QTreeWidgetItem* parent, HomeDesign
     for (HomeDesignLayer* child : layer->children())
         addLayerItem(item, child);
     item->setExpanded(true);
-    item->setIcon(kIconColumn, visibilityIcon(true));
+    item->setIcon(kIconColumn, visibilityIcon(layer->isVisible(m_mode3D)));
+    m_layerConnections.connect(layer->visible2dChanged, this, &QLayerManager::onLayerVisibility2d, layer);
+    m_layerConnections.connect(layer->visible3dChanged, this, &QLayerManager::onLayerVisibility3d, layer);
     return item;
 }
 
@@ -178,7 +181,26 @@ void QLayerManager::refreshIcons(QTreeWidgetItem* item)
         QTreeWidgetItem* child = item->child(i);
         if (HomeDesignLayer* layer = layerOf(child))
             child->setIcon(kIconColumn, visibilityIcon(layer->isVisible(m_mode3D)));
+        refreshIcons(child);
     }
+}
+
+void QLayerManager::onLayerVisibility2d(bool)
+{
+    if (!m_mode3D)
+        refreshIcons(m_root);
+}
+
+void QLayerManager::onLayerVisibility3d()
+{
+    if (m_mode3D)
+        refreshIcons(m_root);
+}
+
+void QLayerManager::showEvent(QShowEvent* event)
+{
+    refreshIcons(m_root);
+    QWidget::showEvent(event);
 }
 
 void QLayerManager::itemContextMenu(QPoint pos)
@@ -196,10 +218,8 @@ void QLayerManager::itemContextMenu(QPoint pos)
 
 void QLayerManager::setCurrentLayerVisible(bool visible)
 {
-    if (!m_currentLayer)
-        return;
-    m_currentLayer->setVisible(visible, m_mode3D);
-    refreshIcons(m_root);
+    if (m_currentLayer)
+        m_currentLayer->setVisible(visible, m_mode3D);
 }
 
 void QLayerManager::setTopLayersVisible(bool visible)
@@ -232,10 +252,7 @@ void QLayerManager::showOnlyLayer()
 
 void QLayerManager::showAllLayers()
 {
-    EventBoundary::run("layer manager show all", [this] {
-        setTopLayersVisible(true);
-        refreshIcons(m_root);
-    });
+    EventBoundary::run("layer manager show all", [this] { setTopLayersVisible(true); });
 }
 
 void QLayerManager::selectLayer()
@@ -295,9 +312,7 @@ void QLayerManager::onItemClicked(QTreeWidgetItem* item, int column)
         HomeDesignLayer* layer = layerOf(item);
         if (column != kIconColumn || !layer)
             return;
-        const bool show = !layer->isVisible(m_mode3D);
-        layer->setVisible(show, m_mode3D);
-        item->setIcon(kIconColumn, visibilityIcon(show));
+        layer->setVisible(!layer->isVisible(m_mode3D), m_mode3D);
     });
 }
 

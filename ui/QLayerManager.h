@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SignalSafer.h"
+#include "foundation/SignalSaferGroup.h"
 
 #include <QWidget>
 
@@ -40,7 +41,8 @@ public:
 
     void rebuildTree();
     QTreeWidgetItem* addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer);
-    // The visibility icons of the item's direct children, from their layers' flags.
+    // The visibility icons of the item's children and theirs, from their layers' flags for
+    // the current mode.
     void refreshIcons(QTreeWidgetItem* item);
 
     // The layer an item carries; null for the root and for items without one.
@@ -64,8 +66,15 @@ public Q_SLOTS:
     void showAllLayers();
     void onItemClicked(QTreeWidgetItem* item, int column);
 
+protected:
+    // Shown again, the tree shows the layers as they are now.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildMenu();
+    // A layer changed its visibility, here or elsewhere (a tool shows the layer it draws on).
+    void onLayerVisibility2d(bool);
+    void onLayerVisibility3d();
     QAction* addMenuAction(const char* slot);
     void setCurrentLayerVisible(bool visible);
     void setTopLayersVisible(bool visible);
@@ -84,4 +93,5 @@ private:
     QTreeWidgetItem* m_currentItem = nullptr;
     bool m_mode3D = false;
     SignalSafer<void()> m_resetConnection;
+    SignalSaferGroup m_layerConnections;
 };

@@ -62,28 +62,28 @@ void Ui_QWallOpWidget::setupUi(QFrame* frame)
     frame->resize(1456, 90);
     const auto B = IconSize::Big;
     const auto S = IconSize::Small;
-    _btnAddWall = toolButton(frame, "_btnAddWall", {6, 20, 61, 62}, "build_wall.png", B, QStringLiteral("画墙体"), true);
+    _btnAddWall = toolButton(frame, "_btnAddWall", {6, 20, 54, 62}, "build_wall.png", B, QStringLiteral("画墙体"), true);
     _btnAddWall->setShortcut(QKeySequence(QStringLiteral("Q")));
-    _btnAddPillar = toolButton(frame, "_btnAddPillar", {68, 20, 61, 62}, "add_pillar.png", B, QStringLiteral("柱子"), true);
+    _btnAddPillar = toolButton(frame, "_btnAddPillar", {60, 20, 50, 62}, "add_pillar.png", B, QStringLiteral("柱子"), true);
     _btnAddPillar->setShortcut(QKeySequence(QStringLiteral("W")));
-    label = caption(frame, "label", {72, 4, 54, 12}, QStringLiteral("户型设计"));
-    _btnAddArea = toolButton(frame, "_btnAddArea", {130, 20, 61, 62}, "area.png", B, QStringLiteral("区域"), true);
-    line1 = separator(frame, "line1", 197);
-    _btnAddDoor = toolButton(frame, "_btnAddDoor", {204, 20, 61, 62}, "buill_door.png", B, QStringLiteral("门"), true);
+    label = caption(frame, "label", {53, 3, 60, 16}, QStringLiteral("户型设计"));
+    _btnAddArea = toolButton(frame, "_btnAddArea", {110, 20, 50, 62}, "area.png", B, QStringLiteral("区域"), true);
+    line1 = separator(frame, "line1", 165);
+    _btnAddDoor = toolButton(frame, "_btnAddDoor", {170, 20, 50, 62}, "buill_door.png", B, QStringLiteral("门"), true);
     _btnAddDoor->setShortcut(QKeySequence(QStringLiteral("E")));
-    _btnAddWnd = toolButton(frame, "_btnAddWnd", {265, 20, 61, 62}, "buill_window.png", B, QStringLiteral("窗户"), true);
+    _btnAddWnd = toolButton(frame, "_btnAddWnd", {220, 20, 50, 62}, "buill_window.png", B, QStringLiteral("窗户"), true);
     _btnAddWnd->setShortcut(QKeySequence(QStringLiteral("R")));
-    label_2 = caption(frame, "label_2", {301, 4, 54, 12}, QStringLiteral("摆放设施"));
-    _btnAddObj = toolButton(frame, "_btnAddObj", {325, 20, 61, 62}, "build_object.png", B, QStringLiteral("家具物件"), true);
-    _btnSkyGround = toolButton(frame, "_btnSkyGround", {385, 20, 71, 62}, "skyground.png", B, QStringLiteral("天花"), true);
+    label_2 = caption(frame, "label_2", {254, 3, 60, 16}, QStringLiteral("摆放设施"));
+    _btnAddObj = toolButton(frame, "_btnAddObj", {270, 20, 66, 62}, "build_object.png", B, QStringLiteral("家具物件"), true);
+    _btnSkyGround = toolButton(frame, "_btnSkyGround", {336, 20, 62, 62}, "skyground.png", B, QStringLiteral("天花"), true);
     _btnSkyGround->setPopupMode(QToolButton::MenuButtonPopup);
-    line2 = separator(frame, "line2", 462);
+    line2 = separator(frame, "line2", 403);
 
     // The class check list shows four whole rows of 16 pixels and the widest text beside its
     // scroll bar; the layer button at the group's end gives up the width.
     scrollArea = new QScrollArea(frame);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setGeometry(469, 18, 93, 66);
+    scrollArea->setGeometry(408, 18, 93, 66);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setWidgetResizable(true);
     scrollAreaWidgetContents = new QWidget();
@@ -108,37 +108,37 @@ void Ui_QWallOpWidget::setupUi(QFrame* frame)
     // Scrolled a row at a time, no row shows cut.
     scrollArea->verticalScrollBar()->setSingleStep(_chWall->sizeHint().height());
 
-    label_4 = caption(frame, "label_4", {541, 4, 281, 12}, QStringLiteral("修改"));
-    _btnSelObj = toolButton(frame, "_btnSelObj", {562, 20, 76, 62}, "select_object.png", B, QStringLiteral("选择与修改"), true);
+    label_4 = caption(frame, "label_4", {550, 3, 60, 16}, QStringLiteral("修改"));
+    _btnSelObj = toolButton(frame, "_btnSelObj", {501, 20, 78, 62}, "select_object.png", B, QStringLiteral("选择与修改"), true);
     _btnSelObj->setToolTip(QStringLiteral("选择对象并执行各种修改和操作"));
-    _btnDeleteObject = toolButton(frame, "_btnDeleteObject", {638, 20, 51, 62}, "delete_object.png", B, QStringLiteral("删除"), false);
+    _btnDeleteObject = toolButton(frame, "_btnDeleteObject", {579, 20, 50, 62}, "delete_object.png", B, QStringLiteral("删除"), false);
     _btnDeleteObject->setEnabled(false);
-    _btnToTop = toolButton(frame, "_btnToTop", {691, 28, 70, 26}, "editraise.png", S, QStringLiteral("置顶"), false);
+    _btnToTop = toolButton(frame, "_btnToTop", {631, 28, 70, 26}, "editraise.png", S, QStringLiteral("置顶"), false);
     _btnToTop->setEnabled(false);
-    _btnToBottom = toolButton(frame, "_btnToBottom", {691, 58, 70, 26}, "editlower.png", S, QStringLiteral("置底"), false);
+    _btnToBottom = toolButton(frame, "_btnToBottom", {631, 58, 70, 26}, "editlower.png", S, QStringLiteral("置底"), false);
     _btnToBottom->setEnabled(false);
-    _btnLayers = toolButton(frame, "_btnLayers", {763, 20, 54, 62}, "layers.png", B, QStringLiteral("图层"), false);
-    line3 = separator(frame, "line3", 823);
-    _btnZoomIn = toolButton(frame, "_btnZoomIn", {830, 22, 70, 26}, "zoom_in.png", S, QStringLiteral("放大"), false);
-    _btnZoomOut = toolButton(frame, "_btnZoomOut", {830, 55, 70, 26}, "zoom_out.png", S, QStringLiteral("缩小"), false);
-    label_3 = caption(frame, "label_3", {877, 4, 54, 12}, QStringLiteral("视图操作"));
+    _btnLayers = toolButton(frame, "_btnLayers", {703, 20, 50, 62}, "layers.png", B, QStringLiteral("图层"), false);
+    line3 = separator(frame, "line3", 758);
+    _btnZoomIn = toolButton(frame, "_btnZoomIn", {763, 22, 70, 26}, "zoom_in.png", S, QStringLiteral("放大"), false);
+    _btnZoomOut = toolButton(frame, "_btnZoomOut", {763, 55, 70, 26}, "zoom_out.png", S, QStringLiteral("缩小"), false);
+    label_3 = caption(frame, "label_3", {801, 3, 60, 16}, QStringLiteral("视图操作"));
     _cmbZoom = new QComboBox(frame);
     _cmbZoom->setObjectName(QStringLiteral("_cmbZoom"));
-    _cmbZoom->setGeometry(908, 36, 69, 31);
+    _cmbZoom->setGeometry(838, 36, 62, 31);
     _cmbZoom->setEditable(false);
     for (const char* item : {"25%", "50%", "75%", "100%", "125%", "150%", "200%", "300%", "400%"})
         _cmbZoom->addItem(QLatin1String(item));
     _cmbZoom->setCurrentIndex(3);
-    line3_2 = separator(frame, "line3_2", 983);
-    _btnText = toolButton(frame, "_btnText", {990, 26, 71, 26}, "text.png", S, QStringLiteral("文本"), false);
-    _btnExpImg = toolButton(frame, "_btnExpImg", {990, 59, 71, 26}, "", IconSize::None, QStringLiteral("导出图片"), false);
-    _btnExpCAD = toolButton(frame, "_btnExpCAD", {1069, 26, 71, 26}, "", IconSize::None, QStringLiteral("导出CAD"), false);
+    line3_2 = separator(frame, "line3_2", 905);
+    _btnText = toolButton(frame, "_btnText", {910, 26, 70, 26}, "text.png", S, QStringLiteral("文本"), false);
+    _btnExpImg = toolButton(frame, "_btnExpImg", {910, 59, 70, 26}, "", IconSize::None, QStringLiteral("导出图片"), false);
+    _btnExpCAD = toolButton(frame, "_btnExpCAD", {985, 26, 70, 26}, "", IconSize::None, QStringLiteral("导出CAD"), false);
     _btnExpCAD->setToolTip(QStringLiteral("把平面图导出为DXF文件"));
-    _btnRule = toolButton(frame, "_btnRule", {1069, 59, 71, 26}, "", IconSize::None, QStringLiteral("标尺寸"), true);
-    label_5 = caption(frame, "label_5", {1121, 4, 54, 12}, QStringLiteral("其它"));
-    _btnHelp = toolButton(frame, "_btnHelp", {1149, 20, 61, 62}, "help.png", B, QStringLiteral("帮助"), false);
+    _btnRule = toolButton(frame, "_btnRule", {985, 59, 70, 26}, "", IconSize::None, QStringLiteral("标尺寸"), true);
+    label_5 = caption(frame, "label_5", {1013, 3, 60, 16}, QStringLiteral("其它"));
+    _btnHelp = toolButton(frame, "_btnHelp", {1060, 20, 50, 62}, "help.png", B, QStringLiteral("帮助"), false);
     _btnHelp->setToolTip(QStringLiteral("打开帮助文件"));
-    _btnFeedback = toolButton(frame, "_btnFeedback", {1209, 20, 61, 62}, "feedback.png", B, QStringLiteral("用户反馈"), false);
+    _btnFeedback = toolButton(frame, "_btnFeedback", {1110, 20, 66, 62}, "feedback.png", B, QStringLiteral("用户反馈"), false);
     _btnFeedback->setToolTip(QStringLiteral("向我们提交意见和建议"));
     frame->setWindowTitle(QStringLiteral("QWallOpWidget"));
 }

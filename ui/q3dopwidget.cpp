@@ -24,6 +24,7 @@
 #include "ui/QSettingWidget.h"
 #include "ui/Toolbar3dTools.h"
 #include "widgets/IEditorApp.h"
+#include "widgets/StripScroller.h"
 
 #include "ui_Q3dObjectOpFrame.h"
 #include "ui_q3dopwidget.h"
@@ -75,6 +76,8 @@ q3dopwidget::q3dopwidget(QWidget* parent)
 {
     initToolbarResources();
     m_form->setupUi(this);
+    // A window narrower than the toolbar slides it rather than losing its last buttons.
+    new StripScroller(this);
 
     // A mode's first row names its button.
     for (const OperateTool& row : kToolbar3dTools)

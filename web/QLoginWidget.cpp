@@ -26,15 +26,15 @@ QLoginWidget::QLoginWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("QLoginWidget"));
     resize(252, 332);
-    setWindowTitle(tr("用户登陆"));
+    setWindowTitle(tr("用户登录"));
     m_qrButton = new QToolButton(this);
     m_qrButton->setObjectName(QStringLiteral("toolButton"));
     m_qrButton->setGeometry(20, 10, 210, 210);
     m_qrButton->setIconSize(QSize(200, 200));
-    m_autoLogin = new QCheckBox(tr("自动登陆"), this);
+    m_autoLogin = new QCheckBox(tr("自动登录"), this);
     m_autoLogin->setObjectName(QStringLiteral("_chAutoLogin"));
     m_autoLogin->setGeometry(20, 246, 101, 31);
-    m_hint = new QLabel(tr("请使用手机微信扫描二维码登陆"), this);
+    m_hint = new QLabel(tr("请使用手机微信扫描二维码登录"), this);
     m_hint->setObjectName(QStringLiteral("label_2"));
     m_hint->setGeometry(21, 222, 201, 21);
     connect(m_qrButton, &QToolButton::clicked, this, [this] {

@@ -70,7 +70,7 @@ void QShareConfirm::setupUi()
     _lbNotice = new QLabel(tr("TextLabel"), this);
     place(_lbNotice, "_lbNotice", 20, 20, 501, 16);
     auto* label2 = new QLabel(tr("标题："), this);
-    place(label2, "label_2", 33, 210, 31, 21);
+    place(label2, "label_2", 28, 210, 40, 21);
     checkBox = new QCheckBox(tr("我同意设计素材共享协议"), this);
     place(checkBox, "checkBox", 50, 250, 161, 21);
     _btnViewArgreement = new QPushButton(tr("查看协议"), this);

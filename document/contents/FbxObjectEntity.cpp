@@ -43,6 +43,42 @@ void loadFbxObjectEntities(std::vector<FbxObjectEntity*>& parts, rapidxml::xml_n
     }
 }
 
+namespace {
+
+// The printer writes values as they are given, but XML 1.0 holds no control character but
+// tab, line feed and carriage return, and neither U+FFFE nor U+FFFF, while a part's name comes
+// from an imported file and may hold any: those are left out. The three it holds become
+// character references inside tags, where a reader would otherwise turn them into blanks;
+// outside tags they are the printer's indentation. Values never hold a raw '<' or '>', which
+// the printer escapes, so the tags are found by those.
+std::string wellFormedXml(const std::string& printed)
+{
+    std::string text;
+    text.reserve(printed.size());
+    bool inTag = false;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const char c = printed[i];
+        if (c == '<' || c == '>') {
+            inTag = c == '<';
+        } else if (c == '\xEF' && i + 2 < printed.size() && printed[i + 1] == '\xBF'
+                   && (printed[i + 2] == '\xBE' || printed[i + 2] == '\xBF')) {
+            i += 2;
+            continue;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            if (c != '\t' && c != '\n' && c != '\r')
+                continue;
+            if (inTag) {
+                text += c == '\t' ? "&#9;" : c == '\n' ? "&#10;" : "&#13;";
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text;
+}
+
+} // namespace
+
 QByteArray partListBytes(const std::vector<FbxObjectEntity*>& parts)
 {
     rapidxml::xml_document<> document;
@@ -52,7 +88,7 @@ QByteArray partListBytes(const std::vector<FbxObjectEntity*>& parts)
         root->append_node(part->saveXml(document));
     std::string text;
     rapidxml::print(std::back_inserter(text), document);
-    return QByteArray::fromStdString(text);
+    return QByteArray::fromStdString(wellFormedXml(text));
 }
 
 QString meshFileName(const QByteArray& meshBytes)

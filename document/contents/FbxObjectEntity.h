@@ -48,7 +48,8 @@ extern const char* const kMeshExtension;
 void loadFbxObjectEntities(std::vector<FbxObjectEntity*>& parts, rapidxml::xml_node<>* element);
 
 // The text of a part list: root "entities" holding every part's element in order, printed
-// with the XML library's default printer and no declaration.
+// with the XML library's default printer and no declaration. It is well-formed XML whatever
+// the names hold: characters XML 1.0 cannot hold are left out of them.
 QByteArray partListBytes(const std::vector<FbxObjectEntity*>& parts);
 
 // The name under which mesh bytes are embedded: the MD5 of the bytes, then ".mesh".

@@ -37,7 +37,12 @@ std::shared_ptr<EmbedFileRef> EmbedFile::createRef()
 
 QString embedFileName(const QByteArray& bytes, const QString& extension)
 {
-    return QString::fromLatin1(md5(bytes).toHex()) + QLatin1Char('.') + extension;
+    return embedFileNameOfDigest(md5(bytes), extension);
+}
+
+QString embedFileNameOfDigest(const QByteArray& digest, const QString& extension)
+{
+    return QString::fromLatin1(digest.toHex()) + QLatin1Char('.') + extension;
 }
 
 EmbedFileManager& EmbedFileManager::instance()

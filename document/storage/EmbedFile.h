@@ -88,3 +88,5 @@ private:
 
 // The name under which bytes with this extension are embedded.
 QString embedFileName(const QByteArray& bytes, const QString& extension);
+// The same name from the MD5 digest of the bytes.
+QString embedFileNameOfDigest(const QByteArray& digest, const QString& extension);

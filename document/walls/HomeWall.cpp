@@ -167,6 +167,9 @@ void HomeWall::onFieldChanged(Field* field, EntityBase*)
     if (field && field->name != "thickness" && field->name != "offset")
         return;
     updateLinkedWalls();
+    // They did not move, but their faces are trimmed by this wall's thickness and offset.
+    for (HomeWall* wall : wallsJoinedAtEnds())
+        wall->geometryChanged.emit(wall);
     for (WallAttachment* attachment : m_attachments)
         attachment->geometryChanged.emit(attachment);
 }

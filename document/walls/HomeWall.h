@@ -101,7 +101,7 @@ public:
     // Applies the axis rule to position2 and emits directionChanged (not geometryChanged).
     void setDirection(int mode);
     // Through the reflected setters: fieldChanged, geometryChanged, then the joined walls
-    // follow and the openings re-lay out.
+    // follow, the walls joined at the ends redraw and the openings re-lay out.
     void setThickness(float thickness);
     void setOffset(float offset);
     // The openings are hidden in the plan while the wall is load-bearing.
@@ -145,7 +145,8 @@ public:
     // Propagation (HomeWallFollow.cpp).
     // The length rule of a propagation (does a follower keep its length?) is read from the
     // joint-length setting once, where the propagation starts, and handed down; nothing
-    // changes the setting on the way.
+    // changes the setting on the way. Only the walls that move are signalled (geometryChanged),
+    // and the propagation goes on only from them.
     // This wall follows `mover` across the joint that mover's `record` describes; force
     // switches the length rule off for the propagation that goes on from here.
     void followJoint(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool force);
@@ -193,6 +194,9 @@ public:
 private:
     void onFieldChanged(Field* field, EntityBase* object);
     void onJoinedWallDestroyed(DestroySender* sender);
+    // The walls meeting either end, directly or through the walls that meet there: those
+    // whose faces are trimmed by this wall.
+    std::vector<HomeWall*> wallsJoinedAtEnds();
     // Listens to the other wall's end once, however many records name it.
     void watch(HomeWall* other);
     void unwatch(HomeWall* other);
@@ -201,13 +205,18 @@ private:
     void setAttachmentsVisible(bool visible);
     void loadLinks(rapidxml::xml_node<>* element);
     void loadAttachments(rapidxml::xml_node<>* element);
-    // The propagation with its length rule handed down (HomeWallFollow.cpp).
+    // The propagation with its length rule handed down (HomeWallFollow.cpp). A wall that
+    // follows without moving is not signalled and takes the propagation no further: the walls
+    // joined to it already stand where it leaves them.
     void follow(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
     void propagateAt(int component, WallVisitSet& visited, bool skipTJoints, bool keepLength);
     // Follow rules by the follower's and the mover's axes.
     void followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
     void followCollinear(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
     void followAcross(WallVisitSet& visited, HomeWall* mover, const WallLink& record, bool keepLength);
+    // Sets both ends (position2 by the axis rule) and emits geometryChanged once; false, with
+    // nothing emitted, when neither end changes.
+    bool moveEnds(const Vector2& position1, Vector2 position2);
     // Limits of the sideways drag, along the axis (0 x, 1 y).
     void getDragRange(int axis, float& low, float& high, bool& hasLow, bool& hasHigh);
     void findCollinearEnd(int component, int axis, bool& found, float& value);

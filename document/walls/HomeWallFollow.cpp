@@ -59,10 +59,8 @@ void HomeWall::followAsFree(WallVisitSet& visited, HomeWall* mover, const WallLi
         // mover of length 0 has no line, and the end stays.
         joint = mover->getLength() > 0 ? mover->getSegment().projectPoint(getPosition(end)) : getPosition(end);
     }
-    if (end == Start)
-        setPosition1(joint);
-    else if (end == End)
-        setPosition2(joint);
+    if (!moveEnds(end == Start ? joint : m_position1, end == End ? joint : m_position2))
+        return;
     propagateAt(end, visited, false, keepLength);
 }
 
@@ -84,8 +82,8 @@ void HomeWall::followCollinear(WallVisitSet& visited, HomeWall* mover, const Wal
         if (keepLength)
             coord(far, along) = coord(joined, along) + span;
     }
-    m_position1 = ends[0];
-    setPosition2(ends[1]);
+    if (!moveEnds(ends[0], ends[1]))
+        return;
     propagateAt(Start, visited, false, keepLength);
     propagateAt(End, visited, false, keepLength);
     propagateAt(Body, visited, false, keepLength);
@@ -121,8 +119,8 @@ void HomeWall::followAcross(WallVisitSet& visited, HomeWall* mover, const WallLi
     }
     if (!onBody)
         coord(new1, across) = coord(joint, across);
-    m_position1 = new1;
-    setPosition2(new2);
+    if (!moveEnds(new1, new2))
+        return;
 
     const bool moved = coord(m_position1, across) != coord(old1, across);
     if (moved)
@@ -131,6 +129,20 @@ void HomeWall::followAcross(WallVisitSet& visited, HomeWall* mover, const WallLi
         propagateAt(Start, visited, far0Same, keepLength);
     if (end == End || moved || keepLength)
         propagateAt(End, visited, far1Same, keepLength);
+}
+
+bool HomeWall::moveEnds(const Vector2& position1, Vector2 position2)
+{
+    if (m_direction == AlongX)
+        position2.y = position1.y;
+    else if (m_direction == AlongY)
+        position2.x = position1.x;
+    if (position1 == m_position1 && position2 == m_position2)
+        return false;
+    m_position1 = position1;
+    m_position2 = position2;
+    geometryChanged.emit(this);
+    return true;
 }
 
 void HomeWall::updateLinkedWallsAt(int component, WallVisitSet& visited, bool skipTJoints)

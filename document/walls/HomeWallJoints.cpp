@@ -6,13 +6,6 @@
 
 namespace {
 
-// The walls the records of one end lead to, in record order.
-void appendTargets(std::vector<HomeWall*>& out, const std::vector<WallLink*>& links)
-{
-    for (WallLink* link : links)
-        out.push_back(link->target());
-}
-
 void redraw(const std::vector<HomeWall*>& walls)
 {
     for (HomeWall* wall : walls)
@@ -144,14 +137,21 @@ void HomeWall::getFaceSegment(int face, Vector2& start, Vector2& end)
     }
 }
 
-void HomeWall::unlinkFromNeighbours()
+std::vector<HomeWall*> HomeWall::wallsJoinedAtEnds()
 {
-    std::vector<HomeWall*> noted;
+    std::vector<HomeWall*> walls;
     for (int end = Start; end <= End; ++end) {
         std::vector<WallLink*> links;
         collectJoints(end, links);
-        appendTargets(noted, links);
+        for (WallLink* link : links)
+            walls.push_back(link->target());
     }
+    return walls;
+}
+
+void HomeWall::unlinkFromNeighbours()
+{
+    const std::vector<HomeWall*> noted = wallsJoinedAtEnds();
     for (WallLink* link : m_links) {
         if (HomeWall* target = link->target()) {
             for (WallLink* mirror : target->takeLinksTo(this))
@@ -169,13 +169,7 @@ void HomeWall::relinkToNeighbours()
             target->watch(this);
         }
     }
-    std::vector<HomeWall*> noted;
-    for (int end = Start; end <= End; ++end) {
-        std::vector<WallLink*> links;
-        collectJoints(end, links);
-        appendTargets(noted, links);
-    }
-    redraw(noted);
+    redraw(wallsJoinedAtEnds());
     geometryChanged.emit(this);
 }
 

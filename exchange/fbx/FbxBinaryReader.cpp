@@ -7,13 +7,16 @@
 #include "exchange/fbx/Adler32.h"
 #include "exchange/fbx/MemoryBudget.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace fbx {
 
@@ -22,6 +25,10 @@ namespace {
 const char kMagic[] = "Kaydara FBX Binary  ";
 constexpr std::size_t kMagicSize = sizeof(kMagic); // with its zero byte
 constexpr std::size_t kHeaderSize = 27;
+// What is read of a file at once, beyond what one value needs.
+constexpr std::size_t kWindowBytes = 64 * 1024;
+// Arrays are copied in pieces that stay in a core's cache until they are checked.
+constexpr std::size_t kPieceBytes = 256 * 1024;
 // zlib cannot compress better than about 1032 to 1; an array that claims more is a lie.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
@@ -36,8 +43,8 @@ T readLe(const unsigned char* at)
 class BinaryReader
 {
 public:
-    BinaryReader(const char* data, std::size_t size, MemoryBudget& budget)
-        : m_data(reinterpret_cast<const unsigned char*>(data)), m_size(size), m_budget(budget)
+    BinaryReader(const char* data, std::size_t size, int file, MemoryBudget& budget)
+        : m_data(reinterpret_cast<const unsigned char*>(data)), m_size(size), m_file(file), m_budget(budget)
     {
     }
 
@@ -76,10 +83,10 @@ private:
     {
         std::uint64_t value;
         if (m_wide) {
-            value = readLe<std::uint64_t>(m_data + m_pos);
+            value = readLe<std::uint64_t>(at(8));
             m_pos += 8;
         } else {
-            value = readLe<std::uint32_t>(m_data + m_pos);
+            value = readLe<std::uint32_t>(at(4));
             m_pos += 4;
         }
         return value;
@@ -95,7 +102,8 @@ private:
         const std::uint64_t endOffset = field();
         const std::uint64_t propertyCount = field();
         const std::uint64_t propertyBytes = field();
-        const unsigned nameLength = m_data[m_pos++];
+        const unsigned nameLength = *at(1);
+        ++m_pos;
         if (endOffset == 0 && propertyCount == 0 && propertyBytes == 0 && nameLength == 0)
             return false;
         // An end inside the record's own header would leave every later length in bounds.
@@ -104,7 +112,7 @@ private:
         const std::size_t recordEnd = static_cast<std::size_t>(endOffset);
         need(nameLength, recordEnd, "record name");
         m_budget.charge(nameLength, 1);
-        element.name.assign(reinterpret_cast<const char*>(m_data + m_pos), nameLength);
+        element.name.assign(reinterpret_cast<const char*>(at(nameLength)), nameLength);
         m_pos += nameLength;
 
         need(propertyBytes, recordEnd, "property list");
@@ -134,7 +142,8 @@ private:
     void readProperty(Property& property, std::size_t end)
     {
         need(1, end, "property");
-        property.type = static_cast<char>(m_data[m_pos++]);
+        property.type = static_cast<char>(*at(1));
+        ++m_pos;
         switch (property.type) {
         case 'Y':
             property.integer = scalar<std::int16_t>(end);
@@ -159,7 +168,7 @@ private:
             const std::uint32_t length = scalar<std::uint32_t>(end);
             need(length, end, "string");
             m_budget.charge(length, 1);
-            property.text.assign(reinterpret_cast<const char*>(m_data + m_pos), length);
+            property.text.assign(reinterpret_cast<const char*>(at(length)), length);
             m_pos += length;
             break;
         }
@@ -188,7 +197,7 @@ private:
     T scalar(std::size_t end)
     {
         need(sizeof(T), end, "property value");
-        const T value = readLe<T>(m_data + m_pos);
+        const T value = readLe<T>(at(sizeof(T)));
         m_pos += sizeof(T);
         return value;
     }
@@ -204,13 +213,13 @@ private:
     void readArray(Array& out, std::size_t end)
     {
         need(12, end, "array header");
-        const std::uint64_t count = readLe<std::uint32_t>(m_data + m_pos);
-        const std::uint32_t encoding = readLe<std::uint32_t>(m_data + m_pos + 4);
-        const std::uint64_t storedBytes = readLe<std::uint32_t>(m_data + m_pos + 8);
+        const unsigned char* header = at(12);
+        const std::uint64_t count = readLe<std::uint32_t>(header);
+        const std::uint32_t encoding = readLe<std::uint32_t>(header + 4);
+        const std::uint64_t storedBytes = readLe<std::uint32_t>(header + 8);
         m_pos += 12;
         need(storedBytes, end, "array data");
         const std::uint64_t bytes = count * sizeof(Raw);
-        const unsigned char* stored = m_data + m_pos;
         if (encoding > 1)
             throw FormatError("array at byte " + std::to_string(m_pos) + " has an unknown encoding");
         if (encoding == 0 && storedBytes != bytes)
@@ -219,30 +228,78 @@ private:
             throw FormatError("compressed array at byte " + std::to_string(m_pos) + " claims an impossible size");
         // Counted as kept, widened: a bool array keeps eight bytes a value.
         m_budget.charge(count, sizeof(typename Array::value_type));
+        // Doubles stored raw are checked piece by piece as they are copied, while in the cache.
+        constexpr bool checkedInPieces = std::is_same<Raw, double>::value;
         if (encoding == 0) {
+            // The stored values fill the start of the room for the values widened.
             out.resize(static_cast<std::size_t>(count));
-            for (std::size_t i = 0; i < out.size(); ++i)
-                out[i] = static_cast<typename Array::value_type>(readLe<Raw>(stored + i * sizeof(Raw)));
+            auto* room = reinterpret_cast<unsigned char*>(out.data());
+            for (std::size_t done = 0; done < bytes; done += kPieceBytes) {
+                const std::size_t piece = std::min<std::size_t>(kPieceBytes, static_cast<std::size_t>(bytes) - done);
+                copyStored(done, piece, room + done);
+                if constexpr (checkedInPieces)
+                    requireFinite(room + done, piece / sizeof(double));
+            }
         } else {
-            inflateInto<Raw>(stored, static_cast<std::size_t>(storedBytes), static_cast<std::size_t>(bytes), out);
-            widenInPlace<Raw>(out, static_cast<std::size_t>(count));
+            inflateInto<Raw>(at(static_cast<std::size_t>(storedBytes)), static_cast<std::size_t>(storedBytes),
+                             static_cast<std::size_t>(bytes), out);
         }
-        m_pos += static_cast<std::size_t>(storedBytes);
+        widenInPlace<Raw>(out, static_cast<std::size_t>(count));
         if constexpr (std::is_floating_point<typename Array::value_type>::value)
-            requireFinite(out);
+            if (encoding != 0 || !checkedInPieces)
+                requireFinite(out.data(), out.size());
+        m_pos += static_cast<std::size_t>(storedBytes);
+    }
+
+    // The `count` bytes at the current position, which lie within the data. With a file, from
+    // a window of it read into memory: mapping in the pages of a file costs more than reading
+    // them, and most pages hold nothing but arrays, which are copied from the file straight
+    // into their place.
+    const unsigned char* at(std::size_t count)
+    {
+        if (m_file < 0)
+            return m_data + m_pos;
+        if (m_pos < m_windowStart || m_pos + count > m_windowStart + m_window.size()) {
+            const std::size_t size = std::min(m_size - m_pos, std::max(count, kWindowBytes));
+            m_window.resize(size);
+            copyStored(0, size, m_window.data());
+            m_windowStart = m_pos;
+        }
+        return m_window.data() + (m_pos - m_windowStart);
+    }
+
+    // Copies `count` bytes from `offset` past the current position, which lie within the data.
+    void copyStored(std::size_t offset, std::size_t count, void* to) const
+    {
+        const std::size_t from = m_pos + offset;
+        if (m_file < 0) {
+            std::memcpy(to, m_data + from, count);
+            return;
+        }
+        auto* at = static_cast<unsigned char*>(to);
+        for (std::size_t done = 0; done < count;) {
+            const ssize_t n = ::pread(m_file, at + done, count - done, static_cast<off_t>(from + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw FormatError("the file cannot be read at byte " + std::to_string(from + done));
+            done += static_cast<std::size_t>(n);
+        }
     }
 
     // One pass without branches over the whole array, which the compiler can vectorise.
-    template <typename Array>
-    void requireFinite(const Array& values) const
+    void requireFinite(const void* values, std::size_t count) const
     {
-        std::uint64_t nonFinite = 0;
-        for (double value : values) {
+        // An exponent of all ones (infinities and NaNs) carries into the sign bit when one is
+        // added to it; any other leaves the sign bit clear.
+        const auto* bytes = static_cast<const unsigned char*>(values);
+        std::uint64_t carries = 0;
+        for (std::size_t i = 0; i < count; ++i) {
             std::uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            nonFinite |= (bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull;
+            std::memcpy(&bits, bytes + i * sizeof bits, sizeof bits);
+            carries |= (bits & 0x7ff0000000000000ull) + 0x0010000000000000ull;
         }
-        if (nonFinite)
+        if (carries >> 63)
             throw FormatError("an array holds a number that is not finite before byte " + std::to_string(m_pos));
     }
 
@@ -319,7 +376,10 @@ private:
 
     const unsigned char* m_data;
     std::size_t m_size;
+    int m_file;
     MemoryBudget& m_budget;
+    std::vector<unsigned char, UninitialisedAllocator<unsigned char>> m_window;
+    std::size_t m_windowStart = 0;
     std::size_t m_pos = 0;
     bool m_wide = false;
 };
@@ -331,9 +391,9 @@ bool isBinaryFbx(const char* data, std::size_t size)
     return size >= kMagicSize && std::memcmp(data, kMagic, kMagicSize) == 0;
 }
 
-Document readBinaryDocument(const char* data, std::size_t size, MemoryBudget& budget)
+Document readBinaryDocument(const char* data, std::size_t size, int file, MemoryBudget& budget)
 {
-    return BinaryReader(data, size, budget).read();
+    return BinaryReader(data, size, file, budget).read();
 }
 
 } // namespace fbx

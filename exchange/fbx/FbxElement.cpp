@@ -43,10 +43,10 @@ std::uint64_t ReadLimits::keptBytesFor(std::size_t fileSize) const
                : freeKeptBytes + keptBytesPerFileByte * fileSize;
 }
 
-Document readDocument(const char* data, std::size_t size, const ReadLimits& limits)
+Document readDocument(const char* data, std::size_t size, const ReadLimits& limits, int file)
 {
     MemoryBudget budget(limits.keptBytesFor(size));
-    Document document = isBinaryFbx(data, size) ? readBinaryDocument(data, size, budget)
+    Document document = isBinaryFbx(data, size) ? readBinaryDocument(data, size, file, budget)
                                                 : readAsciiDocument(data, size, budget);
     if (document.version < 7000 || document.version > 7999)
         throw FormatError("FBX version " + std::to_string(document.version) + " is not 7.x");

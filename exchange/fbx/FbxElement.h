@@ -104,13 +104,15 @@ struct ReadLimits
 // Elements nested deeper than this are damage, not content.
 constexpr int kMaxDepth = 64;
 
-// Reads binary or ASCII FBX 7.0 to 7.9 from bytes. Throws FormatError.
-Document readDocument(const char* data, std::size_t size, const ReadLimits& limits);
+// Reads binary or ASCII FBX 7.0 to 7.9 from bytes. `file`, when not -1, is an open descriptor
+// of the file the bytes map; the arrays of a binary file are then read from it rather than
+// through the mapping. Throws FormatError.
+Document readDocument(const char* data, std::size_t size, const ReadLimits& limits, int file = -1);
 
 class MemoryBudget;
 
 // Format-specific halves of readDocument; what they keep is charged to the budget.
-Document readBinaryDocument(const char* data, std::size_t size, MemoryBudget& budget);
+Document readBinaryDocument(const char* data, std::size_t size, int file, MemoryBudget& budget);
 Document readAsciiDocument(const char* data, std::size_t size, MemoryBudget& budget);
 
 bool isBinaryFbx(const char* data, std::size_t size);

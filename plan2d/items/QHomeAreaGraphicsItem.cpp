@@ -7,14 +7,23 @@
 
 #include <QGraphicsPolygonItem>
 #include <QImage>
+#include <QTransform>
 
 namespace {
 
 // Read once; a missing picture leaves the fill empty. An image rather than a pixmap, so that
-// the brush may outlive the application object.
+// the brush may outlive the application object. The picture is that of a new room's floor in
+// 3D, and like there it spans a metre.
 const QBrush& woodFill()
 {
-    static const QBrush brush(QImage(appFilePath("/icon/wood_fill.png"), "png"));
+    static const QBrush brush = [] {
+        const QImage picture(appFilePath("/icon/wood_fill.png"), "png");
+        QBrush made(picture);
+        if (!picture.isNull())
+            made.setTransform(QTransform::fromScale(double(PlanStyle::kSceneScale) / picture.width(),
+                                                    double(PlanStyle::kSceneScale) / picture.height()));
+        return made;
+    }();
     return brush;
 }
 

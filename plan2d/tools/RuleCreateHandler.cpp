@@ -25,6 +25,12 @@ QString sizeTip()
     return QStringLiteral("物体长宽");
 }
 
+// One wording, whether the mode came with the tool or with Space.
+QString spacingTip()
+{
+    return QStringLiteral("物件间距，按空格键切换模式");
+}
+
 void addToDocument(HomeEntityBase* entity)
 {
     if (HomeDocument* document = HomeDocument::current())
@@ -153,7 +159,7 @@ bool RuleCreateHandler::mouseMoved(QMouseEvent* event, IView2D* view)
     m_hovered = nullptr;
     if (m_mode == SpacingMode) {
         moveInSpacingMode(entity, w);
-        view->setTipText(QStringLiteral("物件间距，按空格键切换模式"));
+        view->setTipText(spacingTip());
     } else {
         moveInSizeMode(entity, w);
         view->setTipText(sizeTip());
@@ -314,6 +320,6 @@ bool RuleCreateHandler::keyPressed(QKeyEvent* event, IView2D* view)
         return WithButtonViewHandler::keyPressed(event, view);
     destroyRule();
     m_mode = m_mode == SpacingMode ? SizeMode : SpacingMode;
-    view->setTipText(m_mode == SpacingMode ? QStringLiteral("物件间距，按空格键切换") : sizeTip());
+    view->setTipText(m_mode == SpacingMode ? spacingTip() : sizeTip());
     return true;
 }

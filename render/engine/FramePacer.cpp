@@ -24,8 +24,6 @@ void FramePacer::tick(bool active, bool frameWanted)
         if (frameWanted && static_cast<double>(m_accumulated) > Step) {
             m_accumulated = static_cast<float>(static_cast<double>(m_accumulated) - Step);
             m_callbacks.renderFrame(static_cast<float>(Step));
-        } else {
-            m_callbacks.sleep(1);
         }
     }
     m_last = now;

@@ -5,8 +5,9 @@
 
 // The fixed-step pacing of the 3D view: each application tick adds the time that passed and,
 // once more than one step has gathered and a frame is wanted, renders one frame and takes one
-// step off. The clock, the sleep and the frame itself are handed in, so the pacing can be run
-// on a fake clock.
+// step off. A tick never waits: it runs on the GUI thread, between ticks the application
+// tick's timer gives the time back to the event loop. The clock and the frame itself are
+// handed in, so the pacing can be run on a fake clock.
 class FramePacer {
 public:
     static constexpr double Step = 0.033;
@@ -15,7 +16,6 @@ public:
     {
         // Microseconds of a monotonic clock.
         std::function<uint64_t()> now;
-        std::function<void(int milliseconds)> sleep;
         // Renders one frame; handed the fixed step.
         std::function<void(float step)> renderFrame;
     };

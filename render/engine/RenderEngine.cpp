@@ -28,8 +28,6 @@
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 Signal<void(float)> RenderEngine::frameSignal;
 
@@ -60,9 +58,7 @@ void RenderEngine::resetInstance()
 
 RenderEngine::RenderEngine()
     : m_capabilityCheck(missingEngineCapability)
-    , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); },
-               [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
-               [this](float step) { renderFrame(step); }})
+    , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); }, [this](float step) { renderFrame(step); }})
 {
     ViewGlobals::requestFrame = &RenderEngine::requestFrame;
     const std::string plugins = appFilePathLocal8("/engine/ogreplugins.cfg");

@@ -2,6 +2,7 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/meshes/MeshBuildVertex.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/meshes/TubeMeshGenerator.h"
 #include "render/scene/ViewGlobals.h"
 
@@ -91,10 +92,8 @@ void SpotLightVolume::releaseVolume()
             scene->destroyEntity(volumeEntity);
         volumeEntity = nullptr;
     }
-    if (volumeMesh) {
-        Ogre::MeshManager::getSingleton().remove(volumeMesh);
-        volumeMesh.reset();
-    }
+    removeObjectMesh(volumeMesh);
+    volumeMesh.reset();
 }
 
 void SpotLightVolume::buildVolume()
@@ -102,7 +101,7 @@ void SpotLightVolume::buildVolume()
     const SpotVolumeGeometry geometry = buildSpotVolumeGeometry(direction, range, outerAngle);
     if (geometry.positions.empty())
         return;
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(newUuidString(), Ogre::RGN_DEFAULT);
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(newUuidString(), objectMeshGroup());
     mesh->sharedVertexData = new Ogre::VertexData;
     Ogre::VertexData* data = mesh->sharedVertexData;
     data->vertexDeclaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);

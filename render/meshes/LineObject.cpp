@@ -2,6 +2,7 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/materials/EntityColour.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
@@ -53,7 +54,7 @@ LineObject::LineObject(const std::vector<Ogre::Vector3>& points, const std::vect
     : m_points(points)
     , m_indices(validSegments(indices, points.size()))
 {
-    m_mesh = Ogre::MeshManager::getSingleton().createManual("LineMesh_" + newUuidString(), Ogre::RGN_DEFAULT);
+    m_mesh = Ogre::MeshManager::getSingleton().createManual("LineMesh_" + newUuidString(), objectMeshGroup());
     Ogre::SubMesh* sub = m_mesh->createSubMesh();
     m_mesh->sharedVertexData = new Ogre::VertexData;
     Ogre::VertexData* data = m_mesh->sharedVertexData;
@@ -100,7 +101,7 @@ LineObject::~LineObject()
         parent->removeChild(m_node);
     scene->destroySceneNode(m_node);
     scene->destroyEntity(m_entity);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
+    removeObjectMesh(m_mesh);
 }
 
 LineObject* LineObject::createUnitWireBox()

@@ -3,13 +3,13 @@
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "foundation/UniqueNames.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/building/AreaGeometry.h"
 #include "scene3d/materials/MaterialClone.h"
 
 #include <OgreEntity.h>
-#include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -41,10 +41,8 @@ Area3dObject::~Area3dObject()
         m_upperCeilingEntity = nullptr;
     }
     clearContent();
-    if (m_mesh) {
-        Ogre::MeshManager::getSingleton().remove(m_mesh);
-        m_mesh.reset();
-    }
+    removeObjectMesh(m_mesh);
+    m_mesh.reset();
 }
 
 void Area3dObject::applyEntity(HomeEntityBase*)

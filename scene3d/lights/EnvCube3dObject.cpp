@@ -8,6 +8,7 @@
 #include "render/engine/CubeMapCapture.h"
 #include "render/meshes/LineObject.h"
 #include "render/meshes/MeshGeometry.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
@@ -15,7 +16,6 @@
 
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -74,8 +74,7 @@ EnvCube3dObject::~EnvCube3dObject()
         Ogre::TextureManager::getSingleton().remove(m_cubeTexture);
     if (m_sphereMaterial)
         Ogre::MaterialManager::getSingleton().remove(m_sphereMaterial);
-    if (m_sphereMesh)
-        Ogre::MeshManager::getSingleton().remove(m_sphereMesh);
+    removeObjectMesh(m_sphereMesh);
 }
 
 HomeEnvCube* EnvCube3dObject::cube() const

@@ -1,13 +1,14 @@
 #include "scene3d/lights/SkyBox.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/meshes/ObjectMeshes.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/scene/ProceduralFaces.h"
 #include "scene3d/scene/SceneContainerNode.h"
 
 #include <OgreEntity.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 
 namespace {
@@ -70,6 +71,6 @@ SkyBox::~SkyBox()
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_node->detachObject(m_entity);
     scene->destroyEntity(m_entity);
-    scene->getRootSceneNode()->removeAndDestroyChild(m_node);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
+    destroyNodeTree(m_node);
+    removeObjectMesh(m_mesh);
 }

@@ -6,6 +6,7 @@
 #include "foundation/EntityInterfaces.h"
 #include "foundation/UniqueNames.h"
 #include "foundation/geometry/Box3d.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
@@ -13,7 +14,6 @@
 #include "scene3d/materials/PassConstants.h"
 
 #include <OgreEntity.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -39,8 +39,7 @@ DecorateLine3dObject::~DecorateLine3dObject()
 {
     m_lineConnections.clear();
     clearContent();
-    if (m_mesh)
-        Ogre::MeshManager::getSingleton().remove(m_mesh);
+    removeObjectMesh(m_mesh);
 }
 
 void DecorateLine3dObject::registerCreator()

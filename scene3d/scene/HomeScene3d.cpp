@@ -2,6 +2,7 @@
 
 #include "document/home/HomeDocument.h"
 #include "render/engine/RenderEngine.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "scene3d/scene/ObjectBase3d.h"
 
 #include <OgreSceneNode.h>
@@ -81,10 +82,14 @@ void HomeScene3d::onDocumentClearing(HomeDocument* document)
             m_nodeOwners.erase(owner);
     }
     // Out of the list first, so that each leaves without a search through it; the latest
-    // first, as an object hung below another's node is made after it.
+    // first, as an object hung below another's node is made after it. Their meshes leave the
+    // engine together afterwards, in the order the engine finds them fastest.
     m_objects.swap(kept);
-    for (auto object = ending.rbegin(); object != ending.rend(); ++object)
-        (*object)->destroy();
+    {
+        ObjectMeshRemovals meshes;
+        for (auto object = ending.rbegin(); object != ending.rend(); ++object)
+            (*object)->destroy();
+    }
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                    [](const WeakRef<ObjectBase3d>& object) { return !object; }),
                     m_pending.end());

@@ -2,7 +2,9 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/materials/EntityColour.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/EngineGuard.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
 
@@ -40,16 +42,13 @@ NativeMeshObject::~NativeMeshObject()
     // The twin exists only once the object was highlighted.
     if (m_twin)
         scene->destroyEntity(m_twin);
-    if (Ogre::SceneNode* parent = m_node->getParentSceneNode())
-        parent->removeAndDestroyChild(m_node);
-    else
-        scene->destroySceneNode(m_node);
-    Ogre::MeshManager::getSingleton().remove(m_mesh);
+    destroyNodeTree(m_node);
+    removeObjectMesh(m_mesh);
 }
 
 void NativeMeshObject::buildMesh()
 {
-    m_mesh = Ogre::MeshManager::getSingleton().createManual(newUuidString(), Group);
+    m_mesh = Ogre::MeshManager::getSingleton().createManual(newUuidString(), objectMeshGroup());
     Ogre::SubMesh* sub = m_mesh->createSubMesh();
     m_mesh->sharedVertexData = OGRE_NEW Ogre::VertexData();
     Ogre::VertexData* data = m_mesh->sharedVertexData;

@@ -5,6 +5,7 @@
 #include "foundation/geometry/Vector2.h"
 #include "render/engine/RenderEngine.h"
 #include "render/scene/EngineGuard.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreEntity.h>
@@ -109,8 +110,7 @@ void ObjectBase3d::clearContent()
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     for (ReflectionClone& r : m_reflections) {
         r.clone->detachFromParent();
-        if (Ogre::SceneNode* parent = r.node->getParentSceneNode())
-            parent->removeAndDestroyChild(r.node);
+        destroyNodeTree(r.node);
         scene->destroyEntity(r.clone);
     }
     m_reflections.clear();
@@ -120,11 +120,7 @@ void ObjectBase3d::clearContent()
     }
     m_entities.clear();
     if (m_modelNode) {
-        m_modelNode->removeAndDestroyAllChildren();
-        if (Ogre::SceneNode* parent = m_modelNode->getParentSceneNode())
-            parent->removeAndDestroyChild(m_modelNode);
-        else
-            scene->destroySceneNode(m_modelNode);
+        destroyNodeTree(m_modelNode);
         m_modelNode = nullptr;
     }
     m_bindings.clear();

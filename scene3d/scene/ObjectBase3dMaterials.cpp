@@ -8,6 +8,7 @@
 #include "render/engine/RenderEngine.h"
 #include "render/materials/EntityColour.h"
 #include "render/materials/RenderMaterialEngine.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/materials/IMaterialEntity.h"
@@ -300,8 +301,7 @@ void ObjectBase3d::hideReflectionPart(Ogre::SubEntity* clonePart)
                 return;
         }
         it->clone->detachFromParent();
-        if (Ogre::SceneNode* parent = it->node->getParentSceneNode())
-            parent->removeAndDestroyChild(it->node);
+        destroyNodeTree(it->node);
         ViewGlobals::sceneManager()->destroyEntity(it->clone);
         m_reflections.erase(it);
         return;

@@ -34,5 +34,5 @@ Ogre::MeshPtr sharedProceduralMesh(const std::string& name, const FaceBuilder& b
     std::vector<MeshVertex> vertices;
     std::vector<std::uint16_t> indices;
     build(vertices, indices);
-    return SceneContainerNode::buildMesh(name, vertices, indices);
+    return SceneContainerNode::buildMesh(name, vertices, indices, Ogre::RGN_DEFAULT);
 }

@@ -2,6 +2,7 @@
 
 #include "render/engine/RenderEngine.h"
 #include "render/scene/EngineGuard.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreHardwareBufferManager.h>
@@ -12,17 +13,13 @@
 
 SceneContainerNode::SceneContainerNode(SceneContainerNode* parent) : m_parent(parent)
 {
-    Ogre::SceneNode* parentNode = parent ? parent->sceneNode()
-                                         : (RenderEngine::instance(), ViewGlobals::sceneManager()->getRootSceneNode());
-    m_sceneNode = parentNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    m_sceneNode = parent ? parent->sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)
+                         : (RenderEngine::instance(), createObjectNode(ViewGlobals::sceneManager()));
 }
 
 SceneContainerNode::~SceneContainerNode()
 {
-    if (Ogre::SceneNode* parent = m_sceneNode->getParentSceneNode())
-        parent->removeAndDestroyChild(m_sceneNode);
-    else
-        m_sceneNode->getCreator()->destroySceneNode(m_sceneNode);
+    destroyNodeTree(m_sceneNode);
 }
 
 void SceneContainerNode::attachContent(bool) {}
@@ -77,9 +74,10 @@ void fillAndBound(const Ogre::MeshPtr& mesh, const std::vector<MeshVertex>& vert
 
 } // namespace
 
-Ogre::MeshPtr SceneContainerNode::createManualMesh(const std::string& name, size_t vertexCount, size_t indexCount)
+Ogre::MeshPtr SceneContainerNode::createManualMesh(const std::string& name, size_t vertexCount, size_t indexCount,
+                                                   const std::string& group)
 {
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, "General");
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, group);
     Ogre::SubMesh* sub = mesh->createSubMesh();
     sub->useSharedVertices = true;
     sub->operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
@@ -95,9 +93,9 @@ Ogre::MeshPtr SceneContainerNode::createManualMesh(const std::string& name, size
 }
 
 Ogre::MeshPtr SceneContainerNode::buildMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
-                                            const std::vector<std::uint16_t>& indices)
+                                            const std::vector<std::uint16_t>& indices, const std::string& group)
 {
-    Ogre::MeshPtr mesh = createManualMesh(name, vertices.size(), indices.size());
+    Ogre::MeshPtr mesh = createManualMesh(name, vertices.size(), indices.size(), group);
     fillAndBound(mesh, vertices, indices);
     mesh->load();
     return mesh;

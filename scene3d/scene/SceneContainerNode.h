@@ -2,6 +2,7 @@
 
 #include "foundation/DestroySender.h"
 #include "render/meshes/MeshVertexLayout.h"
+#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/SubtreeBounds.h"
 
 #include <OgreAxisAlignedBox.h>
@@ -22,7 +23,8 @@ class SceneNode;
 class SceneContainerNode : public DestroySender
 {
 public:
-    // The node hangs below the parent's node, or below the root node without a parent.
+    // The node hangs below the parent's node, or, without a parent, is a top-level object's
+    // node below the root (render/scene/ObjectNodes.h).
     explicit SceneContainerNode(SceneContainerNode* parent);
     ~SceneContainerNode() override;
 
@@ -36,13 +38,16 @@ public:
     Ogre::Vector3 position() const;
     void setPosition(const Ogre::Vector3& position);
 
-    // A mesh of the given sizes in the group "General": one sub-mesh over the shared vertices
-    // (MeshVertex layout) and 16-bit indices. Buffers keep shadow copies, so the picking probe
-    // can read the triangles back.
-    static Ogre::MeshPtr createManualMesh(const std::string& name, size_t vertexCount, size_t indexCount);
+    // A mesh of the given sizes: one sub-mesh over the shared vertices (MeshVertex layout) and
+    // 16-bit indices. Buffers keep shadow copies, so the picking probe can read the triangles
+    // back. By default it is one object's own, to be given back through removeObjectMesh; a
+    // mesh shared by many objects goes in another group.
+    static Ogre::MeshPtr createManualMesh(const std::string& name, size_t vertexCount, size_t indexCount,
+                                          const std::string& group = objectMeshGroup());
     // createManualMesh filled with the vertices and indices, bounded by the positions.
     static Ogre::MeshPtr buildMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
-                                   const std::vector<std::uint16_t>& indices);
+                                   const std::vector<std::uint16_t>& indices,
+                                   const std::string& group = objectMeshGroup());
     // Gives the mesh new buffers of the new sizes and fills them; bounds follow.
     static void updateMesh(const Ogre::MeshPtr& mesh, const std::vector<MeshVertex>& vertices,
                            const std::vector<std::uint16_t>& indices);

@@ -39,6 +39,7 @@ struct ProgramFolder {
     {
         QFile::copy(bin() + "/Domivo", dir.filePath("Domivo"));
         QFile::copy(bin() + "/fversion.dat", dir.filePath("fversion.dat"));
+        QFile::copy(bin() + "/ui_def_geometry.dat", dir.filePath("ui_def_geometry.dat"));
     }
     ~ProgramFolder()
     {
@@ -406,7 +407,7 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
 
     // The login window (252 x 332) was centred on the primary display.
     const QSize screen = screenSize();
-    EXPECT_EQ(windowPosition(QStringLiteral("用户登陆")),
+    EXPECT_EQ(windowPosition(QStringLiteral("用户登录")),
               QPoint((screen.width() - 252) / 2, (screen.height() - 332) / 2));
 }
 
@@ -424,7 +425,7 @@ TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram
     ProgramFolder program;
     startServedBy(standIn, program);
     QString login;
-    ASSERT_TRUE(waitFor([&] { return !(login = viewableWindow(QStringLiteral("用户登陆"), program.process.processId())).isEmpty(); },
+    ASSERT_TRUE(waitFor([&] { return !(login = viewableWindow(QStringLiteral("用户登录"), program.process.processId())).isEmpty(); },
                         15000));
     bool asked = false;
     ASSERT_TRUE(waitFor([&] {

@@ -5,6 +5,7 @@
 #include "foundation/Digest.h"
 
 #include <OgreHardwareVertexBuffer.h>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -291,6 +292,25 @@ TEST_F(FbxModelConverterTest, OnlyMeshNodesDirectlyBelowTheRootBecomeParts)
     const QString text = QString::fromUtf8(result.partList);
     EXPECT_EQ(text.count("<FbxObjectEntity"), 1);
     EXPECT_TRUE(text.contains("objectName=\"Top\""));
+}
+
+// A node name is whatever the file holds; the part list a strict XML reader takes keeps what
+// XML can hold of it.
+TEST_F(FbxModelConverterTest, NodeNamesWithControlCharactersGiveAWellFormedPartList)
+{
+    for (Format format : {Format::Binary7400, Format::Binary7500Zlib}) {
+        SCOPED_TRACE(formatName(format));
+        const Result result = importBytes(sceneWith(triangleMesh(), "\x02leg\tleft\x1b").file(format));
+        ASSERT_EQ(result.meshFiles.size(), 1u);
+        QXmlStreamReader strict(result.partList);
+        QString name;
+        while (strict.readNextStartElement()) {
+            if (strict.name() == QLatin1String("FbxObjectEntity"))
+                name = strict.attributes().value(QLatin1String("objectName")).toString();
+        }
+        EXPECT_FALSE(strict.hasError()) << result.partList.constData();
+        EXPECT_EQ(name, QStringLiteral("leg\tleft"));
+    }
 }
 
 TEST_F(FbxModelConverterTest, MeshWithoutNormalsGetsZeroNormals)

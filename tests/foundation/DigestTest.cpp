@@ -9,6 +9,30 @@ TEST(Md5, KnownDigests)
     EXPECT_EQ(md5("abc").size(), 16);
 }
 
+// Many messages digested together give each its own digest: every length around the block
+// and padding edges, lanes ending at different blocks, and counts that leave lanes empty.
+TEST(Md5, EachMessageOfABatchGetsItsOwnDigest)
+{
+    std::vector<QByteArray> messages;
+    for (int size : {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000, 70000}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 131 + size * 7) & 0xff);
+        messages.push_back(bytes);
+    }
+    messages.push_back(messages.back());
+    for (std::size_t count : {std::size_t(1), std::size_t(2), std::size_t(9), messages.size()}) {
+        std::vector<const QByteArray*> batch;
+        for (std::size_t i = 0; i < count; ++i)
+            batch.push_back(&messages[i]);
+        const std::vector<QByteArray> digests = md5Each(batch);
+        ASSERT_EQ(digests.size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(digests[i], md5(messages[i])) << "message " << i << " of " << count;
+    }
+    EXPECT_EQ(md5Each({}).size(), 0u);
+}
+
 namespace {
 const QByteArray checkKey = QByteArray::fromHex("133457799BBCDFF1");
 const QByteArray checkPlain = QByteArray::fromHex("0123456789ABCDEF");

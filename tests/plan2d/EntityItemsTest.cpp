@@ -2,6 +2,11 @@
 #include "PlanItems.h"
 #include "PlanSamples.h"
 
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
+#include "document/materials/RenderMaterial.h"
+#include "foundation/Files.h"
+#include "plan2d/PlanStyle.h"
 #include "plan2d/items/QCeilingGraphicsItem.h"
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/items/QHomeAreaGraphicsItem.h"
@@ -10,11 +15,13 @@
 #include "plan2d/items/QLampGraphicsItems.h"
 #include "plan2d/items/QPillarGraphicsItem.h"
 #include "plan2d/items/QRuleGraphicsItem.h"
+#include "plan2d/tools/CreateAreaHandler.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
 
 using namespace PlanSamples;
 
@@ -34,6 +41,36 @@ TEST_F(EntityItemsTest, AreaShowsAnOutlineUntilItHasThreeCorners)
     EXPECT_EQ(item->polygon()->polygon().size(), 3);
     EXPECT_EQ(item->polygon()->pen().style(), Qt::NoPen);
     EXPECT_EQ(item->polygon()->brush().style(), Qt::TexturePattern) << "the wood fill picture is shipped";
+}
+
+// A room drawn with the area tool has the same wooden floor in the plan as in 3D: the plan
+// fills it with the very picture its floor material names, a picture to a metre as the 3D
+// floor lays it at its tiling of 1.
+TEST_F(EntityItemsTest, ANewRoomsFloorIsTheSameWoodInThePlanAsIn3D)
+{
+    HomeArea* area = CreateAreaHandler::createArea();
+    for (const Vector2& at : {Vector2(0, 0), Vector2(4, 0), Vector2(4, 3)}) {
+        auto* corner = new HomeAreaPoint;
+        corner->setPositionSilently(at);
+        area->addPoint(corner);
+    }
+    doc()->addEntity(area);
+    const RenderMaterial* floor = area->getGroundMaterial();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->uvScale(), Vector2(1, 1));
+    const QString texture = floor->diffuse();
+    ASSERT_TRUE(texture.startsWith(QLatin1String("inner:"))) << texture.toStdString();
+    // Where the engine finds the program's own pictures.
+    const QImage floor3d(appFilePath("/engine/material/textures/") + texture.mid(6));
+    ASSERT_FALSE(floor3d.isNull()) << texture.toStdString();
+
+    auto* item = itemOf<QHomeAreaGraphicsItem>(scene(), area);
+    ASSERT_NE(item, nullptr);
+    const QBrush fill = item->polygon()->brush();
+    EXPECT_EQ(fill.textureImage().convertToFormat(QImage::Format_RGB32), floor3d.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(fill.transform().map(QPointF(floor3d.width(), floor3d.height())),
+              QPointF(PlanStyle::kSceneScale, PlanStyle::kSceneScale))
+        << "a picture to a metre";
 }
 
 TEST_F(EntityItemsTest, ObjectFillsItsSymbolFootprint)

@@ -3,8 +3,42 @@
 #include "PlanSamples.h"
 
 #include "foundation/WeakRef.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "plan2d/items/QWallGraphicsItem.h"
 
 using namespace PlanSamples;
+
+namespace {
+
+// While it lives, walls get plan items that count their layouts.
+class CountedWallLayouts {
+public:
+    CountedWallLayouts()
+    {
+        QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [this](HomeEntityBase* entity, QGraphicsScene* scene) {
+            return new Item(scene, static_cast<HomeWall*>(entity), &count);
+        });
+    }
+    ~CountedWallLayouts() { registerPlanItems(); }
+
+    int count = 0;
+
+private:
+    class Item : public QWallGraphicsItem {
+    public:
+        Item(QGraphicsScene* scene, HomeWall* wall, int* layouts) : QWallGraphicsItem(scene, wall), m_layouts(layouts) {}
+        void updateFromEntity() override
+        {
+            ++*m_layouts;
+            QWallGraphicsItem::updateFromEntity();
+        }
+
+    private:
+        int* m_layouts;
+    };
+};
+
+} // namespace
 
 class PlanItemLifecycleTest : public PlanFixture {
 protected:
@@ -103,6 +137,25 @@ TEST_F(PlanItemLifecycleTest, ClearingTheDocumentRemovesEveryItem)
     doc()->createDefaults();
     HomeWall* wall = addWall({0, 0}, {1, 0});
     EXPECT_NE(itemOf(scene(), wall), nullptr);
+}
+
+// Every wall ending while the document clears used to lay the walls joined to it out again,
+// each at a cost that grows with the scene: closing a large plan took seconds.
+TEST_F(PlanItemLifecycleTest, ClearingLaysNoWallOutAgain)
+{
+    CountedWallLayouts layouts;
+    const int empty = scene()->items().size();
+    SmallPlan plan = addSmallPlan();
+    addSmallPlan();
+    // One wall deleted alone still redraws the two it was joined to.
+    layouts.count = 0;
+    plan.walls[0]->destroy();
+    EXPECT_EQ(layouts.count, 2);
+
+    layouts.count = 0;
+    doc()->clear();
+    EXPECT_EQ(layouts.count, 0);
+    EXPECT_EQ(scene()->items().size(), empty);
 }
 
 TEST_F(PlanItemLifecycleTest, SceneGoneBeforeTheDocumentLeavesNoListener)

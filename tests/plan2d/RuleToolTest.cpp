@@ -13,6 +13,8 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 
+#include <functional>
+
 namespace {
 
 constexpr float kPixel = 1 / 70.0f;
@@ -241,3 +243,26 @@ TEST_F(RuleToolTest, PressBeforeAnyMoveKeepsNothing)
 }
 
 } // namespace
+
+// The tip names the mode in one wording, whichever way the mode came: with the tool, with
+// Space, or with the pointer moving on.
+TEST_F(RuleToolTest, TheTipSaysTheModeInOneWording)
+{
+    const QString spacing = QStringLiteral("物件间距，按空格键切换模式");
+    const QString size = QStringLiteral("物体长宽");
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const QString& tip;
+    } steps[] = {
+        {"moved", [&] { driver->move({-3, 2}); }, spacing},
+        {"Space", [&] { driver->key(Qt::Key_Space); }, size},
+        {"moved in size mode", [&] { driver->move({-3, 2.1f}); }, size},
+        {"Space again", [&] { driver->key(Qt::Key_Space); }, spacing},
+        {"moved again", [&] { driver->move({-3, 2}); }, spacing},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(tip(), step.tip) << step.step;
+    }
+}

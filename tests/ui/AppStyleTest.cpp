@@ -1,8 +1,15 @@
-#include "ShippedStyle.h"
+#include "support/ShippedStyle.h"
+#include "support/TextFit.h"
 
 #include "scene3d/scene/Q3dControlWidget.h"
 #include "ui/InterfaceRegistration.h"
+#include "ui/QAbout.h"
+#include "ui/QDebugConsole.h"
+#include "ui/QHelpWidget.h"
 #include "ui/QWallOpWidgetForm.h"
+#include "ui/QWidgetSpy.h"
+#include "ui/mouldings/QBezierCurveEditor.h"
+#include "ui/mouldings/QDecorateLineEditWidget.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -70,4 +77,21 @@ TEST(AppStyle, TheToolStripsClassListShowsWholeTextsAndWholeRows)
     // The buttons of the list's group, moved to give it the width, still show their texts whole.
     for (QToolButton* button : {form._btnSelObj, form._btnDeleteObject, form._btnToTop, form._btnToBottom, form._btnLayers})
         EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+}
+
+// The windows of their own that the program opens beside the main window (those inside it
+// are walked in the running program's test, at the size of a first start): each at the size
+// it opens with, every text whole.
+TEST(AppStyle, EveryWindowOfItsOwnShowsItsTextsWhole)
+{
+    ShippedStyle style;
+    ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the shipped style sheet was not found";
+    expectTextsWhole({
+        {"QAbout", [] { return new QAbout; }},
+        {"QHelpWidget", [] { return new QHelpWidget; }},
+        {"QDebugConsole", [] { return new QDebugConsole; }},
+        {"QWidgetSpy", [] { return new QWidgetSpy; }},
+        {"QBezierCurveEditor", [] { return new QBezierCurveEditor; }},
+        {"QDecorateLineEditWidget", [] { return new QDecorateLineEditWidget; }},
+    });
 }

@@ -102,3 +102,34 @@ TEST_F(WorkAreaTest, ScreenshotOfTheWorkArea)
     EXPECT_TRUE(hasPixelsOtherThan(shot, shot.pixelColor(0, 0)));
     EXPECT_TRUE(keepArtefact(shot, QStringLiteral("work_area_2d.png")));
 }
+
+// The property panel floats above the plan only: it goes while the plan is away (the 3D view
+// takes its place) and comes back with it, and it stays inside the plan's rectangle.
+TEST_F(WorkAreaTest, PropertyPanelShowsOnlyOverThePlan)
+{
+    frame->resize(1190, 694);
+    frame->show();
+    QApplication::processEvents();
+    QPropertiesPanel* panel = frame->findChild<QPropertiesPanel*>();
+    ASSERT_NE(panel, nullptr);
+    HomePillar* pillar = PlanSamples::addPillar({1, 1});
+    const QRect plan(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+
+    // Chosen at the plan's right edge: the panel stays on the plan's side.
+    panel->showEntity(pillar, Vector2(float(plan.right()), float(plan.center().y())));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(plan.contains(panel->frameGeometry())) << "over the plan, not beyond its edge";
+
+    frame->hide(); // the 3D view is shown instead
+    EXPECT_FALSE(panel->isVisible());
+    panel->showEntity(pillar, Vector2(100, 100));
+    EXPECT_FALSE(panel->isVisible()) << "nothing of the plan shows over the 3D view";
+    frame->show();
+    EXPECT_TRUE(panel->isVisible());
+
+    // Hidden by its own button, it stays hidden when the plan comes back.
+    panel->hide();
+    frame->hide();
+    frame->show();
+    EXPECT_FALSE(panel->isVisible());
+}

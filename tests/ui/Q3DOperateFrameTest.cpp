@@ -119,8 +119,8 @@ TEST_F(Q3DOperateFrameTest, LaysOutTheToolbarStripTheSplitterTheLabelAndTheButto
     EXPECT_TRUE(frame->initialisingLabel()->isVisible());
     EXPECT_EQ(frame->initialisingLabel()->pos(), QPoint(3, 82));
     EXPECT_EQ(frame->initialisingLabel()->text(), QStringLiteral("正在初始化3D渲染引擎..."));
-    // The panel is asked for 250 pixels; its minimum of 261 wins, the view takes the rest.
-    EXPECT_EQ(frame->operationPanel()->width(), 261);
+    // The panel takes the width it is asked for, the view the rest.
+    EXPECT_EQ(frame->operationPanel()->width(), Q3DOperateFrame::PanelWidth);
     EXPECT_EQ(frame->view()->width() + frame->operationPanel()->width() + frame->splitter()->handleWidth(), 800);
     EXPECT_FALSE(frame->splitter()->isCollapsible(1));
 }
@@ -153,7 +153,7 @@ TEST_F(Q3DOperateFrameTest, TheButtonHidesAndShowsTheSidePanelWithItsTextAndPict
     EXPECT_EQ(button->text(), QStringLiteral("隐藏"));
     EXPECT_EQ(picture(button->icon()), right);
     EXPECT_EQ(frame->view()->width() + frame->operationPanel()->width() + frame->splitter()->handleWidth(), 900);
-    EXPECT_GE(frame->operationPanel()->width(), 261);
+    EXPECT_GE(frame->operationPanel()->width(), Q3DOperateFrame::PanelWidth);
 }
 
 TEST_F(Q3DOperateFrameTest, ClosingTheDetachedWindowOnlyHidesIt)

@@ -28,6 +28,7 @@
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QEnvEditWidget.h"
 #include "ui/QLayerManager.h"
+#include "widgets/StripScroller.h"
 #include "ui/QSettingWidget.h"
 
 #include "ui_Q3dObjectOpFrame.h"
@@ -121,16 +122,16 @@ TEST_F(Q3dOpWidgetTest, TheFormHoldsTheTwelveWidgetsWithTheirMenus)
     EXPECT_EQ(toolbar->size(), QSize(1102, 79));
     EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("q3dopwidget"));
     const std::vector<FormRow> rows = {
-        {"_btnSelect", {3, 8, 61, 62}, true, {}, "选取对象"},
-        {"_btnMove", {63, 8, 61, 62}, true, {}, "移动"},
-        {"_btnRotate", {123, 8, 61, 62}, true, {}, "旋转"},
-        {"_btnScale", {183, 8, 61, 62}, true, {}, "缩放"},
-        {"_btnDecorateLine", {253, 8, 69, 62}, true, {"石膏线", "踢脚线"}, "装饰线"},
-        {"_btnPower", {321, 8, 69, 62}, true, {"强电布线", "配电箱", "电路面板", "选取布线"}, "电路"},
-        {"_btnEnvCube", {396, 8, 81, 62}, true, {"创建", "隐藏", "显示"}, "环境反射球"},
-        {"_btnEnv", {476, 8, 61, 62}, false, {}, "环境光照"},
-        {"_btnLayer3d", {536, 8, 61, 62}, false, {}, "图层管理"},
-        {"_btnSetting", {596, 8, 61, 62}, false, {}, "设置"},
+        {"_btnSelect", {3, 8, 64, 62}, true, {}, "选取对象"},
+        {"_btnMove", {66, 8, 61, 62}, true, {}, "移动"},
+        {"_btnRotate", {126, 8, 61, 62}, true, {}, "旋转"},
+        {"_btnScale", {186, 8, 61, 62}, true, {}, "缩放"},
+        {"_btnDecorateLine", {256, 8, 69, 62}, true, {"石膏线", "踢脚线"}, "装饰线"},
+        {"_btnPower", {324, 8, 69, 62}, true, {"强电布线", "配电箱", "电路面板", "选取布线"}, "电路"},
+        {"_btnEnvCube", {399, 8, 88, 62}, true, {"创建", "隐藏", "显示"}, "环境反射球"},
+        {"_btnEnv", {486, 8, 64, 62}, false, {}, "环境光照"},
+        {"_btnLayer3d", {549, 8, 64, 62}, false, {}, "图层管理"},
+        {"_btnSetting", {612, 8, 61, 62}, false, {}, "设置"},
     };
     for (const FormRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -152,7 +153,7 @@ TEST_F(Q3dOpWidgetTest, TheFormHoldsTheTwelveWidgetsWithTheirMenus)
         EXPECT_EQ(entries, row.menu);
         EXPECT_EQ(button->popupMode(), row.menu.empty() ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
     }
-    for (auto [name, geometry] : {std::pair{"line1", QRect(248, 10, 1, 60)}, std::pair{"line2", QRect(393, 10, 1, 60)}}) {
+    for (auto [name, geometry] : {std::pair{"line1", QRect(251, 10, 1, 60)}, std::pair{"line2", QRect(396, 10, 1, 60)}}) {
         auto* line = toolbar->findChild<QFrame*>(name);
         ASSERT_NE(line, nullptr) << name;
         EXPECT_EQ(line->geometry(), geometry);
@@ -162,6 +163,20 @@ TEST_F(Q3dOpWidgetTest, TheFormHoldsTheTwelveWidgetsWithTheirMenus)
     EXPECT_EQ(toolbar->envCubeMenu(), form()._btnEnvCube->menu());
     EXPECT_EQ(toolbar->decorateLineMenu(), form()._btnDecorateLine->menu());
     EXPECT_EQ(toolbar->powerMenu(), form()._btnPower->menu());
+}
+
+// Narrower than its buttons, the toolbar slides them beside its arrows, up to its last one.
+TEST_F(Q3dOpWidgetTest, ANarrowToolbarSlidesToItsLastButton)
+{
+    auto* scroller = toolbar->findChild<StripScroller*>();
+    ASSERT_NE(scroller, nullptr);
+    toolbar->show();
+    toolbar->resize(300, toolbar->height());
+    ASSERT_TRUE(scroller->forwardButton()->isVisible());
+    while (scroller->forwardButton()->isEnabled())
+        scroller->forwardButton()->click();
+    EXPECT_LT(form()._btnSetting->geometry().right(), scroller->backButton()->x());
+    EXPECT_GE(form()._btnSetting->x(), 0);
 }
 
 TEST_F(Q3dOpWidgetTest, NothingIsInstalledAndAViewClickSelectsNothingUntilAModeIsOn)

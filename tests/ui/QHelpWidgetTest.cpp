@@ -15,6 +15,8 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -308,3 +310,65 @@ TEST(ShippedHelp, EveryPageIsTitledAndDrawsItsPicture)
 }
 
 } // namespace
+
+// The buttons offer only what is there: no 上一篇 on the first page, no 下一篇 on the last.
+TEST_F(HelpViewerTest, TheButtonsAreEnabledOnlyWhereThereIsAPageToGoTo)
+{
+    const struct {
+        int pages;
+        std::vector<std::pair<bool, bool>> afterEachNext; // previous, next enabled
+    } cases[] = {
+        {0, {{false, false}}},
+        {1, {{false, false}}},
+        {3, {{false, true}, {true, true}, {true, false}, {true, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        for (const QString& name : QDir(app.path("/help")).entryList(QDir::Files))
+            QFile::remove(app.path("/help/") + name);
+        for (int i = 1; i <= c.pages; ++i)
+            page(QString::number(i) + "_p.htm", QString::number(i));
+        QHelpWidget viewer;
+        for (const auto& [previous, next] : c.afterEachNext) {
+            EXPECT_EQ(viewer.previousButton()->isEnabled(), previous) << "page " << viewer.currentIndex();
+            EXPECT_EQ(viewer.nextButton()->isEnabled(), next) << "page " << viewer.currentIndex();
+            viewer.showNextPage();
+        }
+        // And back to the first page.
+        while (viewer.currentIndex() > 0)
+            viewer.showPreviousPage();
+        EXPECT_FALSE(viewer.previousButton()->isEnabled());
+    }
+}
+
+// What the shipped pages say of the gestures and outcomes that once were wrong, against what
+// the program does: the 3D view turns with Alt and the middle button, the layer manager shows
+// eyes, the DXF export leaves texts, dimensions and lamps out, the dimension tool works by
+// pointing at edges, and logging in is written one way.
+TEST(ShippedHelp, PagesNameTheRealGesturesAndOutcomes)
+{
+    const QDir shipped(QCoreApplication::applicationDirPath() + "/help");
+    const auto text = [&](const char* page) { return QString::fromUtf8(readFileBytes(shipped.filePath(page))); };
+    const struct {
+        const char* page;
+        QStringList says;
+        QStringList neverSays;
+    } pages[] = {
+        {"7_view3d.htm", {"按住 Alt 键再按住鼠标中键拖动：旋转视角", "按住鼠标中键拖动：平移", "选取对象"}, {"按住鼠标拖动旋转"}},
+        {"8_setting.htm", {"不勾选时按住 Alt 键用中键拖动旋转视角"}, {"而不是左键"}},
+        {"6_layer.htm", {"眼睛"}, {"勾选"}},
+        {"10_export.htm", {"文字、尺寸标注、区域、吊顶、灯具和电路不导出"}, {"标注都会保留"}},
+        {"4.5_text_rule.htm", {"标尺寸", "只单击空白处不会画出任何尺寸", "按空格键切换", "物件间距", "物体长宽"}, {}},
+        {"3_door.htm", {"按空格键切换开门的方向", "按 Alt 键"}, {"跟随鼠标"}},
+    };
+    for (const auto& page : pages) {
+        const QString body = text(page.page);
+        ASSERT_FALSE(body.isEmpty()) << page.page;
+        for (const QString& said : page.says)
+            EXPECT_TRUE(body.contains(said)) << page.page << " should say " << said.toStdString();
+        for (const QString& wrong : page.neverSays)
+            EXPECT_FALSE(body.contains(wrong)) << page.page << " says " << wrong.toStdString();
+    }
+    for (const QString& name : shipped.entryList({"*.htm"}, QDir::Files))
+        EXPECT_FALSE(text(name.toUtf8().constData()).contains(QStringLiteral("登陆"))) << name.toStdString() << ": 登录";
+}

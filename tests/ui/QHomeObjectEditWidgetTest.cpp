@@ -133,6 +133,21 @@ TEST_F(QHomeObjectEditWidgetTest, ShareFollowsTheSelectedFurnituresCustomModel)
     ASSERT_TRUE(keepArtefact(panel.grab().toImage(), "ui_home_object_panel.png"));
 }
 
+// The model of the shown furniture comes and goes with an import made elsewhere and with its
+// undo and redo; the share button follows it without a new selection.
+TEST_F(QHomeObjectEditWidgetTest, ShareFollowsUndoAndRedoOfTheModel)
+{
+    auto* share = panel.findChild<QPushButton*>("_btnShareRes");
+    panel.setCurrentEntity(object, nullptr);
+    ASSERT_FALSE(share->isEnabled());
+    importModel();
+    EXPECT_TRUE(share->isEnabled());
+    commands.undo();
+    EXPECT_FALSE(share->isEnabled());
+    commands.redo();
+    EXPECT_TRUE(share->isEnabled());
+}
+
 TEST_F(QHomeObjectEditWidgetTest, ShareRunsTheDialogAndUploadsWithItsThumbnails)
 {
     importModel();

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <functional>
+#include <string>
+
 using namespace PlanSamples;
 
 namespace {
@@ -99,6 +102,22 @@ protected:
         HomePillar* pillar = addPillar(at);
         pillar->setLayerId(layerId);
         return pillar;
+    }
+
+    // Every item shows its layer's flag for the manager's view, sub-layers as top layers.
+    void expectIconsFollowTheLayers(const std::string& after) const
+    {
+        QList<QTreeWidgetItem*> open{manager->rootItem()};
+        while (!open.isEmpty()) {
+            QTreeWidgetItem* item = open.takeFirst();
+            for (int i = 0; i < item->childCount(); ++i)
+                open.append(item->child(i));
+            if (const HomeDesignLayer* shown = QLayerManager::layerOf(item)) {
+                const bool visible = shown->isVisible(manager->isMode3D());
+                EXPECT_EQ(showsVisibleIcon(item), visible) << after << ": layer " << shown->id();
+                EXPECT_EQ(showsHiddenIcon(item), !visible) << after << ": layer " << shown->id();
+            }
+        }
     }
 
     std::unique_ptr<QLayerManager> manager;
@@ -244,7 +263,7 @@ TEST_F(LayerManagerTest, ShowOnlyOneTopLayerHidesTheOthersWithTheirSubLayers)
     EXPECT_FALSE(onSub->isVisible(false));
     EXPECT_FALSE(onOther->isVisible(false));
     EXPECT_TRUE(onKept->isVisible(false));
-    EXPECT_TRUE(showsVisibleIcon(itemOf(sub))) << "only the top layers' icons are refreshed";
+    EXPECT_TRUE(showsHiddenIcon(itemOf(sub))) << "a sub-layer's icon follows its layer too";
 
     choose(layer(0), QStringLiteral("显示所有图层(2D平面图)"));
     for (HomeDesignLayer* top : doc()->layers())
@@ -420,4 +439,48 @@ TEST_F(LayerManagerTest, ScreenshotWithASubLayer)
     EXPECT_TRUE(hasPixelsOtherThan(shownCell, base));
     EXPECT_TRUE(hasPixelsOtherThan(hiddenCell, base));
     EXPECT_NE(shownCell, hiddenCell);
+}
+
+// Whatever changes a layer, and whichever view the manager works for, every item shows the
+// document's state: a click then always does what its icon offers.
+TEST_F(LayerManagerTest, EveryIconShowsItsLayersStateForTheView)
+{
+    HomeDesignLayer* sub = layer(0)->createChild();
+    HomeDesignLayer* subSub = sub->createChild();
+    manager->rebuildTree();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"a sub-layer hidden through the menu", [&] { choose(sub, QStringLiteral("隐藏(2D平面图)")); }},
+        {"the 3D view", [&] { manager->setMode3D(true); }},
+        {"a sub-layer's eye clicked in 3D", [&] { click(itemOf(subSub), QLayerManager::kIconColumn); }},
+        {"back to the plan", [&] { manager->setMode3D(false); }},
+        {"the top layer's eye clicked", [&] { click(itemOf(layer(0)), QLayerManager::kIconColumn); }},
+        {"the top layer's eye clicked again", [&] { click(itemOf(layer(0)), QLayerManager::kIconColumn); }},
+        {"the 3D view again", [&] { manager->setMode3D(true); }},
+        // The electric tools show their layer in 3D without the manager.
+        {"a layer shown by a tool", [&] {
+             layer(4)->setVisible(false, true);
+             layer(4)->setVisible(true, true);
+             sub->setVisible(false, true);
+         }},
+        {"shown again after a change made while away", [&] {
+             manager->hide();
+             layer(1)->setVisible(false, true);
+             manager->show();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        expectIconsFollowTheLayers(step.step);
+    }
+    EXPECT_FALSE(subSub->isVisible(true));
+
+    // The first click on a hidden sub-layer's eye shows it, and the icon says so.
+    manager->setMode3D(false);
+    choose(sub, QStringLiteral("隐藏(2D平面图)"));
+    click(itemOf(sub), QLayerManager::kIconColumn);
+    EXPECT_TRUE(sub->isVisible(false));
+    EXPECT_TRUE(showsVisibleIcon(itemOf(sub)));
 }

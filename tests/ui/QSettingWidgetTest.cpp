@@ -1,4 +1,4 @@
-#include "ShippedStyle.h"
+#include "support/ShippedStyle.h"
 
 #include "document/environment/RenderSetting.h"
 #include "foundation/CommandManager.h"
@@ -74,7 +74,8 @@ TEST_F(SettingWidgetTest, ThirteenRowsBesideTheTitle)
     QStringList titles;
     for (QPropertyRowBase* row : editor->rows()) {
         titles << row->titleLabel()->text();
-        EXPECT_EQ(row->editor()->x(), 120) << row->field()->name;
+        // Beside the title, not over it; that both show whole is the narrowest panel's test.
+        EXPECT_GT(row->editor()->x(), row->titleLabel()->geometry().right()) << row->field()->name;
     }
     EXPECT_EQ(titles, (QStringList{"环境光遮蔽", "实时阴影", "画面消除锯齿", "鼠标右键旋转视角", "选择物件时高亮",
                                    "滚轮控制速度", "视角旋转速度", "鼠标移动视角速度", "键盘移动视角速度",

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/ShippedStyle.h"
 
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeLampLight.h"
@@ -15,9 +16,11 @@
 #include "ui/QWallOpWidget.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
+#include "widgets/StripScroller.h"
 
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
 #include <QPointer>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -232,4 +235,71 @@ TEST_F(ToolPanelTest, HelpButtonShowsThePanelsOneHelpViewer)
     EXPECT_EQ(viewers, 1);
     panel.reset();
     EXPECT_TRUE(viewer.isNull()) << "the viewer goes with the panel";
+}
+
+// The help opens over the middle of the main window, kept whole on its screen, not at the
+// screen's corner.
+TEST_F(ToolPanelTest, HelpOpensOverTheMiddleOfTheMainWindow)
+{
+    const TempAppDir app;
+    QDir(app.path("/")).mkdir("help");
+    writeFileBytes("<p>帮助</p>", app.path("/help/1_a.htm"));
+    QWidget mainWindow;
+    panel->setParent(&mainWindow);
+    const QRect screen = mainWindow.screen()->availableGeometry();
+    mainWindow.setGeometry(screen.left() + 60, screen.top() + 40, screen.width() - 120, screen.height() - 80);
+    mainWindow.show();
+    f()._btnHelp->click();
+    QHelpWidget* viewer = panel->helpWidget();
+    ASSERT_NE(viewer, nullptr);
+    const QPoint offset = viewer->frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+
+    // Moved to the screen's lower right, the main window still gets the help on the screen.
+    viewer->close();
+    mainWindow.move(screen.right() - 200, screen.bottom() - 150);
+    f()._btnHelp->click();
+    EXPECT_TRUE(screen.contains(viewer->frameGeometry()));
+    EXPECT_TRUE(viewer->frameGeometry().intersects(mainWindow.frameGeometry()));
+    panel.reset();
+}
+
+// A window narrower than the strip: arrows at its end slide it, and every control can be
+// brought wholly into sight beside them and clicked there. Wide enough, nothing slides.
+TEST_F(ToolPanelTest, EveryControlOfTheStripCanBeReachedAtAnyWidth)
+{
+    ShippedStyle style;
+    auto* scroller = panel->findChild<StripScroller*>();
+    ASSERT_NE(scroller, nullptr);
+    std::vector<QWidget*> controls;
+    for (QWidget* control : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control != scroller->backButton() && control != scroller->forwardButton())
+            controls.push_back(control);
+    panel->show();
+
+    panel->resize(1190, panel->height()); // the main window's first size
+    QApplication::processEvents();
+    EXPECT_FALSE(scroller->forwardButton()->isVisible());
+    EXPECT_LE(scroller->contentWidth(), panel->width());
+
+    for (int width : {900, 600, 300}) {
+        SCOPED_TRACE(width);
+        panel->resize(width, panel->height());
+        while (scroller->backButton()->isEnabled())
+            scroller->backButton()->click();
+        ASSERT_TRUE(scroller->forwardButton()->isVisible());
+        const int room = scroller->backButton()->x();
+        for (QWidget* control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            // Forward until the control shows whole, or the strip can slide no further.
+            while (control->geometry().right() >= room && scroller->forwardButton()->isEnabled())
+                scroller->forwardButton()->click();
+            EXPECT_GE(control->x(), 0);
+            EXPECT_LT(control->geometry().right(), room);
+            const QPoint centre = control->geometry().center();
+            QWidget* hit = panel->childAt(centre);
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit));
+        }
+        EXPECT_FALSE(scroller->forwardButton()->isEnabled()) << "the last control ends the slide";
+    }
 }

@@ -5,6 +5,7 @@
 #include "document/home/HomeDocument.h"
 #include "foundation/DeferredCallQueue.h"
 #include "scene3d/tools/Object3DEditor.h"
+#include "ui/Q3DOperateFrame.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/q3dopwidget.h"
 #include "widgets/IEditorApp.h"
@@ -43,7 +44,7 @@ protected:
         registry->registerService(&editor, Object3DEditor::Identifier);
         registry->registerService(&editorApp, IEditorApp::kServiceId);
         registry->registerService(&properties, IPropertyManager::serviceId);
-        sidePanel.resize(261, 742);
+        sidePanel.resize(Q3DOperateFrame::PanelWidth, 742);
         sidePanel.show();
         editorApp.set3DOperationPanel(&sidePanel);
         toolbar = std::make_unique<q3dopwidget>();

@@ -1,4 +1,5 @@
 #include "RunningProgramFixture.h"
+#include "support/IdleFrames.h"
 
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QMaterialWidget.h"
@@ -27,26 +28,18 @@ protected:
         nextFrame();
     }
 
-    // The frames the engine draws while the program runs for ms milliseconds.
-    int framesDuring(int ms)
+    // The frames the engine draws over that many application ticks, each after 16 ms of the
+    // event loop, as the program's tick timer runs them.
+    static int framesOverTicks(int ticks)
     {
         FrameCounter counter;
         RenderEngine::frameSignal.connect(&counter, &FrameCounter::onFrame);
-        runFor(ms);
+        for (int i = 0; i < ticks; ++i) {
+            QTest::qWait(16);
+            tick();
+        }
         RenderEngine::frameSignal.disconnect(&counter, &FrameCounter::onFrame);
         return counter.frames;
-    }
-
-    // True once the program has run for quietMs without a frame, within about five seconds.
-    // With nothing changing that comes at once; on a loaded machine the window system's repaints of a window just shown or resized come
-    // late, and each asks for a frame.
-    bool settles(int quietMs = 300)
-    {
-        for (int i = 0; i < 5000 / quietMs; ++i) {
-            if (framesDuring(quietMs) == 0)
-                return true;
-        }
-        return false;
     }
 
     // The shown row of the field among the rows below the widget.
@@ -72,7 +65,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
     ASSERT_EQ(selection()->selected(), objectOf<HomeObject>());
     auto* frame = window->findChild<Q3dObjectOpFrame*>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(settles(1000)) << "an idle second";
+    EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "left alone";
 
     struct Edit {
         const char* name;
@@ -99,7 +92,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
         {"a setting",
          [&] {
              button(QStringLiteral("设置"))->click();
-             ASSERT_TRUE(settles());
+             ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
              auto* row = rowOf<QBoolPropertyRow>(IEditorApp::service()->current3DOperationPanel(), "enableSsao");
              ASSERT_NE(row, nullptr);
              row->checkBox()->click();
@@ -108,24 +101,24 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
         ASSERT_NO_FATAL_FAILURE(edit.make());
-        EXPECT_GE(framesDuring(300), 1);
-        EXPECT_TRUE(settles()) << "idle again";
+        EXPECT_GE(framesOverTicks(20), 1);
+        EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
     }
 }
 
 // Flying with a key held draws frame after frame until the key goes up.
 TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
 {
-    ASSERT_TRUE(settles());
+    ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
     QWidget* target = view()->renderWidget();
     const Ogre::Vector3 start = ViewGlobals::cameraPosition();
     QTest::keyPress(target, Qt::Key_W);
     // Frame after frame, however slowly a loaded software renderer draws them.
     int frames = 0;
     for (int i = 0; i < 20 && frames < 5; ++i)
-        frames += framesDuring(250);
+        frames += framesOverTicks(15);
     EXPECT_GE(frames, 5);
     QTest::keyRelease(target, Qt::Key_W);
     EXPECT_GT(ViewGlobals::cameraPosition().distance(start), 0.05f);
-    EXPECT_TRUE(settles()) << "idle again";
+    EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
 }

@@ -115,17 +115,6 @@ protected:
             engine->frameStep();
     }
 
-    // Ticks, with the events in between, for about ms milliseconds.
-    static void runFor(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QTest::qWait(16);
-            tick();
-        }
-    }
-
     // Presses "3D" and waits (bounded) until the engine has started in the 3D view and its
     // render window has the inner widget's size.
     void show3D()

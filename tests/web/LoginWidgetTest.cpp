@@ -9,7 +9,9 @@
 #include "widgets/QAdWidget.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -309,4 +311,19 @@ TEST_F(LoginTest, ASlowAdPictureDoesNotHoldTheProgram)
         if (qobject_cast<QAdWidget*>(widget))
             widget->close();
     }
+}
+
+// Logging in is written 登录 in every text of the window, as everywhere else in the program.
+TEST_F(LoginTest, TheWindowWritesLoggingInOneWay)
+{
+    QLoginWidget window;
+    QStringList texts{window.windowTitle()};
+    for (QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        texts << button->text();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("用户登录"));
+    EXPECT_EQ(window.autoLoginBox()->text(), QStringLiteral("自动登录"));
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("登陆"))) << text.toStdString();
 }

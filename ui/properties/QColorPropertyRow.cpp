@@ -1,5 +1,7 @@
 #include "ui/properties/QColorPropertyRow.h"
 
+#include "widgets/ShownValues.h"
+
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,11 @@ namespace {
 // The swatch keeps the row's 20 pixels (18 inside its border): the buttons' shared minimum
 // height would push it out of its editor below.
 const char* const kSwatchHeight = "min-height: 18px;";
+
+QString hexOf(const QColor& color)
+{
+    return QString::asprintf("%02X%02X%02X", color.red(), color.green(), color.blue());
+}
 } // namespace
 
 QWidget* QColorPropertyRow::createEditor()
@@ -30,19 +37,24 @@ QWidget* QColorPropertyRow::createEditor()
 
 void QColorPropertyRow::setValue(void* valueAddress)
 {
-    showColor(*static_cast<QColor*>(valueAddress));
+    const QColor& color = *static_cast<QColor*>(valueAddress);
+    paintButton(color);
+    showText(m_edit, hexOf(color));
 }
 
 void QColorPropertyRow::paintButton(const QColor& color)
 {
-    m_button->setStyleSheet(QString::asprintf("#colorButton{ %s background-color:#%02X%02X%02X}", kSwatchHeight,
-                                              color.red(), color.green(), color.blue()));
+    const QString sheet =
+        QStringLiteral("#colorButton{ %1 background-color:#%2}").arg(QLatin1String(kSwatchHeight), hexOf(color));
+    // Rows reload on every move of their entity; a sheet set again restyles for nothing.
+    if (m_button->styleSheet() != sheet)
+        m_button->setStyleSheet(sheet);
 }
 
 void QColorPropertyRow::showColor(const QColor& color)
 {
     paintButton(color);
-    m_edit->setText(QString::asprintf("%02X%02X%02X", color.red(), color.green(), color.blue()));
+    m_edit->setText(hexOf(color));
 }
 
 void QColorPropertyRow::editFinish()

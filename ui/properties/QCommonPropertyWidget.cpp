@@ -6,6 +6,9 @@
 #include "ui/properties/QPropertyRowBase.h"
 #include "ui_QCommonPropertyWidget.h"
 
+#include <QLabel>
+#include <algorithm>
+
 namespace {
 constexpr int kRowWidth = 350;
 constexpr int kRowGap = 5;
@@ -41,6 +44,13 @@ void QCommonPropertyWidget::buildFromClass(ClassDefinitionBase* definition)
     }
     content()->resize(kRowWidth, y);
     resize(kRowWidth, y);
+    // The titles' column is as wide as the widest title.
+    int widest = 0;
+    for (QPropertyRowBase* row : m_rows) {
+        row->titleLabel()->ensurePolished();
+        widest = std::max(widest, row->titleLabel()->sizeHint().width());
+    }
+    setTitleWidth(widest);
 }
 
 void QCommonPropertyWidget::bindEntity(EntityBase* entity)
@@ -57,8 +67,13 @@ void QCommonPropertyWidget::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNo
 
 void QCommonPropertyWidget::setTitleWidth(int width)
 {
-    for (QPropertyRowBase* row : m_rows)
+    int right = 0;
+    for (QPropertyRowBase* row : m_rows) {
         row->setTitleWidth(width);
+        right = std::max(right, row->x() + width + 5 + row->editor()->width());
+    }
+    // A pane lower or narrower than the rows scrolls them rather than cutting them off.
+    content()->setMinimumSize(right, content()->height());
 }
 
 void QCommonPropertyWidget::setRecordUndo(bool record)

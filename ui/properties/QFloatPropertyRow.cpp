@@ -1,9 +1,12 @@
 #include "ui/properties/QFloatPropertyRow.h"
 
 #include "plan2d/SignalBlocker.h"
+#include "widgets/ShownValues.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMillimetres = -3;
@@ -34,16 +37,27 @@ QWidget* QFloatPropertyRow::createEditor()
     }
     if (const char* maximum = f->attribute("p_max"))
         m_spin->setMaximum(QByteArray(maximum).toDouble());
+    fitEditor();
 
     connect(m_spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &QFloatPropertyRow::onValueChange);
     return editor;
+}
+
+void QFloatPropertyRow::fitEditor()
+{
+    // Wide enough for the lowest and the highest value the box takes, and for the unit.
+    m_spin->ensurePolished();
+    m_spin->resize(std::max(m_spin->width(), m_spin->sizeHint().width()), m_spin->height());
+    m_unitLabel->ensurePolished();
+    m_unitLabel->setGeometry(m_spin->geometry().right() + 3, 0, std::max(20, m_unitLabel->sizeHint().width()), 20);
+    m_unitLabel->parentWidget()->resize(m_unitLabel->geometry().right() + 1, std::max(20, m_spin->geometry().bottom() + 1));
 }
 
 void QFloatPropertyRow::setValue(void* valueAddress)
 {
     const float value = *static_cast<float*>(valueAddress);
     SignalBlocker block(m_spin);
-    m_spin->setValue(m_unit == kMillimetres ? double(value) * 1000.0 : double(value));
+    showNumber(m_spin, m_unit == kMillimetres ? double(value) * 1000.0 : double(value));
 }
 
 void QFloatPropertyRow::onValueChange()

@@ -22,6 +22,8 @@ public Q_SLOTS:
 protected:
     QWidget* createEditor() override;
     void setValue(void* valueAddress) override;
+    // Sizes the number box to its limits, puts the unit beside it and the editor around both.
+    void fitEditor();
 
 private:
     QDoubleSpinBox* m_spin = nullptr;

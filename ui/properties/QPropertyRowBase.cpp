@@ -1,6 +1,7 @@
 #include "ui/properties/QPropertyRowBase.h"
 
 #include "foundation/EntityBase.h"
+#include "foundation/HomeEntityBase.h"
 #include "foundation/PropertyEditRecorder.h"
 
 #include <QLabel>
@@ -28,6 +29,8 @@ void QPropertyRowBase::bindEntity(EntityBase* entity)
     if (!entity)
         return;
     m_connections.connect(entity->fieldChanged, this, &QPropertyRowBase::onFieldChanged, entity);
+    if (auto* homeEntity = dynamic_cast<HomeEntityBase*>(entity))
+        m_connections.connect(homeEntity->geometryChanged, this, &QPropertyRowBase::onGeometryChanged, homeEntity);
     m_connections.connect(entity->destroyed, this, &QPropertyRowBase::onEntityDestroyed, entity);
     m_editor->show();
     reload();
@@ -47,8 +50,13 @@ void QPropertyRowBase::reload()
 
 void QPropertyRowBase::onFieldChanged(Field* field, EntityBase*)
 {
-    if (field == m_field)
+    if (!field || field == m_field)
         reload();
+}
+
+void QPropertyRowBase::onGeometryChanged(HomeEntityBase*)
+{
+    reload();
 }
 
 void QPropertyRowBase::onEntityDestroyed(DestroySender*)

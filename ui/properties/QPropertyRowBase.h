@@ -7,6 +7,7 @@
 
 #include <QFrame>
 
+class HomeEntityBase;
 class PropertyEditRecorder;
 class QLabel;
 
@@ -17,6 +18,11 @@ class QLabel;
 // Every edit follows the same protocol: the recorder may open an undo step (capturing the
 // value before the write), the value is stored into the entity, then every other listener
 // of the entity's fieldChanged hears of it; the row itself does not reload from its own edit.
+//
+// The row reloads when its field changes, and when anything may have changed: a null field,
+// or the geometry signal, which moves, turns and resizes in the plan emit alone. A reload
+// changes an editor only where the value differs from the one it holds, so typing in a box is
+// lost only to a change of the value that very box holds.
 class QPropertyRowBase : public QFrame
 {
     Q_OBJECT
@@ -37,7 +43,7 @@ public:
     // Where the field's value lies in the bound entity; null without one.
     void* valueAddress() const;
 
-    // Reloads when the change is to this row's field.
+    // Reloads when the change is to this row's field or to an unnamed one.
     void onFieldChanged(Field* field, EntityBase* entity);
     // Emits the entity's fieldChanged to every listener but this row.
     void notifyFieldChanged();
@@ -81,6 +87,7 @@ protected:
 
 private:
     void onEntityDestroyed(DestroySender* entity);
+    void onGeometryChanged(HomeEntityBase* entity);
 
     Field* m_field = nullptr;
     WeakRef<EntityBase> m_entity;

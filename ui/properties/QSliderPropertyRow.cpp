@@ -12,8 +12,12 @@ QWidget* QSliderPropertyRow::createEditor()
     m_slider = new QSlider(Qt::Horizontal, editor);
     m_slider->setGeometry(0, 0, 100, 20);
     m_slider->setRange(0, 100);
+    // The slider spans 0 to 1 in hundredths; the box beside it goes no further unless the
+    // field says so.
+    if (!field()->attribute("p_max"))
+        spinBox()->setMaximum(1);
     spinBox()->setGeometry(105, 0, 50, 20);
-    unitLabel()->move(157, 0);
+    fitEditor();
     connect(m_slider, &QSlider::valueChanged, this, &QSliderPropertyRow::onSliderChange);
     return editor;
 }

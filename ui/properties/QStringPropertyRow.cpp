@@ -1,6 +1,7 @@
 #include "ui/properties/QStringPropertyRow.h"
 
 #include "plan2d/SignalBlocker.h"
+#include "widgets/ShownValues.h"
 
 #include <QLineEdit>
 
@@ -15,7 +16,7 @@ QWidget* QStringPropertyRow::createEditor()
 void QStringPropertyRow::setValue(void* valueAddress)
 {
     SignalBlocker block(m_edit);
-    m_edit->setText(*static_cast<QString*>(valueAddress));
+    showText(m_edit, *static_cast<QString*>(valueAddress));
 }
 
 void QStringPropertyRow::onEditFinish()

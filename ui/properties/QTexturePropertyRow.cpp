@@ -55,7 +55,9 @@ QWidget* QTexturePropertyRow::createEditor()
     m_button->setIconSize(kThumbnail);
     m_button->dropHandler = [this](const QString& path) { onTextureDropped(path); };
     auto* hint = new QLabel(QStringLiteral("<- 拖放贴图文件"), editor);
-    hint->setGeometry(68, 0, 120, 20);
+    hint->ensurePolished();
+    hint->setGeometry(68, 0, hint->sizeHint().width(), 20);
+    editor->resize(hint->geometry().right() + 1, 66);
     connect(m_button, &QDragToolButton::clicked, this, &QTexturePropertyRow::onTextureClick);
     return editor;
 }

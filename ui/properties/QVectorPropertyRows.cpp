@@ -2,9 +2,13 @@
 
 #include "foundation/geometry/Vector2.h"
 #include "plan2d/SignalBlocker.h"
+#include "widgets/ShownValues.h"
 
 #include <OgreVector.h>
 #include <QDoubleSpinBox>
+#include <algorithm>
+
+#include <algorithm>
 
 QVectorPropertyRowBase::QVectorPropertyRowBase(int components, QWidget* parent)
     : QPropertyRowBase(parent), m_count(components)
@@ -15,15 +19,21 @@ QWidget* QVectorPropertyRowBase::createEditor()
 {
     auto* editor = new QWidget;
     editor->setObjectName(QStringLiteral("v3values"));
-    editor->resize(160, 22);
+    int x = 0;
     for (int i = 0; i < m_count; ++i) {
         auto* spin = new QDoubleSpinBox(editor);
-        spin->setGeometry(53 * i, 0, 50, 20);
         spin->setRange(-9999, 9999);
         spin->setSingleStep(0.05);
+        // Three boxes with arrows beside a title would not fit the side panel and show their
+        // values whole; the wheel and the arrow keys still step them.
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        spin->ensurePolished();
+        spin->setGeometry(x, 0, std::max(50, spin->sizeHint().width()), 20);
+        x += spin->width() + 3;
         connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &QVectorPropertyRowBase::spinValueChange);
         m_spins.push_back(spin);
     }
+    editor->resize(std::max(160, x - 3), 22);
     return editor;
 }
 
@@ -32,15 +42,19 @@ void QVectorPropertyRowBase::setValue(void* valueAddress)
     const std::vector<float> values = components(valueAddress);
     for (size_t i = 0; i < m_spins.size(); ++i) {
         SignalBlocker block(m_spins[i]);
-        m_spins[i]->setValue(values[i]);
+        showNumber(m_spins[i], values[i]);
     }
 }
 
-void QVectorPropertyRowBase::spinValueChange(double)
+void QVectorPropertyRowBase::spinValueChange(double value)
 {
-    std::vector<float> values;
-    for (QDoubleSpinBox* spin : m_spins)
-        values.push_back(static_cast<float>(spin->value()));
+    // The other boxes show their components rounded; the entity keeps them as they are.
+    const void* address = valueAddress();
+    const auto box = std::find(m_spins.begin(), m_spins.end(), sender());
+    if (!address || box == m_spins.end())
+        return;
+    std::vector<float> values = components(address);
+    values[static_cast<size_t>(box - m_spins.begin())] = static_cast<float>(value);
     writeComponents(values);
 }
 

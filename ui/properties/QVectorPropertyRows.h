@@ -6,8 +6,8 @@
 
 class QDoubleSpinBox;
 
-// Number boxes side by side, one per component of a vector field; any change writes the
-// whole vector.
+// Number boxes side by side, one per component of a vector field; a change of one box writes
+// its component and keeps the others as the entity holds them.
 class QVectorPropertyRowBase : public QPropertyRowBase
 {
     Q_OBJECT

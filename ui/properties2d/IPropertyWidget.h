@@ -22,7 +22,8 @@ public:
     ~IPropertyWidget() override;
 
     // Loads the controls from the entity (of the widget's type), which from now on is the
-    // one the edits go to. Loading writes nothing and records nothing.
+    // one the edits go to. Loading writes nothing and records nothing, and leaves a control
+    // whose value did not change as it is, so typing in it goes on (widgets/ShownValues.h).
     virtual void updateFromEntity(HomeEntityBase* entity) = 0;
 
     // The entity the edits go to; null once it has ended or is not alive.

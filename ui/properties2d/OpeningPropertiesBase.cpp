@@ -3,6 +3,7 @@
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallAttachment.h"
 #include "ui/properties2d/Millimetres.h"
+#include "widgets/ShownValues.h"
 
 #include <QDoubleSpinBox>
 #include <algorithm>
@@ -20,8 +21,8 @@ float positionOnWall(const WallAttachment& opening, double position)
 void OpeningPropertiesBase::showWidthAndPosition(const WallAttachment& opening, QDoubleSpinBox* width,
                                                  QDoubleSpinBox* position)
 {
-    width->setValue(millimetresOf(opening.getWidth()));
-    position->setValue(millimetresOf(opening.getPosition()));
+    showNumber(width, millimetresOf(opening.getWidth()));
+    showNumber(position, millimetresOf(opening.getPosition()));
 }
 
 void OpeningPropertiesBase::editWidth(const char* where, double millimetres)

@@ -34,15 +34,13 @@ void QDoorProperties::updateFromEntity(HomeEntityBase* entity)
     setCurrentEntity(door);
     showWidthAndPosition(*door, m_form->_spWidth, m_form->_spPosition);
     // A kind without a button leaves none checked, which the exclusive group alone would
-    // not allow.
-    for (QRadioButton* button : buttons) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-    }
+    // not allow. The kind's button stays checked through a reload of the same kind.
     const int kind = door->getDoorType();
-    if (kind >= 0 && kind < static_cast<int>(buttons.size()))
-        buttons[kind]->setChecked(true);
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        buttons[i]->setAutoExclusive(false);
+        buttons[i]->setChecked(i == kind);
+        buttons[i]->setAutoExclusive(true);
+    }
 }
 
 void QDoorProperties::onDoorWidthChange()

@@ -4,6 +4,7 @@
 #include "plan2d/SignalBlocker.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QObjectProperties.h"
+#include "widgets/ShownValues.h"
 
 #include <cmath>
 
@@ -27,12 +28,12 @@ void QObjectProperties::updateFromEntity(HomeEntityBase* entity)
     auto* object = static_cast<HomeObject*>(entity);
     setCurrentEntity(object);
     const Vector2 position = object->getPosition2d();
-    m_form->_spPositionX->setValue(millimetresOf(position.x));
-    m_form->_spPositionY->setValue(millimetresOf(position.y));
+    showNumber(m_form->_spPositionX, millimetresOf(position.x));
+    showNumber(m_form->_spPositionY, millimetresOf(position.y));
     const Vector2 size = object->size();
-    m_form->_spWidth->setValue(millimetresOf(size.x));
-    m_form->_spHeight->setValue(millimetresOf(size.y));
-    m_form->_spRotate->setValue(object->rotation());
+    showNumber(m_form->_spWidth, millimetresOf(size.x));
+    showNumber(m_form->_spHeight, millimetresOf(size.y));
+    showNumber(m_form->_spRotate, object->rotation());
 }
 
 void QObjectProperties::onPositionChange()

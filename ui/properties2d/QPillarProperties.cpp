@@ -4,6 +4,7 @@
 #include "plan2d/SignalBlocker.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QPillarProperties.h"
+#include "widgets/ShownValues.h"
 
 QPillarProperties::QPillarProperties() : m_form(std::make_unique<Ui::QPillarProperties>())
 {
@@ -23,11 +24,11 @@ void QPillarProperties::updateFromEntity(HomeEntityBase* entity)
     auto* pillar = static_cast<HomePillar*>(entity);
     setCurrentEntity(pillar);
     const Vector2 position = pillar->position();
-    m_form->_spPositionX->setValue(millimetresOf(position.x));
-    m_form->_spPositionY->setValue(millimetresOf(position.y));
+    showNumber(m_form->_spPositionX, millimetresOf(position.x));
+    showNumber(m_form->_spPositionY, millimetresOf(position.y));
     const Vector2 size = pillar->size();
-    m_form->_spWidth->setValue(millimetresOf(size.x));
-    m_form->_spHeight->setValue(millimetresOf(size.y));
+    showNumber(m_form->_spWidth, millimetresOf(size.x));
+    showNumber(m_form->_spHeight, millimetresOf(size.y));
 }
 
 void QPillarProperties::onPositionChange()

@@ -7,6 +7,8 @@
 #include "ui/properties2d/IPropertyWidget.h"
 #include "ui_QPropertiesPanel.h"
 
+#include <algorithm>
+
 namespace {
 // The hide button's own text while auto-show is off; one for the program, like the panel.
 QString& rememberedHideText()
@@ -71,10 +73,30 @@ void QPropertiesPanel::showEntity(HomeEntityBase* entity, const Vector2& screenP
     m_currentWidget = widget;
     m_currentEntity.assign(entity);
     m_entitySignals.clear();
+    // Its fields change under the panel too: undo and redo, a drag in the plan, the 3D view.
+    m_entitySignals.connect(entity->fieldChanged, this, &QPropertiesPanel::onEntityFieldChanged, entity);
+    m_entitySignals.connect(entity->geometryChanged, this, &QPropertiesPanel::onEntityGeometryChanged, entity);
     m_entitySignals.connect(entity->destroyed, this, &QPropertiesPanel::onEntityDestroyed, entity);
     m_entitySignals.connect(entity->aliveChanged, this, &QPropertiesPanel::onEntityAliveChanged, entity);
     move(static_cast<int>(screenPoint.x + 80), static_cast<int>(screenPoint.y - 30));
-    setVisible(m_autoShow);
+    QWidget* owner = parentWidget();
+    setVisible(m_autoShow && (!owner || owner->isVisible()));
+    keepOverOwner();
+}
+
+void QPropertiesPanel::keepOverOwner()
+{
+    // Over the plan it belongs to, never over the 3D view or another window beside it. The
+    // window's frame is known once it has been shown.
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    const QRect area(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    const QRect outside = frameGeometry();
+    QPoint corner = pos();
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outside.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outside.height())));
+    move(corner);
 }
 
 void QPropertiesPanel::placeWidget(IPropertyWidget* widget)
@@ -123,6 +145,16 @@ void QPropertiesPanel::onEntityAliveChanged(bool alive)
 {
     if (!alive)
         clearEntity();
+}
+
+void QPropertiesPanel::onEntityFieldChanged(EntityBase::Field*, EntityBase*)
+{
+    refresh();
+}
+
+void QPropertiesPanel::onEntityGeometryChanged(HomeEntityBase*)
+{
+    refresh();
 }
 
 void QPropertiesPanel::onHideClick()

@@ -22,7 +22,9 @@ class QPropertiesPanel;
 // it until pressed again.
 //
 // The shown entity is held weakly and watched: when it ends (New, Open, a creation undone
-// for good) or stops being alive (undo), the panel hides and forgets it as for no entity.
+// for good) or stops being alive (undo), the panel hides and forgets it as for no entity;
+// whenever its fields change, whoever changed them, the widget is loaded again. A refresh
+// writes nothing back and leaves a number being typed unless its own value changed.
 class QPropertiesPanel : public QWidget
 {
     Q_OBJECT
@@ -62,10 +64,14 @@ public Q_SLOTS:
 
 private:
     void createRegisteredWidgets();
+    // Moves the panel into the rectangle of the widget it belongs to.
+    void keepOverOwner();
     // As for a null entity: hidden, nothing current, default title.
     void clearEntity();
     void onEntityDestroyed(DestroySender* entity);
     void onEntityAliveChanged(bool alive);
+    void onEntityFieldChanged(EntityBase::Field* field, EntityBase* entity);
+    void onEntityGeometryChanged(HomeEntityBase* entity);
 
     std::unique_ptr<Ui::QPropertiesPanel> m_form;
     std::map<int, IPropertyWidget*> m_widgets;

@@ -6,6 +6,7 @@
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QTextProperties.h"
 #include "widgets/QSpinBinder.h"
+#include "widgets/ShownValues.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -31,8 +32,8 @@ QTextProperties::QTextProperties() : m_form(std::make_unique<Ui::QTextProperties
     connect(m_form->_spSize, SIGNAL(valueChanged(double)), this, SLOT(onSizeChange()));
     connect(m_form->_btnColor, SIGNAL(clicked()), this, SLOT(onColorClick()));
     connect(m_form->_cmbFont, SIGNAL(currentIndexChanged(const QString&)), this, SLOT(onFontChange(const QString&)));
-    QSpinBinder::bindNotify(m_form->_spPositionX, [this] { onPositionChange(); });
-    QSpinBinder::bindNotify(m_form->_spPositionY, [this] { onPositionChange(); });
+    QSpinBinder::bindValue(m_form->_spPositionX, [this](double x) { onPositionChange(true, x); });
+    QSpinBinder::bindValue(m_form->_spPositionY, [this](double y) { onPositionChange(false, y); });
     QSpinBinder::bindValue(m_form->_spRotate, [this](double degrees) { onRotateChange(degrees); });
     m_form->_txText->installEventFilter(this);
 }
@@ -46,26 +47,23 @@ void QTextProperties::updateFromEntity(HomeEntityBase* entity)
     auto* text = static_cast<HomeText*>(entity);
     setCurrentEntity(text);
     const Vector2 position = text->position();
-    m_form->_spPositionX->setValue(millimetresOf(position.x));
-    m_form->_spPositionY->setValue(millimetresOf(position.y));
-    m_form->_txText->setPlainText(text->text());
-    m_form->_spRotate->setValue(text->rotation());
-    m_form->_spSize->setValue(millimetresOf(text->fontSize()));
-    // A family the list does not offer leaves the box as it was; the text keeps its family.
-    const QString family = text->fontFamily();
-    for (int i = 0; i < m_form->_cmbFont->count(); ++i) {
-        if (m_form->_cmbFont->itemText(i) == family)
-            m_form->_cmbFont->setCurrentIndex(i);
-    }
+    showNumber(m_form->_spPositionX, millimetresOf(position.x));
+    showNumber(m_form->_spPositionY, millimetresOf(position.y));
+    showPlainText(m_form->_txText, text->text());
+    showNumber(m_form->_spRotate, text->rotation());
+    showNumber(m_form->_spSize, millimetresOf(text->fontSize()));
+    // A family the list does not offer shows as none rather than as another one; the text
+    // keeps its family.
+    m_form->_cmbFont->setCurrentIndex(m_form->_cmbFont->findText(text->fontFamily()));
     updateButtonColor(text->color());
 }
 
-void QTextProperties::onPositionChange()
+void QTextProperties::onPositionChange(bool xBox, double millimetres)
 {
-    edit<HomeText>("text position edit", [this](HomeText* text) {
+    edit<HomeText>("text position edit", [this, xBox, millimetres](HomeText* text) {
+        const Vector2 position = withComponent(text->position(), xBox, millimetres);
         record(text, "position");
-        text->setPosition(Vector2(static_cast<float>(metresOf(m_form->_spPositionX->value())),
-                                  static_cast<float>(metresOf(m_form->_spPositionY->value()))));
+        text->setPosition(position);
     });
 }
 
@@ -130,6 +128,8 @@ void QTextProperties::onColorClick()
 
 void QTextProperties::updateButtonColor(const QColor& color)
 {
-    m_form->_btnColor->setStyleSheet(
-        QString::asprintf("background-color: rgb(%d,%d,%d)", color.red(), color.green(), color.blue()));
+    const QString sheet = QString::asprintf("background-color: rgb(%d,%d,%d)", color.red(), color.green(), color.blue());
+    // Every refresh comes here; a sheet set again restyles the button for nothing.
+    if (m_form->_btnColor->styleSheet() != sheet)
+        m_form->_btnColor->setStyleSheet(sheet);
 }

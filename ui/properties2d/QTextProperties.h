@@ -33,7 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void onPositionChange();
+    // A position box changed: its coordinate is written, the other kept as the text has it.
+    void onPositionChange(bool xBox, double millimetres);
     void onRotateChange(double degrees);
 
     std::unique_ptr<Ui::QTextProperties> m_form;

@@ -8,6 +8,7 @@
 #include "ui/InterfaceTexts.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QWallProperties.h"
+#include "widgets/ShownValues.h"
 
 QWallProperties::QWallProperties() : m_form(std::make_unique<Ui::QWallProperties>())
 {
@@ -27,8 +28,11 @@ void QWallProperties::updateFromEntity(HomeEntityBase* entity)
     auto* wall = static_cast<HomeWall*>(entity);
     setCurrentEntity(wall);
     const SignalBlocker blocker(m_form->_spLength, m_form->_spThickness, m_form->_chIsHeavy, m_form->_spOffset);
-    m_form->_spLength->setEnabled(true);
-    m_form->_lbFreeForbit->hide();
+    // Set once each, not reset first: the panel loads on every change of the wall, and a
+    // state toggled back and forth restyles the controls each time.
+    const bool free = wall->getDirection() == HomeWall::Free;
+    m_form->_spLength->setEnabled(!free);
+    m_form->_lbFreeForbit->setVisible(free);
     switch (wall->getDirection()) {
     case HomeWall::AlongX:
         m_form->_lbDirection->setText(textHorizontal());
@@ -38,16 +42,14 @@ void QWallProperties::updateFromEntity(HomeEntityBase* entity)
         break;
     case HomeWall::Free:
         m_form->_lbDirection->setText(textFree());
-        m_form->_lbFreeForbit->show();
-        m_form->_spLength->setEnabled(false);
         break;
     default:
         break;
     }
-    m_form->_spThickness->setValue(millimetresOf(wall->thickness()));
-    m_form->_spLength->setValue(millimetresOf((wall->position2() - wall->position1()).length()));
+    showNumber(m_form->_spThickness, millimetresOf(wall->thickness()));
+    showNumber(m_form->_spLength, millimetresOf((wall->position2() - wall->position1()).length()));
     m_form->_chIsHeavy->setChecked(wall->isHeavy());
-    m_form->_spOffset->setValue(millimetresOf(wall->offset()));
+    showNumber(m_form->_spOffset, millimetresOf(wall->offset()));
 }
 
 void QWallProperties::onThicknessChange()

@@ -4,6 +4,7 @@
 #include "plan2d/SignalBlocker.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QWindowProperties.h"
+#include "widgets/ShownValues.h"
 
 QWindowProperties::QWindowProperties() : m_form(std::make_unique<Ui::QWindowProperties>())
 {
@@ -22,7 +23,7 @@ void QWindowProperties::updateFromEntity(HomeEntityBase* entity)
     auto* window = static_cast<HomeWindow*>(entity);
     setCurrentEntity(window);
     showWidthAndPosition(*window, m_form->_spWidth, m_form->_spPosition);
-    m_form->_spOffset->setValue(millimetresOf(window->getOffset()));
+    showNumber(m_form->_spOffset, millimetresOf(window->getOffset()));
 }
 
 void QWindowProperties::onWidthChange()

@@ -13,6 +13,9 @@
 #include "foundation/XmlFile.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <iterator>
 
 namespace {
 
@@ -84,6 +87,51 @@ TEST_F(CustomModelTest, APartListIsPrintedUnderEntitiesAndReadBackInOrder)
     EXPECT_EQ(read[1]->objectName(), QStringLiteral("back"));
     EXPECT_EQ(read[0]->getRefMesh(), read[1]->getRefMesh());
     EXPECT_EQ(read[1]->pos(), Ogre::Vector3(0.75f, 0, 0.5f));
+    destroyParts(read);
+}
+
+// Names come from imported files and may hold any character; a strict XML reader must still
+// accept the part list. Characters XML 1.0 cannot hold are left out, tab, line feed and
+// carriage return kept (as references, since a reader turns them into blanks in a value).
+TEST_F(CustomModelTest, APartListIsWellFormedXmlWhateverTheNamesHold)
+{
+    struct Case {
+        const char* name;
+        const char* kept;
+    } cases[] = {
+        {"\x01lamp\x1f", "lamp"},
+        {"a\tb\nc\rd", "a\tb\nc\rd"},
+        {"<&>\"' \x7f", "<&>\"' \x7f"},
+        {"x\xef\xbf\xbey\xef\xbf\xbfz\xef\xbf\xbd", "xyz\xef\xbf\xbd"}, // U+FFFE, U+FFFF; U+FFFD stays
+        {"\x0b\x0c\x1b", ""},
+        {"柜门\x08", "柜门"},
+    };
+    std::vector<FbxObjectEntity*> parts;
+    for (const Case& c : cases)
+        parts.push_back(makePart(meshFileName("bytes"), c.name, 0));
+    const QByteArray text = partListBytes(parts);
+    destroyParts(parts);
+
+    QXmlStreamReader strict(text);
+    QStringList names;
+    while (strict.readNextStartElement()) {
+        if (strict.name() == QLatin1String("FbxObjectEntity")) {
+            names << strict.attributes().value(QLatin1String("objectName")).toString();
+            strict.skipCurrentElement();
+        }
+    }
+    ASSERT_FALSE(strict.hasError()) << strict.errorString().toStdString() << "\n" << text.constData();
+
+    XmlDocument xml;
+    ASSERT_TRUE(parseXmlBytes(text, xml));
+    std::vector<FbxObjectEntity*> read;
+    loadFbxObjectEntities(read, xml.root());
+    ASSERT_EQ(names.size(), static_cast<int>(std::size(cases)));
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(names[static_cast<int>(i)], QString::fromUtf8(cases[i].kept)) << i;
+        EXPECT_EQ(read[i]->objectName(), QString::fromUtf8(cases[i].kept)) << i;
+    }
     destroyParts(read);
 }
 

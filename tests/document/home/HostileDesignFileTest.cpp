@@ -101,7 +101,7 @@ TEST_F(HostileDesignFileTest, NonFiniteNumbersKeepTheirDefaults)
 // loads, and the next save writes the far-out numbers nowhere.
 TEST_F(HostileDesignFileTest, FarOutCoordinatesKeepTheirValues)
 {
-    ASSERT_TRUE(writeFileBytes(hostileFile("wall_far_out_checker_clean.homx"), path("far.homx")));
+    ASSERT_TRUE(writeFileBytes(hostileFile("room_with_far_out_wall.homx"), path("far.homx")));
     ASSERT_TRUE(doc()->load(path("far.homx")));
     const std::vector<HomeWall*> walls = loaded<HomeWall>();
     ASSERT_EQ(walls.size(), 5u);

@@ -317,7 +317,9 @@ TEST(WallJoints, SnapNeverChangesTheFixedLengthSetting)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen, std::vector<bool>(seen.size(), true));
 
+    // A moved again, so that B moves too and its listener runs.
     fail = true;
+    corner.a->setPosition1({0, 2}, true);
     corner.a->setPosition2({4, 2});
     EXPECT_THROW(corner.a->snapLinkedWall(corner.b), std::runtime_error);
     fail = false;

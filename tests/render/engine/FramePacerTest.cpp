@@ -5,14 +5,12 @@
 
 namespace {
 
-// A clock the test moves by hand; the pacer's sleeps and frames are recorded.
+// A clock the test moves by hand; the pacer's frames are recorded.
 struct FakeEngine
 {
     uint64_t now = 1'000'000;
-    int sleeps = 0;
     std::vector<float> frames;
-    FramePacer pacer{{[this] { return now; }, [this](int ms) { sleeps += ms; },
-                      [this](float step) { frames.push_back(step); }}};
+    FramePacer pacer{{[this] { return now; }, [this](float step) { frames.push_back(step); }}};
 
     // Ticks every ms milliseconds, with or without a frame wanted; returns the frames rendered
     // per tick.
@@ -39,23 +37,20 @@ TEST(FramePacerTest, HiddenViewRendersNothingAndTheFirstTickOnlyRecordsTheClock)
         engine.pacer.tick(false, true);
     }
     EXPECT_TRUE(engine.frames.empty());
-    EXPECT_EQ(engine.sleeps, 0);
     // Shown again after a long hidden time: the first tick does not count that time.
     engine.now += 5'000'000;
     engine.pacer.tick(true, true);
     EXPECT_TRUE(engine.frames.empty());
-    EXPECT_EQ(engine.sleeps, 0);
     EXPECT_EQ(engine.run(1, 50), std::vector<int>{1});
 }
 
-TEST(FramePacerTest, EqualReadingsNeitherRenderNorSleep)
+TEST(FramePacerTest, EqualReadingsRenderNothing)
 {
     FakeEngine engine;
     engine.pacer.tick(true, true);
     engine.pacer.tick(true, true);
     engine.pacer.tick(true, true);
     EXPECT_TRUE(engine.frames.empty());
-    EXPECT_EQ(engine.sleeps, 0);
 }
 
 TEST(FramePacerTest, SixteenMsTicksRenderEverySecondOrThirdTickWithTheFixedStep)
@@ -76,7 +71,6 @@ TEST(FramePacerTest, SixteenMsTicksRenderEverySecondOrThirdTickWithTheFixedStep)
     EXPECT_EQ(engine.frames.size(), 29u);
     for (float step : engine.frames)
         EXPECT_FLOAT_EQ(step, 0.033f);
-    EXPECT_EQ(engine.sleeps, int(perTick.size() - engine.frames.size()));
 }
 
 TEST(FramePacerTest, FiftyMsTicksRenderEveryTick)
@@ -84,7 +78,6 @@ TEST(FramePacerTest, FiftyMsTicksRenderEveryTick)
     FakeEngine engine;
     engine.pacer.tick(true, true);
     EXPECT_EQ(engine.run(40, 50), std::vector<int>(40, 1));
-    EXPECT_EQ(engine.sleeps, 0);
 }
 
 TEST(FramePacerTest, AStallIsNotPaidBackFrameByFrame)

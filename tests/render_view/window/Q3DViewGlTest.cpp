@@ -1,4 +1,5 @@
 #include "render_view/ViewFixture.h"
+#include "support/IdleFrames.h"
 
 #include "platform/HeldKeys.h"
 #include "render/TestMeshes.h"
@@ -16,6 +17,8 @@
 #include <QWheelEvent>
 
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,16 +42,19 @@ int tickFor(int ms, const std::function<void()>& change = {})
     return frames;
 }
 
-// True once the tick has run for quietMs without a frame, within about five seconds. With
-// nothing changing that comes at once; on a loaded machine the window system's repaints of a
-// window just shown or resized come late, and each asks for a frame.
-bool settles(int quietMs = 300)
+// Runs the application tick `ticks` times, each after 16 ms of the event loop, as the
+// program's tick timer does. Returns the frames rendered.
+int framesOverTicks(int ticks)
 {
-    for (int i = 0; i < 5000 / quietMs; ++i) {
-        if (tickFor(quietMs) == 0)
-            return true;
+    int frames = 0;
+    auto counter = [&frames](float) { ++frames; };
+    RenderEngine::frameSignal.connect(counter);
+    for (int i = 0; i < ticks; ++i) {
+        QTest::qWait(16);
+        RenderEngine::instance()->frameStep();
     }
-    return false;
+    RenderEngine::frameSignal.disconnectAll();
+    return frames;
 }
 
 struct RecordingTool : IView3DEventHandler
@@ -137,7 +143,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    EXPECT_TRUE(settles(1000)) << "an idle second";
+    EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "left alone";
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 0));
@@ -176,19 +182,46 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
+        // Other tests' windows on a shared X server expose the view now and then, and each
+        // expose rightly draws: only a frame beyond those comes from the change.
+        ExposeCounter exposed(view->renderWidget()->windowHandle());
         change.make();
         const int frames = tickFor(change.ms);
         if (change.draws)
             EXPECT_GE(frames, 1);
         else
-            EXPECT_EQ(frames, 0);
-        EXPECT_TRUE(settles()) << "idle again";
+            EXPECT_LE(frames, exposed.exposes) << "a frame no expose explains";
+        EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
     }
     engine->setHighlightTargets({}, nullptr);
     engine->setSelectionOutline({}, nullptr);
     scene->destroySceneNode(node);
     scene->destroyEntity(cube);
     Ogre::MeshManager::getSingleton().remove("idleViewCube", Ogre::RGN_DEFAULT);
+}
+
+// The frame step runs on the GUI thread, whose event loop the application tick's timer already
+// paces: left alone it returns at once instead of waiting, so the events between ticks are not
+// held up. Counted in the thread's voluntary context switches, which every wait makes and no
+// other load on the machine adds to.
+TEST_F(Q3DViewGlTest, AnIdleFrameStepNeverWaits)
+{
+    ASSERT_TRUE(view->startEngine());
+    RenderEngine* engine = RenderEngine::instance();
+    engine->setEnabled(true);
+    EXPECT_GE(tickFor(500), 1) << "the first frame";
+    ASSERT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks));
+    int frames = 0;
+    RenderEngine::frameSignal.connect([&frames](float) { ++frames; });
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    // No events run in between, so nothing asks for a frame.
+    for (int i = 0; i < 100; ++i)
+        engine->frameStep();
+    getrusage(RUSAGE_THREAD, &after);
+    RenderEngine::frameSignal.disconnectAll();
+    EXPECT_EQ(frames, 0);
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 10);
 }
 
 TEST_F(Q3DViewGlTest, TheCameraHandlerTheSceneRegistersTakesSlotZeroUntilShutDown)

@@ -158,12 +158,16 @@ TEST_F(HouseBoxPlaneTest, ResizingKeepsTheKindAndAnUnknownKindChangesNothing)
     plane->setKind(4);
     plane->setSize(2, 5);
     const Ogre::AxisAlignedBox resized(Ogre::Vector3(0, 0, 0), Ogre::Vector3(0, 2, 5));
-    EXPECT_TRUE(boundsOf(plane, scene).getMaximum().positionEquals(resized.getMaximum(), 1e-4f));
-    EXPECT_TRUE(boundsOf(plane, scene).getMinimum().positionEquals(resized.getMinimum(), 1e-4f));
+    const auto keepsResizedBounds = [&] {
+        const Ogre::AxisAlignedBox bounds = boundsOf(plane, scene);
+        return bounds.getMinimum().positionEquals(resized.getMinimum(), 1e-4f)
+            && bounds.getMaximum().positionEquals(resized.getMaximum(), 1e-4f);
+    };
+    EXPECT_TRUE(keepsResizedBounds());
     for (int bad : {6, -1}) {
         plane->setKind(bad);
         EXPECT_EQ(plane->kind(), 4);
-        EXPECT_TRUE(boundsOf(plane, scene).getMaximum().positionEquals(resized.getMaximum(), 1e-4f));
+        EXPECT_TRUE(keepsResizedBounds()) << "kind " << bad << " " << boundsOf(plane, scene);
     }
     plane->placeAlong(1, 2, 1, 2);
     EXPECT_EQ(plane->size(), Ogre::Vector2(0, 5));

@@ -1,4 +1,5 @@
 #include "render/HeadlessEngineFixture.h"
+#include "scene3d/SceneCounts.h"
 #include "scene3d/SceneObjects.h"
 
 #include "document/contents/HomePillar.h"
@@ -7,7 +8,17 @@
 #include "document/home/HomeDocument.h"
 #include "scene3d/scene/HomeScene3d.h"
 
+#include <algorithm>
+
 namespace {
+
+size_t longestChildList(const Ogre::Node* node)
+{
+    size_t longest = node->getChildren().size();
+    for (const Ogre::Node* child : node->getChildren())
+        longest = std::max(longest, longestChildList(child));
+    return longest;
+}
 
 class HomeScene3dTest : public HeadlessEngineFixture
 {
@@ -132,6 +143,28 @@ TEST_F(HomeScene3dTest, ClearingADocumentEndsItsObjectsFirstAndOnlyIts)
     EXPECT_EQ(service->objects().front(), theirs);
     other.clear();
     EXPECT_TRUE(service->objects().empty());
+}
+
+// The engine removed a child node by its place among its parent's children cut to 16 bits:
+// with every top-level object's node below the root, clearing a design of more than 65,535
+// objects destroyed other objects' nodes and then used the freed ones. Every list the engine
+// searches to remove a node also stays short, so that taking the design down stays linear.
+TEST_F(HomeScene3dTest, SeventyThousandObjectsShownIn3dClearWithEveryNodeAndOnlyShortChildLists)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    Ogre::SceneNode* root = scene->getRootSceneNode();
+    const size_t emptyNodes = nodesBelow(root);
+    constexpr size_t Objects = 70000;
+    for (size_t i = 0; i < Objects; ++i)
+        document->addEntity(new HomePillar);
+    ASSERT_EQ(service->objects().size(), Objects);
+    EXPECT_TRUE(service->pending().empty());
+    EXPECT_LT(longestChildList(root), 1000u);
+
+    document->clear();
+    EXPECT_TRUE(service->objects().empty());
+    EXPECT_EQ(nodesBelow(root), emptyNodes);
 }
 
 TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheObjectsInCreationOrder)

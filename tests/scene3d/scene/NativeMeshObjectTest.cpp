@@ -1,6 +1,7 @@
 #include "render/HeadlessEngineFixture.h"
 
 #include "render/materials/EntityColour.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "scene3d/scene/NativeMeshObject.h"
 #include "scene3d/tools/GizmoShapes.h"
@@ -68,7 +69,7 @@ TEST_F(NativeMeshObjectTest, BuildsAnUnpickableGizmoEntityFromTheLists)
     EXPECT_NEAR(cube->worldBounds().getSize().x, 0.1f, 0.01f);
     delete cube;
     EXPECT_EQ(root->numChildren(), 0u);
-    scene->getRootSceneNode()->removeAndDestroyChild(root);
+    destroyNodeTree(root);
 }
 
 TEST_F(NativeMeshObjectTest, TheHighlightTwinIsMadeOnceAndNeverAttachedTwice)

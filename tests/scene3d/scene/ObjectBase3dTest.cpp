@@ -96,7 +96,7 @@ TEST_F(ObjectBase3dTest, GeometryChangesApplyTheEntityAgainOnlyOnceBuilt)
 
 TEST_F(ObjectBase3dTest, BuildMeshMakesOneSubMeshBoundingItsVertices)
 {
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName("quad.mesh");
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName("quad.mesh", objectMeshGroup());
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->getNumSubMeshes(), 1u);
     EXPECT_EQ(mesh->sharedVertexData->vertexCount, 4u);

@@ -10,6 +10,7 @@
 #include "foundation/Resize3DCommand.h"
 #include "foundation/Rotate3DCommand.h"
 #include "foundation/SwapCommand.h"
+#include "render/scene/ObjectNodes.h"
 #include "scene3d/scene/SceneContainerNode.h"
 
 #include <OgreEntity.h>
@@ -307,7 +308,7 @@ TEST_F(FurnitureGlTest, APartNodePicksWithTheWholeModelsBoxAndNoOtherNodeDoes)
         EXPECT_EQ(object->pick(node, box), nullptr);
         EXPECT_EQ(box.getMinimum(), untouched.getMinimum());
     }
-    part->removeAndDestroyChild(deeper);
+    destroyNodeTree(deeper);
 }
 
 // A sound box mesh whose bounds say min x > max x, which the engine's reader asserts on.

@@ -175,7 +175,7 @@ TEST_F(FarOutGeometryGlTest, TheHostileDesignsLoadAndDraw)
                      readFileBytes(QStringLiteral(HOMEDESIGN_HOSTILE_DATA "/load_wall_nan_inf.xml")));
     ASSERT_TRUE(archive.save(nanInf));
     for (const QString& file : {QStringLiteral(HOMEDESIGN_HOSTILE_DATA "/wall_far_out.homx"),
-                                QStringLiteral(HOMEDESIGN_HOSTILE_DATA "/wall_far_out_checker_clean.homx"), nanInf}) {
+                                QStringLiteral(HOMEDESIGN_HOSTILE_DATA "/room_with_far_out_wall.homx"), nanInf}) {
         SCOPED_TRACE(file.toStdString());
         document->clear();
         document->createDefaults();

@@ -67,7 +67,7 @@ TEST_F(DecorateLineEditWidgetTest, TheFormPlacesThreeButtons)
     } cases[] = {
         {form()._btnCurveEdit, "QPushButton", "CurveEdit", {10, 10, 81, 41}, false},
         {form()._btnFooterLine, "QToolButton", "FooterLine", {10, 60, 81, 41}, true},
-        {form()._btnDecorateLine, "QToolButton", "DecorateLine", {10, 110, 91, 41}, true},
+        {form()._btnDecorateLine, "QToolButton", "DecorateLine", {10, 110, 100, 41}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -5,6 +5,7 @@
 #include "document/contents/HomeText.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/walls/HomeWall.h"
+#include "foundation/EntityTransformCommand.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 #include "render/engine/RenderEngine.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
@@ -211,7 +213,7 @@ TEST_F(PropertyRowsTest, OneUndoAfterABurstRestoresTheValueBeforeIt)
     EXPECT_FLOAT_EQ(wall->thickness(), 0.12f);
 }
 
-TEST_F(PropertyRowsTest, VectorRowsWriteEveryComponent)
+TEST_F(PropertyRowsTest, VectorRowsShowAndWriteTheirComponents)
 {
     auto object = makeEntity<HomeObject>();
     object->setVector3Field("position", Ogre::Vector3(1, -2, 3), true);
@@ -228,6 +230,61 @@ TEST_F(PropertyRowsTest, VectorRowsWriteEveryComponent)
     scale->spinBoxes()[1]->setValue(-3);
     EXPECT_EQ(material->uvScale().x, 1.0f);
     EXPECT_EQ(material->uvScale().y, -3.0f);
+}
+
+// A move, turn or resize in the plan, and its undo and redo, announce the object's fields as
+// geometry only; the rows show them as they show announced writes. A number then typed into
+// one box of a vector row writes that component alone: the others keep what the entity holds
+// to its last digit, not the rounded number their boxes show, and typing goes on undisturbed
+// while each keystroke's write reloads the rows.
+TEST_F(PropertyRowsTest, RowsFollowChangesAnnouncedAsGeometryAndAnEditWritesOnlyItsComponent)
+{
+    auto object = makeEntity<HomeObject>();
+    object->setSymbolSize(Vector2(1000, 500));
+    QCommonPropertyWidget* editor = editorFor(object.get());
+    const auto shown = [editor](const char* fieldName) {
+        QStringList texts;
+        for (QDoubleSpinBox* box : rowOf<QV3PropertyRow>(editor, fieldName)->spinBoxes())
+            texts << box->text();
+        return texts.join(' ').toStdString();
+    };
+    commands.push(new EntityTransformCommand(object.get(), object.get(), object.get()));
+    object->setPosition(Vector2(1.234f, 2.5f));
+    object->setSize(Vector2(2, 1));
+    object->setRotation(30);
+    EXPECT_EQ(shown("position"), "1.23 2.50 0.00");
+    EXPECT_EQ(shown("scale"), "2.00 2.00 1.00");
+    EXPECT_EQ(shown("rotate"), "0.00 0.00 30.00");
+    commands.undo();
+    EXPECT_EQ(shown("position"), "0.00 0.00 0.00");
+    EXPECT_EQ(shown("scale"), "1.00 1.00 1.00");
+    EXPECT_EQ(shown("rotate"), "0.00 0.00 0.00");
+    commands.redo();
+    EXPECT_EQ(shown("position"), "1.23 2.50 0.00");
+
+    QDoubleSpinBox* height = rowOf<QV3PropertyRow>(editor, "position")->spinBoxes()[2];
+    QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(height, "0.75");
+    EXPECT_EQ(height->text().toStdString(), "0.75");
+    EXPECT_EQ(object->position3d(), Ogre::Vector3(1.234f, 2.5f, 0.75f));
+
+    auto wall = makeEntity<HomeWall>();
+    auto* heavy = rowFor<QBoolPropertyRow>(wall.get(), "isHeavy");
+    wall->setHeavy(true);
+    EXPECT_TRUE(heavy->checkBox()->isChecked());
+
+    // A colour typed but not yet entered stays while the lamp moves, and gives way to a
+    // change of the colour itself.
+    auto light = makeEntity<HomePointLight>();
+    QLineEdit* colour = rowFor<QColorPropertyRow>(light.get(), "color")->lineEdit();
+    QTest::keyClick(colour, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(colour, "00ff");
+    light->setPosition(Vector2(1, 1));
+    EXPECT_EQ(colour->text().toStdString(), "00ff");
+    ClassDefinitionBase::Field* colourField = light->classDefinition()->findField("color");
+    *static_cast<QColor*>(colourField->valueAddress(light.get())) = QColor(1, 2, 3);
+    light->fieldChanged.emit(colourField, light.get());
+    EXPECT_EQ(colour->text().toStdString(), "010203");
 }
 
 TEST_F(PropertyRowsTest, StringIsWrittenWhenEditingFinishesWithAChange)

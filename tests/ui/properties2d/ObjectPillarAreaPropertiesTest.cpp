@@ -115,9 +115,7 @@ TEST_F(ObjectPillarAreaPropertiesTest, RotationIsStoredWithinAFullTurn)
     EXPECT_FLOAT_EQ(table->rotation(), 90);
     widget->form()->_spRotate->setValue(360);
     EXPECT_FLOAT_EQ(table->rotation(), 0);
-    EXPECT_EQ(widget->form()->_spRotate->value(), 360) << "shown normalised only after a reload";
-    manager.refreshPropertyWidget();
-    EXPECT_EQ(widget->form()->_spRotate->value(), 0);
+    EXPECT_EQ(widget->form()->_spRotate->value(), 0) << "shown as stored";
 }
 
 TEST_F(ObjectPillarAreaPropertiesTest, PillarSizeIsStoredAsGivenEvenZero)

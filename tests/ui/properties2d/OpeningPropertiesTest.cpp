@@ -120,7 +120,7 @@ TEST_F(OpeningPropertiesTest, WidthPastTheWallsEndIsStoredClamped)
     auto* doorWidget = show<QDoorProperties>(door);
     doorWidget->form()->_spWidth->setValue(2500);
     EXPECT_FLOAT_EQ(door->getWidth(), 1.0f);
-    EXPECT_EQ(doorWidget->form()->_spWidth->value(), 2500) << "the box keeps what was typed until reloaded";
+    EXPECT_EQ(doorWidget->form()->_spWidth->value(), 1000) << "the box shows what was stored";
 
     HomeWindow* window = inWall<HomeWindow>(3.5f, 1);
     auto* windowWidget = show<QWindowProperties>(window);

@@ -8,6 +8,7 @@
 #include "document/contents/HomeWindow.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
+#include "foundation/EntityViewCreators.h"
 #include "plan2d/QHomeScene2D.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTextEdit>
 #include <QtTest/QTest>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -40,6 +43,31 @@ std::set<std::string> editors(QWidget* widget)
             names.insert(child->objectName().toStdString());
     }
     return names;
+}
+
+// What each named control of a property widget shows: its text, the state of a button and
+// its colour, whether it takes input.
+std::map<std::string, std::string> shownValues(QWidget* widget)
+{
+    std::map<std::string, std::string> shown;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (!child->objectName().startsWith('_'))
+            continue;
+        QString value;
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(child))
+            value = box->text();
+        else if (auto* edit = qobject_cast<QTextEdit*>(child))
+            value = edit->toPlainText();
+        else if (auto* list = qobject_cast<QComboBox*>(child))
+            value = list->currentText();
+        else if (auto* button = qobject_cast<QAbstractButton*>(child))
+            value = QString::number(button->isChecked()) + button->styleSheet();
+        else if (auto* label = qobject_cast<QLabel*>(child))
+            value = label->text();
+        value += child->isEnabled() ? "" : " (disabled)";
+        shown[child->objectName().toStdString()] = value.toStdString();
+    }
+    return shown;
 }
 
 // A plan of one of each entity that a 2D panel edits, drawn by a plan scene as the program's.
@@ -103,6 +131,23 @@ protected:
         return ::testing::AssertionFailure() << "the plan shows other values than its entities hold";
     }
 
+    // Whether the panel's controls show what a widget loaded afresh from the entity shows.
+    ::testing::AssertionResult panelShowsTheEntity(HomeEntityBase* entity)
+    {
+        std::unique_ptr<IPropertyWidget> fresh((*propertyWidgetCreators().find(entity->typeId()))());
+        fresh->updateFromEntity(entity);
+        const auto expected = shownValues(fresh.get());
+        const auto shown = shownValues(panel->currentWidget());
+        if (shown == expected)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "the panel shows other values than its entity holds:";
+        for (const auto& [name, value] : expected) {
+            if (shown.at(name) != value)
+                failure << " " << name << " shows \"" << shown.at(name) << "\" for \"" << value << "\"";
+        }
+        return failure;
+    }
+
     // A user typing a number into the box, slower than the recorder's two seconds between
     // keys, and ending with Enter.
     std::function<void(QWidget*)> typeNumber(const char* digits)
@@ -131,9 +176,9 @@ protected:
 } // namespace
 
 // Each control of every 2D panel, driven as a user would: the finished edit is one undo step,
-// and after the edit, its undo and its redo the entity holds the values of that moment and the
-// plan shows them.
-TEST_F(PanelEditUndoTest, EveryPanelFieldIsOneStepAndThePlanFollowsItsUndoAndRedo)
+// and after the edit, its undo and its redo the entity holds the values of that moment, and
+// the plan and the open panel show them.
+TEST_F(PanelEditUndoTest, EveryPanelFieldIsOneStepAndThePlanAndThePanelFollowItsUndoAndRedo)
 {
     const auto click = [](QWidget* control) { static_cast<QAbstractButton*>(control)->click(); };
     struct Row {
@@ -216,14 +261,61 @@ TEST_F(PanelEditUndoTest, EveryPanelFieldIsOneStepAndThePlanFollowsItsUndoAndRed
         EXPECT_NE(after, before);
         EXPECT_EQ(commands.undoCount(), steps + 1) << "one step for one finished edit";
         EXPECT_TRUE(planShowsTheEntities()) << "after the edit";
+        EXPECT_TRUE(panelShowsTheEntity(row.entity)) << "after the edit";
 
         commands.undo();
         EXPECT_EQ(savedFields(row.entity), before);
         EXPECT_TRUE(planShowsTheEntities()) << "after undo";
+        EXPECT_TRUE(panelShowsTheEntity(row.entity)) << "after undo";
         commands.redo();
         EXPECT_EQ(savedFields(row.entity), after);
         EXPECT_TRUE(planShowsTheEntities()) << "after redo";
+        EXPECT_TRUE(panelShowsTheEntity(row.entity)) << "after redo";
         commands.undo();
+        advanceClock(10);
+    }
+}
+
+// A number being typed into one box when an undo changes the panel's entity: the panel shows
+// the undone values at once, and the typing goes on unless the undo changed the very value
+// its box shows, where the document wins. The typed number, once entered, writes only its
+// own coordinate: the undone other one is not written back.
+TEST_F(PanelEditUndoTest, AnEditAfterAnUndoWritesBackNoOtherFieldsUndoneValue)
+{
+    struct Case {
+        const char* undone; // the box whose earlier edit is undone
+        const char* typedText; // what the position X box shows when the undo has happened
+        Vector2 entered; // the position once the X box's number is entered
+    };
+    const Case cases[] = {
+        {"_spPositionY", "4500", {4.5f, 5}},
+        {"_spPositionX", "4000.0", {4, 5}},
+    };
+    const auto coordinates = [](Vector2 point) { return std::make_pair(point.x, point.y); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.undone);
+        manager.showEntityProperties(text, QPoint(500, 300));
+        QWidget* widget = panel->currentWidget();
+        auto* x = widget->findChild<QAbstractSpinBox*>("_spPositionX");
+        auto* y = widget->findChild<QAbstractSpinBox*>("_spPositionY");
+        typeNumber("5500")(widget->findChild<QWidget*>(c.undone));
+        ASSERT_NE(coordinates(text->position()), coordinates({4, 5}));
+
+        QApplication::setActiveWindow(panel.get());
+        x->setFocus();
+        QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(x, "4500");
+        commands.undo();
+        EXPECT_EQ(coordinates(text->position()), coordinates({4, 5}));
+        EXPECT_TRUE(x->hasFocus());
+        EXPECT_EQ(x->text().toStdString(), c.typedText);
+        EXPECT_EQ(y->text().toStdString(), "5000.0");
+
+        QTest::keyClick(x, Qt::Key_Return);
+        EXPECT_EQ(coordinates(text->position()), coordinates(c.entered));
+        EXPECT_TRUE(panelShowsTheEntity(text));
+        while (commands.undoCount() > 0)
+            commands.undo();
         advanceClock(10);
     }
 }

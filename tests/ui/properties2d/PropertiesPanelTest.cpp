@@ -93,7 +93,7 @@ TEST_F(PropertiesPanelTest, WallAtAScreenPointShowsItsWidgetBesideIt)
     EXPECT_EQ(widget->parentWidget(), panel.get());
     EXPECT_EQ(widget->pos(), QPoint(0, 30));
     EXPECT_TRUE(widget->isVisible());
-    EXPECT_EQ(panel->size(), QSize(212, 180 + 30));
+    EXPECT_EQ(panel->size(), QSize(215, 180 + 30));
     EXPECT_EQ(panel->currentEntity(), wall);
 }
 

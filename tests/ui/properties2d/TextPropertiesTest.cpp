@@ -65,21 +65,23 @@ TEST_F(TextPropertiesTest, FontSizeStepsByFiftyMillimetresAndTheLabelIsMeasuredA
     EXPECT_FLOAT_EQ(text->fontSize(), 1.0f);
 }
 
-TEST_F(TextPropertiesTest, PositionIsTakenFromBothBoxesAndMayLieBelowZero)
+// A box writes its own coordinate; the other stays as the text holds it, finer than the box
+// shows it.
+TEST_F(TextPropertiesTest, EachPositionBoxWritesItsCoordinateWhichMayLieBelowZero)
 {
     HomeText* text = label("A");
-    text->setPosition({1, -2});
+    text->setPosition({1, -2.00004f});
     auto* widget = show<QTextProperties>(text);
     EXPECT_EQ(widget->form()->_spPositionY->text(), QStringLiteral("-2000.0"));
     widget->form()->_spPositionX->setValue(3000);
     EXPECT_FLOAT_EQ(text->position().x, 3);
-    EXPECT_FLOAT_EQ(text->position().y, -2);
+    EXPECT_EQ(text->position().y, -2.00004f);
     widget->form()->_spPositionY->setValue(-99999);
     EXPECT_FLOAT_EQ(text->position().y, -99.999f);
     EXPECT_EQ(commands.undoCount(), 1);
     commands.undo();
     EXPECT_FLOAT_EQ(text->position().x, 1);
-    EXPECT_FLOAT_EQ(text->position().y, -2);
+    EXPECT_EQ(text->position().y, -2.00004f);
 }
 
 TEST_F(TextPropertiesTest, RotationIsStoredAsGiven)
@@ -135,7 +137,7 @@ TEST_F(TextPropertiesTest, PickingAListedFamilyWritesItAndMeasuresTheLabel)
     EXPECT_EQ(text->fontFamily(), HomeText::defaultFontFamily());
 }
 
-TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferIsKept)
+TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferShowsNoneAndIsKept)
 {
     auto* widget = static_cast<QTextProperties*>(panel->widgetFor(8));
     QFontComboBox* box = widget->form()->_cmbFont;
@@ -143,14 +145,14 @@ TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferIsKept)
     HomeText* listed = label("A");
     show<QTextProperties>(listed);
     box->setCurrentIndex(1);
-    const QString previous = box->currentText();
 
     // The default family of new labels is not one of this system's fonts.
     HomeText* text = label("B");
     ASSERT_EQ(box->findText(text->fontFamily()), -1);
     show<QTextProperties>(text);
-    EXPECT_EQ(box->currentText(), previous);
+    EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(text->fontFamily(), HomeText::defaultFontFamily());
+    EXPECT_EQ(commands.undoCount(), 1) << "only the listed label's family was written";
 }
 
 TEST_F(TextPropertiesTest, CancelledColourDialogChangesNothing)

@@ -1,0 +1,230 @@
+// Closing a large plan: New, Open and quitting clear the design, which takes down its plan
+// items and, when the 3D view has been shown, its 3D objects. The first 250 and 2,500 rooms
+// of the large benchmark design (LargeDesign.h) are opened into the program's plan view and
+// cleared again, with the 3D view never shown and with it shown; the figure is the processor
+// time of the clear and of the events it leaves behind, per entity shown. Goals: close per
+// entity at 2,500 rooms within 1.3 times that at 250, in both cases.
+// Each close runs in a process of its own, as the first design the program closes: a plan
+// scene keeps the extent of the largest design it held, and the heap the blocks it freed, so
+// a small design closed after a large one would pay for the large one.
+// The two sizes alternate, so that both meet the same load of a shared machine; each goal
+// is the median of the rounds' ratios.
+// Run under xvfb-run: with 3D shown, materials and their programs need the GL render system.
+
+#include "BenchGoal.h"
+#include "FreshProcess.h"
+#include "HiddenEngine.h"
+#include "LargeDesign.h"
+#include "ThreadTime.h"
+#include "document/home/DocumentRegistration.h"
+#include "document/home/HomeDocument.h"
+#include "document/home/I2DSceneManager.h"
+#include "document/symbols/ISymbolManager.h"
+#include "foundation/CommandManager.h"
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/ServiceRegistry.h"
+#include "plan2d/Home2DView.h"
+#include "plan2d/IViewService2D.h"
+#include "plan2d/PlanItemRegistration.h"
+#include "plan2d/QHomeScene2D.h"
+#include "plan2d/items/QBaseHomeGraphicsItem.h"
+#include "render/engine/RenderEngine.h"
+#include "scene3d/objects/Scene3dRegistration.h"
+#include "scene3d/scene/HomeScene3d.h"
+
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program's plan view and 3D scene over the one document, with the services a design
+// needs while it is edited.
+struct Home
+{
+    Home()
+    {
+        ServiceRegistry* registry = ServiceRegistry::instance();
+        registry->registerService(&commands, ICommandManager::serviceId);
+        registry->registerService(&pickSet, I2DSceneManager::kServiceId);
+        registry->registerService(&symbols, ISymbolManager::kServiceId);
+        registry->registerService(&viewService, IViewService2D::kServiceId);
+        registry->registerService(&scene3d, HomeScene3d::Identifier);
+        HomeDocument::createCurrent();
+        RenderEngine::instance()->initialised.emit();
+        plan = std::make_unique<Home2DView>();
+        plan->resize(800, 600);
+        plan->show();
+        settle();
+    }
+    ~Home()
+    {
+        // The plan goes before the document clears, as at the program's end.
+        plan.reset();
+        HomeDocument::current()->clear();
+        ServiceRegistry::instance()->reset();
+    }
+
+    // The first rooms, made while only the plan is shown, as an opened design is; the plan
+    // draws them once, which indexes its items.
+    void open(int rooms)
+    {
+        viewModeChanged.emit(false, true);
+        largeDesign::newDesign();
+        std::vector<HomeEntityBase*> entities;
+        for (int i = 0; i < rooms; ++i)
+            largeDesign::addRoom(i, &entities);
+        for (HomeEntityBase* entity : entities)
+            HomeDocument::current()->addEntity(entity);
+        settle();
+        plan->homeScene()->items(plan->homeScene()->itemsBoundingRect());
+    }
+    void show3d()
+    {
+        viewModeChanged.emit(true, false);
+        Ogre::Pass::processPendingPassUpdates();
+    }
+    // What New does first, and what the program does right after: deferred calls, queued
+    // scene updates and the engine's filing of the passes given up.
+    void clear()
+    {
+        HomeDocument::current()->clear();
+        settle();
+        Ogre::Pass::processPendingPassUpdates();
+    }
+    static void settle()
+    {
+        QApplication::processEvents();
+        DeferredCallQueue::run();
+    }
+    bool empty() const
+    {
+        const auto items = plan->homeScene()->items();
+        return scene3d.objects().empty() &&
+               std::none_of(items.begin(), items.end(), [](QGraphicsItem* item) {
+                   return dynamic_cast<QBaseHomeGraphicsItem*>(item) != nullptr;
+               });
+    }
+
+    ICommandManager commands;
+    I2DSceneManager pickSet;
+    ISymbolManager symbols;
+    IViewService2D viewService;
+    Signal<void(bool, bool)> viewModeChanged;
+    HomeScene3d scene3d{&viewModeChanged};
+    std::unique_ptr<Home2DView> plan;
+};
+
+constexpr int kSmall = 250;
+constexpr int kLarge = 2500;
+const char* const kCloseFresh = "--close-fresh";
+
+// In a process of its own: opens the first rooms (and shows them in 3D) and closes them, as
+// many times as asked, and replies the median processor seconds of the closes, or "failed".
+int closeInFreshProcess(int argc, char** argv, int rooms, bool shown3d, int times)
+{
+    // Freed blocks are merged at once: by default the allocator merges them at its first
+    // large request after the frees, which may fall inside the close or after it.
+    mallopt(M_MXFAST, 0);
+    useOffscreenQtByDefault();
+    QApplication app(argc, argv);
+    registerDocumentClasses();
+    registerPlanItems();
+    if (!startHiddenEngine())
+        return 1;
+    RenderEngine::instance()->loadResources();
+    registerScene3dObjects();
+    bool closed = true;
+    std::vector<double> closes;
+    {
+        Home home;
+        // The models, their meshes and textures load once per process: not part of the close.
+        home.open(1);
+        home.show3d();
+        home.clear();
+        for (int i = 0; i < times && closed; ++i) {
+            home.open(rooms);
+            if (shown3d)
+                home.show3d();
+            const double started = threadSeconds();
+            home.clear();
+            closes.push_back(threadSeconds() - started);
+            closed = home.empty();
+        }
+    }
+    Ogre::MeshManager::getSingleton().removeAll();
+    RenderEngine::resetInstance();
+    freshProcess::reply(closed ? std::to_string(median(closes)) : "failed");
+    return 0;
+}
+
+// Seconds per entity shown, or a negative number when the close failed. The small design
+// closes several times in its process: its close is short, and one moment of a busy machine
+// would weigh on it more.
+double closePerEntity(int rooms, bool shown3d)
+{
+    const freshProcess::Reply reply = freshProcess::run(
+        {kCloseFresh, std::to_string(rooms), shown3d ? "3d" : "2d", rooms == kSmall ? "5" : "1"});
+    if (!reply.exitedCleanly || reply.text.empty() || reply.text == "failed")
+        return -1;
+    return std::stod(reply.text) / largeDesign::shownEntities(rooms);
+}
+
+void closePlan(benchmark::State& state, bool shown3d, const char* goal)
+{
+    std::vector<double> small;
+    std::vector<double> large;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double smallClose = closePerEntity(kSmall, shown3d);
+        const double largeClose = closePerEntity(kLarge, shown3d);
+        if (smallClose < 0 || largeClose < 0) {
+            state.SkipWithError("a close failed, or plan items or 3D objects outlived the design");
+            return;
+        }
+        state.SetIterationTime(smallClose * largeDesign::shownEntities(kSmall) +
+                               largeClose * largeDesign::shownEntities(kLarge));
+        small.push_back(smallClose);
+        large.push_back(largeClose);
+        ratios.push_back(largeClose / smallClose);
+    }
+    state.counters["small_close_us_per_entity"] = median(small) * 1e6;
+    state.counters["large_close_us_per_entity"] = median(large) * 1e6;
+    reportGoalAtMost(goal, GoalBase::Reference, median(ratios), 1.3);
+}
+
+void ClosePlan(benchmark::State& state)
+{
+    closePlan(state, false, "plan_close.2500_per_250_rooms");
+}
+
+void ClosePlanShownIn3d(benchmark::State& state)
+{
+    closePlan(state, true, "plan_close.shown_in_3d_2500_per_250_rooms");
+}
+
+} // namespace
+
+// Fixed iteration counts: each round starts two processes that open and close a design.
+BENCHMARK(ClosePlan)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClosePlanShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], kCloseFresh) == 0)
+        return closeInFreshProcess(argc, argv, std::atoi(argv[2]), std::strcmp(argv[3], "3d") == 0,
+                                   std::atoi(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "render/meshes/ObjectMeshes.h"
+
+#include <OgreMeshManager.h>
+#include <OgreResourceGroupManager.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+int s_removalsOpen = 0;
+
+std::vector<Ogre::MeshPtr>& deferred()
+{
+    static std::vector<Ogre::MeshPtr> meshes;
+    return meshes;
+}
+
+} // namespace
+
+const std::string& objectMeshGroup()
+{
+    static const std::string name = "ObjectMeshes";
+    // The engine may have been started anew since.
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(name))
+        groups.createResourceGroup(name);
+    return name;
+}
+
+void removeObjectMesh(const Ogre::MeshPtr& mesh)
+{
+    if (!mesh)
+        return;
+    if (s_removalsOpen > 0)
+        deferred().push_back(mesh);
+    else
+        Ogre::MeshManager::getSingleton().remove(mesh);
+}
+
+ObjectMeshRemovals::ObjectMeshRemovals()
+{
+    ++s_removalsOpen;
+}
+
+ObjectMeshRemovals::~ObjectMeshRemovals()
+{
+    if (--s_removalsOpen > 0)
+        return;
+    std::vector<Ogre::MeshPtr> meshes;
+    meshes.swap(deferred());
+    // The engine numbers its resources as it makes them.
+    std::sort(meshes.begin(), meshes.end(),
+              [](const Ogre::MeshPtr& a, const Ogre::MeshPtr& b) { return a->getHandle() < b->getHandle(); });
+    for (const Ogre::MeshPtr& mesh : meshes)
+        Ogre::MeshManager::getSingleton().remove(mesh);
+}
