@@ -6,6 +6,7 @@
 #include "document/environment/RenderSetting.h"
 #include "document/home/DesignFile.h"
 #include "document/home/HomeDocument.h"
+#include "document/storage/EmbedFile.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/CommandManager.h"
 #include "foundation/DeferredCallQueue.h"
@@ -672,7 +673,7 @@ void Domivo::doOpen(QString path)
         // open design, its history and its path as they are.
         std::optional<DesignFile> design(std::in_place, found);
         if (!design->isReadable()) {
-            showOpenFailure();
+            showOpenFailure(*design);
             return;
         }
         // The prompt may save the open design over the very file being opened.
@@ -686,7 +687,7 @@ void Domivo::doOpen(QString path)
             view2d->clearHandlers();
         HomeDocument* document = HomeDocument::current();
         if (!document || !document->load(*design)) {
-            showOpenFailure();
+            showOpenFailure(*design);
             return;
         }
         documentReset.emit();
@@ -698,9 +699,17 @@ void Domivo::doOpen(QString path)
     });
 }
 
-void Domivo::showOpenFailure()
+void Domivo::showOpenFailure(const DesignFile& design)
 {
-    QMessageBox::critical(this, QStringLiteral("错误"), QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+    const DesignFile::Refusal why = design.refusal();
+    QString text = QStringLiteral("打开文件失败，文件不是有效的设计文档");
+    if (why == DesignFile::Refusal::TooManyEntities)
+        text = QStringLiteral("打开文件失败：设计中的对象超过 %1 个，本软件打不开这么大的设计")
+                   .arg(DesignFile::kMaxEntities);
+    else if (why == DesignFile::Refusal::EmbeddedTooLarge)
+        text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
+                   .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
+    QMessageBox::critical(this, QStringLiteral("错误"), text);
 }
 
 bool Domivo::saveTo(const QString& file)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class DesignFile;
 class QKeySequence;
 class QDebugConsole;
 class QMenu;
@@ -102,7 +103,8 @@ private:
     bool saveTo(const QString& file);
     // The design as it is now is the saved one, also for the history (ICommandManager::markClean).
     void markUnmodified();
-    void showOpenFailure();
+    // Tells the user why the design file was not opened.
+    void showOpenFailure(const DesignFile& design);
     // Puts a window of its own beside this one, whole on the screen's available area.
     void placeBeside(QWidget* window);
     // Fills the display the window mostly lies on, keeping its rectangle to restore to.

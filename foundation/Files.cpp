@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QDir& programDir()
@@ -55,13 +60,35 @@ bool fileExists(const QString& path)
     return QFileInfo::exists(path);
 }
 
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why)
+{
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    // Not waiting, a pipe opens at once, writer or not, and is then told apart.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail(QStringLiteral("not a regular file"));
+    }
+    // Reading a regular file never waits; whoever reads it next expects the usual blocking reads.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(descriptor, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(file.errorString());
+    }
+    return true;
+}
+
 QByteArray readFileBytes(const QString& path)
 {
-    // A named pipe would block the open until a writer comes; a device may never end.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return {};
     return file.readAll();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <string>
 
+class QFile;
 class QSaveFile;
 
 // The program directory holds the executable and its shipped folders ("data", "engine",
@@ -22,6 +24,11 @@ std::string appFilePathStd(const char* relativePath);
 
 // Whether the file or folder exists.
 bool fileExists(const QString& path);
+// Opens the file at the path for reading (mode adds to ReadOnly) without waiting on it, and
+// keeps it open only when the opened file is a regular file. The opened file itself is
+// checked, not the path: a path swapped for a named pipe after any earlier look at it would
+// otherwise block the open until a writer came. False, with why, when it is not opened.
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode = {}, QString* why = nullptr);
 // The whole file; empty when it cannot be opened or is no regular file (a pipe, a device).
 QByteArray readFileBytes(const QString& path);
 // Replaces the file's contents with bytes through a temporary file and a rename, so a

@@ -8,99 +8,82 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
+
+// rapidxml's own character classes (white space, names, attribute names), so that the scan
+// below ends a name or a gap exactly where the parser ends it.
+using CharTables = rapidxml::internal::lookup_tables<0>;
+
+bool isSpace(char c)
+{
+    return CharTables::lookup_whitespace[static_cast<unsigned char>(c)] != 0;
+}
+
+// Past the white space at p; the NUL that ends every text stops it.
+const char* skipSpace(const char* p)
+{
+    while (isSpace(*p))
+        ++p;
+    return p;
+}
+
+const char* skipName(const char* p)
+{
+    while (CharTables::lookup_node_name[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+bool isAttributeNameStart(char c)
+{
+    return CharTables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0;
+}
+
+const char* skipAttributeName(const char* p)
+{
+    while (isAttributeNameStart(*p))
+        ++p;
+    return p;
+}
+
+// Whether the text at p begins with the literal; compared byte by byte, so that the NUL that
+// ends the text stops the comparison.
+bool startsWith(const char* p, const char* literal)
+{
+    for (; *literal; ++p, ++literal) {
+        if (*p != *literal)
+            return false;
+    }
+    return true;
+}
 
 struct XmlShape {
     int depth = 0;
     std::size_t elements = 0;
     std::size_t attributes = 0;
+    // Where the parser would throw, or kWellFormed when it reads the whole text.
+    std::size_t fault = kWellFormed;
+    static constexpr std::size_t kWellFormed = std::size_t(-1);
 };
 
-// The first '>' in [p, end) when the quotes before it are of one kind and pair up, so
-// that it lies outside every quoted value; null otherwise (or when there is none). Most
-// start tags are like that. quotes counts the quotes passed.
-const char* firstCloseOutsideQuotes(const char* p, const char* end, std::size_t& quotes)
-{
-    // Quote counts only matter by whether they are zero and whether they are even.
-    unsigned doubleQuotes = 0;
-    unsigned singleQuotes = 0;
-    unsigned doubleParity = 0;
-    unsigned singleParity = 0;
-#ifdef __SSE2__
-    // Sixteen bytes a step: a start tag of a saved design runs to hundreds of bytes.
-    const __m128i close = _mm_set1_epi8('>');
-    const __m128i dq = _mm_set1_epi8('"');
-    const __m128i sq = _mm_set1_epi8('\'');
-    for (; end - p >= 16; p += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, close)));
-        const unsigned before = closes ? (closes & (0u - closes)) - 1 : 0xffffu;
-        const unsigned d = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dq))) & before;
-        const unsigned s = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, sq))) & before;
-        doubleQuotes |= d;
-        singleQuotes |= s;
-        doubleParity ^= static_cast<unsigned>(__builtin_parity(d));
-        singleParity ^= static_cast<unsigned>(__builtin_parity(s));
-        quotes += static_cast<std::size_t>(__builtin_popcount(d | s));
-        if (closes) {
-            p += __builtin_ctz(closes);
-            break;
-        }
-    }
-#endif
-    for (; p < end && *p != '>'; ++p) {
-        doubleQuotes |= *p == '"';
-        singleQuotes |= *p == '\'';
-        doubleParity ^= *p == '"';
-        singleParity ^= *p == '\'';
-        quotes += *p == '"' || *p == '\'';
-    }
-    if (p == end)
-        return nullptr;
-    const bool paired = singleQuotes == 0 ? doubleParity == 0 : doubleQuotes == 0 && singleParity == 0;
-    return paired ? p : nullptr;
-}
-
-// The '>' that ends the start tag whose name begins at p, or end: the first one outside a
-// quoted value. Every attribute value is quoted, so attributes grows by at least the number
-// of attributes in the tag.
-const char* startTagClose(const char* p, const char* end, std::size_t& attributes)
-{
-    std::size_t quotes = 0;
-    if (const char* close = firstCloseOutsideQuotes(p, end, quotes)) {
-        attributes += quotes / 2;
-        return close;
-    }
-    // Quoted values are passed over whole, so a '>' inside one does not end the tag.
-    while (p < end && *p != '>') {
-        if (*p == '"' || *p == '\'') {
-            const void* quote = std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1));
-            p = quote ? static_cast<const char*>(quote) + 1 : end;
-            ++attributes;
-        } else {
-            ++p;
-        }
-    }
-    return p;
-}
-
 // Where the child elements of the section lie: the first element named so directly under the
-// first root. Fed the tags of a text in order, with the depth before each.
+// document's first node. Fed the nodes of a text in order, with the depth before each.
 class PartFinder
 {
 public:
-    explicit PartFinder(const char* section) : m_section(section) {}
+    explicit PartFinder(const char* section) : m_section(section), m_sectionLength(std::strlen(section)) {}
 
-    // The start tag from `tag` ('<') to `close` ('>'), at `depth` open elements.
-    void opened(int depth, const char* text, const char* tag, const char* close, bool empty)
+    // A node at the document's top that is no element: the parser makes CDATA sections nodes
+    // too, and the first node is the root, whatever it is.
+    void topNode() { ++m_roots; }
+    // The start tag from `tag` ('<') to `close` ('>'), its name ending at nameEnd, at `depth`
+    // open elements.
+    void opened(int depth, const char* text, const char* tag, const char* nameEnd, const char* close, bool empty)
     {
         if (depth == 0)
             ++m_roots;
-        if (depth == 1 && m_roots == 1 && m_state == State::Before && isNamed(tag + 1, close)) {
+        if (depth == 1 && m_roots == 1 && m_state == State::Before && isSection(tag + 1, nameEnd)) {
             m_state = empty ? State::After : State::Inside;
         } else if (depth == 2 && m_state == State::Inside) {
             const auto begin = static_cast<std::uint32_t>(tag - text);
@@ -115,92 +98,156 @@ public:
     {
         if (m_state != State::Inside)
             return;
-        if (depth == 2 && m_open != kNone) {
+        if (depth == 2) {
             spans.emplace_back(m_open, after);
-            m_open = kNone;
         } else if (depth == 1) {
             m_state = State::After;
         }
     }
-    // A part that never ended, in text the parser will refuse anyway.
-    bool complete() const { return m_open == kNone; }
 
     // [begin, end) of each part in the text, which a QByteArray keeps below 2 GiB. Eight bytes
     // a part: a text of a million parts, within the limits, still costs less than its tree.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
 
 private:
-    static constexpr std::uint32_t kNone = std::uint32_t(-1);
     enum class State { Before, Inside, After };
 
-    bool isNamed(const char* name, const char* close) const
+    bool isSection(const char* name, const char* nameEnd) const
     {
-        const std::size_t length = std::strlen(m_section);
-        if (static_cast<std::size_t>(close - name) < length || std::memcmp(name, m_section, length) != 0)
-            return false;
-        const char next = name[length];
-        return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+        return static_cast<std::size_t>(nameEnd - name) == m_sectionLength
+            && std::memcmp(name, m_section, m_sectionLength) == 0;
     }
 
     const char* m_section;
+    std::size_t m_sectionLength;
     int m_roots = 0;
     State m_state = State::Before;
-    std::uint32_t m_open = kNone;
+    std::uint32_t m_open = 0;
 };
 
-// What parsing the text would build: how deep its elements nest (start tags add a level, end
-// tags take one off; comments, CDATA sections, declarations and processing instructions are
-// passed over), and at most how many elements and attributes it makes (every quoted value
-// inside a start tag counts). Exact for well-formed text; for other text the parser decides. The scan
-// stops as soon as one limit is passed. Given a finder, it is told every tag.
+// Reads the text as rapidxml reads it with kXmlParseFlags, building nothing, node kind by node
+// kind as the parser tells them apart: what it would build (how deep its elements nest, how
+// many elements and attributes it makes) and where it would throw. A start tag, an end tag,
+// a comment, a CDATA section, a processing instruction or declaration, a DOCTYPE (brackets
+// counted, quotes not) and any other "<!" each end where the parser ends them, so an element
+// is seen exactly where the parser makes one. Faults the parser finds only inside a node
+// (character references) are left to it. The scan stops as soon as one limit is passed.
+// Given a finder, it is told every node that decides where the parts lie. The text must be
+// followed by a NUL, as a QByteArray's is.
 XmlShape scanShape(const char* text, std::size_t size, const XmlLimits& limits, PartFinder* finder = nullptr)
 {
-    const char* p = text;
-    const char* const end = p + size;
-    auto startsWith = [&](const char* s) {
-        const std::size_t n = std::strlen(s);
-        return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, s, n) == 0;
-    };
-    auto skipPast = [&](const char* terminator) {
-        const char* found = std::search(p, end, terminator, terminator + std::strlen(terminator));
-        p = found == end ? end : found + std::strlen(terminator);
-    };
+    // The parser stops at the first NUL: for it the text ends there.
+    const char* const end = text + strnlen(text, size);
     XmlShape shape;
+    const auto faultAt = [&](const char* at) {
+        shape.fault = static_cast<std::size_t>(at - text);
+        return shape;
+    };
+    // Past the first terminator at or after from; null when the text holds none.
+    const auto past = [end](const char* from, const char* terminator) -> const char* {
+        const std::size_t length = std::strlen(terminator);
+        const char* found = std::search(from, end, terminator, terminator + length);
+        return found == end ? nullptr : found + length;
+    };
+    const auto pastDoctype = [end](const char* p) -> const char* {
+        while (*p != '>') {
+            if (p == end)
+                return nullptr;
+            if (*p++ != '[')
+                continue;
+            for (int brackets = 1; brackets > 0; ++p) {
+                if (p == end)
+                    return nullptr;
+                brackets += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+            }
+        }
+        return p + 1;
+    };
+
+    const char* p = text;
+    if (startsWith(p, "\xEF\xBB\xBF"))
+        p += 3;
     int depth = 0;
-    while (p < end) {
-        // Text between tags is passed over in one step.
-        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-        if (!p)
-            break;
-        if (startsWith("<!--")) {
-            skipPast("-->");
-        } else if (startsWith("<![CDATA[")) {
-            skipPast("]]>");
-        } else if (startsWith("<?")) {
-            skipPast("?>");
-        } else if (startsWith("<!")) {
-            skipPast(">");
-        } else if (startsWith("</")) {
+    while (true) {
+        if (depth == 0) {
+            // Between the document's nodes only white space may stand.
+            p = skipSpace(p);
+            if (p == end)
+                return shape;
+            if (*p != '<')
+                return faultAt(p);
+        } else {
+            // Text between tags is passed over in one step.
+            p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+            if (!p)
+                return faultAt(end);
+        }
+        const char* const tag = p;
+        if (p[1] == '/') {
+            if (depth == 0)
+                return faultAt(p + 1);
+            p = skipSpace(skipName(p + 2));
+            if (*p != '>')
+                return faultAt(p);
+            ++p;
             --depth;
-            skipPast(">");
             if (finder)
                 finder->closed(depth, static_cast<std::uint32_t>(p - text));
-        } else {
-            const char* const tag = p;
-            p = startTagClose(p + 1, end, shape.attributes);
-            ++shape.elements;
-            const bool empty = p < end && p[-1] == '/';
-            if (finder && p < end)
-                finder->opened(depth, text, tag, p, empty);
-            if (!empty && ++depth > shape.depth)
-                shape.depth = depth;
-            if (shape.depth > limits.maxDepth || shape.elements > limits.maxElements
-                || shape.attributes > limits.maxAttributes)
-                break;
-            ++p;
+            continue;
         }
+        if (p[1] == '?' || p[1] == '!') {
+            bool cdata = false;
+            if (p[1] == '?') {
+                p = past(p + 2, "?>");
+            } else if (startsWith(p + 2, "--")) {
+                p = past(p + 4, "-->");
+            } else if (startsWith(p + 2, "[CDATA[")) {
+                p = past(p + 9, "]]>");
+                cdata = true;
+            } else if (startsWith(p + 2, "DOCTYPE") && isSpace(p[9])) {
+                p = pastDoctype(p + 10);
+            } else {
+                p = past(p + 2, ">");
+            }
+            if (!p)
+                return faultAt(end);
+            if (cdata && depth == 0 && finder)
+                finder->topNode();
+            continue;
+        }
+        // A start tag: its name, its attributes (each value quoted), then ">" or "/>".
+        const char* const nameEnd = skipName(p + 1);
+        if (nameEnd == p + 1)
+            return faultAt(nameEnd);
+        p = skipSpace(nameEnd);
+        while (isAttributeNameStart(*p)) {
+            p = skipSpace(skipAttributeName(p + 1));
+            if (*p != '=')
+                return faultAt(p);
+            p = skipSpace(p + 1);
+            if (*p != '"' && *p != '\'')
+                return faultAt(p);
+            p = static_cast<const char*>(std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1)));
+            if (!p)
+                return faultAt(end);
+            ++shape.attributes;
+            p = skipSpace(p + 1);
+        }
+        const bool empty = *p == '/';
+        if (empty)
+            ++p;
+        if (*p != '>')
+            return faultAt(p);
+        ++shape.elements;
+        if (finder)
+            finder->opened(depth, text, tag, nameEnd, p, empty);
+        if (!empty && ++depth > shape.depth)
+            shape.depth = depth;
+        if (shape.depth > limits.maxDepth || shape.elements > limits.maxElements
+            || shape.attributes > limits.maxAttributes)
+            return shape;
+        ++p;
     }
-    return shape;
 }
 
 // Why the text may not be parsed, or null.
@@ -272,7 +319,8 @@ void XmlPartedDocument::clear()
     m_part.clear();
 }
 
-bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits)
+bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits,
+                              const XmlLimits& outlineLimits, const PartCheck& check)
 {
     clear();
     m_text = std::move(bytes);
@@ -280,27 +328,32 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
     const char* const text = m_text.data();
     const auto size = static_cast<std::size_t>(m_text.size());
     PartFinder finder(section);
-    if (!withinLimits(scanShape(text, size, limits, &finder), limits, source)) {
+    const XmlShape shape = scanShape(text, size, limits, &finder);
+    if (!withinLimits(shape, limits, source)) {
         clear();
         return false;
     }
-    if (!finder.complete()) {
-        writeLog("XML parse error in %s: an element under %s does not end", source, section);
+    // Parts found in text the parser would not read through could be ones it never sees.
+    if (shape.fault != XmlShape::kWellFormed) {
+        writeLog("XML parse error in %s at byte %zu: not well-formed", source, shape.fault);
         clear();
         return false;
     }
-    // The outline is the text without its parts; what lies between them (white space,
-    // comments) holds no element.
+    // The outline is the text with each part replaced by an empty processing instruction,
+    // which the parser passes over without a node: the text on either side of a part stays
+    // apart, as in the whole text, instead of running together into one text node.
     QByteArray outline;
     std::size_t from = 0;
     for (const auto& [begin, end] : finder.spans) {
         outline.append(text + from, static_cast<int>(begin - from));
+        outline.append("<?" "?>");
         from = end;
     }
     m_parts = std::move(finder.spans);
     outline.append(text + from, static_cast<int>(size - from));
     const std::string outlineSource = std::string(source) + " without its " + section;
-    if (!parseXmlBytes(std::move(outline), m_outline, outlineSource.c_str(), limits) || !checkParts(source)) {
+    if (!parseXmlBytes(std::move(outline), m_outline, outlineSource.c_str(), outlineLimits)
+        || !checkParts(source, check)) {
         clear();
         return false;
     }
@@ -309,7 +362,7 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
 
 // Each part is parsed as it will be, on a copy, so that a fault in the last part refuses the
 // text before the first is used. A part must be one element, as its span was found.
-bool XmlPartedDocument::checkParts(const char* source)
+bool XmlPartedDocument::checkParts(const char* source, const PartCheck& check)
 {
     std::vector<char> copy;
     char* const text = m_text.data();
@@ -342,6 +395,8 @@ bool XmlPartedDocument::checkParts(const char* source)
             writeLog("XML parse error in %s at byte %u: not one element", source, static_cast<unsigned>(begin));
             return false;
         }
+        if (check && !check(*element))
+            return false;
     }
     m_part.clear();
     return true;

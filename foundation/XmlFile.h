@@ -4,6 +4,7 @@
 #include <rapidxml.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,17 +58,25 @@ bool parseXmlFile(const std::string& path, XmlDocument& document);
 // under the root (the section, such as a design's "entities") are its parts, parsed one at
 // a time into one small tree; the rest of the text (the outline) is parsed as a whole.
 // Building every part's tree at once would cost several times the text, in fresh memory.
+// The parts and the outline hold exactly the elements that parsing the whole text gives.
 class XmlPartedDocument {
 public:
+    // Told each part, as parsed while the text is checked; false refuses the text. The
+    // part's names and values may run on past their sizes (they are not cut off by a NUL).
+    using PartCheck = std::function<bool(const rapidxml::xml_node<>& part)>;
+
     XmlPartedDocument() = default;
     XmlPartedDocument(const XmlPartedDocument&) = delete;
     XmlPartedDocument& operator=(const XmlPartedDocument&) = delete;
 
-    // Takes the bytes as parseXmlBytes does, with the same limits over the whole text. The
-    // section is the root's first child element named `section`; without one there are no
-    // parts. The outline is parsed, and every part on a copy: text that parseXmlBytes would
-    // refuse is refused here (false, logged, the document empty) before any part is handed out.
-    bool parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits = {});
+    // Takes the bytes as parseXmlBytes does, with the same limits over the whole text; the
+    // outline, whose tree is held whole, is held to outlineLimits as well. The section is the
+    // first child element named `section` of the document's first node; without one there are
+    // no parts. The outline is parsed, and every part on a copy and given to check: text that
+    // parseXmlBytes would refuse is refused here (false, logged, the document empty) before
+    // any part is handed out, and so is text beyond the outline's limits or refused by check.
+    bool parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits = {},
+               const XmlLimits& outlineLimits = {}, const PartCheck& check = {});
 
     // The root of the outline, where the section stands without its parts; null when empty.
     rapidxml::xml_node<>* root() const { return m_outline.root(); }
@@ -77,7 +86,7 @@ public:
     rapidxml::xml_node<>* part(std::size_t i);
 
 private:
-    bool checkParts(const char* source);
+    bool checkParts(const char* source, const PartCheck& check);
     void clear();
 
     XmlDocument m_outline;

@@ -15,7 +15,7 @@ inputs() {
   case $target in
     zip_reader) ls "$HOSTILE"/*.zip "$HOSTILE"/*.homx ;;
     design_homx) ls "$HOSTILE"/*.homx ;;
-    design_main_xml) ls "$HOSTILE"/load_*.xml ;;
+    design_main_xml | xml_parted) ls "$HOSTILE"/load_*.xml ;;
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
     dxf_export) ls tests/exchange/data/dxf_export/*.xml ;;
     fbx_document | fbx_import) ls tests/exchange/data/hostile/*.fbx ;;

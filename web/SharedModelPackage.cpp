@@ -68,6 +68,13 @@ QStringList embeddedTextures(const std::vector<QString>& references)
     return names;
 }
 
+// Why a model's files are not embedded when they would take the design beyond its bound.
+QString noRoomText()
+{
+    return QStringLiteral("设计中嵌入的文件合计不能超过 %1 MB，放不下这个模型")
+        .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
+}
+
 bool isStorableExtension(const QString& extension)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
@@ -92,6 +99,13 @@ bool storeImportedModel(HomeObject* object, const QByteArray& partList, const st
         }
     }
     EmbedFileManager& files = EmbedFileManager::instance();
+    qint64 bytes = partList.size();
+    for (const ModelMeshFile& mesh : meshFiles)
+        bytes += mesh.second.size();
+    if (!files.hasRoomFor(bytes)) {
+        setError(error, noRoomText());
+        return false;
+    }
     const QString name = files.addFile(partList, kPartListExtension);
     if (name.isEmpty()) {
         setError(error, QStringLiteral("the part list cannot be stored"));
@@ -242,8 +256,15 @@ bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QSt
             }
         }
     }
-    // Everything checked: only now does the design change.
     EmbedFileManager& store = EmbedFileManager::instance();
+    qint64 bytes = partList.size();
+    for (const auto& entry : packed)
+        bytes += entry.second.first.size();
+    if (!store.hasRoomFor(bytes)) {
+        setError(error, noRoomText());
+        return false;
+    }
+    // Everything checked: only now does the design change.
     for (const auto& [name, file] : packed) {
         if (store.addFile(file.first, file.second) != name) {
             setError(error, QStringLiteral("entry %1 cannot be stored").arg(name));

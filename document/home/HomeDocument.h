@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/home/DesignSaveTime.h"
 #include "foundation/EntityBase.h"
 #include "foundation/Signal.h"
 #include "foundation/geometry/Box2d.h"
@@ -80,7 +81,8 @@ public:
     bool snapToWallsAndPillars(const Box2d& box, Vector2& offset) const;
 
     // Writes the design as a ".homx" file at the path. The old file is replaced only once
-    // the new one is complete; returns whether it was.
+    // the new one is complete; returns whether it was. The file's entries are dated with the
+    // time of the save, or of an earlier save of the same content (DesignSaveTime).
     bool save(const QString& path);
     // Reads a ".homx" file into this document, which holds only its defaults (New ran just
     // before). A file that is no readable design is refused before anything changes;
@@ -111,6 +113,7 @@ private:
     std::unordered_set<const HomeEntityBase*> m_entitySet;
     std::vector<HomeDesignLayer*> m_layers;
     HomeEnv* m_env = nullptr;
+    DesignSaveTime m_saveTime;
 };
 
 // Emitted once, when the document is created; views connect to its entityAdded here.

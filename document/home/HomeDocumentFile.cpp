@@ -13,6 +13,7 @@
 #include "document/symbols/SymbolDefine.h"
 #include "document/storage/ZipArchive.h"
 
+#include "foundation/Digest.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
@@ -143,6 +144,11 @@ bool HomeDocument::save(const QString& path)
     ZipArchive archive;
     archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), QByteArray::fromStdString(text));
     EmbedFileManager::instance().saveToZip(archive);
+    // The embedded files are named by their digests: with the text they fix the content.
+    QByteArray content = md5(archive.entries().front().data);
+    for (const ZipEntry& entry : archive.entries())
+        content += entry.name.toUtf8() + '\0';
+    archive.setEntryTime(m_saveTime.stamp(md5(content), QDateTime::currentDateTime()));
     if (!archive.save(path)) {
         writeLog("design file: could not write %s; the file there is unchanged", path.toLocal8Bit().constData());
         return false;
@@ -161,6 +167,9 @@ bool HomeDocument::load(DesignFile& file)
     rapidxml::xml_node<>* root = file.root();
     if (!root)
         return false;
+    // A design may skip the same kind of element a million times: the log gets a few of each
+    // kind and their counts.
+    LogSummary skipped("design load");
     ZipArchive& archive = file.archive();
 
     // Before any entity: materials and models that name an embedded file find it as they load.

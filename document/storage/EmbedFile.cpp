@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-const QString kEntryPrefix = QStringLiteral("embed/");
+const QString kPrefix = QString::fromLatin1(EmbedFileManager::kEntryPrefix);
 // Hex digits of an MD5 digest, before the dot and extension of an embedded file's name.
 constexpr int kDigestLength = 32;
 }
@@ -56,22 +56,36 @@ QString EmbedFileManager::addFile(const QByteArray& bytes, const QString& extens
     const QString name = embedFileName(bytes, extension);
     // A name that opening a design would not accept would be saved and then lost on the
     // next open: refuse it now, while the caller can still say so.
-    if (!isValidEmbedEntryName(kEntryPrefix + name)) {
+    if (!isValidEmbedEntryName(kPrefix + name)) {
         writeLog("embedded file refused: extension \"%s\" is not 1 to 16 letters and digits",
                  extension.toUtf8().constData());
         return QString();
     }
-    if (const EmbedFile* existing = findFile(name)) {
-        // Two contents of one digest: the first must not silently stand in for the second.
-        if (existing->data != bytes) {
-            writeLog("embedded file refused: its digest names %s, whose bytes differ",
-                     name.toUtf8().constData());
-            return QString();
-        }
-        return name;
+    const EmbedFile* existing = findFile(name);
+    // Two contents of one digest: the first must not silently stand in for the second.
+    if (existing && existing->data != bytes) {
+        writeLog("embedded file refused: its digest names %s, whose bytes differ", name.toUtf8().constData());
+        return QString();
     }
-    append(name, bytes);
+    // A design beyond the bound could be saved but never opened again.
+    if (!(existing && existing->isReferenced()) && !hasRoomFor(bytes.size())) {
+        writeLog("embedded file refused: %d bytes would take the design's embedded files beyond %lld bytes",
+                 bytes.size(), static_cast<long long>(kMaxTotalBytes));
+        return QString();
+    }
+    if (!existing)
+        append(name, bytes);
     return name;
+}
+
+bool EmbedFileManager::hasRoomFor(qint64 bytes) const
+{
+    qint64 inUse = 0;
+    for (const EmbedFile* file : m_files) {
+        if (file->isReferenced())
+            inUse += file->data.size();
+    }
+    return inUse + bytes <= kMaxTotalBytes;
 }
 
 EmbedFile* EmbedFileManager::findFile(const QString& name) const
@@ -86,13 +100,13 @@ void EmbedFileManager::saveToZip(ZipArchive& archive) const
 {
     for (const EmbedFile* file : m_files)
         if (file->isReferenced())
-            archive.addEntry(kEntryPrefix + file->name, file->data);
+            archive.addEntry(kPrefix + file->name, file->data);
 }
 
 void EmbedFileManager::loadFromZip(const ZipArchive& archive)
 {
     for (const ZipEntry& entry : archive.entries()) {
-        if (!entry.name.startsWith(kEntryPrefix))
+        if (!entry.name.startsWith(kPrefix))
             continue;
         if (!isValidEmbedEntryName(entry.name)) {
             writeLog("embedded file skipped, unexpected entry name: %s",
@@ -101,7 +115,7 @@ void EmbedFileManager::loadFromZip(const ZipArchive& archive)
         }
         // The name is trusted only when it is the digest of the bytes: otherwise a later
         // import of the file it names would be given these bytes instead.
-        const QString name = entry.name.mid(kEntryPrefix.size());
+        const QString name = entry.name.mid(kPrefix.size());
         if (embedFileName(entry.data, name.mid(kDigestLength + 1)) != name) {
             writeLog("embedded file skipped, its bytes do not have the digest its name says: %s",
                      entry.name.toUtf8().constData());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 #include <vector>
 
@@ -44,13 +45,27 @@ private:
 // The design's embedded files, one set per run, in the order they were added or read.
 class EmbedFileManager {
 public:
+    // The archive folder of the embedded files.
+    static constexpr const char* kEntryPrefix = "embed/";
+    // What the files one design embeds may hold in all. They are photo textures (a 4096 x
+    // 4096 picture, the largest the engine takes, is a few megabytes as JPEG and at most 64 MiB
+    // as PNG) and imported models (meshes of at most 65,535 vertices, a few megabytes each);
+    // a furnished home with dozens of each stays far below. While the design is open each is
+    // held twice, here and in the engine's memory archive. A design file holding more is
+    // refused, and so is a file that would take the files in use beyond it.
+    static constexpr qint64 kMaxTotalBytes = qint64(256) * 1024 * 1024;
+
     static EmbedFileManager& instance();
 
     // Embeds bytes under "<md5 hex>.<extension>" (the extension as given, without the dot)
     // and returns that name; bytes already embedded under the same name are not added again.
-    // An extension that is not 1 to 16 ASCII letters and digits, or other bytes already
-    // embedded under that name, embed nothing and give an empty name.
+    // An extension that is not 1 to 16 ASCII letters and digits, other bytes already
+    // embedded under that name, or bytes for which there is no room embed nothing and give an
+    // empty name.
     QString addFile(const QByteArray& bytes, const QString& extension);
+    // Whether files of that many bytes, not yet in use, fit beside the files in use within
+    // kMaxTotalBytes.
+    bool hasRoomFor(qint64 bytes) const;
     // The first file named exactly `name`, or null.
     EmbedFile* findFile(const QString& name) const;
     // Adds an "embed/<name>" entry for every file in use, in manager order.

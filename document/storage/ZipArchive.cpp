@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <limits>
 #include <new>
@@ -23,6 +22,24 @@ constexpr qint64 OrdinaryRatio = 4;
 constexpr qint64 MaxByteArraySize = std::numeric_limits<int>::max() - 4096;
 // The zip format stores name lengths in 16 bits.
 constexpr int MaxNameBytes = 0xffff;
+
+// The zip form of a local time: whole fields, the year counted from 1980 by minizip.
+tm_zip zipDate(const QDateTime& time)
+{
+    static const QDateTime first(QDate(1980, 1, 1), QTime(0, 0));
+    static const QDateTime last(QDate(2107, 12, 31), QTime(23, 59, 58));
+    const QDateTime within = qBound(first, time, last);
+    const QDate date = within.date();
+    const QTime clock = within.time();
+    tm_zip zip{};
+    zip.tm_sec = static_cast<uInt>(clock.second());
+    zip.tm_min = static_cast<uInt>(clock.minute());
+    zip.tm_hour = static_cast<uInt>(clock.hour());
+    zip.tm_mday = static_cast<uInt>(date.day());
+    zip.tm_mon = static_cast<uInt>(date.month() - 1);
+    zip.tm_year = static_cast<uInt>(date.year());
+    return zip;
+}
 
 // Closes the archive however reading ends.
 struct UnzipHandle
@@ -49,15 +66,10 @@ struct ZipArchive::DirectoryEntry
 ZipArchive::ZipArchive(const QString& path, const ZipLimits& limits)
     : m_limits(limits)
 {
-    // Opening a named pipe blocks until some writer appears; a folder reads as nothing.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        fail(QStringLiteral("cannot open %1: not a regular file").arg(path));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+    QFile file;
+    QString why;
+    if (!openRegularFile(file, path, QIODevice::Unbuffered, &why)) {
+        fail(QStringLiteral("cannot open %1: %2").arg(path, why));
         return;
     }
     read(file);
@@ -115,6 +127,7 @@ void ZipArchive::read(QIODevice& device)
 bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<DirectoryEntry>& directory)
 {
     qint64 total = 0;
+    qint64 groupTotal = 0;
     qint64 compressedTotal = 0;
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
@@ -148,6 +161,16 @@ bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<Direct
         if (total > m_limits.maxTotalSize) {
             fail(QStringLiteral("archive unpacks beyond %1 bytes").arg(m_limits.maxTotalSize));
             return false;
+        }
+        if (!m_limits.groupPrefix.isEmpty() && name.startsWith(m_limits.groupPrefix)) {
+            groupTotal += size;
+            if (groupTotal > m_limits.maxGroupSize) {
+                fail(QStringLiteral("the entries under %1 unpack beyond %2 bytes")
+                         .arg(m_limits.groupPrefix)
+                         .arg(m_limits.maxGroupSize));
+                m_groupTooLarge = true;
+                return false;
+            }
         }
         // Entries that share their data (a directory pointing many times at one entry) would
         // each be inflated in full; honest entries fit side by side in the archive.
@@ -238,6 +261,8 @@ bool ZipArchive::write(QIODevice& device) const
     zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, io.functions());
     if (!zip)
         return false;
+    zip_fileinfo info {};
+    info.tmz_date = zipDate(m_entryTime.isValid() ? m_entryTime : QDateTime::currentDateTime());
     bool ok = true;
     for (const ZipEntry& entry : m_entries) {
         const QByteArray name = entry.name.toUtf8();
@@ -245,7 +270,6 @@ bool ZipArchive::write(QIODevice& device) const
             ok = false;
             break;
         }
-        zip_fileinfo info {};
         ok = zipOpenNewFileInZip(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK
             && zipWriteInFileInZip(zip, entry.data.constData(), static_cast<unsigned>(entry.data.size()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QIODevice>
 #include <QMap>
 #include <QString>
@@ -27,6 +28,10 @@ struct ZipLimits
     qint64 ratioFreeSize = qint64(4) * 1024 * 1024;
     // Tighter limits for the entries of these exact names.
     QMap<QString, qint64> maxSizeByName;
+    // The entries whose names begin with groupPrefix may unpack to at most maxGroupSize
+    // together; no such bound while the prefix is empty.
+    QString groupPrefix;
+    qint64 maxGroupSize = 0;
 };
 
 // The entries of a zip archive, all in memory: read at once from a file or bytes, or built
@@ -58,9 +63,15 @@ public:
 
     // Appends an entry to be written; an equal name is appended again.
     void addEntry(const QString& name, const QByteArray& data);
+    // The local time the written entries are dated with; without one, the time of writing.
+    // Zip dates run from 1980 to 2107 in steps of two seconds; a time outside is dated with
+    // the nearer end.
+    void setEntryTime(const QDateTime& time) { m_entryTime = time; }
 
     // Why reading failed; empty after a successful read and for a built archive.
     QString errorString() const { return m_error; }
+    // Whether reading failed because the group of the limits would unpack beyond its bound.
+    bool groupTooLarge() const { return m_groupTooLarge; }
 
     // Deflates every entry, in order, into a new archive. Returns an empty array when the
     // entries cannot be written (a name longer than the format allows or containing a NUL
@@ -82,4 +93,6 @@ private:
     QMap<QString, int> m_index;
     ZipLimits m_limits;
     QString m_error;
+    bool m_groupTooLarge = false;
+    QDateTime m_entryTime;
 };

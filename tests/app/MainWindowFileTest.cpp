@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "document/ZipTestSupport.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
 #include "plan2d/Home2DView.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+#include <QtEndian>
 #include <functional>
 #include <unistd.h>
 
@@ -160,23 +162,57 @@ TEST_F(MainWindowFile, OpenReadsTheDesignAndRecordsIt)
 namespace {
 
 // Files that end in ".homx" and are no design; the reason is in the name.
-void writeDamagedDesigns(const TempAppDir& appDir, QStringList& files)
+// Files that are no design this program opens, each with the message that says why.
+struct DamagedDesign {
+    QString file;
+    QString message;
+};
+
+std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
 {
-    const auto zipWith = [](const char* mainXml) {
+    const auto zipWith = [](const QByteArray& mainXml) {
         ZipArchive archive;
-        archive.addEntry(QStringLiteral("main.xml"), QByteArray(mainXml));
+        archive.addEntry(QStringLiteral("main.xml"), mainXml);
         return archive.toData();
     };
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"/not a zip.homx", QByteArray("this is not a zip archive")},
-        {"/no main xml.homx", [] { ZipArchive a; a.addEntry(QStringLiteral("other.txt"), "x"); return a.toData(); }()},
-        {"/other xml.homx", zipWith("<Shop/>")},
-        {"/cut xml.homx", zipWith("<HomeDocument docVersion=\"2.0\"><entities>")},
-    };
-    for (const auto& [name, bytes] : cases) {
-        files << appDir.path(name);
-        writeFileBytes(bytes, files.last());
+    QByteArray pillars;
+    for (int i = 1; i <= 70001; ++i)
+        pillars += "<HomePillar saveId=\"" + QByteArray::number(i) + "\"/>";
+    // Two embedded files that would unpack to 129 MiB each: the sizes the archive declares are
+    // enough, as nothing is unpacked beyond them.
+    QByteArray embedding = [] {
+        ZipArchive archive;
+        archive.addEntry(QStringLiteral("main.xml"), "<HomeDocument><entities/></HomeDocument>");
+        archive.addEntry(QStringLiteral("embed/a.png"), randomBytes(140000, 1));
+        archive.addEntry(QStringLiteral("embed/b.png"), randomBytes(140000, 2));
+        return archive.toData();
+    }();
+    for (int at = embedding.indexOf("PK\x01\x02"); at >= 0; at = embedding.indexOf("PK\x01\x02", at + 4)) {
+        if (embedding.mid(at + 46, 6) == "embed/")
+            qToLittleEndian<quint32>(129u * 1024 * 1024, embedding.data() + at + 24);
     }
+    const QString invalid = QStringLiteral("打开文件失败，文件不是有效的设计文档");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"/not a zip.homx", QByteArray("this is not a zip archive"), invalid},
+        {"/no main xml.homx", [] { ZipArchive a; a.addEntry(QStringLiteral("other.txt"), "x"); return a.toData(); }(),
+         invalid},
+        {"/other xml.homx", zipWith("<Shop/>"), invalid},
+        {"/cut xml.homx", zipWith("<HomeDocument docVersion=\"2.0\"><entities>"), invalid},
+        {"/many pillars.homx", zipWith("<HomeDocument><entities>" + pillars + "</entities></HomeDocument>"),
+         QStringLiteral("打开文件失败：设计中的对象超过 70000 个，本软件打不开这么大的设计")},
+        {"/large embedded files.homx", embedding,
+         QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 256 MB，本软件打不开")},
+    };
+    std::vector<DamagedDesign> designs;
+    for (const auto& c : cases) {
+        designs.push_back({appDir.path(c.name), c.message});
+        writeFileBytes(c.bytes, designs.back().file);
+    }
+    return designs;
 }
 
 // Drops the file on the plan view the way the mouse delivers it.
@@ -205,8 +241,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     ASSERT_EQ(aliveEntities(), 2);
     const QString title = form()._lbTitle->text();
 
-    QStringList damaged;
-    writeDamagedDesigns(appDir, damaged);
+    const std::vector<DamagedDesign> damaged = writeDamagedDesigns(appDir);
     const struct {
         const char* name;
         bool throughDialog;
@@ -225,7 +260,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
          }},
         {"drop", false, [&](const QString& file) { dropOnPlan(*window, file); }},
     };
-    for (const QString& file : damaged) {
+    for (const auto& [file, message] : damaged) {
         for (const auto& entry : entries) {
             SCOPED_TRACE(file.toStdString() + " by " + entry.name);
             const QStringList recentBefore = RecentFile::instance()->list();
@@ -238,7 +273,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
             entry.open(file);
 
             EXPECT_EQ(error.title, QStringLiteral("错误"));
-            EXPECT_EQ(error.text, QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+            EXPECT_EQ(error.text, message);
             EXPECT_EQ(error.icon, QMessageBox::Critical);
             EXPECT_EQ(aliveEntities(), 2);
             EXPECT_EQ(commands()->undoCount(), 2);
@@ -260,7 +295,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     SeenBox error;
     ModalScript script;
     script.then(pressInBox(&error, QMessageBox::Ok));
-    window->doOpen(damaged.first());
+    window->doOpen(damaged.front().file);
     EXPECT_EQ(error.title, QStringLiteral("错误"));
     EXPECT_EQ(aliveEntities(), 3);
     EXPECT_EQ(window->path(), saved);

@@ -1,5 +1,7 @@
 #include "foundation/Files.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
+#include "support/PathSwapper.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,23 @@ TEST(ReadFileBytes, PipesAndDevicesAreNotRead)
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_TRUE(readFileBytes(pipe).isEmpty());
     EXPECT_TRUE(readFileBytes(QStringLiteral("/dev/zero")).isEmpty());
+}
+
+// A path swapped for a named pipe after the reader looked at it blocked the open, and with it
+// the GUI thread. Every read ends, each with the file's bytes or nothing.
+TEST(ReadFileBytes, APathSwappedForAPipeNeverBlocks)
+{
+    PathSwapper swapper("bytes");
+    const ChildOutcome child = runInChild(nullptr, [&] {
+        int wrong = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray read = readFileBytes(swapper.path());
+            wrong += !read.isEmpty() && read != "bytes";
+        }
+        return wrong;
+    }, 0, 30);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
 }
 
 TEST(WriteFileBytes, ReplacesTheWholeFile)

@@ -164,6 +164,11 @@ TEST(XmlPartedDocument, TheSectionsChildrenAreItsPartsAndTheRestItsOutline)
         {"no section", "<r><t><a/></t></r>", {}, {"t"}, {}},
         {"a section deeper down is none", "<r><t><s><a/></s></t></r>", {}, {"t"}, {}},
         {"a name that only begins like the section", "<r><ss><a/></ss></r>", {}, {"ss"}, {}},
+        // Markup that ends where the parser ends it, not at the first '>' or terminator.
+        {"a tag inside a DOCTYPE's subset", "<r><s><!DOCTYPE x [ <!ENTITY e 'a>b'> <a/> ]><b/></s></r>", {"b"}, {"s"}, {}},
+        {"a comment whose start looks like its end", "<r><s><!--><a/>--><b/></s></r>", {"b"}, {"s"}, {}},
+        {"an instruction whose start looks like its end", "<r><s><?><a/>?><b/></s></r>", {"b"}, {"s"}, {}},
+        {"a quote in an attribute name", "<r><s><a x'y=\"1>\" n='1'/><b/></s></r>", {"a=1", "b"}, {"s"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,10 +38,9 @@ QString innerReference(const QString& folder, const QString& file)
     return QStringLiteral("inner:") + relative;
 }
 
-void refuse(const QString& path, const char* reason)
+void refuse(const QString& path, const QString& reason)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("错误"),
-                         QString::fromUtf8(reason).arg(QDir::toNativeSeparators(path)));
+    QMessageBox::warning(nullptr, QStringLiteral("错误"), reason.arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -108,16 +107,20 @@ void QTexturePropertyRow::takeTextureFile(const QString& path)
         return;
     const QByteArray bytes = readFileBytes(path);
     if (bytes.isEmpty()) {
-        refuse(path, "无法读取贴图文件，或文件是空的：%1");
+        refuse(path, QStringLiteral("无法读取贴图文件，或文件是空的：%1"));
         return;
     }
     QString texture = innerReference(appFilePath("/engine/material/textures"), path);
     if (texture.isEmpty())
         texture = innerReference(appFilePath("/facility3d"), path);
     if (texture.isEmpty()) {
-        const QString name = EmbedFileManager::instance().addFile(bytes, QFileInfo(path).suffix().toLower());
+        EmbedFileManager& files = EmbedFileManager::instance();
+        const QString name = files.addFile(bytes, QFileInfo(path).suffix().toLower());
         if (name.isEmpty()) {
-            refuse(path, "贴图文件的扩展名不能用于嵌入：%1");
+            refuse(path, files.hasRoomFor(bytes.size())
+                             ? QStringLiteral("贴图文件的扩展名不能用于嵌入：%1")
+                             : QStringLiteral("设计中嵌入的文件合计不能超过 %1 MB，放不下这张贴图：%2")
+                                   .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024)));
             return;
         }
         texture = QStringLiteral("embed:") + name;

@@ -2,6 +2,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/ZipTestSupport.h"
 
+#include "document/home/DesignSaveTime.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/storage/EmbedFile.h"
 #include "document/home/HomeDesignLayer.h"
@@ -12,9 +13,11 @@
 #include "foundation/Log.h"
 #include "foundation/XmlFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -170,6 +173,60 @@ TEST_F(DesignFileTest, SavingLoadingAndSavingAgainGivesTheSameText)
     EXPECT_EQ(symbols->getSymbol(symbolUrl), embedded[0]->symbol());
     EXPECT_FLOAT_EQ(embedded[0]->symbol()->bounds().max.x, symbolBounds.max.x);
     EXPECT_FLOAT_EQ(embedded[0]->symbol()->bounds().min.y, symbolBounds.min.y);
+}
+
+namespace {
+// The local time every header of the archive dates its entry with: a local header of each entry
+// and a central one, in that order.
+std::vector<QDateTime> entryTimes(const QByteArray& zip)
+{
+    std::vector<QDateTime> times;
+    const auto add = [&](int at) {
+        const quint16 time = qFromLittleEndian<quint16>(zip.constData() + at);
+        const quint16 date = qFromLittleEndian<quint16>(zip.constData() + at + 2);
+        times.emplace_back(QDate(1980 + (date >> 9), (date >> 5) & 0xf, date & 0x1f),
+                           QTime(time >> 11, (time >> 5) & 0x3f, (time & 0x1f) * 2));
+    };
+    for (int at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4))
+        add(at + 10);
+    for (int at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4))
+        add(at + 12);
+    return times;
+}
+} // namespace
+
+// The entries were dated 1980-01-00, a day that does not exist.
+TEST_F(DesignFileTest, TheEntriesAreDatedWithTheSaveTime)
+{
+    buildDesign();
+    // Zip times count in steps of two seconds.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    saveOrFail(path("dated.homx"));
+    const QDateTime after = QDateTime::currentDateTime();
+    const std::vector<QDateTime> times = entryTimes(readFileBytes(path("dated.homx")));
+    ASSERT_EQ(times.size(), 4u);
+    for (const QDateTime& time : times) {
+        EXPECT_TRUE(time.isValid());
+        EXPECT_EQ(time, times.front());
+        EXPECT_GE(time, before);
+        EXPECT_LE(time, after);
+    }
+}
+
+// A save of content saved before keeps the time of that save, so that saving an unchanged
+// design, or one undo brought back, writes the same bytes; other content takes its own time.
+TEST(DesignSaveTime, ContentSavedBeforeKeepsTheTimeOfThatSave)
+{
+    const QDateTime first(QDate(2026, 3, 1), QTime(9, 0));
+    DesignSaveTime time;
+    EXPECT_EQ(time.stamp("a", first), first);
+    EXPECT_EQ(time.stamp("a", first.addSecs(60)), first);
+    EXPECT_EQ(time.stamp("b", first.addSecs(120)), first.addSecs(120));
+    EXPECT_EQ(time.stamp("a", first.addSecs(180)), first);
+    // Only the last contents are remembered.
+    for (std::size_t i = 0; i < DesignSaveTime::kRemembered; ++i)
+        time.stamp(QByteArray::number(qulonglong(i)), first.addSecs(240));
+    EXPECT_EQ(time.stamp("a", first.addSecs(300)), first.addSecs(300));
 }
 
 TEST_F(DesignFileTest, OpeningTheSameFileTwiceGivesTheSameDocument)

@@ -7,10 +7,13 @@
 #include "document/contents/HomeLampLight.h"
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
+#include "document/home/DesignFile.h"
 #include "document/storage/EmbedFile.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallLink.h"
 #include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/TempAppDir.h"
 #include "foundation/geometry/DesignRange.h"
 #include "support/ChildProcess.h"
 
@@ -277,6 +280,91 @@ TEST_F(HostileDesignFileTest, APipeAsTheDesignPathIsRefused)
     const ChildOutcome child = loadInChild(pipePath, 0, 10);
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.result, 0);
+}
+
+// A million unknown elements in the layers were logged a line each, each line opening the log
+// file: 46 s and 39 MB of log per open. Beside its entities a design holds only as much as
+// its layers, environment and embedded drawings need, and what a load skips goes to the log
+// as a few lines of each kind and how many.
+TEST_F(HostileDesignFileTest, SkippedElementsLeaveAFewLinesOfLog)
+{
+    TempAppDir app;
+    ASSERT_TRUE(writeFileBytes(hostileFile("outline_1e6_elements.homx"), path("outline.homx")));
+    const ChildOutcome refused = loadInChild(path("outline.homx"));
+    ASSERT_TRUE(refused.finished);
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_LT(refused.peakGrowthKb, 100 * 1000);
+    std::printf("peak memory growth loading outline.homx: %ld KiB\n", refused.peakGrowthKb);
+
+    const QByteArray layers = "<HomeDocument><entities/><layers>" + QByteArray("<l/>").repeated(150000)
+        + "</layers></HomeDocument>";
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", layers}}), path("layers.homx")));
+    ASSERT_TRUE(writeFileBytes({}, app.path("/appState/log.txt")));
+    EXPECT_TRUE(doc()->load(path("layers.homx")));
+    const QByteArray log = readFileBytes(app.path("/appState/log.txt"));
+    EXPECT_LT(log.size(), 1024);
+    EXPECT_EQ(log.count("design file: <l> under layers skipped"), int(LogSummary::kExamples));
+    EXPECT_TRUE(log.contains("design load: 150000 lines of the kind \"design file: <%s> under layers skipped\""))
+        << log.constData();
+}
+
+// A design's entities are its top-level entities and the doors and windows of its walls,
+// each a plan item and a 3D object: beyond the bound the file is refused while it is read,
+// before anything is made.
+TEST_F(HostileDesignFileTest, DesignsBeyondTheEntityBoundAreRefused)
+{
+    const auto pillars = [](std::size_t count) {
+        QByteArray text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += "<HomePillar saveId=\"" + QByteArray::number(qulonglong(i + 1)) + "\" position=\"1,1\"/>";
+        return text;
+    };
+    const auto doors = [](std::size_t count) {
+        return "<HomeWall saveId=\"1\" position2=\"4,0\"><attachments>" + QByteArray("<HomeDoor/>").repeated(int(count))
+            + "</attachments></HomeWall>";
+    };
+    const struct {
+        const char* name;
+        QByteArray entities;
+        bool readable;
+    } cases[] = {
+        {"at the bound", pillars(DesignFile::kMaxEntities), true},
+        {"one more", pillars(DesignFile::kMaxEntities + 1), false},
+        {"a wall holding the rest in doors", doors(DesignFile::kMaxEntities - 1), true},
+        {"a wall holding one door more", doors(DesignFile::kMaxEntities), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = "<HomeDocument><entities>" + c.entities + "</entities></HomeDocument>";
+        ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("many.homx")));
+        const DesignFile file(path("many.homx"));
+        EXPECT_EQ(file.isReadable(), c.readable);
+        EXPECT_EQ(file.refusal(), c.readable ? DesignFile::Refusal::None : DesignFile::Refusal::TooManyEntities);
+    }
+}
+
+// Two embedded files of 500 MiB in a 1.1 MB design were unpacked (22 s, 1.05 GB). What a design
+// embeds in all is bounded, checked on the sizes the archive declares before anything is
+// unpacked.
+TEST_F(HostileDesignFileTest, EmbeddedFilesBeyondTheBoundAreRefusedBeforeUnpacking)
+{
+    // Zeros after random bytes, which keep the ratio to the packed size below the archive's.
+    const int half = int(EmbedFileManager::kMaxTotalBytes / 2) + 1024 * 1024;
+    ZipArchive archive;
+    archive.addEntry("main.xml", "<HomeDocument><entities/></HomeDocument>");
+    QByteArray data(half, '\0');
+    for (unsigned seed : {1u, 2u}) {
+        const QByteArray noise = randomBytes(half / 800, seed);
+        data.replace(0, noise.size(), noise);
+        archive.addEntry("embed/" + embedFileName(data, "png"), data);
+    }
+    ASSERT_TRUE(archive.save(path("embedded.homx")));
+
+    EXPECT_EQ(DesignFile(path("embedded.homx")).refusal(), DesignFile::Refusal::EmbeddedTooLarge);
+    const ChildOutcome child = loadInChild(path("embedded.homx"));
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
+    EXPECT_LT(child.peakGrowthKb, 16 * 1024);
 }
 
 } // namespace

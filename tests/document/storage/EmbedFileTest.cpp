@@ -68,6 +68,24 @@ TEST_F(EmbedFileTest, SavesOnlyReferencedFilesInManagerOrder)
     EXPECT_NE(manager().findFile(unused), nullptr);
 }
 
+// A design whose files in use passed the bound could be saved but never opened again: a file
+// that would take them beyond it is not embedded. Files no longer in use do not count.
+TEST_F(EmbedFileTest, FilesBeyondTheBoundInUseAreRefused)
+{
+    const QString large = manager().addFile(QByteArray(int(EmbedFileManager::kMaxTotalBytes) - 1000, 'x'), "png");
+    ASSERT_FALSE(large.isEmpty());
+    const QString unused = manager().addFile(QByteArray(5000, 'u'), "png");
+    ASSERT_FALSE(unused.isEmpty());
+    auto held = manager().findFile(large)->createRef();
+    EXPECT_TRUE(manager().hasRoomFor(1000));
+    EXPECT_FALSE(manager().hasRoomFor(1001));
+    EXPECT_TRUE(manager().addFile(QByteArray(2000, 'y'), "png").isEmpty());
+    EXPECT_FALSE(manager().addFile(QByteArray(1000, 'z'), "png").isEmpty());
+    // Bytes already in use need no more room.
+    EXPECT_EQ(manager().addFile(manager().findFile(large)->data, "png"), large);
+    EXPECT_EQ(manager().files().size(), 3u);
+}
+
 TEST_F(EmbedFileTest, ReleasingOneReferenceKeepsTheOthersInOrder)
 {
     EmbedFile* file = manager().findFile(manager().addFile("abc", "png"));

@@ -3,6 +3,7 @@
 #include "document/ZipTestSupport.h"
 #include "foundation/Files.h"
 #include "support/ChildProcess.h"
+#include "support/PathSwapper.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -321,4 +322,21 @@ TEST(ZipHostileArchive, APipeIsRefusedAtOnce)
     const ZipArchive read = readWithinTenSeconds([&] { return ZipArchive(pipePath); });
     EXPECT_TRUE(read.entries().empty());
     EXPECT_TRUE(read.errorString().contains("not a regular file")) << read.errorString().toStdString();
+}
+
+// A design path swapped for a named pipe between a look at the path and the open blocked the
+// GUI thread. Every read ends, with the archive's entries or without any.
+TEST(ZipHostileArchive, APathSwappedForAPipeNeverBlocks)
+{
+    PathSwapper swapper(goodZip());
+    const ChildOutcome child = runInChild(nullptr, [&] {
+        int wrong = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const ZipArchive read(swapper.path());
+            wrong += !read.entries().empty() && read.entries().size() != 2;
+        }
+        return wrong;
+    }, 0, 30);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
 }
