@@ -24,6 +24,8 @@
 #include <rapidxml_print.hpp>
 #pragma GCC diagnostic pop
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -144,8 +146,14 @@ bool HomeDocument::save(const QString& path)
     ZipArchive archive;
     archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), QByteArray::fromStdString(text));
     EmbedFileManager::instance().saveToZip(archive);
-    // The embedded files are named by their digests: with the text they fix the content.
-    QByteArray content = md5(archive.entries().front().data);
+    // The embedded files are named by their digests: with the text they fix the content. The
+    // text's CRC and length tell a content saved before: a cryptographic digest of a large
+    // text would cost a good part of the save, and a rare match of another content would only
+    // date its entries with an earlier save of this run.
+    const QByteArray& mainText = archive.entries().front().data;
+    QByteArray content = QByteArray::number(qulonglong(mainText.size())) + ':' +
+                         QByteArray::number(qulonglong(crc32(0L, reinterpret_cast<const Bytef*>(mainText.constData()),
+                                                             static_cast<uInt>(mainText.size())))) + '\0';
     for (const ZipEntry& entry : archive.entries())
         content += entry.name.toUtf8() + '\0';
     archive.setEntryTime(m_saveTime.stamp(md5(content), QDateTime::currentDateTime()));
