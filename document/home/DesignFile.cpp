@@ -1,6 +1,13 @@
 #include "document/home/DesignFile.h"
 
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeDoor.h"
+#include "document/contents/HomeLampLight.h"
+#include "document/contents/HomeObject.h"
+#include "document/contents/HomePillar.h"
+#include "document/contents/HomeWindow.h"
 #include "document/storage/EmbedFile.h"
+#include "document/walls/HomeWall.h"
 #include "foundation/Log.h"
 
 #include <cstring>
@@ -36,21 +43,50 @@ ZipLimits designLimits()
     return limits;
 }
 
-// The entities the part makes: itself and the elements of its first "attachments" element.
+// What one entity of a kind adds to the peak memory of the program that opens a design of
+// thousands of them and shows it in 3D (Mesa's software renderer, one frame drawn), over what
+// a pillar adds: the measured figure with a quarter more, rounded up.
+struct EntityWeight {
+    const char* className;
+    std::size_t units;
+};
+const EntityWeight kEntityWeights[] = {
+    {HomePillar::staticClassName(), 1},    // 17 KiB
+    {HomeWall::staticClassName(), 4},      // 53 KiB, a separate wall of 4 m
+    {HomeDoor::staticClassName(), 8},      // 106 KiB more for the wall that holds it
+    {HomeWindow::staticClassName(), 16},   // 206 KiB more for the wall that holds it
+    {HomeObject::staticClassName(), 4},    // 49 KiB, a bed or a desk
+    {HomeLampLight::staticClassName(), 3}, // 40 KiB
+    {HomeArea::staticClassName(), 3},      // 37 KiB, a floor of four points
+};
+// The other kinds (ceilings, mouldings, texts, ...) count as the heaviest, so that no kind
+// takes a design past the memory the limit is chosen for.
+constexpr std::size_t kUnweighedUnits = 16;
+
+// The units the part makes: itself and the elements of its first "attachments" element.
 // The part's names are not cut off by a NUL.
-std::size_t entitiesOf(const rapidxml::xml_node<>& part)
+std::size_t unitsOf(const rapidxml::xml_node<>& part)
 {
-    std::size_t count = 1;
+    std::size_t units = DesignFile::entityUnits({part.name(), part.name_size()});
     const rapidxml::xml_node<>* attachments = part.first_node(kAttachments, std::strlen(kAttachments));
     for (const rapidxml::xml_node<>* child = attachments ? attachments->first_node() : nullptr; child;
          child = child->next_sibling()) {
         if (child->type() == rapidxml::node_element)
-            ++count;
+            units += DesignFile::entityUnits({child->name(), child->name_size()});
     }
-    return count;
+    return units;
 }
 
 } // namespace
+
+std::size_t DesignFile::entityUnits(std::string_view className)
+{
+    for (const EntityWeight& weight : kEntityWeights) {
+        if (className == weight.className)
+            return weight.units;
+    }
+    return kUnweighedUnits;
+}
 
 DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
 {
@@ -69,17 +105,18 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
     }
     // Counted while each entity's text is checked, before any is made: the count stops the
     // check as soon as it passes the bound.
-    std::size_t entities = 0;
-    const auto countEntities = [&entities](const rapidxml::xml_node<>& part) {
-        entities += entitiesOf(part);
-        return entities <= kMaxEntities;
+    std::size_t units = 0;
+    const auto countUnits = [&units](const rapidxml::xml_node<>& part) {
+        units += unitsOf(part);
+        return units <= kMaxDesignUnits;
     };
     // The entities are read one at a time: a tree of the whole design would take several times
     // its text in fresh memory, which is most of what a first load costs.
-    if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, {}, outlineLimits(), countEntities)
+    if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, {}, outlineLimits(), countUnits)
         || !m_xml.root()) {
-        if (entities > kMaxEntities) {
-            writeLog("design file: %s not read: more than %zu entities", localPath.constData(), kMaxEntities);
+        if (units > kMaxDesignUnits) {
+            writeLog("design file: %s not read: entities of more than %zu units", localPath.constData(),
+                     kMaxDesignUnits);
             m_refusal = Refusal::TooManyEntities;
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);

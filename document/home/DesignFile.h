@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <string_view>
 
 // A ".homx" file read into memory and checked to be a design this program can read, before
 // any document takes it: opening refuses a damaged or oversized file while the open design is
@@ -15,19 +16,21 @@ public:
     static constexpr const char* kMainEntry = "main.xml";
     // The section of "main.xml" whose elements are the design's entities.
     static constexpr const char* kEntitiesSection = "entities";
-    // The most entities a design may hold: its top-level entities and the doors and windows
-    // of its walls, each of which becomes a plan item and a 3D object. Shown in 3D, a design of
-    // this many pillars peaks at 1.1 GiB. Furnished rooms (nine entities: four walls, a door,
-    // a window, two objects, a floor) take about 600 KB each, so rooms up to this bound would
-    // peak at 4.6 GiB; the 64 MiB of "main.xml" end such a design at about 6,400 rooms
-    // (3.9 GiB) first.
-    static constexpr std::size_t kMaxEntities = 70000;
+    // How large a design may be, in units of what a pillar costs opened and shown in 3D
+    // (entityUnits): each of its top-level entities and each door and window of its walls
+    // becomes a plan item and a 3D object. This many units are 150,000 pillars (1.7 GiB at the
+    // peak shown in 3D), 7,500 walls each with a window (1.8 GiB), 37,500 separate walls or
+    // 2,941 furnished rooms (four walls, a door, a window, two objects, a floor: 51 units),
+    // well within 4 GB.
+    static constexpr std::size_t kMaxDesignUnits = 150000;
+    // The units one entity of the class takes; classes not weighed count as the heaviest.
+    static std::size_t entityUnits(std::string_view className);
 
     // Why a file is no design this program opens.
     enum class Refusal {
         None,
         Unreadable,       // missing, no zip, damaged, no readable "main.xml", not well-formed
-        TooManyEntities,  // more than kMaxEntities
+        TooManyEntities,  // entities of more than kMaxDesignUnits
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
     };
 

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "document/ZipTestSupport.h"
+#include "document/home/DesignFile.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
 #include "plan2d/Home2DView.h"
@@ -176,7 +177,7 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         return archive.toData();
     };
     QByteArray pillars;
-    for (int i = 1; i <= 70001; ++i)
+    for (int i = 1; i <= int(DesignFile::kMaxDesignUnits) + 1; ++i)
         pillars += "<HomePillar saveId=\"" + QByteArray::number(i) + "\"/>";
     // Two embedded files that would unpack to 129 MiB each: the sizes the archive declares are
     // enough, as nothing is unpacked beyond them.
@@ -203,7 +204,7 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         {"/other xml.homx", zipWith("<Shop/>"), invalid},
         {"/cut xml.homx", zipWith("<HomeDocument docVersion=\"2.0\"><entities>"), invalid},
         {"/many pillars.homx", zipWith("<HomeDocument><entities>" + pillars + "</entities></HomeDocument>"),
-         QStringLiteral("打开文件失败：设计中的对象超过 70000 个，本软件打不开这么大的设计")},
+         QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计")},
         {"/large embedded files.homx", embedding,
          QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 256 MB，本软件打不开")},
     };

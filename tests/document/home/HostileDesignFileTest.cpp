@@ -309,8 +309,8 @@ TEST_F(HostileDesignFileTest, SkippedElementsLeaveAFewLinesOfLog)
 }
 
 // A design's entities are its top-level entities and the doors and windows of its walls,
-// each a plan item and a 3D object: beyond the bound the file is refused while it is read,
-// before anything is made.
+// each a plan item and a 3D object, weighed by what each kind costs shown in 3D: beyond the
+// bound the file is refused while it is read, before anything is made.
 TEST_F(HostileDesignFileTest, DesignsBeyondTheEntityBoundAreRefused)
 {
     const auto pillars = [](std::size_t count) {
@@ -319,19 +319,24 @@ TEST_F(HostileDesignFileTest, DesignsBeyondTheEntityBoundAreRefused)
             text += "<HomePillar saveId=\"" + QByteArray::number(qulonglong(i + 1)) + "\" position=\"1,1\"/>";
         return text;
     };
-    const auto doors = [](std::size_t count) {
-        return "<HomeWall saveId=\"1\" position2=\"4,0\"><attachments>" + QByteArray("<HomeDoor/>").repeated(int(count))
-            + "</attachments></HomeWall>";
+    // The heaviest kind: walls each holding a window.
+    const auto windows = [](std::size_t count) {
+        return QByteArray("<HomeWall position2=\"4,0\"><attachments><HomeWindow/></attachments></HomeWall>")
+            .repeated(int(count));
     };
+    const std::size_t windowed = DesignFile::entityUnits("HomeWall") + DesignFile::entityUnits("HomeWindow");
+    const std::size_t windowedAtBound = DesignFile::kMaxDesignUnits / windowed;
+    const std::size_t rest = DesignFile::kMaxDesignUnits - windowedAtBound * windowed;
     const struct {
         const char* name;
         QByteArray entities;
         bool readable;
     } cases[] = {
-        {"at the bound", pillars(DesignFile::kMaxEntities), true},
-        {"one more", pillars(DesignFile::kMaxEntities + 1), false},
-        {"a wall holding the rest in doors", doors(DesignFile::kMaxEntities - 1), true},
-        {"a wall holding one door more", doors(DesignFile::kMaxEntities), false},
+        {"pillars at the bound", pillars(DesignFile::kMaxDesignUnits), true},
+        {"one pillar more", pillars(DesignFile::kMaxDesignUnits + 1), false},
+        {"walls with windows at the bound", windows(windowedAtBound) + pillars(rest), true},
+        {"one pillar more", windows(windowedAtBound) + pillars(rest + 1), false},
+        {"one wall with a window more", windows(windowedAtBound + 1), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
