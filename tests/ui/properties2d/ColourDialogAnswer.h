@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QApplication>
+#include "support/ModalAnswer.h"
+
 #include <QColor>
 #include <QColorDialog>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,47 +20,24 @@ public:
     };
 
     explicit ColourDialogAnswer(std::optional<QColor> pick, std::function<void()> whileOpen = {})
-        : m_state(std::make_shared<State>())
+        : m_seen(std::make_shared<Seen>()),
+          m_answer(5000, [seen = m_seen, pick, whileOpen = std::move(whileOpen)](QColorDialog* dialog) {
+              *seen = {true, dialog->currentColor(), dialog->testOption(QColorDialog::ShowAlphaChannel)};
+              if (whileOpen)
+                  whileOpen();
+              if (pick) {
+                  dialog->setCurrentColor(*pick);
+                  dialog->accept();
+              } else {
+                  dialog->reject();
+              }
+          })
     {
-        m_state->pick = pick;
-        m_state->whileOpen = std::move(whileOpen);
-        m_state->clock.start();
-        poll(m_state);
     }
-    ~ColourDialogAnswer() { m_state->active = false; }
 
-    const Seen& seen() const { return m_state->seen; }
+    const Seen& seen() const { return *m_seen; }
 
 private:
-    struct State {
-        std::optional<QColor> pick;
-        std::function<void()> whileOpen;
-        Seen seen;
-        bool active = true;
-        QElapsedTimer clock;
-    };
-
-    static void poll(const std::shared_ptr<State>& state)
-    {
-        QTimer::singleShot(10, [state] {
-            if (!state->active)
-                return;
-            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
-                state->seen = {true, dialog->currentColor(), dialog->testOption(QColorDialog::ShowAlphaChannel)};
-                if (state->whileOpen)
-                    state->whileOpen();
-                if (state->pick) {
-                    dialog->setCurrentColor(*state->pick);
-                    dialog->accept();
-                } else {
-                    dialog->reject();
-                }
-                return;
-            }
-            if (state->clock.elapsed() < 5000)
-                poll(state);
-        });
-    }
-
-    std::shared_ptr<State> m_state;
+    std::shared_ptr<Seen> m_seen;
+    ModalAnswer<QColorDialog> m_answer;
 };
