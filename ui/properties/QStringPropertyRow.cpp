@@ -22,6 +22,8 @@ void QStringPropertyRow::setValue(void* valueAddress)
 void QStringPropertyRow::onEditFinish()
 {
     const auto* current = static_cast<const QString*>(valueAddress());
-    if (current && *current != m_edit->text())
+    if (current && *current != m_edit->text()) {
         writeValue<QString>(m_edit->text());
+        textWritten(m_edit);
+    }
 }
