@@ -8,7 +8,8 @@
 QWidget* QStringPropertyRow::createEditor()
 {
     m_edit = new QLineEdit;
-    m_edit->resize(m_edit->width(), 20);
+    // The width of the colour row's editor: a name, not a paragraph.
+    m_edit->resize(160, 20);
     connect(m_edit, &QLineEdit::editingFinished, this, &QStringPropertyRow::onEditFinish);
     return m_edit;
 }
