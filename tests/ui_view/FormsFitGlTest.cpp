@@ -5,9 +5,11 @@
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
+#include "document/environment/HomeEnvCube.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/wiring/HomePowerBox.h"
+#include "document/wiring/HomePowerPanel.h"
 #include "plan2d/IPropertyManager.h"
 #include "scene3d/building/Wall3dAttachement.h"
 #include "scene3d/building/Wall3dObject.h"
@@ -55,6 +57,13 @@ protected:
         auto* box = new HomePowerBox;
         box->attachToWall(wall, 0, {3.0f, 1.6f});
         doc->addEntity(box);
+        auto* panel = new HomePowerPanel;
+        panel->attachToWall(wall, 0, {2.0f, 1.2f});
+        doc->addEntity(panel);
+        auto* sphere = new HomeEnvCube;
+        sphere->setPosition3d({3, 2, 1.4f});
+        doc->addEntity(sphere);
+        sphere->setVisible(true, true);
         tick();
     }
 
