@@ -653,7 +653,7 @@ void Domivo::onOpen()
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
         FileDialogDirKeeper keeper(&dialog, kDialogKey);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             doOpen(dialog.selectedFiles().first());
@@ -741,7 +741,7 @@ void Domivo::onSaveAs()
     EventBoundary::run("save design as", [&] {
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("homx"));
         FileDialogDirKeeper keeper(&dialog, kDialogKey);

@@ -114,7 +114,7 @@ void QHomeObjectEditWidget::onImportFBXClick()
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter("FBX files (*.fbx)");
+        dialog.setNameFilter(QStringLiteral("FBX 模型 (*.fbx)"));
         FileDialogDirKeeper keeper(&dialog, "custom model by fbx select");
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();

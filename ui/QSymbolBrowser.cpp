@@ -162,7 +162,7 @@ void QSymbolBrowser::onExportClick()
         QFileDialog dialog(nullptr, QString(), QString(), QString());
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(QStringLiteral("AutoCad Dxf files (*.dxf)"));
+        dialog.setNameFilter(QStringLiteral("AutoCAD DXF 图纸 (*.dxf)"));
         FileDialogDirKeeper keeper(&dialog, "dxfimport");
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

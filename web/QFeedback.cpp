@@ -95,7 +95,7 @@ void QFeedback::onSelectFileClick()
     QFileDialog dialog(nullptr, QString(), QString(), QString());
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Files without an extension are common here, so "*" is offered beside "*.*".
-    dialog.setNameFilter(QStringLiteral("Any files (*.* *)"));
+    dialog.setNameFilter(QStringLiteral("所有文件 (*.* *)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     FileDialogDirKeeper keeper(&dialog, "feedback_file_select");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

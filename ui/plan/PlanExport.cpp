@@ -104,7 +104,7 @@ void exportImage()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilter(QStringLiteral("Image files (*.png)"));
+    dialog.setNameFilter(QStringLiteral("PNG 图片 (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
     const QString path = runDialog(dialog);
     if (!path.isEmpty())
@@ -116,7 +116,7 @@ void exportDxf()
     QFileDialog dialog(nullptr, QString(), QString(), QString());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setWindowTitle(QStringLiteral("导出CAD dxf文件"));
-    dialog.setNameFilter(QStringLiteral("Drawing Interchange Format files (*.dxf)"));
+    dialog.setNameFilter(QStringLiteral("DXF 图纸 (*.dxf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("dxf"));
     FileDialogDirKeeper keeper(&dialog, "expcadselect");

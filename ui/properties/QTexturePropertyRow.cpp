@@ -79,7 +79,7 @@ void QTexturePropertyRow::onTextureClick()
         return;
     QFileDialog dialog(nullptr);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Image files (*.png *.jpg *.jpeg *.tga)"));
+    dialog.setNameFilter(QStringLiteral("贴图图片 (*.png *.jpg *.jpeg *.tga)"));
     const std::string key = field()->name + "_texture";
     FileDialogDirKeeper keeper(&dialog, key.c_str());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
