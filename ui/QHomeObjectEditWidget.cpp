@@ -9,9 +9,9 @@
 #include "web/SharedModelActions.h"
 #include "web/SharedModelPackage.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/PlainText.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -129,17 +129,17 @@ void QHomeObjectEditWidget::onImportFBXClick()
     try {
         partList = converter.importFile(path, meshFiles);
     } catch (const VellConvertException& error) {
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), QString::fromStdString(error.what()), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), QString::fromStdString(error.what()));
         return;
     }
     if (!converter.warnings.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), converter.warnings.join("\r\n"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), converter.warnings.join("\r\n"));
         return;
     }
     QString error;
     // The share button follows the model the store gives the entity.
     if (!storeImportedModel(entity, partList, meshFiles, &error))
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), error, QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), error);
 }
 
 void QHomeObjectEditWidget::onShareResClick()
@@ -148,7 +148,7 @@ void QHomeObjectEditWidget::onShareResClick()
     if (!entity)
         return;
     if (entity->customModel().isEmpty()) {
-        QMessageBox::critical(nullptr, QString(), tr("系统默认的模型资源不能分享"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), tr("系统默认的模型资源不能分享"));
         return;
     }
     const QShareConfirm::ThumbRender render = thumbRenderFactory() ? thumbRenderFactory()(currentObject.get())

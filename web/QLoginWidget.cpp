@@ -10,6 +10,7 @@
 #include "web/WebHost.h"
 #include "web/WebReplies.h"
 #include "widgets/BoundedPicture.h"
+#include "widgets/PlainText.h"
 #include "widgets/QAdWidget.h"
 #include "widgets/RunOncePerDay.h"
 
@@ -17,7 +18,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
@@ -68,8 +68,8 @@ void QLoginWidget::onQrReply(const QByteArray& body, bool isError)
     if (isError) {
         m_qrFailed = true;
         m_qrButton->setText(tr("获取二维码失败\n点击这里重试"));
-        QMessageBox::critical(nullptr, QStringLiteral("错误"),
-                              QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                         QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"));
         return;
     }
     m_qrButton->setText(QString());

@@ -69,6 +69,8 @@ void QShareConfirm::setupUi()
     place(_txTitle, "_txTitle", 70, 210, 451, 20);
     _lbNotice = new QLabel(tr("TextLabel"), this);
     place(_lbNotice, "_lbNotice", 20, 20, 501, 16);
+    // It names the symbol by the title a design or package gave it.
+    _lbNotice->setTextFormat(Qt::PlainText);
     auto* label2 = new QLabel(tr("标题："), this);
     place(label2, "label_2", 28, 210, 40, 21);
     checkBox = new QCheckBox(tr("我同意设计素材共享协议"), this);

@@ -11,9 +11,9 @@
 #include "web/UsingId.h"
 #include "web/WebCall.h"
 #include "web/WebHost.h"
+#include "widgets/PlainText.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title, const QString& thumbPath0,
                       const QString& thumbPath1)
@@ -21,13 +21,13 @@ bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title,
     QString error;
     const QByteArray package = buildSharedModelPackage(object, &error);
     if (package.isEmpty()) {
-        QMessageBox::critical(parent, QString(), error, QMessageBox::Ok);
+        showPlainMessage(parent, QMessageBox::Critical, QString(), error);
         return false;
     }
     const QByteArray thumb0 = readFileBytes(thumbPath0);
     const QByteArray thumb1 = readFileBytes(thumbPath1);
     if (thumb0.isEmpty() || thumb1.isEmpty()) {
-        QMessageBox::critical(parent, QString(), QObject::tr("模型缩略图生成失败，不能分享"), QMessageBox::Ok);
+        showPlainMessage(parent, QMessageBox::Critical, QString(), QObject::tr("模型缩略图生成失败，不能分享"));
         return false;
     }
     // A copy of the last package for whoever looks into a share; what is sent is the
@@ -60,8 +60,8 @@ void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString
 void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
 {
     if (isError) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误"),
-                              QObject::tr("下载资源错误，可能你的互联网访问不稳定，请稍后再试"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                         QObject::tr("下载资源错误，可能你的互联网访问不稳定，请稍后再试"));
         return;
     }
     if (!object)
@@ -71,7 +71,7 @@ void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
     QString error;
     if (!applySharedModelPackage(object, bytes, &error)) {
         writeLog("download: package refused: %s", error.toUtf8().constData());
-        QMessageBox::critical(nullptr, QString(), QObject::tr("下载的模型包已损坏，无法使用"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QObject::tr("下载的模型包已损坏，无法使用"));
     }
 }
 

@@ -4,6 +4,8 @@
 
 QDragableWindowTitle::QDragableWindowTitle(QWidget* parent) : QLabel(parent)
 {
+    // A title shows a design's path, which may look like markup.
+    setTextFormat(Qt::PlainText);
 }
 
 void QDragableWindowTitle::mousePressEvent(QMouseEvent* event)
