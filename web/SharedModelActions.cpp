@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/WeakRef.h"
 #include "web/HttpTransport.h"
+#include "web/QShareConfirm.h"
 #include "web/RequestResultBox.h"
 #include "web/SharedModelPackage.h"
 #include "web/UsingId.h"
@@ -13,6 +14,7 @@
 #include "web/WebHost.h"
 #include "widgets/PlainText.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title, const QString& thumbPath0,
@@ -30,10 +32,6 @@ bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title,
         showPlainMessage(parent, QMessageBox::Critical, QString(), QObject::tr("模型缩略图生成失败，不能分享"));
         return false;
     }
-    // A copy of the last package for whoever looks into a share; what is sent is the
-    // package in memory.
-    if (!writeFileBytes(package, appFilePath("/appState/upload_temp.dat")))
-        writeLog("share: the package copy could not be written");
     HttpPostForm form(WebEndpoint::ShareModel);
     form.addField("title", title);
     form.addField("usingId", getUsingId());
@@ -66,13 +64,23 @@ void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
     }
     if (!object)
         return;
-    if (!writeFileBytes(bytes, appFilePath("/appState/download_tmp.zip")))
-        writeLog("download: the package copy could not be written");
     QString error;
     if (!applySharedModelPackage(object, bytes, &error)) {
         writeLog("download: package refused: %s", error.toUtf8().constData());
         showPlainMessage(nullptr, QMessageBox::Critical, QString(), QObject::tr("下载的模型包已损坏，无法使用"));
     }
+}
+
+void removeLeftoverShareFiles()
+{
+    // A share the program ended during leaves its thumbnails, or their writer's part files;
+    // earlier versions kept a copy of the last package shared and downloaded.
+    for (const char* thumb : QShareConfirm::kThumbFiles) {
+        QFile::remove(appFilePath(thumb));
+        QFile::remove(appFilePath(thumb) + QStringLiteral(".part"));
+    }
+    for (const char* copy : {"/appState/upload_temp.dat", "/appState/download_tmp.zip"})
+        QFile::remove(appFilePath(copy));
 }
 
 bool saveMaterialsAsDefault(const HomeObject* object)
