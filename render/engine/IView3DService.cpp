@@ -104,6 +104,15 @@ void IView3DService::wheelTurned(View3DMouseEvent* event)
     dispatch(event, &IView3DEventHandler::wheelTurned);
 }
 
+void IView3DService::pointerLeft()
+{
+    RenderEngine::requestFrame();
+    for (IView3DEventHandler* handler : m_handlers) {
+        if (handler)
+            handler->pointerLeft(m_view);
+    }
+}
+
 void IView3DService::keyPressed(View3DKeyEvent* event)
 {
     if (dispatch(event, &IView3DEventHandler::keyPressed))

@@ -122,6 +122,12 @@ bool PowerLineSelectHandler::mouseMoved(View3DMouseEvent* event, IView3D* view)
     return true;
 }
 
+void PowerLineSelectHandler::pointerLeft(IView3D*)
+{
+    if (m_hover)
+        m_hover->setVisible(false);
+}
+
 bool PowerLineSelectHandler::mousePressed(View3DMouseEvent* event, IView3D* view)
 {
     if (event->button != View3DLeftButton)
