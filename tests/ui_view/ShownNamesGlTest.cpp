@@ -1,11 +1,9 @@
-#include "RunningProgramFixture.h"
+#include "StandInProgramFixture.h"
 #include "support/ModalAnswer.h"
 #include "support/ShownMarkup.h"
-#include "support/WebStandIn.h"
 
 #include "document/contents/HomeText.h"
 #include "document/home/HomeDesignLayer.h"
-#include "document/materials/RenderMaterial.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolDefine.h"
@@ -13,7 +11,6 @@
 #include "ui/QHomeObjectEditWidget.h"
 #include "web/QShareConfirm.h"
 #include "web/QSharedModelBrowser.h"
-#include "web/WebHost.h"
 #include "widgets/QDragToolButton.h"
 
 #include <QPushButton>
@@ -24,16 +21,8 @@ namespace {
 // The running program with a design whose every name holds markup: its file's and folder's
 // names, a layer's title, the title of a symbol it embeds, the part of a custom model, a text
 // and its font family; and a shared model titled so by the web service.
-class ShownNamesGlTest : public RunningProgramFixture {
+class ShownNamesGlTest : public StandInProgramFixture {
 protected:
-    void SetUp() override
-    {
-        RunningProgramFixture::SetUp();
-        ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-        setWebHost(standIn.host());
-        ASSERT_NO_FATAL_FAILURE(show3D());
-    }
-
     // Writes a string field the program has no setter for, as a design file would.
     template <class Entity>
     static void setText(Entity* entity, const char* field, const QString& value)
@@ -47,13 +36,6 @@ protected:
     void openMarkedDesign()
     {
         HomeDocument* doc = document();
-        auto* wall = new HomeWall;
-        wall->setPosition1(Vector2(0, 5), true);
-        wall->setPosition2(Vector2(6, 5));
-        wall->setDirection(HomeWall::AlongX);
-        wall->setThickness(0.2f);
-        doc->addEntity(wall);
-
         HomeDesignLayer* layer = doc->layers().front()->createChild();
         setText(layer, "title", probe.name(QStringLiteral("图层")));
 
@@ -109,7 +91,6 @@ protected:
     MarkupProbe probe;
     ShownLabelWatch watch;
     QTemporaryDir folder;
-    WebStandIn standIn;
     QString symbolUrl;
     QString path;
 };

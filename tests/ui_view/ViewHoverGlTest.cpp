@@ -1,10 +1,8 @@
-#include "RunningProgramFixture.h"
+#include "StandInProgramFixture.h"
 #include "support/ModalAnswer.h"
-#include "support/WebStandIn.h"
 
 #include "ui/QHomeObjectEditWidget.h"
 #include "web/QSharedModelBrowser.h"
-#include "web/WebHost.h"
 
 #include <QPushButton>
 
@@ -12,14 +10,11 @@ namespace {
 
 // The running program's 3D work area over the fixture design, its box selected, with the
 // stand-in web service behind the furniture panel.
-class ViewHoverGlTest : public RunningProgramFixture {
+class ViewHoverGlTest : public StandInProgramFixture {
 protected:
     void SetUp() override
     {
-        RunningProgramFixture::SetUp();
-        ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-        setWebHost(standIn.host());
-        ASSERT_NO_FATAL_FAILURE(show3D());
+        StandInProgramFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(openFixtureDesign());
         ObjectBase3d* box = objectOf<HomeObject>();
         ASSERT_NE(box, nullptr);
@@ -37,8 +32,6 @@ protected:
         QTest::qWait(50);
         tick();
     }
-
-    WebStandIn standIn;
 };
 
 } // namespace
