@@ -106,7 +106,8 @@ void IView3DService::wheelTurned(View3DMouseEvent* event)
 
 void IView3DService::pointerLeft()
 {
-    RenderEngine::requestFrame();
+    // No frame of its own: the window system tells of crossings whenever a window comes over
+    // the pointer, and a view that shows nothing for the pointer stays as it is.
     for (IView3DEventHandler* handler : m_handlers) {
         if (handler)
             handler->pointerLeft(m_view);

@@ -4,12 +4,15 @@
 #include "ui/QHomeObjectEditWidget.h"
 #include "web/QSharedModelBrowser.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
 
-// The running program's 3D work area over the fixture design, its box selected, with the
-// stand-in web service behind the furniture panel.
+// The running program's 3D work area over the fixture design in the select mode, its box
+// selected, with the stand-in web service behind the furniture panel. The pointer's moves
+// are the events the window system sends the view, not moves of the shared X server's
+// pointer, which would reach the windows of tests running beside this one.
 class ViewHoverGlTest : public StandInProgramFixture {
 protected:
     void SetUp() override
@@ -19,18 +22,19 @@ protected:
         ObjectBase3d* box = objectOf<HomeObject>();
         ASSERT_NE(box, nullptr);
         selection()->select(box, box->sceneNode(), nullptr);
-        // The select mode, which shows what lies under the pointer.
         button(QStringLiteral("选取对象"))->click();
         tick();
     }
 
-    // Puts the pointer there, as a hand moves it: the window system tells the widgets it
-    // leaves and enters.
-    static void pointTo(QWidget* widget, const QPoint& at)
+    void pointerMovesTo(const QPoint& at)
     {
-        QTest::mouseMove(widget, at);
-        QTest::qWait(50);
-        tick();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view()->renderWidget(), &move);
+    }
+    void pointerLeaves()
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view()->renderWidget(), &leave);
     }
 };
 
@@ -48,12 +52,13 @@ TEST_F(ViewHoverGlTest, TheHoverGoesWhenThePointerLeavesTheView)
     ASSERT_TRUE(download->isVisible());
     const QPoint box = screenPoint(boxCentre());
 
-    pointTo(download, download->rect().center());
+    pointerLeaves();
     const QColor plain = colourAt(currentFrame(), box);
-    pointTo(view()->renderWidget(), box);
-    ASSERT_NE(colourAt(currentFrame(), box), plain) << "the part under the pointer is not tinted";
+    pointerMovesTo(box);
+    ASSERT_NE(colourAt(nextFrame(), box), plain) << "the part under the pointer is not tinted";
 
-    pointTo(download, download->rect().center());
+    // On to the button, and its dialog.
+    pointerLeaves();
     QColor behindTheDialog;
     int dialogs = 0;
     {
