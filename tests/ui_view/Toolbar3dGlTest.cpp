@@ -108,15 +108,26 @@ protected:
 
 } // namespace
 
-TEST_F(Toolbar3dGlTest, AViewClickSelectsNothingUntilAModeIsChosen)
+// The operate modes are exclusive and one is always on: a click in the view selects from the
+// start, and clicks on "选取对象" while it is on leave it on, so that the view still selects.
+TEST_F(Toolbar3dGlTest, AViewClickSelectsFromTheStartAndAfterClicksOnTheOnMode)
 {
-    clickAt(boxCentre());
-    EXPECT_EQ(selection()->selected(), nullptr);
-    EXPECT_EQ(selectionFrame(), nullptr);
-
-    button(QStringLiteral("选取对象"))->click();
+    QToolButton* select = button(QStringLiteral("选取对象"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isChecked());
     clickAt(boxCentre());
     EXPECT_EQ(selection()->selected(), box);
+
+    for (int click = 0; click < 2; ++click) {
+        select->click();
+        tick();
+        EXPECT_TRUE(select->isChecked()) << click;
+        EXPECT_EQ(selection()->selected(), box) << click;
+    }
+    selection()->select(nullptr, nullptr, nullptr);
+    clickAt(boxCentre());
+    EXPECT_EQ(selection()->selected(), box);
+    EXPECT_NE(selectionFrame(), nullptr);
 }
 
 TEST_F(Toolbar3dGlTest, ClickingTheFurnitureShowsTheFrameWithItsPanelEditorAndParts)
