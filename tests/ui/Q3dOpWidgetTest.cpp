@@ -12,6 +12,7 @@
 #include "document/home/HomeDesignLayer.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
+#include "foundation/Files.h"
 #include "document/wiring/HomeAtWallObject.h"
 #include "document/wiring/HomePowerLine.h"
 #include "scene3d/scene/NativeMeshObject.h"
@@ -35,10 +36,15 @@
 #include "ui_Q3dObjectOpFrame.h"
 
 #include <OgreSceneNode.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace {
 
@@ -668,4 +674,26 @@ TEST_F(Q3dOpWidgetTest, TheFirstSelectionGivesThePanesTheirHeightsAndLaterOnesKe
     select(second);
     QApplication::processEvents();
     EXPECT_EQ(splitter->sizes(), dragged);
+}
+
+// The help pages name the 3D toolbar's tools as the toolbar shows them: every button and every
+// entry of its menus is quoted in some page, so a page cannot describe a tool the program
+// names otherwise.
+TEST_F(Q3dOpWidgetTest, TheHelpPagesQuoteEveryToolOfTheToolbar)
+{
+    QString help;
+    const QDir shipped(QCoreApplication::applicationDirPath() + "/help");
+    for (const QString& page : shipped.entryList({"*.htm"}, QDir::Files))
+        help += QString::fromUtf8(readFileBytes(shipped.filePath(page)));
+    ASSERT_FALSE(help.isEmpty());
+    QStringList names;
+    for (QToolButton* button : toolbar->findChildren<QToolButton*>())
+        if (!button->text().isEmpty() && button->objectName() != "_btnShowHidePanel")
+            names << button->text();
+    for (QMenu* menu : {toolbar->envCubeMenu(), toolbar->decorateLineMenu(), toolbar->powerMenu()})
+        for (QAction* action : menu->actions())
+            names << action->text();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names)
+        EXPECT_TRUE(help.contains(QStringLiteral("“") + name + QStringLiteral("”"))) << name.toStdString();
 }
