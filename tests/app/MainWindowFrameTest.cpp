@@ -224,6 +224,8 @@ TEST_F(MainWindowFrame, AtItsLeastSizeTheTitleStripKeepsEveryControlWholeAndTheF
     const QString shown = f._lbTitle->shownText();
     EXPECT_TRUE(shown.endsWith("/" + name + " **")) << shown.toStdString();
     EXPECT_LE(f._lbTitle->fontMetrics().horizontalAdvance(shown), f._lbTitle->contentsRect().width());
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+    EXPECT_TRUE(window->grab(QRect(0, 0, least.width(), 40)).save(HOMEDESIGN_TEST_ARTIFACTS "/title-strip-least-size.png"));
     window->resize(1600, 700);
     EXPECT_EQ(f._lbTitle->shownText(), f._lbTitle->text()) << "shown whole where it fits";
 
