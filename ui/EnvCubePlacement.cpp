@@ -88,8 +88,14 @@ Ogre::Vector3 EnvCubePlacement::place(const Ogre::Vector3& camera, const Ogre::V
     for (const std::vector<Vector2>& room : rooms)
         if (room.size() >= 3)
             polygons.push_back(toPolygon(room));
-    if (polygons.empty())
+    if (polygons.empty()) {
+        // Where the view's centre line reaches the capture height, so that the new cube shows
+        // in the middle of the view; a line that reaches it only far off gives the point ahead.
+        const std::optional<Vector2> centre = crossingAt(camera, d, kHeight);
+        if (centre && (Ogre::Vector3(centre->x, centre->y, kHeight) - camera).length() <= kReach)
+            return at(*centre);
         return at(Vector2(ahead.x, ahead.y));
+    }
 
     for (const std::optional<Vector2>& candidate :
          {std::optional<Vector2>(Vector2(ahead.x, ahead.y)), crossingAt(camera, d, kHeight), crossingAt(camera, d, 0.0f)}) {

@@ -13,9 +13,11 @@
 // the point kAhead metres ahead, where the view's centre line crosses the capture height, and
 // where it meets the floor; the first that lies in a room gives the cube's place there. Failing
 // all three, the cube goes into the room that lies most nearly straight ahead. Without rooms
-// it goes kAhead metres ahead. Always at the capture height.
+// it goes where the centre line crosses the capture height within kReach metres, else kAhead
+// metres ahead. Always at the capture height.
 struct EnvCubePlacement {
     static constexpr float kAhead = 1.5f;
+    static constexpr float kReach = 20.0f;
     // The middle of a room of walls 3 m high, where the cube's 3 m box spans floor to ceiling.
     static constexpr float kHeight = 1.5f;
 

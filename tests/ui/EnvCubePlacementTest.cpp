@@ -30,7 +30,7 @@ TEST(EnvCubePlacement, TheCubeStandsInTheRoomInViewAtTheCaptureHeight)
         const char* view;
         Ogre::Vector3 camera, direction;
         std::vector<Room> rooms;
-        const Room* expectedRoom;   // null: no room, 1.5 m ahead
+        const Room* expectedRoom;   // null: no room
         Ogre::Vector3 exactly;      // checked where not zero
     } cases[] = {
         {"the first view, from 7 m up and outside, on the room", {6.5f, -6, 7}, {-4, 8, -7}, {kLiving}, &kLiving, {}},
@@ -41,7 +41,10 @@ TEST(EnvCubePlacement, TheCubeStandsInTheRoomInViewAtTheCaptureHeight)
         {"of two rooms, the one straight ahead though neither is hit", {3, -30, 1.6f}, {0, 1, 0.5f},
          {kLiving, kBedroom}, &kLiving, {2.5f, 2, 1.5f}},
         {"an L-shaped room the view misses", {-20, 0.5f, 1.6f}, {-1, 0, 0}, {kEll}, &kEll, {}},
-        {"no rooms", {10, 10, 1.6f}, {1, 0, 0}, {}, nullptr, {11.5f, 10, 1.5f}},
+        {"no rooms, looking level", {10, 10, 1.6f}, {1, 0, 0}, {}, nullptr, {11.5f, 10, 1.5f}},
+        {"no rooms, looking down: at the view's centre", {0, -6, 7}, {0, 1, -1}, {}, nullptr, {0, -0.5f, 1.5f}},
+        {"no rooms, looking down at a slant too flat to reach", {0, 0, 1.6f}, {1, 0, -0.001f}, {}, nullptr,
+         {1.5f, 0, 1.5f}},
         {"a room still being drawn counts as none", {10, 10, 1.6f}, {1, 0, 0}, {{{0, 0}, {5, 0}}}, nullptr,
          {11.5f, 10, 1.5f}},
     };
