@@ -1,5 +1,7 @@
 #include "ui/q3dopwidget.h"
 
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/home/HomeDocument.h"
@@ -19,6 +21,7 @@
 #include "scene3d/tools/Select3DViewHandler.h"
 #include "scene3d/tools/WallPlaceObjectViewHandler.h"
 #include "ui/DesignModified.h"
+#include "ui/EnvCubePlacement.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QEnvEditWidget.h"
 #include "ui/QLayerManager.h"
@@ -40,7 +43,6 @@ namespace {
 
 // Power lines lie in this layer unless the user moved them.
 constexpr int PowerLayerId = 4;
-constexpr float CubeDistance = 1.5f;
 // The operation and property panes of the selection frame, first time it shows.
 constexpr int OpPaneHeight = 140;
 constexpr int PropertyPaneHeight = 220;
@@ -455,11 +457,19 @@ void q3dopwidget::onCreateEnvCube()
     while (taken.count(cubeName(number)))
         ++number;
 
+    std::vector<HomeEntityBase*> areas;
+    document->collectEntities(areas, HomeArea::kTypeId);
+    std::vector<std::vector<Vector2>> rooms;
+    for (HomeEntityBase* entity : areas) {
+        std::vector<Vector2>& room = rooms.emplace_back();
+        for (const HomeAreaPoint* corner : static_cast<HomeArea*>(entity)->getPolygon())
+            room.push_back(corner->position());
+    }
+
     auto* cube = new HomeEnvCube;
     // The cube's own position: its move interface would only shift the capture point,
     // which must stay inside the box at the origin.
-    const Ogre::Vector3 ahead = ViewGlobals::cameraDirection().normalisedCopy() * CubeDistance;
-    cube->setPosition3d(ViewGlobals::cameraPosition() + ahead);
+    cube->setPosition3d(EnvCubePlacement::place(ViewGlobals::cameraPosition(), ViewGlobals::cameraDirection(), rooms));
     cube->classDefinition()->findField("name")->value<QString>(cube) = cubeName(number);
     document->addEntity(cube);
     cube->setVisible(true, true);

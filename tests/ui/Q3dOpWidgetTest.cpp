@@ -1,6 +1,7 @@
 #include "Toolbar3dFixture.h"
 
 #include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeLampLight.h"
@@ -11,6 +12,7 @@
 #include "document/home/HomeDesignLayer.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
+#include "foundation/Files.h"
 #include "document/wiring/HomeAtWallObject.h"
 #include "document/wiring/HomePowerLine.h"
 #include "scene3d/scene/NativeMeshObject.h"
@@ -34,10 +36,15 @@
 #include "ui_Q3dObjectOpFrame.h"
 
 #include <OgreSceneNode.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace {
 
@@ -524,14 +531,26 @@ std::vector<HomeEnvCube*> liveCubes()
 
 } // namespace
 
-TEST_F(Q3dOpWidgetTest, ANewCubeStandsShownOneAndAHalfMetresAheadOfTheCamera)
+// From the first view, which looks down on the plan from 7 m, a new cube used to stand 1.5 m
+// ahead of the camera, outside the room and 5.87 m up, mirroring the sky. It stands in the
+// room the view looks at, 1.5 m above its floor.
+TEST_F(Q3dOpWidgetTest, ANewCubeStandsShownInTheRoomTheViewLooksAt)
 {
-    ViewGlobals::setCameraPosition(Vector3(10, 10, 1.6f));
-    ViewGlobals::setCameraDirection(Vector3(1, 0, 0));
+    auto* room = new HomeArea;
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(5, 0), Vector2(5, 4), Vector2(0, 4)}) {
+        auto* point = new HomeAreaPoint;
+        point->setPositionSilently(corner);
+        room->addPoint(point);
+    }
+    HomeDocument::current()->addEntity(room);
+    ViewGlobals::setCameraPosition(Vector3(6.5f, -6, 7));
+    ViewGlobals::setCameraDirection(Vector3(2.5f, 2, 0) - Vector3(6.5f, -6, 7));
     choose(toolbar->envCubeMenu(), "创建");
     const std::vector<HomeEnvCube*> cubes = liveCubes();
     ASSERT_EQ(cubes.size(), 1u);
-    EXPECT_LT(cubes[0]->position3d().distance(Vector3(11.5f, 10, 1.6f)), 1e-5f);
+    const Vector3 at = cubes[0]->position3d();
+    EXPECT_TRUE(at.x > 0 && at.x < 5 && at.y > 0 && at.y < 4) << at.x << ", " << at.y;
+    EXPECT_FLOAT_EQ(at.z, 1.5f);
     EXPECT_TRUE(cubes[0]->isVisible(true));
     EXPECT_EQ(cubes[0]->name(), QStringLiteral("环境反射 1"));
     EXPECT_EQ(commands.undoCount(), 1);
@@ -689,4 +708,26 @@ TEST_F(Q3dOpWidgetTest, TheFirstSelectionGivesThePanesTheirHeightsAndLaterOnesKe
     select(second);
     QApplication::processEvents();
     EXPECT_EQ(splitter->sizes(), dragged);
+}
+
+// The help pages name the 3D toolbar's tools as the toolbar shows them: every button and every
+// entry of its menus is quoted in some page, so a page cannot describe a tool the program
+// names otherwise.
+TEST_F(Q3dOpWidgetTest, TheHelpPagesQuoteEveryToolOfTheToolbar)
+{
+    QString help;
+    const QDir shipped(QCoreApplication::applicationDirPath() + "/help");
+    for (const QString& page : shipped.entryList({"*.htm"}, QDir::Files))
+        help += QString::fromUtf8(readFileBytes(shipped.filePath(page)));
+    ASSERT_FALSE(help.isEmpty());
+    QStringList names;
+    for (QToolButton* button : toolbar->findChildren<QToolButton*>())
+        if (!button->text().isEmpty() && button->objectName() != "_btnShowHidePanel")
+            names << button->text();
+    for (QMenu* menu : {toolbar->envCubeMenu(), toolbar->decorateLineMenu(), toolbar->powerMenu()})
+        for (QAction* action : menu->actions())
+            names << action->text();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names)
+        EXPECT_TRUE(help.contains(QStringLiteral("“") + name + QStringLiteral("”"))) << name.toStdString();
 }

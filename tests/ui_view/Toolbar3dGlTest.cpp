@@ -1,3 +1,4 @@
+#include "document/environment/HomeEnvCube.h"
 #include "RunningProgramFixture.h"
 
 #include "document/contents/HomeArea.h"
@@ -187,20 +188,26 @@ TEST_F(Toolbar3dGlTest, RedPartColourShowsInTheNextFrameAndOneUndoInTheViewResto
     expectNear(colourAt(nextFrame(), at), before);
 }
 
-TEST_F(Toolbar3dGlTest, ACreatedCubeShowsAtTheViewCentreUntilItsCreationIsUndone)
+TEST_F(Toolbar3dGlTest, ACreatedCubeShowsInTheRoomInViewUntilItsCreationIsUndone)
 {
     const Ogre::Image first = currentFrame();
-    const QPoint centre(int(first.getWidth() / 2), int(first.getHeight() / 2));
-    const QColor before = colourAt(first, centre);
 
     menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger();
-    const QColor sphere = colourAt(nextFrame(), centre);
+    ObjectBase3d* cube = objectOf<HomeEnvCube>();
+    ASSERT_NE(cube, nullptr);
+    const Ogre::Vector3 at = static_cast<HomeEnvCube*>(cube->entity())->position3d();
+    // Inside the fixture's room of 6 x 5 m, where it mirrors the room and not the sky.
+    EXPECT_TRUE(at.x > 0 && at.x < 6 && at.y > 0 && at.y < 5) << at.x << ", " << at.y;
+    const QPoint shown = screenPoint(at);
+    ASSERT_TRUE(view()->renderWidget()->rect().contains(shown)) << shown.x() << ", " << shown.y();
+    const QColor before = colourAt(first, shown);
+    const QColor sphere = colourAt(nextFrame(), shown);
     const int change = std::abs(sphere.red() - before.red()) + std::abs(sphere.green() - before.green())
                        + std::abs(sphere.blue() - before.blue());
     EXPECT_GT(change, 24) << before.name().toStdString() << " -> " << sphere.name().toStdString();
 
     QTest::keyClick(view()->renderWidget(), Qt::Key_Z, Qt::ControlModifier);
-    expectNear(colourAt(nextFrame(), centre), before);
+    expectNear(colourAt(nextFrame(), shown), before);
 }
 
 TEST_F(Toolbar3dGlTest, TheSunArrowChangesPixelsOnlyWhereItsProxyShows)
