@@ -9,6 +9,7 @@
 #include "document/wiring/HomeAtWallObject.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/EventBoundary.h"
 #include "render/engine/IView3DService.h"
 #include "render/scene/ViewGlobals.h"
@@ -106,6 +107,13 @@ q3dopwidget::q3dopwidget(QWidget* parent)
     Q3dControlWidget::createRegisteredWidgets(m_panels);
 
     buildMenus();
+    // One operate mode is always on, so that a click in the view always does something; a
+    // tool that takes the view from the modes gives it back to selection when it ends.
+    for (WithButton3DViewHandler* tool : std::initializer_list<WithButton3DViewHandler*>{
+             m_footerLine.get(), m_stoneLine.get(), m_powerBox.get(), m_powerLine.get(), m_powerPanel.get(),
+             m_lineSelect.get()})
+        m_connections.connectFunction(tool->deactivated, [this] { resumeSelectModeLater(); });
+    setOperateMode(ModeSelect);
 }
 
 q3dopwidget::~q3dopwidget()
@@ -213,8 +221,13 @@ QAbstractButton* q3dopwidget::modeButton(int mode) const
 
 void q3dopwidget::switchMode(int mode)
 {
-    QAbstractButton* button = modeButton(mode);
-    setOperateMode(button && button->isChecked() ? mode : ModeNone);
+    // The modes are exclusive and one is always on: a click on the one that is on keeps it,
+    // with its tool and the selection.
+    if (mode == m_mode) {
+        setModeButtons(mode);
+        return;
+    }
+    setOperateMode(mode);
 }
 
 void q3dopwidget::setModeButtons(int mode)
@@ -251,6 +264,27 @@ void q3dopwidget::modeReset()
     m_mode = ModeNone;
     if (Object3DEditor* editor = Object3DEditor::instance())
         editor->select(nullptr, nullptr, nullptr);
+    // The slots are being changed now: the select tool cannot go back into its own.
+    resumeSelectModeLater();
+}
+
+void q3dopwidget::resumeSelectModeLater()
+{
+    DeferredCallQueue::post([toolbar = QPointer<q3dopwidget>(this)] {
+        if (toolbar)
+            toolbar->resumeSelectMode();
+    });
+}
+
+void q3dopwidget::resumeSelectMode()
+{
+    IView3DService* service = IView3DService::instance();
+    if (m_mode != ModeNone || !service)
+        return;
+    // A tool still holds the view.
+    if (service->handler(1) || service->handler(2))
+        return;
+    setOperateMode(ModeSelect);
 }
 
 void q3dopwidget::refreshOperateHandlers()

@@ -186,20 +186,18 @@ TEST_F(Q3dOpWidgetTest, ANarrowToolbarSlidesToItsLastButton)
     EXPECT_GE(form()._btnSetting->x(), 0);
 }
 
-TEST_F(Q3dOpWidgetTest, NothingIsInstalledAndAViewClickSelectsNothingUntilAModeIsOn)
+// One operate mode is always on, so that a click in the view always does something.
+TEST_F(Q3dOpWidgetTest, SelectModeIsOnFromTheStartAndAViewClickSelects)
 {
     BoxObject* box = addBox(0);
-    for (int index = 1; index < IView3DService::SlotCount; ++index)
-        EXPECT_EQ(slot(index), nullptr) << index;
-    EXPECT_EQ(toolbar->operateMode(), 0);
+    EXPECT_EQ(toolbar->operateMode(), 1);
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    EXPECT_EQ(slot(3), nullptr);
 
     const Ogre::Vector2 p = pixelOf(Vector3(0, 0, 0.5f));
     View3DMouseEvent click = mouse(int(p.x), int(p.y), View3DLeftButton);
-    service.mousePressed(&click);
-    EXPECT_EQ(editor.selected(), nullptr);
-
-    setMode(form()._btnSelect);
-    EXPECT_EQ(slot(2), toolbar->selectHandler());
     service.mousePressed(&click);
     EXPECT_EQ(editor.selected(), box);
     // The selection shows the frame in the side panel.
@@ -267,21 +265,34 @@ TEST_F(Q3dOpWidgetTest, EachModeBindsTheToolTheSelectedObjectSupports)
     EXPECT_EQ(toolbar->operateTool<Rotate3DViewHandler>()->gizmoRoot()->getPosition(), Vector3(0, 0, 0));
 }
 
-TEST_F(Q3dOpWidgetTest, UncheckingTheModeButtonEmptiesBothSlotsAndClearsTheSelection)
+// The operate modes are exclusive and one is always on: a click on the mode that is on leaves
+// everything as it was, where it used to switch every mode off and leave clicks in the view
+// without effect.
+TEST_F(Q3dOpWidgetTest, ClickingTheModeThatIsOnKeepsItItsToolAndTheSelection)
 {
-    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
-    for (QToolButton* button : {form()._btnSelect, form()._btnMove, form()._btnRotate, form()._btnScale}) {
+    auto* furniture = new HomeObject;
+    furniture->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+    BoxObject* box = showAt(furniture, Vector3(0, 0, 0));
+    const std::pair<QToolButton*, IView3DEventHandler*> modes[] = {
+        {form()._btnSelect, nullptr},
+        {form()._btnMove, toolbar->operateTool<Move3DViewHandler>()},
+        {form()._btnRotate, toolbar->operateTool<Rotate3DViewHandler>()},
+        {form()._btnScale, toolbar->operateTool<Scale3DViewHandler>()},
+    };
+    for (const auto& [button, tool] : modes) {
         SCOPED_TRACE(button->objectName().toStdString());
         setMode(button);
+        const int mode = toolbar->operateMode();
         select(box);
+        ASSERT_EQ(slot(1), tool);
         setMode(button);
-        EXPECT_EQ(slot(1), nullptr);
-        EXPECT_EQ(slot(2), nullptr);
-        EXPECT_EQ(editor.selected(), nullptr);
-        EXPECT_TRUE(checkedModeButtons().empty());
-        EXPECT_EQ(toolbar->operateMode(), 0);
-        // The frame leaves the side panel with the selection.
-        EXPECT_EQ(sidePanel.panel(), nullptr);
+        nextTick();
+        EXPECT_EQ(toolbar->operateMode(), mode);
+        EXPECT_EQ(checkedModeButtons(), std::vector<QString>{button->objectName()});
+        EXPECT_EQ(slot(1), tool);
+        EXPECT_EQ(slot(2), toolbar->selectHandler());
+        EXPECT_EQ(editor.selected(), box);
+        EXPECT_EQ(sidePanel.panel(), toolbar->selectionFrame());
     }
 }
 
@@ -315,6 +326,11 @@ TEST_F(Q3dOpWidgetTest, EscapeClearsTheSelectionInSelectMoveAndScaleButEndsRotat
     EXPECT_EQ(editor.selected(), nullptr);
     EXPECT_TRUE(checkedModeButtons().empty());
     EXPECT_EQ(toolbar->operateMode(), 0);
+    // Select mode comes back once the slots are no longer being changed.
+    nextTick();
+    EXPECT_EQ(toolbar->operateMode(), 1);
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
 }
 
 TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
@@ -332,6 +348,10 @@ TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
     EXPECT_FALSE(form()._btnPower->isChecked());
     EXPECT_TRUE(checkedModeButtons().empty());
     EXPECT_EQ(editor.selected(), nullptr);
+    nextTick();
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
 }
 
 TEST_F(Q3dOpWidgetTest, AMouldingFromTheMenuEndsMoveModeAndTheNextModeEndsTheMoulding)
@@ -348,11 +368,25 @@ TEST_F(Q3dOpWidgetTest, AMouldingFromTheMenuEndsMoveModeAndTheNextModeEndsTheMou
     // The cornice tool draws with the cornice profile.
     ASSERT_NE(toolbar->stoneLineHandler()->previewLine(), nullptr);
 
+    // The tool holds the view until it ends; no mode comes back meanwhile.
+    nextTick();
+    nextTick();
+    EXPECT_EQ(slot(1), toolbar->stoneLineHandler());
+    EXPECT_TRUE(checkedModeButtons().empty());
+
     setMode(form()._btnMove);
     EXPECT_EQ(slot(1), nullptr);
     EXPECT_EQ(slot(2), toolbar->selectHandler());
     EXPECT_FALSE(form()._btnDecorateLine->isChecked());
     EXPECT_EQ(toolbar->stoneLineHandler()->previewLine(), nullptr);
+
+    // Switched off by its own button, the tool gives the view back to select mode.
+    choose(toolbar->decorateLineMenu(), "踢脚线");
+    form()._btnDecorateLine->click();
+    ASSERT_EQ(slot(1), nullptr);
+    nextTick();
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
 }
 
 TEST_F(Q3dOpWidgetTest, TheMouldingButtonSwitchesTheCorniceAndTheMenuChoosesEither)
