@@ -128,8 +128,11 @@ void QHomeObjectEditWidget::onImportFBXClick()
     QByteArray partList;
     try {
         partList = converter.importFile(path, meshFiles);
-    } catch (const VellConvertException& error) {
-        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), QString::fromStdString(error.what()));
+    } catch (const VellConvertException&) {
+        // The exception's own text is the importer's, in English, for the log.
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"),
+                         tr("无法读取这个 FBX 文件：文件已损坏，或不是本软件支持的 FBX 7 格式（二进制或文本），"
+                            "或者文件中没有模型网格。"));
         return;
     }
     if (!converter.warnings.isEmpty()) {
