@@ -35,6 +35,7 @@
 #include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
+#include "widgets/PlainText.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -42,7 +43,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -239,8 +239,8 @@ void Domivo::on3dClick()
 {
     EventBoundary::run("3D view", [&] {
         if (refuses3DView()) {
-            QMessageBox::critical(this, QStringLiteral("错误"),
-                                  QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+            showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
+                             QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
             return;
         }
         setViewButtons(true, false, true);
@@ -261,8 +261,8 @@ void Domivo::on2d3dClick()
 {
     EventBoundary::run("2D+3D view", [&] {
         if (refuses3DView()) {
-            QMessageBox::critical(this, QStringLiteral("错误"),
-                                  QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+            showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
+                             QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
             return;
         }
         setViewButtons(true, true, false);
@@ -448,12 +448,9 @@ bool Domivo::maybeSave()
         m_mayProceed = true;
         return true;
     }
-    QMessageBox box;
-    box.setText(textDocumentModified());
-    box.setInformativeText(textAskSaveDocument());
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
+    switch (askPlain(nullptr, QMessageBox::NoIcon, QString(), textDocumentModified(),
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+                     textAskSaveDocument())) {
     case QMessageBox::Save:
         m_saveCancelled = false;
         m_saveFailed = false;
@@ -689,7 +686,7 @@ void Domivo::onOpen()
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
         FileDialogDirKeeper keeper(&dialog, kDialogKey);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             doOpen(dialog.selectedFiles().first());
@@ -702,7 +699,7 @@ void Domivo::doOpen(QString path)
         // The recent list keeps paths lower-cased, which names no file where case matters.
         const QString found = findPathIgnoringCase(path);
         if (found.isEmpty()) {
-            QMessageBox::critical(this, QStringLiteral("错误"), QStringLiteral("文件不存在"));
+            showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("文件不存在"));
             return;
         }
         // Read before the save prompt and before New: a file that is no design leaves the
@@ -744,7 +741,7 @@ void Domivo::showOpenFailure(const DesignFile& design)
     else if (why == DesignFile::Refusal::EmbeddedTooLarge)
         text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
                    .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
-    QMessageBox::critical(this, QStringLiteral("错误"), text);
+    showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), text);
 }
 
 bool Domivo::saveTo(const QString& file)
@@ -753,8 +750,8 @@ bool Domivo::saveTo(const QString& file)
     if (document && document->save(file))
         return true;
     m_saveFailed = true;
-    QMessageBox::critical(this, QStringLiteral("错误"),
-                          QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
+    showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
+                     QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
     return false;
 }
 
@@ -777,7 +774,7 @@ void Domivo::onSaveAs()
     EventBoundary::run("save design as", [&] {
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("homx"));
         FileDialogDirKeeper keeper(&dialog, kDialogKey);

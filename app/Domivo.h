@@ -31,7 +31,7 @@ class Domivo : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMargin = 5;
-    static constexpr const char* kFileFilter = "Home Design files (*.homx)";
+    static constexpr const char* kFileFilter = "家装设计文件 (*.homx)";
     static constexpr const char* kDialogKey = "homedocselect";
 
     explicit Domivo(QWidget* parent = nullptr, Qt::WindowFlags flags = {});

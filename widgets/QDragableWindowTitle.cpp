@@ -6,6 +6,8 @@
 
 QDragableWindowTitle::QDragableWindowTitle(QWidget* parent) : QLabel(parent)
 {
+    // A title shows a design's path, which may look like markup.
+    setTextFormat(Qt::PlainText);
 }
 
 QString QDragableWindowTitle::shownText() const

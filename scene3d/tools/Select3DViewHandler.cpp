@@ -120,6 +120,11 @@ bool Select3DViewHandler::keyPressed(View3DKeyEvent* event, IView3D*)
     return true;
 }
 
+void Select3DViewHandler::pointerLeft(IView3D*)
+{
+    dropHover();
+}
+
 void Select3DViewHandler::deactivate()
 {
     dropHover();

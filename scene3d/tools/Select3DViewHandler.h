@@ -22,6 +22,7 @@ public:
     bool mousePressed(View3DMouseEvent* event, IView3D* view) override;
     bool mouseMoved(View3DMouseEvent* event, IView3D* view) override;
     bool keyPressed(View3DKeyEvent* event, IView3D* view) override;
+    void pointerLeft(IView3D* view) override;
     void deactivate() override;
 
     ObjectBase3d* hovered() const { return m_hover.target(); }

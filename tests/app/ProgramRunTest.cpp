@@ -23,6 +23,27 @@ TEST(ProgramRun, FreshFolderGetsItsStateFolderBeforeTheFirstLogLine)
         << readFileBytes(log).toStdString();
 }
 
+// The work files of a share or a download used to stay in the state folder, after the work
+// and after restarts, and those of a run that ended midway stay all the more: they are gone
+// once the program has started, and what the state folder keeps for good stays.
+TEST(ProgramRun, WorkFilesAnEarlierRunLeftAreGoneOnceItStarts)
+{
+    ProgramFolder program;
+    QDir(program.dir.path()).mkdir("appState");
+    const QStringList leftovers{"/appState/download_tmp.zip", "/appState/upload_temp.dat", "/appState/thumb_tmp0.png",
+                                "/appState/thumb_tmp1.png", "/appState/thumb_tmp0.png.part",
+                                "/appState/thumb_tmp1.png.part"};
+    for (const QString& file : leftovers)
+        ASSERT_TRUE(writeFileBytes("left over", program.path(file)));
+    ASSERT_TRUE(writeFileBytes("/home/u/设计/一室.homx", program.path("/appState/recent.txt")));
+    program.start("offscreen");
+    const QString log = program.path("/appState/log.txt");
+    ASSERT_TRUE(waitFor([&] { return readFileBytes(log).contains("app is start"); }, 15000));
+    for (const QString& file : leftovers)
+        EXPECT_FALSE(QFile::exists(program.path(file))) << file.toStdString();
+    EXPECT_EQ(readFileBytes(program.path("/appState/recent.txt")), QByteArray("/home/u/设计/一室.homx"));
+}
+
 TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))

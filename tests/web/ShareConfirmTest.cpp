@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,9 +103,8 @@ TEST_F(ShareConfirmTest, TheTermsOpenFromTheWebHost)
 
 TEST_F(ShareConfirmTest, AFailedRenderLeavesNoEarlierThumbnailAndTheShareIsRefused)
 {
-    FakeRender good;
-    { QShareConfirm first(nullptr, object, good.function()); }
-    ASSERT_TRUE(QFile::exists(appFilePath("/appState/thumb_tmp0.png")));
+    // A thumbnail of an earlier share that the program ended during.
+    ASSERT_TRUE(writeFileBytes(colourPng(Qt::red), appFilePath("/appState/thumb_tmp0.png")));
 
     FakeRender failing;
     failing.fail = true;
@@ -119,3 +119,18 @@ TEST_F(ShareConfirmTest, AFailedRenderLeavesNoEarlierThumbnailAndTheShareIsRefus
     EXPECT_TRUE(standIn.requests().isEmpty());
 }
 
+
+// The thumbnails serve one share; they used to stay in the state folder after it.
+TEST_F(ShareConfirmTest, TheThumbnailsGoWithTheDialog)
+{
+    FakeRender render;
+    QStringList thumbs;
+    {
+        QShareConfirm dialog(nullptr, object, render.function());
+        thumbs = QStringList{dialog.thumbPath0, dialog.thumbPath1};
+        for (const QString& thumb : thumbs)
+            ASSERT_TRUE(QFile::exists(thumb)) << thumb.toStdString();
+    }
+    for (const QString& thumb : thumbs)
+        EXPECT_FALSE(QFile::exists(thumb)) << thumb.toStdString();
+}
