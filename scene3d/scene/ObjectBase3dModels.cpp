@@ -114,6 +114,7 @@ void ObjectBase3d::bindModelPart(Ogre::SubEntity* part, const QString& materialN
         material->classDefinition()->findField("orginalName")->value<QString>(material) = materialName;
         e->applyMaterial(material);
         readRenderMaterial(material, base);
+        material->markModelDefault();
         known.insert(materialName, material);
     }
     bindingFor(material).parts.push_back(part);

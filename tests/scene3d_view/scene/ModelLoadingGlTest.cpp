@@ -134,7 +134,7 @@ TEST_F(ModelLoadingGlTest, ACustomModelLoadsThroughTheDesignsFilesTurnedAsStored
 }
 
 // Of two materials of the entity with one name, the parts show the first; a name the entity
-// lacks gets one material for all its parts.
+// lacks gets one material for all its parts, the model's own look, not the design's yet.
 TEST_F(ModelLoadingGlTest, APartShowsTheEntitysFirstMaterialOfItsName)
 {
     for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 255, 0)}) {
@@ -156,6 +156,8 @@ TEST_F(ModelLoadingGlTest, APartShowsTheEntitysFirstMaterialOfItsName)
         EXPECT_EQ(vertexFloats(e->getSubEntity(0)->getMaterial(), "materialColour", 4),
                   (std::vector<float>{1, 0, 0, 1}));
     }
+    EXPECT_FALSE(object->owned[0]->isModelDefault());
+    EXPECT_TRUE(made->isModelDefault());
 }
 
 TEST_F(ModelLoadingGlTest, WhatTheDesignDoesNotHoldOrTheMeshCheckRefusesGivesAnEmptyModel)
