@@ -104,28 +104,26 @@ protected:
 TEST_F(LookedAtDesignGlTest, ADesignOnlyLookedAtIn3dSavesAsItWasReadAndIsNotModified)
 {
     const QByteArray read = fileBytes(designPath);
-    const QByteArray openedAndSaved = saved("opened.homx");
-    EXPECT_EQ(mainXml(openedAndSaved), mainXml(read));
-    EXPECT_TRUE(openedAndSaved == read);
+    const auto expectSavedAsRead = [&](const char* name) {
+        const QByteArray written = saved(name);
+        EXPECT_EQ(mainXml(written), mainXml(read));
+        EXPECT_TRUE(written == read) << "the whole file, dates included";
+        EXPECT_FALSE(window->isModified());
+    };
+    expectSavedAsRead("opened.homx");
 
     ASSERT_NO_FATAL_FAILURE(show3D());
     nextFrame();
     // The case the design must survive: the models' looks are there to be edited.
     EXPECT_EQ(door->getMaterials().size(), 2u);
     EXPECT_EQ(bed->getMaterials().size(), 3u);
-    EXPECT_FALSE(window->isModified());
-    const QByteArray looked = saved("looked.homx");
-    EXPECT_EQ(mainXml(looked), mainXml(read));
-    EXPECT_TRUE(looked == read);
+    expectSavedAsRead("looked.homx");
 
     // Opened while the 3D view shows, the objects are made as the design is read.
     ASSERT_NO_FATAL_FAILURE(openDesign());
     nextFrame();
     EXPECT_EQ(bed->getMaterials().size(), 3u);
-    EXPECT_FALSE(window->isModified());
-    const QByteArray reopened = saved("reopened.homx");
-    EXPECT_EQ(mainXml(reopened), mainXml(read));
-    EXPECT_TRUE(reopened == read);
+    expectSavedAsRead("reopened.homx");
 }
 
 // A look the user changed is the design's own: it is saved, read back in its place and saved
