@@ -14,9 +14,7 @@
 #include "ui/QEnvEditWidget.h"
 #include "ui/QHomeObjectEditWidget.h"
 #include "ui/QLayerManager.h"
-#include "ui/QMaterialWidget.h"
 #include "ui/QSettingWidget.h"
-#include "ui/properties/QColorPropertyRow.h"
 #include "ui/properties/QCommonPropertyWidget.h"
 #include "ui_QLayerManager.h"
 #include "widgets/IEditorApp.h"
@@ -75,20 +73,6 @@ protected:
     {
         auto* wall = dynamic_cast<Wall3dObject*>(objectOf<HomeWall>());
         return wall && wall->children().size() == 1 ? wall->children().front() : nullptr;
-    }
-
-    Q3dObjectOpFrame* selectionFrame() const { return window->findChild<Q3dObjectOpFrame*>(); }
-
-    // The text box of the current material's row for the field, in the material panel.
-    QLineEdit* materialColourEdit(const char* field) const
-    {
-        Q3dObjectOpFrame* frame = selectionFrame();
-        if (!frame)
-            return nullptr;
-        for (QColorPropertyRow* row : frame->materialWidget()->findChildren<QColorPropertyRow*>())
-            if (row->isVisibleTo(frame) && row->field() && row->field()->name == field)
-                return row->lineEdit();
-        return nullptr;
     }
 
     // The screen rectangle that the world box covers, from its eight corners.
