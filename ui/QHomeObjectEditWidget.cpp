@@ -128,8 +128,12 @@ void QHomeObjectEditWidget::onImportFBXClick()
     QByteArray partList;
     try {
         partList = converter.importFile(path, meshFiles);
-    } catch (const VellConvertException& error) {
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), QString::fromStdString(error.what()), QMessageBox::Ok);
+    } catch (const VellConvertException&) {
+        // The exception's own text is the importer's, in English, for the log.
+        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"),
+                              tr("无法读取这个 FBX 文件：文件已损坏，或不是本软件支持的 FBX 7 格式（二进制或文本），"
+                                 "或者文件中没有模型网格。"),
+                              QMessageBox::Ok);
         return;
     }
     if (!converter.warnings.isEmpty()) {

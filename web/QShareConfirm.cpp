@@ -47,7 +47,7 @@ QShareConfirm::QShareConfirm(QWidget* parent, HomeObject* object, const ThumbRen
     _lbThumb0->setPixmap(QPixmap(thumbPath0, "png"));
     _lbThumb1->setPixmap(QPixmap(thumbPath1, "png"));
     const QString symbol = object ? symbolTitle(object->symbolUrl()) : QString();
-    _lbNotice->setText(tr("您将分享") + symbol + tr("的自定义模型和材质，请输入模型的标题，例如如北欧风实木") + symbol);
+    _lbNotice->setText(tr("您将分享") + symbol + tr("的自定义模型和材质，请输入模型的标题，例如北欧风实木") + symbol);
     _lbError->hide();
     _lbError2->hide();
     connect(_txTitle, &QLineEdit::textChanged, this, &QShareConfirm::onTitleChange);

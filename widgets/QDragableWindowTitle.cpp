@@ -1,9 +1,25 @@
 #include "widgets/QDragableWindowTitle.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 QDragableWindowTitle::QDragableWindowTitle(QWidget* parent) : QLabel(parent)
 {
+}
+
+QString QDragableWindowTitle::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideLeft, contentsRect().width());
+}
+
+void QDragableWindowTitle::paintEvent(QPaintEvent*)
+{
+    // As QLabel draws plain text, with the text cut at its start.
+    QPainter painter(this);
+    drawFrame(&painter);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shownText(), foregroundRole());
 }
 
 void QDragableWindowTitle::mousePressEvent(QMouseEvent* event)

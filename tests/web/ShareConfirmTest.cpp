@@ -50,7 +50,7 @@ TEST_F(ShareConfirmTest, ItRendersBothThumbnailsAndNamesTheSymbolTwice)
     EXPECT_EQ(readFileBytes(dialog.thumbPath1), colourPng(Qt::darkMagenta));
     EXPECT_EQ(child<QLabel>(dialog, "_lbThumb0")->pixmap()->toImage().pixelColor(64, 64), QColor(Qt::darkCyan));
     EXPECT_EQ(child<QLabel>(dialog, "_lbNotice")->text(),
-              QStringLiteral("您将分享三人沙发的自定义模型和材质，请输入模型的标题，例如如北欧风实木三人沙发"));
+              QStringLiteral("您将分享三人沙发的自定义模型和材质，请输入模型的标题，例如北欧风实木三人沙发"));
     dialog.show();
     ASSERT_TRUE(keepArtefact(dialog.grab().toImage(), "web_share_confirm.png"));
 }
