@@ -5,7 +5,9 @@
 #include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomePillar.h"
+#include "document/contents/HomePointLight.h"
 #include "document/contents/HomeWindow.h"
+#include "document/environment/HomeEnvCube.h"
 #include "document/storage/EmbedFile.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/Log.h"
@@ -57,6 +59,8 @@ const EntityWeight kEntityWeights[] = {
     {HomeWindow::staticClassName(), 16},   // 206 KiB more for the wall that holds it
     {HomeObject::staticClassName(), 4},    // 49 KiB, a bed or a desk
     {HomeLampLight::staticClassName(), 3}, // 40 KiB
+    {HomePointLight::staticClassName(), 2}, // 25 KiB; the 16 shadow maps go to the lights nearest the camera
+    {HomeEnvCube::staticClassName(), 1},    // 7 KiB; 16 cubes hold their captured maps
     {HomeArea::staticClassName(), 3},      // 37 KiB, a floor of four points
 };
 // The other kinds (ceilings, mouldings, texts, ...) count as the heaviest, so that no kind
