@@ -3,9 +3,12 @@
 #include "document/contents/FbxObjectEntity.h"
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
+#include "document/contents/HomeDoor.h"
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomeText.h"
+#include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
+#include "document/materials/RenderMaterial.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
@@ -29,20 +32,27 @@ using Element = rapidxml::xml_node<>;
 const char* const kPointList[] = {"points", nullptr};
 const char* const kProfileList[] = {"shape", BezierCurveLine2d::staticClassName(), "points", nullptr};
 const char* const kOwnChildren[] = {nullptr};
+const char* const kMaterialList[] = {"materials", nullptr};
 
 // What each item adds to the peak memory and to the time of the GUI thread of opening the
 // design and showing it in 3D, measured over entities of 20,000 to 100,000 items against
 // pillars in the same run: the larger share of a pillar's, memory with a quarter more. A
 // floor's point takes 1.25 KiB, a power line's 8.6 KiB and 0.6 of a pillar's time, a profile's
-// 1.25 KiB, a wall's joint 0.4 KiB and a fifteenth of a pillar's time. A floor is cut into
-// triangles ear by ear, each ear tested against the others: 20,000 points take as long as
-// 18,000 pillars, 60,000 points nine times that.
+// 1.25 KiB, a wall's joint 0.4 KiB and a fifteenth of a pillar's time, a material of a
+// furniture object's or an opening's own list 0.6 KiB and a twentieth of a pillar's time. A
+// floor is cut into triangles ear by ear, each ear tested against the others: 20,000 points
+// take as long as 18,000 pillars, 60,000 points nine times that.
 const EntityHoldings::Items kItems[] = {
     {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, 16000},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
     {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
+    {HomeObject::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomeDoor::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomeWindow::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
 };
+// Where a wall keeps its doors and windows.
+const char* const kAttachments = "attachments";
 
 bool named(const Element& element, const char* name)
 {
@@ -64,6 +74,23 @@ std::size_t countChildrenNamed(const Element& parent, const char* name)
     for (const Element* child = parent.first_node(); child; child = child->next_sibling())
         count += child->type() == rapidxml::node_element && named(*child, name);
     return count;
+}
+
+// The units of the lists the element's kind keeps.
+std::size_t listUnits(const Element& element)
+{
+    const std::string_view owner(element.name(), element.name_size());
+    std::size_t units = 0;
+    for (const EntityHoldings::Items& items : kItems) {
+        if (owner != items.owner)
+            continue;
+        const Element* list = &element;
+        for (const char* const* step = items.path; list && *step; ++step)
+            list = firstChildNamed(*list, *step);
+        if (list)
+            units += items.unitsOf(countChildrenNamed(*list, items.item));
+    }
+    return units;
 }
 
 std::string_view valueOf(const Element& element, const char* attribute)
@@ -149,10 +176,10 @@ QString embeddedEntry(const QString& name)
 
 } // namespace
 
-const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner)
+const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std::string_view item)
 {
     for (const Items& items : kItems) {
-        if (owner == items.owner)
+        if (owner == items.owner && item == items.item)
             return &items;
     }
     return nullptr;
@@ -163,12 +190,6 @@ EntityHoldings::EntityHoldings(const ZipArchive& archive) : m_archive(archive) {
 std::size_t EntityHoldings::unitsOf(const Element& entity)
 {
     const std::string_view owner(entity.name(), entity.name_size());
-    if (const Items* items = itemsOf(owner)) {
-        const Element* list = &entity;
-        for (const char* const* step = items->path; list && *step; ++step)
-            list = firstChildNamed(*list, *step);
-        return stringUnits(entity) + (list ? items->unitsOf(countChildrenNamed(*list, items->item)) : 0);
-    }
     if (owner == HomeText::staticClassName()) {
         // The string the plan lays out weighs as such, not as the other strings.
         const std::size_t text = valueOf(entity, "text").size();
@@ -176,7 +197,13 @@ std::size_t EntityHoldings::unitsOf(const Element& entity)
             return DesignFile::kMaxDesignUnits + 1;
         return stringUnits(entity, "text") + text / kTextBytesPerUnit;
     }
-    std::size_t units = stringUnits(entity);
+    std::size_t units = stringUnits(entity) + listUnits(entity);
+    if (const Element* attachments = firstChildNamed(entity, kAttachments)) {
+        for (const Element* child = attachments->first_node(); child; child = child->next_sibling()) {
+            if (child->type() == rapidxml::node_element)
+                units += listUnits(*child);
+        }
+    }
     if (owner == HomeObject::staticClassName()) {
         const std::string_view name = valueOf(entity, "customModel");
         if (!name.empty()) {

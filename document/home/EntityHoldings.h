@@ -32,8 +32,8 @@ public:
             return count * units / items + (perSquareUnit ? count * count / perSquareUnit : 0);
         }
     };
-    // The items kept of each owner that holds a list of them.
-    static const Items* itemsOf(std::string_view owner);
+    // The items of that class an owner keeps in a list, or null when it keeps none.
+    static const Items* itemsOf(std::string_view owner, std::string_view item);
     // Bytes of a text's string that weigh a unit, and the most a text may hold: the plan lays
     // the whole string out, at the load and again whenever it draws the text.
     static constexpr std::size_t kTextBytesPerUnit = 96;

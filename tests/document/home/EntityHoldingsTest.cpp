@@ -103,48 +103,60 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         const char* name;
         // The entity holding what weighs `held` units, and the one holding a unit more.
         QByteArray atBound, over;
-        // The units of the entity's kind itself.
-        const char* kind;
+        // The kinds of the entity (and what it holds) themselves.
+        std::vector<const char*> kinds;
         std::vector<ZipEntry> files, filesOver;
     };
     // Items of an owner's list, counted to weigh `held` units or just more.
-    const auto items = [&](const char* owner, const QByteArray& item, bool over) {
-        const EntityHoldings::Items* kept = EntityHoldings::itemsOf(owner);
+    const auto items = [&](const char* owner, const char* itemClass, const QByteArray& item, bool over) {
+        const EntityHoldings::Items* kept = EntityHoldings::itemsOf(owner, itemClass);
         const auto [count, countOver] = countsAround(held, [kept](std::size_t n) { return kept->unitsOf(n); });
         return repeated(item, over ? countOver : count);
     };
     const auto area = [&](bool over) {
-        return "<HomeArea><points>" + items("HomeArea", "<HomeAreaPoint position=\"1,1\"/>", over)
+        return "<HomeArea><points>" + items("HomeArea", "HomeAreaPoint", "<HomeAreaPoint position=\"1,1\"/>", over)
                + "</points></HomeArea>";
     };
     const auto line = [&](bool over) {
-        return "<HomePowerLine><points>" + items("HomePowerLine", "<HomeLinePoint positionAtWall=\"1,1\"/>", over)
+        return "<HomePowerLine><points>" + items("HomePowerLine", "HomeLinePoint", "<HomeLinePoint positionAtWall=\"1,1\"/>", over)
                + "</points></HomePowerLine>";
     };
     const auto moulding = [&](bool over) {
         return "<HomeDecorateLine><shape><BezierCurveLine2d><points>"
-               + items("HomeDecorateLine", "<BezierCurvePoint2d position=\"1,1\"/>", over)
+               + items("HomeDecorateLine", "BezierCurvePoint2d", "<BezierCurvePoint2d position=\"1,1\"/>", over)
                + "</points></BezierCurveLine2d></shape></HomeDecorateLine>";
     };
     const auto wall = [&](bool over) {
         return "<HomeWall position2=\"4,0\">"
-               + items("HomeWall", "<WallLink selfComponent=\"1\" targetComponent=\"0\" targetId=\"2\"/>", over)
+               + items("HomeWall", "WallLink", "<WallLink selfComponent=\"1\" targetComponent=\"0\" targetId=\"2\"/>", over)
                + "</HomeWall>";
+    };
+    const QByteArray material = "<RenderMaterial orginalName=\"m\"/>";
+    const auto objectMaterials = [&](bool over) {
+        return "<HomeObject><materials>" + items("HomeObject", "RenderMaterial", material, over)
+               + "</materials></HomeObject>";
+    };
+    // A wall's door keeps a list of materials of its own.
+    const auto doorMaterials = [&](bool over) {
+        return "<HomeWall position2=\"4,0\"><attachments><HomeDoor><materials>"
+               + items("HomeDoor", "RenderMaterial", material, over) + "</materials></HomeDoor></attachments></HomeWall>";
     };
     const auto text = [](std::size_t bytes) { return "<HomeText text=\"" + QByteArray(int(bytes), 'x') + "\"/>"; };
     const auto pillar = [](std::size_t bytes) {
         return "<HomePillar symbol=\"" + QByteArray(int(bytes), 'x') + "\"/>";
     };
     const Shape shapes[] = {
-        {"area points", area(false), area(true), "HomeArea", {}, {}},
-        {"power line points", line(false), line(true), "HomePowerLine", {}, {}},
-        {"moulding profile points", moulding(false), moulding(true), "HomeDecorateLine", {}, {}},
-        {"wall joints", wall(false), wall(true), "HomeWall", {}, {}},
-        {"text length", text(textBytes), text(textBytesOver), "HomeText", {}, {}},
-        {"other strings", pillar(stringBytes), pillar(stringBytesOver), "HomePillar", {}, {}},
-        {"custom model parts", objects(1, atBoundModel.partList), objects(1, overModel.partList), "HomeObject",
+        {"area points", area(false), area(true), {"HomeArea"}, {}, {}},
+        {"power line points", line(false), line(true), {"HomePowerLine"}, {}, {}},
+        {"moulding profile points", moulding(false), moulding(true), {"HomeDecorateLine"}, {}, {}},
+        {"wall joints", wall(false), wall(true), {"HomeWall"}, {}, {}},
+        {"materials of a furniture object", objectMaterials(false), objectMaterials(true), {"HomeObject"}, {}, {}},
+        {"materials of a door in a wall", doorMaterials(false), doorMaterials(true), {"HomeWall", "HomeDoor"}, {}, {}},
+        {"text length", text(textBytes), text(textBytesOver), {"HomeText"}, {}, {}},
+        {"other strings", pillar(stringBytes), pillar(stringBytesOver), {"HomePillar"}, {}, {}},
+        {"custom model parts", objects(1, atBoundModel.partList), objects(1, overModel.partList), {"HomeObject"},
          atBoundModel.files, overModel.files},
-        {"sub-meshes of a part's mesh", objects(1, atBoundMesh.partList), objects(1, overMesh.partList), "HomeObject",
+        {"sub-meshes of a part's mesh", objects(1, atBoundMesh.partList), objects(1, overMesh.partList), {"HomeObject"},
          atBoundMesh.files, overMesh.files},
     };
     QTemporaryDir dir;
@@ -159,7 +171,9 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        const std::size_t room = DesignFile::entityUnits(shape.kind) + held;
+        std::size_t room = held;
+        for (const char* kind : shape.kinds)
+            room += DesignFile::entityUnits(kind);
         EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files), DesignFile::Refusal::None);
         EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver), DesignFile::Refusal::HoldsTooMuch);
     }
