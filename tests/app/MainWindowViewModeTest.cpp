@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -250,4 +251,27 @@ TEST_F(ViewModeFixture, NewTakesThe3DToolOutOfItsSlot)
     window->onNewFile();
     EXPECT_EQ(IView3DService::instance()->handler(1), nullptr);
     EXPECT_FALSE(tool3d.active);
+}
+
+// Closed from outside (a window manager's close button), the 3D window of 2D+3D used to leave
+// 2D+3D lit with no 3D window anywhere, and a click on it did nothing.
+TEST_F(ViewModeFixture, ClosingTheThreeDWindowOfTwoDAndThreeDGoesBackTo2D)
+{
+    form()._btn2d3d->click();
+    DeferredCallQueue::run();
+    ASSERT_TRUE(window->frame3D()->isVisible());
+    EXPECT_EQ(window->frame3D()->windowHandle()->transientParent(), window->windowHandle())
+        << "a window manager would let the main window cover it";
+
+    EXPECT_FALSE(window->frame3D()->close()) << "the frame only hides";
+    EXPECT_FALSE(window->frame3D()->isVisible());
+    EXPECT_TRUE(window->frame2D()->isVisible());
+    EXPECT_FALSE(enabled2d());
+    EXPECT_TRUE(enabled3d());
+    EXPECT_TRUE(enabled2d3d());
+    EXPECT_EQ(emitted, (Modes{{true, true}, {false, true}})) << "the 3D listeners hear that the view went";
+
+    form()._btn2d3d->click();
+    EXPECT_TRUE(window->frame3D()->isVisible());
+    EXPECT_FALSE(enabled2d3d());
 }
