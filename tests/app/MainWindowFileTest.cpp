@@ -2,6 +2,7 @@
 
 #include "document/ZipTestSupport.h"
 #include "document/home/DesignFile.h"
+#include "document/home/EntityHoldings.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
 #include "plan2d/Home2DView.h"
@@ -260,6 +261,10 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         {"/cut xml.homx", zipWith("<HomeDocument docVersion=\"2.0\"><entities>"), invalid},
         {"/many pillars.homx", zipWith("<HomeDocument><entities>" + pillars + "</entities></HomeDocument>"),
          QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计")},
+        {"/long text.homx",
+         zipWith("<HomeDocument><entities><HomeText text=\"" + QByteArray(int(EntityHoldings::kMaxTextBytes) + 1, 'x')
+                 + "\"/></entities></HomeDocument>"),
+         QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计")},
         {"/large embedded files.homx", embedding,
          QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 256 MB，本软件打不开")},
     };
