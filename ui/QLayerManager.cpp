@@ -12,6 +12,7 @@
 #include "foundation/PropertyModifyCommand.h"
 #include "plan2d/IObjectEditor.h"
 #include "ui/PanelResources.h"
+#include "widgets/IEditorApp.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -237,7 +238,14 @@ void QLayerManager::onLayerFieldChanged(ClassDefinitionBase::Field*, EntityBase*
 
 void QLayerManager::showEvent(QShowEvent* event)
 {
-    refreshIcons(m_root);
+    const IEditorApp* app = IEditorApp::service();
+    const QWidget* container = parentWidget();
+    if (app && container && container == app->operationPanel3D())
+        setMode3D(true);
+    else if (app && container && container == app->operationPanel2D())
+        setMode3D(false);
+    else
+        refreshIcons(m_root);
     QWidget::showEvent(event);
 }
 
