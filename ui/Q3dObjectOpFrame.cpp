@@ -73,6 +73,15 @@ Q3dObjectOpFrame::Q3dObjectOpFrame(QWidget* parent)
         // own minimum with room left empty.
         area->setMinimumHeight(1);
     }
+    // A pane as high as its content leaves its box less than the box would like, and the
+    // layout would take a pixel of a title above its least height to give it: each title is
+    // exactly as high as its text.
+    for (QWidget* pane : {m_form->_opWidget, m_form->_propWidget, m_form->_materialWidget}) {
+        if (QWidget* title = pane->layout()->itemAt(0)->widget()) {
+            title->setMinimumHeight(0);
+            title->setSizePolicy(title->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        }
+    }
     m_materialWidget = new QMaterialWidget(nullptr);
     m_materialWidget->hide();
     m_binding.setRebind([this](SignalSaferGroup& group, ObjectBase3d* object) { followMaterials(group, object); });
@@ -159,6 +168,10 @@ void Q3dObjectOpFrame::fitPanes()
     if (layout())
         layout()->activate();
     QSplitter* splitter = f.splitter;
+    // The splitter learns of the panes shown and hidden above only when its posted layout
+    // request comes; until then it keeps the handles of the last selection, and would scale
+    // the sizes below to the room those leave.
+    splitter->refresh();
     const int handles = (int(std::count_if(needs.begin(), needs.end(), [](int n) { return n > 0; })) - 1)
                         * splitter->handleWidth();
     const int height = splitter->height() - std::max(0, handles);
