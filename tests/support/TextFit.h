@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MessageBoxAnswer.h"
 #include "support/ModalAnswer.h"
 
 #include <QAbstractButton>
@@ -212,13 +213,7 @@ inline void expectMessageBoxWhole(const std::string& name, const std::function<v
             *seen = true;
             for (const std::string& fault : cutTexts(box))
                 ADD_FAILURE() << name << ": " << fault;
-            QAbstractButton* button = box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel)
-                                      : box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
-                                                             : box->button(QMessageBox::Ok);
-            if (button)
-                button->click();
-            else
-                box->reject();
+            answerWith(box, box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel) : defaultAnswer(box));
         });
         step();
     }
