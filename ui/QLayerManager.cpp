@@ -11,6 +11,7 @@
 #include "foundation/MultipleCommand.h"
 #include "foundation/PropertyModifyCommand.h"
 #include "plan2d/IObjectEditor.h"
+#include "scene3d/tools/Object3DEditor.h"
 #include "ui/PanelResources.h"
 #include "widgets/IEditorApp.h"
 
@@ -322,21 +323,28 @@ void QLayerManager::selectLayer()
     });
 }
 
+std::vector<HomeEntityBase*> QLayerManager::selectedEntities() const
+{
+    if (m_mode3D) {
+        const Object3DEditor* editor = Object3DEditor::instance();
+        const ObjectBase3d* selected = editor ? editor->selected() : nullptr;
+        if (!selected || !selected->entity())
+            return {};
+        return {selected->entity()};
+    }
+    const IObjectEditor* editor = IObjectEditor::service();
+    return editor ? editor->selectedEntities() : std::vector<HomeEntityBase*>{};
+}
+
 void QLayerManager::putInLayer()
 {
     EventBoundary::run("layer manager put in", [this] {
         if (!m_currentLayer)
             return;
-        // The 3D view has no selection of its own yet, so in 3D there is nothing to put in.
-        if (m_mode3D)
-            return;
-        IObjectEditor* editor = IObjectEditor::service();
-        if (!editor)
-            return;
         const int id = m_currentLayer->id();
         auto command = std::make_unique<MultipleCommand>();
         bool moved = false;
-        for (HomeEntityBase* entity : editor->selectedEntities()) {
+        for (HomeEntityBase* entity : selectedEntities()) {
             if (entity->layerId() == id)
                 continue;
             command->add(new PropertyModifyCommand(entity, "layerId"));

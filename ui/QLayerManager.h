@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class HomeEntityBase;
 
 class EntityBase;
 class HomeDesignLayer;
@@ -85,6 +88,8 @@ private:
     QAction* addMenuAction(const char* slot);
     void setCurrentLayerVisible(bool visible);
     void setTopLayersVisible(bool visible);
+    // What "put in" moves: the plan's selection, or in 3D the 3D view's selected object.
+    std::vector<HomeEntityBase*> selectedEntities() const;
 
     std::unique_ptr<Ui::QLayerManager> m_form;
     QTreeWidgetItem* m_root = nullptr;

@@ -328,7 +328,7 @@ TEST_F(LayerManagerTest, PutInMovesThePlanSelectionIntoTheLayerAndLeavesVisibili
     choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
     EXPECT_FALSE(a->isVisible(false));
 
-    // The 3D view has no selection yet: the plan's selection is not the 3D one.
+    // In 3D what moves is the 3D selection, not the plan's: with nothing selected there, nothing.
     manager->setMode3D(true);
     choose(layer(100), QStringLiteral("把选择的对象放入图层(3D)"));
     EXPECT_EQ(a->layerId(), 4);

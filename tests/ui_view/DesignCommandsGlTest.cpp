@@ -374,7 +374,7 @@ protected:
             "_btnFeedback", "_btnLayers", "_btnSkyGround", "_chArea", "_chCeiling", "_chDoor", "_chLampLight",
             "_chObject", "_chPillar", "_chPointLight", "_chRule", "_chText", "_chWall", "_chWindow", "_btnFindRef",
             "新建", "打开", "保存", "另存为", "撤销", "重做", "关于", "退出", "注销并退出",
-            "隐藏(3D)", "显示(3D)", "只显示该图层(3D)", "显示所有图层(3D)", "把选择的对象放入图层(3D)",
+            "隐藏(3D)", "显示(3D)", "只显示该图层(3D)", "显示所有图层(3D)",
             "选取对象", "装饰线", "电路", "环境反射球", "图层管理", "设置",
             "_cmbSubList", "_cmbEnvCubeSel", "_btnCancel", "_btnLoad", "_btnSave", "_btnGeneratePoly",
             // Sharing sends the model away; the materials' defaults go to the shipped library.
@@ -574,6 +574,13 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
          [&] {
              in2D();
              selectIn2D(wall);
+         }},
+        {"the 3D selection put into a layer", {"把选择的对象放入图层(3D)"}, Kind::Steps,
+         [&] { chooseLayerEntry(layer(1)->children().front(), QStringLiteral("把选择的对象放入图层(3D)")); },
+         [&] {
+             in3D();
+             selectIn3D(box);
+             button(QStringLiteral("图层管理"))->click();
          }},
         {"a layer hidden", {"隐藏(2D平面图)"}, Kind::Unsaved,
          [&] { chooseLayerEntry(layer(0), QStringLiteral("隐藏(2D平面图)")); }, [&] { in2D(); }},
