@@ -74,7 +74,9 @@ inline std::vector<std::string> cutTexts(QWidget* window)
             if (area && area->viewport() == parent) {
                 if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                     && (rect.left() < 0 || rect.right() >= parent->width()))
-                    faults.push_back(describe(w) + " cut at the side of " + describe(area) + " DBG " + std::to_string(rect.left()) + "," + std::to_string(rect.right()) + " in " + std::to_string(parent->width()) + " via " + describe(part));
+                    faults.push_back(describe(w) + " cut at the side of " + describe(area) + ": " + std::to_string(rect.left())
+                                     + " to " + std::to_string(rect.right()) + " of " + std::to_string(parent->width())
+                                     + " pixels");
                 // What shows through the viewport goes on up; what is scrolled away is not shown.
                 rect = rect.intersected(parent->rect());
                 if (rect.isEmpty())
