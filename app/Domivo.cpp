@@ -35,6 +35,7 @@
 #include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
+#include "widgets/PlainText.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -42,7 +43,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -53,8 +53,13 @@
 namespace {
 
 const QColor kTopLineColour(0, 180, 255);
-// The border drag never makes the window smaller than this.
-const QSize kMinimumWindowSize(320, 240);
+// Room the title keeps beside the window buttons at the least window width: a design's file
+// name of a dozen Chinese characters with the modified mark, behind the ellipsis that stands
+// for its folder.
+constexpr int kTitleMinimumWidth = 320;
+// The least height of the work areas: the 3D toolbar over the selection's operation and
+// property panes of the 3D side panel.
+constexpr int kWorkAreaMinimumHeight = 460;
 
 std::vector<DisplayArea> desktopDisplays()
 {
@@ -97,6 +102,7 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     setWindowIcon(QIcon(QStringLiteral(":/icon/Resources/business_icon32.png")));
     m_form->setupUi(this);
     m_form->_lbTitle->setTargetWindow(this);
+    fitMinimumSize();
     // Frame steps would compete with the move while the title is dragged.
     connect(m_form->_lbTitle, &QDragableWindowTitle::dragStarted, this, [] {
         if (QDomivoApp* app = QDomivoApp::single())
@@ -142,6 +148,9 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     connect(m_form->_btn3d, SIGNAL(clicked()), this, SLOT(on3dClick()));
     connect(m_form->_btn2d, SIGNAL(clicked()), this, SLOT(on2dClick()));
     connect(m_form->_btn2d3d, SIGNAL(clicked()), this, SLOT(on2d3dClick()));
+    // The mode follows the window: the 3D window of 2D+3D, closed through its window manager,
+    // puts the main window back in the 2D mode, from which 2D+3D can be chosen again.
+    connect(m_frame3d, &Q3DOperateFrame::detachedWindowClosed, this, &Domivo::on2dClick);
 
     RenderSetting::instance()->load();
 
@@ -153,7 +162,7 @@ Domivo::~Domivo()
 {
     if (IEditorApp* editorApp = IEditorApp::service())
         editorApp->setViewKeyHandler(nullptr);
-    // In 2D+3D mode the 3D frame is a window of its own.
+    // The 3D frame, a child in every mode, goes while this window's members still stand.
     delete m_frame3d;
 }
 
@@ -230,8 +239,8 @@ void Domivo::on3dClick()
 {
     EventBoundary::run("3D view", [&] {
         if (refuses3DView()) {
-            QMessageBox::critical(this, QStringLiteral("错误"),
-                                  QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+            showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
+                             QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
             return;
         }
         setViewButtons(true, false, true);
@@ -252,15 +261,19 @@ void Domivo::on2d3dClick()
 {
     EventBoundary::run("2D+3D view", [&] {
         if (refuses3DView()) {
-            QMessageBox::critical(this, QStringLiteral("错误"),
-                                  QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
+            showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
+                             QStringLiteral("您的3D显卡不支持本软件的渲染需求，暂时只能使用平面图设计。"));
             return;
         }
         setViewButtons(true, true, false);
         if (m_frame2d)
             m_frame2d->show();
         if (m_frame3d) {
-            m_frame3d->setParent(nullptr, Qt::Window);
+            // A window of its own, yet transient for this one (X marks only tool windows and
+            // dialogs so): a window manager keeps it above the main window, which a click on
+            // the plan would otherwise raise over it. It keeps the buttons of a plain window.
+            m_frame3d->setParent(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
             placeFrame(m_frame3d);
             placeBeside(m_frame3d);
             m_frame3d->show();
@@ -279,6 +292,28 @@ void Domivo::placeBeside(QWidget* window)
         besideWindowRect(frameGeometry(), window->size() + frame, m_displays(), m_taskBarStrip());
     window->resize(beside.size() - frame);
     window->move(beside.topLeft());
+}
+
+QSize Domivo::minimumWindowSize() const
+{
+    // The title strip's controls from the left, the title at its least width, then the window
+    // buttons, which are laid out from the right edge: any narrower, they would stand over the
+    // title and then over the view-mode buttons.
+    const Ui::DomivoClass& f = *m_form;
+    const int windowButtons = f.minimizeButton->width() + 1 + f.maxRestoreButton->width() + 1 + f.closeAppButton->width();
+    const int width = f.menuBg->x() + f._lbTitle->x() + kTitleMinimumWidth + windowButtons;
+    const int height = f.menuBg->height() + kWorkAreaMinimumHeight + f._statusWidget->height() + 2 * kMargin;
+    return QSize(width, height);
+}
+
+void Domivo::fitMinimumSize()
+{
+    // A window larger than its display would be worse than cramped controls.
+    QSize least = minimumWindowSize();
+    const int strip = m_taskBarStrip();
+    for (const DisplayArea& display : m_displays())
+        least = least.boundedTo(QSize(display.width, display.height - strip));
+    setMinimumSize(least);
 }
 
 void Domivo::placeFrame(QWidget* frame)
@@ -304,7 +339,7 @@ void Domivo::resizeEvent(QResizeEvent* event)
     f._statusWidget->move(0, h - kMargin - f._statusWidget->height());
     if (m_frame2d)
         placeFrame(m_frame2d);
-    if (m_frame3d && m_frame3d->parentWidget() == this && m_frame3d->isVisible())
+    if (m_frame3d && !m_frame3d->isWindow() && m_frame3d->isVisible())
         placeFrame(m_frame3d);
 }
 
@@ -413,12 +448,9 @@ bool Domivo::maybeSave()
         m_mayProceed = true;
         return true;
     }
-    QMessageBox box;
-    box.setText(textDocumentModified());
-    box.setInformativeText(textAskSaveDocument());
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
+    switch (askPlain(nullptr, QMessageBox::NoIcon, QString(), textDocumentModified(),
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+                     textAskSaveDocument())) {
     case QMessageBox::Save:
         m_saveCancelled = false;
         m_saveFailed = false;
@@ -521,6 +553,7 @@ void Domivo::setDisplaySource(std::function<std::vector<DisplayArea>()> displays
 {
     m_displays = std::move(displays);
     m_taskBarStrip = std::move(taskBarStrip);
+    fitMinimumSize();
 }
 
 void Domivo::onMaxRestoreClick()
@@ -596,7 +629,7 @@ bool Domivo::handleBorderEvent(QWidget* widget, QEvent* event)
     if (m_resizeEdges) {
         if (type == QEvent::MouseMove) {
             setGeometry(resizedByEdges(m_resizeStartRect, m_resizeEdges, mouse->globalPos() - m_resizeStartCursor,
-                                       kMinimumWindowSize));
+                                       minimumSize()));
         } else if (type == QEvent::MouseButtonRelease) {
             m_resizeEdges = Qt::Edges();
         }
@@ -653,7 +686,7 @@ void Domivo::onOpen()
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
         FileDialogDirKeeper keeper(&dialog, kDialogKey);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             doOpen(dialog.selectedFiles().first());
@@ -666,7 +699,7 @@ void Domivo::doOpen(QString path)
         // The recent list keeps paths lower-cased, which names no file where case matters.
         const QString found = findPathIgnoringCase(path);
         if (found.isEmpty()) {
-            QMessageBox::critical(this, QStringLiteral("错误"), QStringLiteral("文件不存在"));
+            showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("文件不存在"));
             return;
         }
         // Read before the save prompt and before New: a file that is no design leaves the
@@ -705,10 +738,12 @@ void Domivo::showOpenFailure(const DesignFile& design)
     QString text = QStringLiteral("打开文件失败，文件不是有效的设计文档");
     if (why == DesignFile::Refusal::TooManyEntities)
         text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::HoldsTooMuch)
+        text = QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::EmbeddedTooLarge)
         text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
                    .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
-    QMessageBox::critical(this, QStringLiteral("错误"), text);
+    showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), text);
 }
 
 bool Domivo::saveTo(const QString& file)
@@ -717,8 +752,8 @@ bool Domivo::saveTo(const QString& file)
     if (document && document->save(file))
         return true;
     m_saveFailed = true;
-    QMessageBox::critical(this, QStringLiteral("错误"),
-                          QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
+    showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
+                     QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
     return false;
 }
 
@@ -741,7 +776,7 @@ void Domivo::onSaveAs()
     EventBoundary::run("save design as", [&] {
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QString::fromLatin1(kFileFilter));
+        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("homx"));
         FileDialogDirKeeper keeper(&dialog, kDialogKey);

@@ -31,7 +31,7 @@ class Domivo : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMargin = 5;
-    static constexpr const char* kFileFilter = "Home Design files (*.homx)";
+    static constexpr const char* kFileFilter = "家装设计文件 (*.homx)";
     static constexpr const char* kDialogKey = "homedocselect";
 
     explicit Domivo(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
@@ -45,6 +45,9 @@ public:
     void updateTitle();
     // Fits a frame between the menu strip and the status strip, inside the margin.
     void placeFrame(QWidget* frame);
+    // The least size that keeps every control of the window whole; neither its window manager
+    // nor its own border drag makes the window smaller, unless a display is smaller still.
+    QSize minimumWindowSize() const;
     void onCommandStackChanged();
     // A key press of the 3D view that no 3D handler consumed.
     void on3DViewKey(View3DKeyEvent* event);
@@ -109,6 +112,8 @@ private:
     void placeBeside(QWidget* window);
     // Fills the display the window mostly lies on, keeping its rectangle to restore to.
     void maximise();
+    // The window's minimum size: the least size of its controls, within every display.
+    void fitMinimumSize();
     void setViewButtons(bool enable2d, bool enable3d, bool enable2d3d);
     void watchForBorders(QWidget* widget);
     bool handleBorderEvent(QWidget* widget, QEvent* event);

@@ -16,6 +16,7 @@
 #include "ui/GraphicsDeviceCheck.h"
 #include "web/HttpTransport.h"
 #include "web/QLoginWidget.h"
+#include "web/SharedModelActions.h"
 #include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
 
@@ -53,6 +54,7 @@ int runDomivo(int argc, char** argv)
     // crash filter works out its paths from the program directory.
     initAppDir();
     QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
+    removeLeftoverShareFiles();
     installCrashFilter();
     writeLog("app is start");
     registerProgramClasses();

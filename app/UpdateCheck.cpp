@@ -7,8 +7,7 @@
 #include "web/WebCall.h"
 #include "web/WebHost.h"
 #include "web/WebReplies.h"
-
-#include <QMessageBox>
+#include "widgets/PlainText.h"
 
 QString localVersion(const QByteArray& versionFile)
 {
@@ -32,9 +31,8 @@ void VersionReply::operator()(const QByteArray& body, bool isError)
     }
     if (remote == m_local)
         return;
-    const auto answer = QMessageBox::question(nullptr, QStringLiteral("检查新版本"),
-                                              QStringLiteral("程序有新版本，是否要下载更新？"),
-                                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = askPlain(nullptr, QMessageBox::Question, QStringLiteral("检查新版本"),
+                                 QStringLiteral("程序有新版本，是否要下载更新？"), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     switch (runLauncherUpdate()) {
@@ -46,8 +44,7 @@ void VersionReply::operator()(const QByteArray& body, bool isError)
         return;
     case LauncherUpdate::Failed:
         writeLog("update check: the launcher failed; start-up goes on");
-        QMessageBox::warning(nullptr, QStringLiteral("检查新版本"),
-                             QStringLiteral("更新程序未能开始更新，本次不更新。"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Warning, QStringLiteral("检查新版本"), QStringLiteral("更新程序未能开始更新，本次不更新。"));
         return;
     }
 }

@@ -15,15 +15,12 @@
 // within 3 times the warm one, and clearing within 1.5 times its floor.
 
 #include "CaseTimes.h"
+#include "DesignServices.h"
 #include "FreshProcess.h"
 #include "LargeDesign.h"
 
-#include "document/home/DocumentRegistration.h"
-#include "document/home/I2DSceneManager.h"
 #include "document/storage/ZipArchive.h"
-#include "foundation/CommandManager.h"
 #include "foundation/Files.h"
-#include "foundation/ServiceRegistry.h"
 #include "foundation/WeakRef.h"
 #include "foundation/XmlFile.h"
 
@@ -61,27 +58,6 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-
-// The services a design is read and written with, and the current document, as the program
-// has them.
-struct DesignServices {
-    DesignServices()
-    {
-        registerDocumentClasses();
-        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-        ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
-        ServiceRegistry::instance()->registerService(&library, ISymbolManager::kServiceId);
-        HomeDocument::createCurrent();
-    }
-    ~DesignServices() { HomeDocument::current()->clear(); }
-
-    // Before the library: it reads the shipped symbols from below the program's folder as it
-    // is made, and without them every object of the design loads without its symbol.
-    const bool appDirSet = (initAppDir(), true);
-    ICommandManager commands;
-    I2DSceneManager pickSet;
-    ISymbolManager library;
-};
 
 // The archive's "main.xml", as saved.
 const QByteArray& mainXml()

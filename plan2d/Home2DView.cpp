@@ -147,6 +147,7 @@ void Home2DView::applyScale()
 {
     const QTransform t = transform();
     setTransform(QTransform(m_zoom, t.m12(), t.m13(), t.m21(), -m_zoom, t.m23(), t.m31(), t.m32(), t.m33()));
+    notifyZoom(m_zoom);
 }
 
 void Home2DView::mousePressEvent(QMouseEvent* event)

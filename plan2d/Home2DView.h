@@ -59,7 +59,8 @@ protected:
     // viewport size, which panning and the first scroll position rely on.
 
 private:
-    // m11 and m22 of the view's transform become zoom and -zoom; the rest stays.
+    // m11 and m22 of the view's transform become zoom and -zoom; the rest stays. Then the
+    // zoom listener is told.
     void applyScale();
     void setFirstScrollPosition();
 

@@ -44,6 +44,7 @@ IObjectEditor::SelectionRecord::SelectionRecord(IObjectEditor* editor, HomeEntit
     }
     m_connections.connect(entity->geometryChanged, this, &SelectionRecord::onGeometryChanged, entity);
     m_connections.connect(entity->aliveChanged, this, &SelectionRecord::onAliveChanged, entity);
+    m_connections.connect(entity->visible2dChanged, this, &SelectionRecord::onVisibilityChanged, entity);
     m_connections.connect(entity->destroyed, this, &SelectionRecord::onDestroyed, entity);
 }
 
@@ -76,6 +77,12 @@ void IObjectEditor::SelectionRecord::onGeometryChanged(HomeEntityBase*)
 void IObjectEditor::SelectionRecord::onAliveChanged(bool alive)
 {
     if (!alive)
+        m_editor->onEntityGone(this); // deletes this record
+}
+
+void IObjectEditor::SelectionRecord::onVisibilityChanged(bool visible)
+{
+    if (!visible)
         m_editor->onEntityGone(this); // deletes this record
 }
 

@@ -32,7 +32,8 @@ public:
     static IObjectEditor* service();
 
     // One selected entity with its frame and, for the first of a selection, its axes. The
-    // entity is held weakly: a record whose entity ends leaves the selection at once.
+    // entity is held weakly: a record whose entity ends, is deleted or is hidden in the plan
+    // leaves the selection at once.
     class SelectionRecord {
     public:
         SelectionRecord(IObjectEditor* editor, HomeEntityBase* entity, QGraphicsScene* scene);
@@ -50,6 +51,7 @@ public:
         friend class IObjectEditor;
         void onGeometryChanged(HomeEntityBase* entity);
         void onAliveChanged(bool alive);
+        void onVisibilityChanged(bool visible);
         void onDestroyed(DestroySender* sender);
 
         IObjectEditor* m_editor;
@@ -136,7 +138,7 @@ private:
     void removeFromSelection(HomeEntityBase* entity);
     void announce();
     void onTransforming(bool on);
-    // The entity left the design (deleted by undo, or destroyed).
+    // The entity left the design (deleted by undo, or destroyed) or the plan (hidden).
     void onEntityGone(SelectionRecord* record);
     void onDocumentReset();
     void changeStacking(bool toFront);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QGraphicsScene;
 class QMouseEvent;
 class QPoint;
@@ -33,6 +35,9 @@ public:
     virtual void setZoomPercent(int percent) = 0;
     // 1 shows 70 pixels per metre.
     virtual float zoom() = 0;
+    // Told the zoom factor after every change of it, however made (wheel, keys, buttons,
+    // the zoom box); one listener, replaced by the next, none when empty.
+    void setZoomListener(std::function<void(float)> listener) { m_zoomListener = std::move(listener); }
     // A scene point as a whole pixel of the view.
     virtual Vector2 mapFromScene(const Vector2& scenePoint) = 0;
 
@@ -50,6 +55,14 @@ public:
     // Scene units to plan metres.
     static Vector2 sceneToWorld(float x, float y);
 
+protected:
+    void notifyZoom(float zoom)
+    {
+        if (m_zoomListener)
+            m_zoomListener(zoom);
+    }
+
 private:
     bool m_cursorSet = false;
+    std::function<void(float)> m_zoomListener;
 };

@@ -23,8 +23,9 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # the start-up test finds the program's window and takes its picture
   x11-utils imagemagick
-  # the running-program test clicks the program's buttons through the X server
-  libx11-dev
+  # the running-program test clicks the program's buttons through the X server, as a
+  # pointer would (XTest), under a real window manager
+  libx11-dev libxtst-dev openbox
   # a CJK font for the Chinese user texts
   fonts-wqy-microhei
   # makes the DXF test drawings

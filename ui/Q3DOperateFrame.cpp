@@ -4,12 +4,12 @@
 #include "render/engine/RenderEngine.h"
 #include "render/window/Q3DView.h"
 #include "widgets/IEditorApp.h"
+#include "widgets/PlainText.h"
 #include "widgets/QOperationPanel.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -106,9 +106,8 @@ void Q3DOperateFrame::timerExe()
     const bool started = m_engineStart && m_engineStart();
     m_lbIniting->hide();
     if (!started) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误"),
-                              QStringLiteral("您的显卡配置过低，无法支持3D实时渲染，推荐使用支持 DX11 的主流独立显卡来运行该软件。"),
-                              QMessageBox::Ok, QMessageBox::NoButton);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                         QStringLiteral("您的显卡配置过低，无法支持3D实时渲染，推荐使用支持 DX11 的主流独立显卡来运行该软件。"));
     }
 }
 
@@ -143,5 +142,8 @@ void Q3DOperateFrame::resizeEvent(QResizeEvent* event)
 void Q3DOperateFrame::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    const bool detached = isWindow() && isVisible();
     hide();
+    if (detached)
+        Q_EMIT detachedWindowClosed();
 }

@@ -46,13 +46,19 @@ public:
     const QTimer& startTimer() const { return m_startTimer; }
     bool isStartRequested() const { return m_startRequested; }
 
+Q_SIGNALS:
+    // The detached window was closed from outside (its window manager's close button): the
+    // main window leaves the 2D+3D mode, which shows this window.
+    void detachedWindowClosed();
+
 public Q_SLOTS:
     void timerExe();
     void onShowHidePanelClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // The detached window of the 2D+3D mode only hides: the main window shows it again.
+    // The detached window of the 2D+3D mode only hides, and says so: the main window shows it
+    // again.
     void closeEvent(QCloseEvent* event) override;
 
 private:

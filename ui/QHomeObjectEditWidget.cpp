@@ -9,9 +9,9 @@
 #include "web/SharedModelActions.h"
 #include "web/SharedModelPackage.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/PlainText.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -114,7 +114,7 @@ void QHomeObjectEditWidget::onImportFBXClick()
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter("FBX files (*.fbx)");
+        dialog.setNameFilter(QStringLiteral("FBX 模型 (*.fbx)"));
         FileDialogDirKeeper keeper(&dialog, "custom model by fbx select");
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();
@@ -128,18 +128,21 @@ void QHomeObjectEditWidget::onImportFBXClick()
     QByteArray partList;
     try {
         partList = converter.importFile(path, meshFiles);
-    } catch (const VellConvertException& error) {
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), QString::fromStdString(error.what()), QMessageBox::Ok);
+    } catch (const VellConvertException&) {
+        // The exception's own text is the importer's, in English, for the log.
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"),
+                         tr("无法读取这个 FBX 文件：文件已损坏，或不是本软件支持的 FBX 7 格式（二进制或文本），"
+                            "或者文件中没有模型网格。"));
         return;
     }
     if (!converter.warnings.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), converter.warnings.join("\r\n"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), converter.warnings.join("\r\n"));
         return;
     }
     QString error;
     // The share button follows the model the store gives the entity.
     if (!storeImportedModel(entity, partList, meshFiles, &error))
-        QMessageBox::critical(nullptr, tr("导入的模型数据不正确"), error, QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), error);
 }
 
 void QHomeObjectEditWidget::onShareResClick()
@@ -148,7 +151,7 @@ void QHomeObjectEditWidget::onShareResClick()
     if (!entity)
         return;
     if (entity->customModel().isEmpty()) {
-        QMessageBox::critical(nullptr, QString(), tr("系统默认的模型资源不能分享"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), tr("系统默认的模型资源不能分享"));
         return;
     }
     const QShareConfirm::ThumbRender render = thumbRenderFactory() ? thumbRenderFactory()(currentObject.get())

@@ -8,6 +8,7 @@
 #include "foundation/EventBoundary.h"
 #include "plan2d/IObjectEditor.h"
 #include "ui/PanelResources.h"
+#include "widgets/IEditorApp.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -199,7 +200,14 @@ void QLayerManager::onLayerVisibility3d()
 
 void QLayerManager::showEvent(QShowEvent* event)
 {
-    refreshIcons(m_root);
+    const IEditorApp* app = IEditorApp::service();
+    const QWidget* container = parentWidget();
+    if (app && container && container == app->operationPanel3D())
+        setMode3D(true);
+    else if (app && container && container == app->operationPanel2D())
+        setMode3D(false);
+    else
+        refreshIcons(m_root);
     QWidget::showEvent(event);
 }
 

@@ -67,7 +67,8 @@ public Q_SLOTS:
     void onItemClicked(QTreeWidgetItem* item, int column);
 
 protected:
-    // Shown again, the tree shows the layers as they are now.
+    // Shown again, the tree shows the layers as they are now; shown in a work area's
+    // container, the manager works on that area's view.
     void showEvent(QShowEvent* event) override;
 
 private:

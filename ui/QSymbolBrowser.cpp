@@ -13,10 +13,10 @@
 #include "plan2d/IViewService2D.h"
 #include "ui/PanelResources.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/PlainText.h"
 
 #include <QFileDialog>
 #include <QGraphicsView>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 
@@ -162,7 +162,7 @@ void QSymbolBrowser::onExportClick()
         QFileDialog dialog(nullptr, QString(), QString(), QString());
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(QStringLiteral("AutoCad Dxf files (*.dxf)"));
+        dialog.setNameFilter(QStringLiteral("AutoCAD DXF 图纸 (*.dxf)"));
         FileDialogDirKeeper keeper(&dialog, "dxfimport");
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
@@ -176,8 +176,8 @@ void QSymbolBrowser::importDxfFile(const QString& path)
         return;
     SymbolDefine* define = m_symbols->importDxfSymbol(path);
     if (!define) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误"),
-                              QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                         QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"));
         return;
     }
     auto* item = new QListWidgetItem;
@@ -204,17 +204,15 @@ void QSymbolBrowser::removeSelected()
         return;
     const SymbolUse use = findSymbolUse(define->symbol()->symbolUrl());
     if (use.byAlive) {
-        QMessageBox::critical(nullptr, QStringLiteral("移除失败"),
-                              QStringLiteral("图元已经在文档中使用，请查找引用，并删除所有引用后再移除图元"),
-                              QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("移除失败"),
+                         QStringLiteral("图元已经在文档中使用，请查找引用，并删除所有引用后再移除图元"));
         return;
     }
     if (use.byDeleted) {
         // Removing it would leave those objects without their drawing once undo brings
         // them back, and the design without the imported file.
-        QMessageBox::critical(nullptr, QStringLiteral("移除失败"),
-                              QStringLiteral("图元仍被已删除的对象使用，撤销可以恢复这些对象，因此不能移除图元"),
-                              QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("移除失败"),
+                         QStringLiteral("图元仍被已删除的对象使用，撤销可以恢复这些对象，因此不能移除图元"));
         return;
     }
     m_symbols->removeSymbol(define);

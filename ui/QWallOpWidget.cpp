@@ -13,6 +13,7 @@
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
+#include "plan2d/SignalBlocker.h"
 #include "plan2d/tools/CeilingLampCreators.h"
 #include "plan2d/tools/CreateAreaHandler.h"
 #include "plan2d/tools/CreateDoorViewHandler.h"
@@ -32,7 +33,10 @@
 #include "widgets/StripScroller.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -60,6 +64,13 @@ void showInPanel(QWidget* panel)
 IView2D* planView()
 {
     return IViewService2D::registeredView();
+}
+
+// The number of an entry of the zoom box ("150%").
+int zoomPercent(QString text)
+{
+    text.remove(QLatin1Char('%'));
+    return text.toInt(nullptr, 10);
 }
 
 } // namespace
@@ -141,6 +152,14 @@ QWallOpWidget::QWallOpWidget(QWidget* parent) : QFrame(parent)
     connect(f._btnFeedback, &QToolButton::clicked, this, &QWallOpWidget::onFeedbackClick);
     connect(f._cmbZoom, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
             &QWallOpWidget::onZoomSelectChange);
+    // The box follows the zoom however it changes: the wheel, the keys and the buttons too.
+    if (IView2D* view = planView()) {
+        QPointer<QWallOpWidget> self(this);
+        view->setZoomListener([self](float zoom) {
+            if (self)
+                self->showZoom(zoom);
+        });
+    }
 
     m_resetConnection = std::make_unique<SignalSafer<void()>>(
         documentReset, SignalSlotRecord<void()>(this, &QWallOpWidget::onDocumentReset), 0.5f);
@@ -246,10 +265,30 @@ void QWallOpWidget::onZoomOut()
 
 void QWallOpWidget::onZoomSelectChange(const QString& text)
 {
-    QString digits = text;
-    digits.remove(QLatin1Char('%'));
     if (IView2D* view = planView())
-        view->setZoomPercent(digits.toInt(nullptr, 10));
+        view->setZoomPercent(zoomPercent(text));
+}
+
+void QWallOpWidget::showZoom(float zoom)
+{
+    const int percent = int(std::lround(zoom * 100));
+    QComboBox* box = m_form._cmbZoom;
+    // Showing the zoom must not set it again.
+    SignalBlocker quiet(box);
+    // A zoom between the box's steps stands in the list, in its place, while it lasts.
+    for (int i = box->count() - 1; i >= 0; --i) {
+        if (box->itemData(i).toBool() && zoomPercent(box->itemText(i)) != percent)
+            box->removeItem(i);
+    }
+    const QString text = QStringLiteral("%1%").arg(percent);
+    int index = box->findText(text);
+    if (index < 0) {
+        index = 0;
+        while (index < box->count() && zoomPercent(box->itemText(index)) < percent)
+            ++index;
+        box->insertItem(index, text, true);
+    }
+    box->setCurrentIndex(index);
 }
 
 void QWallOpWidget::onZTop()

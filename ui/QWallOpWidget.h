@@ -77,6 +77,9 @@ public Q_SLOTS:
 
 private:
     void onDocumentReset();
+    // The zoom box shows the view's zoom as the current entry; a zoom between the box's own
+    // entries gets one in its place for as long as it lasts.
+    void showZoom(float zoom);
     // Gives the lamp and ceiling tool its creator and position callback, then places with it.
     void startCeilingTool(CreateObjectAbstractViewHandler::Creator creator,
                           CreateObjectAbstractViewHandler::AdjustPosition adjust);

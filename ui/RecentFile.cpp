@@ -58,7 +58,8 @@ void RecentFile::fillMenu(QMenu* menu)
     }
     const int last = m_list.size() - 1;
     for (int i = last; i >= 0 && i >= last - (kMenuEntries - 1); --i) {
-        QAction* action = menu->addAction(m_list[i]);
+        // A menu reads "&" as the mark of a shortcut key: doubled, a path shows as it is.
+        QAction* action = menu->addAction(QString(m_list[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(m_list[i]);
         connect(action, SIGNAL(triggered(bool)), this, SLOT(onMenuTrigger(bool)));
     }

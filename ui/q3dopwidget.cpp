@@ -1,5 +1,7 @@
 #include "ui/q3dopwidget.h"
 
+#include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/home/HomeDocument.h"
@@ -7,6 +9,7 @@
 #include "document/wiring/HomeAtWallObject.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/EventBoundary.h"
 #include "render/engine/IView3DService.h"
 #include "render/scene/ViewGlobals.h"
@@ -18,6 +21,7 @@
 #include "scene3d/tools/Select3DViewHandler.h"
 #include "scene3d/tools/WallPlaceObjectViewHandler.h"
 #include "ui/DesignModified.h"
+#include "ui/EnvCubePlacement.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QEnvEditWidget.h"
 #include "ui/QLayerManager.h"
@@ -39,7 +43,6 @@ namespace {
 
 // Power lines lie in this layer unless the user moved them.
 constexpr int PowerLayerId = 4;
-constexpr float CubeDistance = 1.5f;
 // The operation and property panes of the selection frame, first time it shows.
 constexpr int OpPaneHeight = 140;
 constexpr int PropertyPaneHeight = 220;
@@ -104,6 +107,13 @@ q3dopwidget::q3dopwidget(QWidget* parent)
     Q3dControlWidget::createRegisteredWidgets(m_panels);
 
     buildMenus();
+    // One operate mode is always on, so that a click in the view always does something; a
+    // tool that takes the view from the modes gives it back to selection when it ends.
+    for (WithButton3DViewHandler* tool : std::initializer_list<WithButton3DViewHandler*>{
+             m_footerLine.get(), m_stoneLine.get(), m_powerBox.get(), m_powerLine.get(), m_powerPanel.get(),
+             m_lineSelect.get()})
+        m_connections.connectFunction(tool->deactivated, [this] { resumeSelectModeLater(); });
+    setOperateMode(ModeSelect);
 }
 
 q3dopwidget::~q3dopwidget()
@@ -211,8 +221,13 @@ QAbstractButton* q3dopwidget::modeButton(int mode) const
 
 void q3dopwidget::switchMode(int mode)
 {
-    QAbstractButton* button = modeButton(mode);
-    setOperateMode(button && button->isChecked() ? mode : ModeNone);
+    // The modes are exclusive and one is always on: a click on the one that is on keeps it,
+    // with its tool and the selection.
+    if (mode == m_mode) {
+        setModeButtons(mode);
+        return;
+    }
+    setOperateMode(mode);
 }
 
 void q3dopwidget::setModeButtons(int mode)
@@ -249,6 +264,27 @@ void q3dopwidget::modeReset()
     m_mode = ModeNone;
     if (Object3DEditor* editor = Object3DEditor::instance())
         editor->select(nullptr, nullptr, nullptr);
+    // The slots are being changed now: the select tool cannot go back into its own.
+    resumeSelectModeLater();
+}
+
+void q3dopwidget::resumeSelectModeLater()
+{
+    DeferredCallQueue::post([toolbar = QPointer<q3dopwidget>(this)] {
+        if (toolbar)
+            toolbar->resumeSelectMode();
+    });
+}
+
+void q3dopwidget::resumeSelectMode()
+{
+    IView3DService* service = IView3DService::instance();
+    if (m_mode != ModeNone || !service)
+        return;
+    // A tool still holds the view.
+    if (service->handler(1) || service->handler(2))
+        return;
+    setOperateMode(ModeSelect);
 }
 
 void q3dopwidget::refreshOperateHandlers()
@@ -421,11 +457,19 @@ void q3dopwidget::onCreateEnvCube()
     while (taken.count(cubeName(number)))
         ++number;
 
+    std::vector<HomeEntityBase*> areas;
+    document->collectEntities(areas, HomeArea::kTypeId);
+    std::vector<std::vector<Vector2>> rooms;
+    for (HomeEntityBase* entity : areas) {
+        std::vector<Vector2>& room = rooms.emplace_back();
+        for (const HomeAreaPoint* corner : static_cast<HomeArea*>(entity)->getPolygon())
+            room.push_back(corner->position());
+    }
+
     auto* cube = new HomeEnvCube;
     // The cube's own position: its move interface would only shift the capture point,
     // which must stay inside the box at the origin.
-    const Ogre::Vector3 ahead = ViewGlobals::cameraDirection().normalisedCopy() * CubeDistance;
-    cube->setPosition3d(ViewGlobals::cameraPosition() + ahead);
+    cube->setPosition3d(EnvCubePlacement::place(ViewGlobals::cameraPosition(), ViewGlobals::cameraDirection(), rooms));
     cube->classDefinition()->findField("name")->value<QString>(cube) = cubeName(number);
     document->addEntity(cube);
     cube->setVisible(true, true);

@@ -43,11 +43,12 @@ public:
     explicit q3dopwidget(QWidget* parent = nullptr);
     ~q3dopwidget() override;
 
-    // An OperateMode.
+    // An OperateMode. The toolbar starts in select mode.
     void setOperateMode(int mode);
     // Puts into slot 1 the gizmo tool of the current mode that the selected object supports.
     void refreshOperateHandlers();
-    // Back to no mode; runs whenever the select handler leaves slot 2.
+    // Back to no mode; runs whenever the select handler leaves slot 2. Select mode comes back
+    // on the next tick unless a tool holds the view then, or when that tool ends.
     void modeReset();
     // The hit node and part of the pick; both null when the selection was cleared.
     void onSelectionChanged(Ogre::SceneNode* node, Ogre::SubEntity* part);
@@ -102,8 +103,11 @@ private:
     void buildMenus();
     // The button of the mode, or null for a mode without one.
     QAbstractButton* modeButton(int mode) const;
-    // The mode when its button is checked, else none.
+    // A click on the mode's button: the mode, which stays on when it was.
     void switchMode(int mode);
+    void resumeSelectModeLater();
+    // Select mode, when no mode is on and no tool holds the view.
+    void resumeSelectMode();
     void setModeButtons(int mode);
     void emptySlot(int slot);
     void setEnvCubesVisible(bool visible);

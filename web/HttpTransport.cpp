@@ -83,11 +83,20 @@ EasyHandle newHandle(ReplySink* sink)
 // cap leaves nothing of itself in the body.
 CURLcode runTransfer(CURL* handle, ReplySink& sink)
 {
+    char detail[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     const CURLcode code = curl_easy_perform(handle);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         const char* url = nullptr;
         curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url);
-        std::fprintf(stderr, "Refused: %s is not an http:// address.\n", url ? url : "");
+        url = url ? url : "";
+        // libcurl gives one code both for an address of another scheme and for a server at an
+        // http:// address that answered in another protocol, with no status line at all.
+        if (qstrnicmp(url, "http://", 7) == 0)
+            std::fprintf(stderr, "Refused: the server at %s answered with no HTTP reply (%s).\n", url, detail);
+        else
+            std::fprintf(stderr, "Refused: %s is not an http:// address.\n", url);
     } else if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
         std::fprintf(stderr, "Refused: the reply is larger than %lld bytes.\n", static_cast<long long>(sink.maxBytes));
         sink.body->clear();

@@ -8,12 +8,12 @@
 #include "web/WebCall.h"
 #include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/PlainText.h"
 #include "widgets/QDragLineEdit.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -95,7 +95,7 @@ void QFeedback::onSelectFileClick()
     QFileDialog dialog(nullptr, QString(), QString(), QString());
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Files without an extension are common here, so "*" is offered beside "*.*".
-    dialog.setNameFilter(QStringLiteral("Any files (*.* *)"));
+    dialog.setNameFilter(QStringLiteral("所有文件 (*.* *)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     FileDialogDirKeeper keeper(&dialog, "feedback_file_select");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -108,7 +108,7 @@ void QFeedback::onCommitClick()
     const QString usingId = getUsingId();
     const QString content = m_content->toPlainText();
     if (content.size() < kMinimumLength) {
-        QMessageBox::critical(this, QString(), tr("内容太少了，多说几句吧，要求不少于15个字 (^_^) "), QMessageBox::Ok);
+        showPlainMessage(this, QMessageBox::Critical, QString(), tr("内容太少了，多说几句吧，要求不少于15个字 (^_^) "));
         return;
     }
     const QString path = m_filePath->text();
@@ -126,6 +126,5 @@ void QFeedback::onCommitClick()
     // The cancel only stops the wait: the service may well have the message already, and
     // sending the kept text again would give it twice.
     if (!answered && self)
-        QMessageBox::warning(this, tr("用户反馈"), tr("已停止等待服务器的答复，但反馈可能已经送达，再次提交可能会重复。"),
-                             QMessageBox::Ok);
+        showPlainMessage(this, QMessageBox::Warning, tr("用户反馈"), tr("已停止等待服务器的答复，但反馈可能已经送达，再次提交可能会重复。"));
 }

@@ -10,6 +10,7 @@
 #include "web/WebHost.h"
 #include "web/WebReplies.h"
 #include "widgets/BoundedPicture.h"
+#include "widgets/PlainText.h"
 #include "widgets/QAdWidget.h"
 #include "widgets/RunOncePerDay.h"
 
@@ -17,7 +18,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
@@ -65,21 +65,27 @@ void QLoginWidget::requestLoginQr()
 
 void QLoginWidget::onQrReply(const QByteArray& body, bool isError)
 {
-    if (isError) {
-        m_qrFailed = true;
-        m_qrButton->setText(tr("获取二维码失败\n点击这里重试"));
-        QMessageBox::critical(nullptr, QStringLiteral("错误"),
-                              QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网"), QMessageBox::Ok);
-        return;
-    }
-    m_qrButton->setText(QString());
-    if (body.startsWith("auto")) {
+    if (!isError && body.startsWith("auto")) {
+        m_qrButton->setText(QString());
         DeferredCallQueue::post([this] { doLoginStateCheck(); });
         return;
     }
-    const QImage code = decodeBoundedPng(body);
-    if (code.isNull())
-        writeLog("login: the QR code reply is no picture of at most %d pixels a side", kMaxWebPictureSide);
+    // A reply without a code to scan (an empty body, a 204, a page that is no picture) leaves
+    // the user nothing to do but ask again, as a failed request does.
+    const QImage code = isError ? QImage() : decodeBoundedPng(body);
+    if (code.isNull()) {
+        if (!isError)
+            writeLog("login: the QR code reply (%d bytes) is no picture of at most %d pixels a side", int(body.size()),
+                     kMaxWebPictureSide);
+        m_qrFailed = true;
+        m_qrButton->setIcon(QIcon());
+        m_qrButton->setText(tr("获取二维码失败\n点击这里重试"));
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                         isError ? QStringLiteral("请求服务器失败，请确认你的计算机正确连接互联网")
+                                 : QStringLiteral("服务器没有返回可用的二维码，请稍后点击重试"));
+        return;
+    }
+    m_qrButton->setText(QString());
     m_qrButton->setIcon(QIcon(QPixmap::fromImage(code)));
     pollAgainLater();
 }

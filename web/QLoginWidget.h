@@ -27,7 +27,8 @@ public:
     std::function<void()> successCallback;
 
     // Sends the QR request with the adapter addresses and the client id; the code's place
-    // says that it is coming. After a failed request that place offers to ask again.
+    // says that it is coming. After a failed request, or a reply that holds no code, that
+    // place offers to ask again.
     void requestLoginQr();
     void onQrReply(const QByteArray& body, bool isError);
     void onLoginStateReply(const QByteArray& body, bool isError);

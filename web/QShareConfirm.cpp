@@ -42,18 +42,24 @@ QShareConfirm::QShareConfirm(QWidget* parent, HomeObject* object, const ThumbRen
 {
     setupUi();
     homeObject = object;
-    thumbPath0 = renderThumb(render, QVector3D(1, 1, -1), "/appstate/thumb_tmp0.png");
-    thumbPath1 = renderThumb(render, QVector3D(-1, -1, -1), "/appstate/thumb_tmp1.png");
+    thumbPath0 = renderThumb(render, QVector3D(1, 1, -1), kThumbFiles[0]);
+    thumbPath1 = renderThumb(render, QVector3D(-1, -1, -1), kThumbFiles[1]);
     _lbThumb0->setPixmap(QPixmap(thumbPath0, "png"));
     _lbThumb1->setPixmap(QPixmap(thumbPath1, "png"));
     const QString symbol = object ? symbolTitle(object->symbolUrl()) : QString();
-    _lbNotice->setText(tr("您将分享") + symbol + tr("的自定义模型和材质，请输入模型的标题，例如如北欧风实木") + symbol);
+    _lbNotice->setText(tr("您将分享") + symbol + tr("的自定义模型和材质，请输入模型的标题，例如北欧风实木") + symbol);
     _lbError->hide();
     _lbError2->hide();
     connect(_txTitle, &QLineEdit::textChanged, this, &QShareConfirm::onTitleChange);
     connect(checkBox, &QCheckBox::stateChanged, this, &QShareConfirm::onAgreementCheck);
     connect(_btnSubmit, &QPushButton::clicked, this, &QShareConfirm::onSubmitClick);
     connect(_btnViewArgreement, &QPushButton::clicked, this, &QShareConfirm::onViewArgreementClick);
+}
+
+QShareConfirm::~QShareConfirm()
+{
+    QFile::remove(thumbPath0);
+    QFile::remove(thumbPath1);
 }
 
 void QShareConfirm::setupUi()
@@ -69,6 +75,8 @@ void QShareConfirm::setupUi()
     place(_txTitle, "_txTitle", 70, 210, 451, 20);
     _lbNotice = new QLabel(tr("TextLabel"), this);
     place(_lbNotice, "_lbNotice", 20, 20, 501, 16);
+    // It names the symbol by the title a design or package gave it.
+    _lbNotice->setTextFormat(Qt::PlainText);
     auto* label2 = new QLabel(tr("标题："), this);
     place(label2, "label_2", 28, 210, 40, 21);
     checkBox = new QCheckBox(tr("我同意设计素材共享协议"), this);

@@ -19,8 +19,13 @@ public:
     // Draws the object seen along direction into the picture file at path; true when written.
     using ThumbRender = std::function<bool(const QVector3D& direction, const QString& path)>;
 
+    // The two thumbnails' files below the program directory.
+    static constexpr const char* kThumbFiles[2] = {"/appState/thumb_tmp0.png", "/appState/thumb_tmp1.png"};
+
     // Renders both thumbnails through render before it returns.
     QShareConfirm(QWidget* parent, HomeObject* object, const ThumbRender& render);
+    // The thumbnails go with the dialog: they serve one share.
+    ~QShareConfirm() override;
 
     QString title() const;
 

@@ -6,11 +6,11 @@
 #include "web/WebHost.h"
 #include "web/WebReplies.h"
 #include "widgets/BoundedPicture.h"
+#include "widgets/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableWidget>
@@ -116,7 +116,7 @@ void QSharedModelBrowser::onModelListReply(QByteArray body, bool isError)
     // An error page parses as elements that are no models; a list of nobody's models is an
     // empty root.
     if (!list.readable || (list.models.empty() && list.skipped > 0)) {
-        QMessageBox::critical(this, QString(), tr("无法获取分享的模型列表，请检查网络后再试"), QMessageBox::Ok);
+        showPlainMessage(this, QMessageBox::Critical, QString(), tr("无法获取分享的模型列表，请检查网络后再试"));
         return;
     }
     _lbEmpty->setVisible(list.models.empty());

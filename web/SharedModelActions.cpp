@@ -6,14 +6,16 @@
 #include "foundation/Log.h"
 #include "foundation/WeakRef.h"
 #include "web/HttpTransport.h"
+#include "web/QShareConfirm.h"
 #include "web/RequestResultBox.h"
 #include "web/SharedModelPackage.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
 #include "web/WebHost.h"
+#include "widgets/PlainText.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title, const QString& thumbPath0,
                       const QString& thumbPath1)
@@ -21,19 +23,15 @@ bool shareCustomModel(QWidget* parent, HomeObject* object, const QString& title,
     QString error;
     const QByteArray package = buildSharedModelPackage(object, &error);
     if (package.isEmpty()) {
-        QMessageBox::critical(parent, QString(), error, QMessageBox::Ok);
+        showPlainMessage(parent, QMessageBox::Critical, QString(), error);
         return false;
     }
     const QByteArray thumb0 = readFileBytes(thumbPath0);
     const QByteArray thumb1 = readFileBytes(thumbPath1);
     if (thumb0.isEmpty() || thumb1.isEmpty()) {
-        QMessageBox::critical(parent, QString(), QObject::tr("模型缩略图生成失败，不能分享"), QMessageBox::Ok);
+        showPlainMessage(parent, QMessageBox::Critical, QString(), QObject::tr("模型缩略图生成失败，不能分享"));
         return false;
     }
-    // A copy of the last package for whoever looks into a share; what is sent is the
-    // package in memory.
-    if (!writeFileBytes(package, appFilePath("/appState/upload_temp.dat")))
-        writeLog("share: the package copy could not be written");
     HttpPostForm form(WebEndpoint::ShareModel);
     form.addField("title", title);
     form.addField("usingId", getUsingId());
@@ -60,19 +58,29 @@ void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString
 void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
 {
     if (isError) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误"),
-                              QObject::tr("下载资源错误，可能你的互联网访问不稳定，请稍后再试"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                         QObject::tr("下载资源错误，可能你的互联网访问不稳定，请稍后再试"));
         return;
     }
     if (!object)
         return;
-    if (!writeFileBytes(bytes, appFilePath("/appState/download_tmp.zip")))
-        writeLog("download: the package copy could not be written");
     QString error;
     if (!applySharedModelPackage(object, bytes, &error)) {
         writeLog("download: package refused: %s", error.toUtf8().constData());
-        QMessageBox::critical(nullptr, QString(), QObject::tr("下载的模型包已损坏，无法使用"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QObject::tr("下载的模型包已损坏，无法使用"));
     }
+}
+
+void removeLeftoverShareFiles()
+{
+    // A share the program ended during leaves its thumbnails, or their writer's part files;
+    // earlier versions kept a copy of the last package shared and downloaded.
+    for (const char* thumb : QShareConfirm::kThumbFiles) {
+        QFile::remove(appFilePath(thumb));
+        QFile::remove(appFilePath(thumb) + QStringLiteral(".part"));
+    }
+    for (const char* copy : {"/appState/upload_temp.dat", "/appState/download_tmp.zip"})
+        QFile::remove(appFilePath(copy));
 }
 
 bool saveMaterialsAsDefault(const HomeObject* object)

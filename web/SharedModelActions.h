@@ -26,6 +26,10 @@ void downloadSharedModel(const QWidget* panel, HomeObject* object, const QString
 // shows a box and changes nothing.
 void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError);
 
+// Removes the work files of shares and downloads that an earlier run left in the state
+// folder; the program calls it as it starts.
+void removeLeftoverShareFiles();
+
 // Writes the object's materials as "materials.xml" beside its symbol's model, as the
 // symbol's default materials. Returns whether the file was written.
 bool saveMaterialsAsDefault(const HomeObject* object);

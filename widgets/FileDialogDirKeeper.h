@@ -5,8 +5,8 @@
 class QFileDialog;
 
 // Lives exactly as long as one file dialog is used: at its start the dialog opens in the
-// folder last remembered under the key, at its end the folder the dialog shows is remembered,
-// whether the dialog was accepted or not. Create it after configuring the dialog and before
+// folder last remembered under the key (the user's documents folder until one is), at its end
+// the folder the dialog shows is remembered, whether the dialog was accepted or not. Create it after configuring the dialog and before
 // running it; let it end after reading the dialog's result.
 class FileDialogDirKeeper {
 public:

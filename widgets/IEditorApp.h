@@ -37,6 +37,9 @@ public:
     void show3DOperationPanel(QWidget* widget);
     // The widget the 3D container shows, or null.
     QWidget* current3DOperationPanel() const;
+    // The registered containers, or null.
+    QOperationPanel* operationPanel2D() const { return m_2dPanel; }
+    QOperationPanel* operationPanel3D() const { return m_3dPanel; }
 
 private:
     ViewKeyHandler m_viewKeyHandler;

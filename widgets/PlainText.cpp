@@ -1,12 +1,28 @@
 #include "widgets/PlainText.h"
 
+#include <QLabel>
 #include <QTextDocument>
 
 void showPlainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    askPlain(parent, icon, title, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton askPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                     const QString& informativeText)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    if (!informativeText.isEmpty()) {
+        box.setInformativeText(informativeText);
+        // The box gives its own format to its main text only.
+        if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
+    }
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QString plainToolTip(const QString& text)

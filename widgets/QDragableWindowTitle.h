@@ -13,6 +13,9 @@ public:
 
     void setTargetWindow(QWidget* window) { m_targetWindow = window; }
     bool isDragging() const { return m_dragging; }
+    // The text as the label draws it: whole when it fits, else cut at its start behind an
+    // ellipsis, so that its end (a design's file name and the modified mark) stays whole.
+    QString shownText() const;
 
 Q_SIGNALS:
     // Between these two the owner pauses its frame steps, which would compete with the move.
@@ -20,6 +23,7 @@ Q_SIGNALS:
     void dragFinished();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "widgets/QOperationPanel.h"
 
 #include <QResizeEvent>
+#include <QShowEvent>
 
 QOperationPanel::QOperationPanel(QWidget* parent) : QWidget(parent) {}
 
@@ -22,4 +23,12 @@ void QOperationPanel::resizeEvent(QResizeEvent* event)
     if (m_panel)
         m_panel->resize(event->size());
     QWidget::resizeEvent(event);
+}
+
+void QOperationPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window brought back by the window system shows what it showed before.
+    if (!event->spontaneous() && m_panel && m_panel->parentWidget() != this)
+        setPanel(m_panel);
 }

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 // The side container of a work area: it shows exactly one panel at a time, filling its
-// whole area. Panels handed over are only hidden when the next one comes, never deleted.
+// whole area. Panels handed over are only hidden when the next one comes, never deleted. A
+// panel both work areas show (the layer manager) lives in the container that showed it last;
+// the other one takes it back when its work area is shown again, rather than stay empty.
 class QOperationPanel : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // A panel deleted elsewhere must not be touched on the next change.

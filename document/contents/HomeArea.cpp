@@ -61,8 +61,13 @@ void HomeArea::loadXml(rapidxml::xml_node<>* element)
             loaded.push_back(point);
         }
     }
+    // Fresh points cannot be in the list already: appended without the search, which made
+    // loading a large area quadratic, and announced once.
+    m_points.reserve(m_points.size() + loaded.size());
     for (HomeAreaPoint* point : loaded)
-        addPoint(point);
+        appendPoint(point);
+    if (!loaded.empty())
+        notifyChanged();
     if (rapidxml::xml_node<>* materials = element->first_node("materials"))
         RenderMaterial::loadList({m_groundMaterial, m_skyMaterial}, materials);
 }
@@ -97,8 +102,13 @@ void HomeArea::addPoint(HomeAreaPoint* point)
 {
     if (!point || std::find(m_points.begin(), m_points.end(), point) != m_points.end())
         return;
-    m_points.push_back(point);
+    appendPoint(point);
     notifyChanged();
+}
+
+void HomeArea::appendPoint(HomeAreaPoint* point)
+{
+    m_points.push_back(point);
     point->setArea(this);
     point->destroyed.connect(this, &HomeArea::onPointDestroyed);
 }

@@ -47,6 +47,8 @@ public:
     RenderMaterial* getSkyMaterial() const { return m_skyMaterial; }
 
 private:
+    // Takes the corner into the list without looking for it there first.
+    void appendPoint(HomeAreaPoint* point);
     void onPointDestroyed(DestroySender* sender);
     std::vector<Vector2> alivePositions() const;
 

@@ -1,11 +1,21 @@
 #include "document/home/DesignFile.h"
 
 #include "document/contents/HomeArea.h"
+#include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomePillar.h"
+#include "document/contents/HomePointLight.h"
+#include "document/contents/HomeRule.h"
+#include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
+#include "document/environment/HomeEnvCube.h"
+#include "document/mouldings/HomeDecorateLine.h"
+#include "document/wiring/HomePowerBox.h"
+#include "document/wiring/HomePowerLine.h"
+#include "document/wiring/HomePowerPanel.h"
+#include "document/home/EntityHoldings.h"
 #include "document/storage/EmbedFile.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/Log.h"
@@ -44,28 +54,39 @@ ZipLimits designLimits()
 }
 
 // What one entity of a kind adds to the peak memory of the program that opens a design of
-// thousands of them and shows it in 3D (Mesa's software renderer, one frame drawn), over what
-// a pillar adds: the measured figure with a quarter more, rounded up.
+// thousands of them and shows it in 3D (Mesa's software renderer, one frame drawn), and to the
+// time its GUI thread spends on it, over what a pillar adds: the larger of the two, memory
+// with a quarter more, rounded up. What an entity holds beyond the measured example weighs
+// on its own (EntityHoldings).
 struct EntityWeight {
     const char* className;
     std::size_t units;
 };
 const EntityWeight kEntityWeights[] = {
-    {HomePillar::staticClassName(), 1},    // 17 KiB
-    {HomeWall::staticClassName(), 4},      // 53 KiB, a separate wall of 4 m
-    {HomeDoor::staticClassName(), 8},      // 106 KiB more for the wall that holds it
-    {HomeWindow::staticClassName(), 16},   // 206 KiB more for the wall that holds it
-    {HomeObject::staticClassName(), 4},    // 49 KiB, a bed or a desk
-    {HomeLampLight::staticClassName(), 3}, // 40 KiB
-    {HomeArea::staticClassName(), 3},      // 37 KiB, a floor of four points
+    {HomePillar::staticClassName(), 1},       // 17 KiB, 0.12-0.2 ms
+    {HomeWall::staticClassName(), 4},         // 45 KiB, 3.5 times a pillar's time, a separate wall of 4 m
+    {HomeDoor::staticClassName(), 8},         // 106 KiB more for the wall that holds it
+    {HomeWindow::staticClassName(), 16},      // 206 KiB more for the wall that holds it
+    {HomeObject::staticClassName(), 4},       // 43 KiB, 3.1 times the time, a bed or a desk
+    {HomeLampLight::staticClassName(), 3},    // 32 KiB, 3 times the time
+    {HomePointLight::staticClassName(), 2},   // 25 KiB; the 16 shadow maps go to the lights nearest the camera
+    {HomeEnvCube::staticClassName(), 1},      // 7 KiB; 16 cubes hold their captured maps
+    {HomeArea::staticClassName(), 3},         // 29 KiB, 2.4 times the time, a floor of four points
+    {HomeCeiling::staticClassName(), 2},      // 15 KiB, 1.1 times the time
+    {HomeDecorateLine::staticClassName(), 2}, // 24 KiB, 2.2 times the time with a profile of 8 points
+    {HomePowerBox::staticClassName(), 2},     // 10 KiB, up to 1.6 times the time, on a wall
+    {HomePowerPanel::staticClassName(), 2},   // 11 KiB, up to 1.1 times the time, on a wall
+    {HomePowerLine::staticClassName(), 1},    // 12 KiB, 0.5 to 1.7 times the time with two points
+    {HomeRule::staticClassName(), 1},         // 12 KiB, up to 0.9 times the time
+    {HomeText::staticClassName(), 1},         // 3 KiB, a word
 };
-// The other kinds (ceilings, mouldings, texts, ...) count as the heaviest, so that no kind
-// takes a design past the memory the limit is chosen for.
+// The other kinds count as the heaviest, so that no kind takes a design past the memory the
+// limit is chosen for.
 constexpr std::size_t kUnweighedUnits = 16;
 
-// The units the part makes: itself and the elements of its first "attachments" element.
-// The part's names are not cut off by a NUL.
-std::size_t unitsOf(const rapidxml::xml_node<>& part)
+// The units of the kinds the part makes: itself and the elements of its first "attachments"
+// element. The part's names are not cut off by a NUL.
+std::size_t kindUnitsOf(const rapidxml::xml_node<>& part)
 {
     std::size_t units = DesignFile::entityUnits({part.name(), part.name_size()});
     const rapidxml::xml_node<>* attachments = part.first_node(kAttachments, std::strlen(kAttachments));
@@ -104,20 +125,25 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
         return;
     }
     // Counted while each entity's text is checked, before any is made: the count stops the
-    // check as soon as it passes the bound.
-    std::size_t units = 0;
-    const auto countUnits = [&units](const rapidxml::xml_node<>& part) {
-        units += unitsOf(part);
-        return units <= kMaxDesignUnits;
+    // check as soon as it passes the bound. The kinds are told apart from what they hold for
+    // the refusal's message.
+    std::size_t kindUnits = 0;
+    std::size_t heldUnits = 0;
+    EntityHoldings holdings(m_archive);
+    const auto countUnits = [&](const rapidxml::xml_node<>& part) {
+        kindUnits += kindUnitsOf(part);
+        heldUnits += holdings.unitsOf(part);
+        return kindUnits + heldUnits <= kMaxDesignUnits;
     };
     // The entities are read one at a time: a tree of the whole design would take several times
     // its text in fresh memory, which is most of what a first load costs.
     if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, {}, outlineLimits(), countUnits)
         || !m_xml.root()) {
-        if (units > kMaxDesignUnits) {
-            writeLog("design file: %s not read: entities of more than %zu units", localPath.constData(),
-                     kMaxDesignUnits);
-            m_refusal = Refusal::TooManyEntities;
+        if (kindUnits + heldUnits > kMaxDesignUnits) {
+            writeLog("design file: %s not read: entities of more than %zu units (%zu of their kinds, %zu of what "
+                     "they hold, when the check stopped)",
+                     localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits);
+            m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities : Refusal::HoldsTooMuch;
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         }

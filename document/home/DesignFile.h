@@ -17,20 +17,22 @@ public:
     // The section of "main.xml" whose elements are the design's entities.
     static constexpr const char* kEntitiesSection = "entities";
     // How large a design may be, in units of what a pillar costs opened and shown in 3D
-    // (entityUnits): each of its top-level entities and each door and window of its walls
-    // becomes a plan item and a 3D object. This many units are 150,000 pillars (1.7 GiB at the
-    // peak shown in 3D), 7,500 walls each with a window (1.8 GiB), 37,500 separate walls or
-    // 2,941 furnished rooms (four walls, a door, a window, two objects, a floor: 51 units),
-    // well within 4 GB.
+    // (entityUnits, and EntityHoldings for what an entity holds): each of its top-level
+    // entities and each door and window of its walls becomes a plan item and a 3D object. This
+    // many units are 150,000 pillars (2.1 GiB at the peak shown in 3D), 7,500 walls each with a
+    // window (1.8 GiB), 37,500 separate walls or 2,941 furnished rooms (four walls, a door, a
+    // window, two objects, a floor: 51 units), well within 4 GB.
     static constexpr std::size_t kMaxDesignUnits = 150000;
-    // The units one entity of the class takes; classes not weighed count as the heaviest.
+    // The units one entity of the class takes by its kind; classes not weighed count as the
+    // heaviest.
     static std::size_t entityUnits(std::string_view className);
 
     // Why a file is no design this program opens.
     enum class Refusal {
         None,
         Unreadable,       // missing, no zip, damaged, no readable "main.xml", not well-formed
-        TooManyEntities,  // entities of more than kMaxDesignUnits
+        TooManyEntities,  // entities of more than kMaxDesignUnits by their kinds alone
+        HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
     };
 

@@ -48,6 +48,7 @@ void RenderMaterial::declareFields(ClassDefinitionBase& d)
 
 void RenderMaterial::onFieldChanged(ClassDefinitionBase::Field* field, EntityBase*)
 {
+    m_modelDefault = false;
     // A null field means "anything may have changed"; no texture name changed for certain.
     if (!field)
         return;
@@ -114,6 +115,7 @@ void RenderMaterial::setEnvReflectMaterial(EnvReflectMaterial* part)
         if (old)
             old->destroy();
     }
+    m_modelDefault = false;
     materialChanged.emit(this);
 }
 
@@ -150,6 +152,7 @@ RenderMaterial* RenderMaterial::clone() const
 {
     auto* copy = new RenderMaterial;
     classDefinition()->copyFields(this, copy);
+    copy->m_modelDefault = m_modelDefault;
     copy->renewDiffuseRef();
     copy->renewNormalRef();
     if (m_envReflect) {
@@ -164,8 +167,10 @@ rapidxml::xml_node<>* RenderMaterial::saveList(const std::vector<RenderMaterial*
                                                rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* list = document.allocate_node(rapidxml::node_element, "materials");
-    for (RenderMaterial* material : materials)
-        list->append_node(material->saveXml(document));
+    for (RenderMaterial* material : materials) {
+        if (!material->isModelDefault())
+            list->append_node(material->saveXml(document));
+    }
     return list;
 }
 

@@ -63,8 +63,16 @@ public:
     void setDefaultTextures();
     // Writes the given values straight into the fields, without notification.
     void applyEngineValues(const EngineMaterialValues& values);
-    // A copy with its own reflection part and its own references to the same embedded files.
+    // A copy with its own reflection part and its own references to the same embedded files;
+    // a copy of a model default is one too.
     RenderMaterial* clone() const;
+
+    // Made by a model load from the model's own look and not changed since: shown and listed
+    // like any material, but left out of a save, so that looking at a design in 3D never
+    // changes what saving it writes. A change of a field or of the reflection part ends it;
+    // a material read from a file never is one.
+    bool isModelDefault() const { return m_modelDefault; }
+    void markModelDefault() { m_modelDefault = true; }
 
     // The held embedded-file references, empty unless the texture name is "embed:" and
     // names a file of the design.
@@ -77,8 +85,8 @@ public:
     // The reflection part was attached or removed.
     Signal<void(RenderMaterial*)> materialChanged;
 
-    // An element "materials" holding every material's element in list order; the caller
-    // appends it to the owner's element.
+    // An element "materials" holding the element of every material but the model defaults,
+    // in list order; the caller appends it to the owner's element.
     static rapidxml::xml_node<>* saveList(const std::vector<RenderMaterial*>& materials,
                                           rapidxml::xml_document<>& document);
     // Fixed slots: the i-th child element of `element` loads into the i-th material, whatever
@@ -100,6 +108,7 @@ private:
     Vector2 m_uvScale{1.0f, 1.0f};
     bool m_isSelfLuminous = false;
     bool m_isTransparent = false;
+    bool m_modelDefault = false;
 
     std::shared_ptr<EmbedFileRef> m_diffuseRef;
     std::shared_ptr<EmbedFileRef> m_normalRef;

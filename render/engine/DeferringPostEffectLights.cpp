@@ -2,6 +2,7 @@
 
 #include "foundation/UniqueNames.h"
 #include "render/engine/PointLightShadow.h"
+#include "render/engine/PointShadowPool.h"
 #include "render/engine/RenderEngine.h"
 #include "render/lights/LightConstants.h"
 #include "render/lights/MyLightCameraSetup.h"
@@ -127,6 +128,8 @@ void DeferringPostEffect::renderPointLights()
     setIfDeclared(pass->getFragmentProgramParameters(), "viewPorjMatrix", viewProj);
     setIfDeclared(pass->getFragmentProgramParameters(), "eyePosition", m_camera->getDerivedPosition());
     Ogre::RenderTarget* target = m_litColourTexture->getBuffer()->getRenderTarget();
+    if (m_shadowEnabled)
+        RenderEngine::instance()->pointShadowPool().assign(lights, m_camera);
     for (PointLightShadow* light : lights)
         light->renderLightPass(target, m_shadowEnabled, m_pointLightVolume, m_camera);
 }

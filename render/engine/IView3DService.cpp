@@ -104,6 +104,16 @@ void IView3DService::wheelTurned(View3DMouseEvent* event)
     dispatch(event, &IView3DEventHandler::wheelTurned);
 }
 
+void IView3DService::pointerLeft()
+{
+    // No frame of its own: the window system tells of crossings whenever a window comes over
+    // the pointer, and a view that shows nothing for the pointer stays as it is.
+    for (IView3DEventHandler* handler : m_handlers) {
+        if (handler)
+            handler->pointerLeft(m_view);
+    }
+}
+
 void IView3DService::keyPressed(View3DKeyEvent* event)
 {
     if (dispatch(event, &IView3DEventHandler::keyPressed))

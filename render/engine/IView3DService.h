@@ -35,6 +35,7 @@ public:
     void mouseReleased(View3DMouseEvent* event);
     void mouseMoved(View3DMouseEvent* event);
     void wheelTurned(View3DMouseEvent* event);
+    void pointerLeft();
     // Unconsumed keys: Delete alone deletes the 3D selection, every other key goes to the
     // editor application's menu shortcuts.
     void keyPressed(View3DKeyEvent* event);

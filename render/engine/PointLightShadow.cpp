@@ -1,12 +1,13 @@
 #include "render/engine/PointLightShadow.h"
 
-#include "foundation/UniqueNames.h"
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PointShadowPool.h"
 #include "render/engine/RenderEngine.h"
 #include "render/lights/LightConstants.h"
 #include "render/lights/PointLightShared.h"
 #include "render/materials/ShaderConstants.h"
 #include "render/scene/CubeFaces.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreCamera.h>
@@ -21,12 +22,9 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
-#include <OgreTextureManager.h>
-#include <OgreViewport.h>
 
 namespace {
 
-const int MapSize = 512;
 // Far beyond any room: the largest half float, so an empty direction never shadows.
 const float NothingThere = 65504.0f;
 
@@ -37,31 +35,20 @@ PointLightShadow::PointLightShadow()
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_light = scene->createLight();
     m_light->setType(Ogre::Light::LT_POINT);
-    scene->getRootSceneNode()->createChildSceneNode()->attachObject(m_light);
-
-    PointLightShared& shared = RenderEngine::instance()->pointLightShared();
-    m_shadowMap = Ogre::TextureManager::getSingleton().createManual(
-        "pointlight_shadowmap" + nextUniqueName(), Ogre::RGN_INTERNAL, Ogre::TEX_TYPE_CUBE_MAP, MapSize, MapSize, 0,
-        Ogre::PF_FLOAT16_R, Ogre::TU_RENDERTARGET);
-    for (size_t face = 0; face < 6; ++face) {
-        Ogre::RenderTarget* target = m_shadowMap->getBuffer(face, 0)->getRenderTarget();
-        target->setAutoUpdated(false);
-        target->setDepthBufferPool(3);
-        target->addViewport(shared.camera)->setClearEveryFrame(false);
-    }
+    // Through a group: the root's own list of children is searched to take one out.
+    createObjectNode(scene)->attachObject(m_light);
 }
 
 PointLightShadow::~PointLightShadow()
 {
-    if (!m_shadowMap)
-        return;
-    if (RenderEngine* engine = RenderEngine::existing()) {
-        PointLightShared& shared = engine->pointLightShared();
-        for (size_t face = 0; face < 6; ++face)
-            shared.renderer.forget(m_shadowMap->getBuffer(face, 0)->getRenderTarget());
-    }
-    Ogre::TextureManager::getSingleton().remove(m_shadowMap);
-    m_shadowMap.reset();
+    if (PointShadowPool* pool = RenderEngine::existing() ? RenderEngine::existing()->existingPointShadowPool() : nullptr)
+        pool->release(this);
+}
+
+void PointLightShadow::setShadowMap(const Ogre::TexturePtr& map)
+{
+    m_shadowMap = map;
+    m_shadowDrawn = false;
 }
 
 void PointLightShadow::releaseSharedMaterials()
@@ -77,12 +64,13 @@ void PointLightShadow::renderLightPass(Ogre::RenderTarget* target, bool shadowsE
     if (!m_light->getVisible())
         return;
     Ogre::Pass* pass = DeferringPostEffect::firstPass(volume);
-    pass->getTextureUnitState("shadow_map")->setTexture(m_shadowMap);
+    pass->getTextureUnitState("shadow_map")->setTexture(
+        m_shadowMap ? m_shadowMap : RenderEngine::instance()->pointShadowPool().unshadowedMap());
     const Ogre::Vector3 position = m_light->getDerivedPosition();
     const float range = m_light->getAttenuationRange();
     if (!camera->isVisible(Ogre::Sphere(position, range)))
         return;
-    if (shadowsEnabled)
+    if (shadowsEnabled && m_shadowMap)
         renderShadowMap();
 
     Ogre::Root::getSingleton().getRenderSystem()->_setViewport(target->getViewport(0));

@@ -10,25 +10,30 @@ class Light;
 class RenderTarget;
 } // namespace Ogre
 
-// One point light of the scene with its cube shadow map. The light hangs on a scene node of
-// its own under the root: its owner places it through light()->getParentSceneNode() and sets
-// its diffuse colour (alpha carries the intensity), attenuation range and visibility on the
-// light. Made and destroyed through RenderEngine::createPointLight / destroyPointLight.
+// One point light of the scene with the cube shadow map it draws into while it holds one (see
+// PointShadowPool). The light hangs on a scene node of its own (createObjectNode): its owner places
+// it through light()->getParentSceneNode() and sets its diffuse colour (alpha carries the
+// intensity), attenuation range and visibility on the light. Made and destroyed through
+// RenderEngine::createPointLight / destroyPointLight.
 class PointLightShadow {
 public:
     PointLightShadow();
-    // Removes the cube map; the light itself goes with RenderEngine::destroyPointLight.
+    // Gives its map back; the light itself goes with RenderEngine::destroyPointLight.
     ~PointLightShadow();
     PointLightShadow(const PointLightShadow&) = delete;
     PointLightShadow& operator=(const PointLightShadow&) = delete;
 
     Ogre::Light* light() const { return m_light; }
+    // The map the pool lent the light; null while it has none.
     const Ogre::TexturePtr& shadowMap() const { return m_shadowMap; }
+    // A map lent by the pool (or taken back, null): a new one is drawn before it is read.
+    void setShadowMap(const Ogre::TexturePtr& map);
 
     // Adds the light into the lit colour of target's first viewport with the shared volume:
     // nothing when the light is hidden or its range sphere is out of the camera's view. With
-    // shadows on, the cube map is drawn again first when the light is new or moved, or when a
-    // caster within its range changed.
+    // shadows on and a map lent, the cube map is drawn again first when the map is new to the
+    // light or the light moved, or when a caster within its range changed; without a map the
+    // light casts no shadow.
     void renderLightPass(Ogre::RenderTarget* target, bool shadowsEnabled, Ogre::Entity* volume, Ogre::Camera* camera);
 
     // Drops the shared point-light material at engine shut-down.

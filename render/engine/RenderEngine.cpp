@@ -7,6 +7,7 @@
 #include "render/engine/EngineCapabilities.h"
 #include "render/engine/IView3DService.h"
 #include "render/engine/ObjectThumbRenderer.h"
+#include "render/engine/PointShadowPool.h"
 #include "render/engine/RenderSettingApply.h"
 #include "render/lights/PointLightShared.h"
 #include "render/materials/DocEmbedMirror.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/Signal.h"
 #include "render/engine/FramePacer.h"
+#include "render/engine/RecordList.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreMesh.h>
@@ -18,6 +19,7 @@ class DocEmbedMirror;
 class ImageCodecGuard;
 class IView3DEventHandler;
 class PointLightShadow;
+class PointShadowPool;
 class SpotLightVolume;
 struct PointLightShared;
 
@@ -128,18 +130,21 @@ public:
                                    Ogre::AxisAlignedBox* bounds = nullptr,
                                    std::map<std::string, Ogre::SceneNode*>* namedNodes = nullptr);
 
-    // Local lights. A point light is made with its cube shadow map on a node of its own under
-    // the root; destroying it destroys the light and its node, with or without a record. A
+    // Local lights. A point light is made on a node of its own under the root and borrows a
+    // cube shadow map from the pool while it matters to the view; destroying it destroys the light and its node, with or without a record. A
     // spot-light record starts at direction (0, 0, -1), range 2.5, inner 40 and outer 60
     // degrees, without a volume; destroying a record not made here leaves it alone.
     Ogre::Light* createPointLight();
     void destroyPointLight(Ogre::Light* light);
     SpotLightVolume* createSpotLight();
     void destroySpotLight(SpotLightVolume* record);
-    const std::vector<PointLightShadow*>& pointLights() const { return m_pointLights; }
-    const std::vector<SpotLightVolume*>& spotLights() const { return m_spotLights; }
+    const std::vector<PointLightShadow*>& pointLights() const { return m_pointLights.records(); }
+    const std::vector<SpotLightVolume*>& spotLights() const { return m_spotLights.records(); }
     // The camera, depth material and renderer all point lights share; made on first use.
     PointLightShared& pointLightShared();
+    // The point lights' shadow maps; made on first use.
+    PointShadowPool& pointShadowPool();
+    PointShadowPool* existingPointShadowPool() const { return m_pointShadowPool.get(); }
 
 private:
     RenderEngine();
@@ -155,9 +160,10 @@ private:
     void releaseOverlays();
     void releaseLightRecords();
 
-    std::vector<PointLightShadow*> m_pointLights;
-    std::vector<SpotLightVolume*> m_spotLights;
+    RecordList<PointLightShadow> m_pointLights;
+    RecordList<SpotLightVolume> m_spotLights;
     std::unique_ptr<PointLightShared> m_pointLightShared;
+    std::unique_ptr<PointShadowPool> m_pointShadowPool;
     std::shared_ptr<IView3DEventHandler> m_cameraHandler;
     std::vector<Ogre::Entity*> m_highlightList;
     Ogre::SubEntity* m_hoverPart = nullptr;

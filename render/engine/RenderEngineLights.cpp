@@ -1,32 +1,28 @@
 #include "render/engine/RenderEngine.h"
 
 #include "render/engine/PointLightShadow.h"
+#include "render/engine/PointShadowPool.h"
 #include "render/lights/PointLightShared.h"
 #include "render/lights/SpotLightVolume.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include <algorithm>
-
 Ogre::Light* RenderEngine::createPointLight()
 {
-    m_pointLights.push_back(new PointLightShadow);
-    return m_pointLights.back()->light();
+    auto* record = new PointLightShadow;
+    m_pointLights.add(record->light(), record);
+    return record->light();
 }
 
 void RenderEngine::destroyPointLight(Ogre::Light* light)
 {
     if (!light)
         return;
-    auto found = std::find_if(m_pointLights.begin(), m_pointLights.end(),
-                              [light](const PointLightShadow* record) { return record->light() == light; });
-    if (found != m_pointLights.end()) {
-        delete *found;
-        m_pointLights.erase(found);
-    }
+    delete m_pointLights.take(light);
     // After shut-down the scene manager has taken its lights with it.
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     if (!scene)
@@ -34,22 +30,19 @@ void RenderEngine::destroyPointLight(Ogre::Light* light)
     Ogre::SceneNode* node = light->getParentSceneNode();
     scene->destroyLight(light);
     if (node && node->numAttachedObjects() == 0 && node->numChildren() == 0)
-        scene->destroySceneNode(node);
+        destroyNodeTree(node);
 }
 
 SpotLightVolume* RenderEngine::createSpotLight()
 {
-    m_spotLights.push_back(new SpotLightVolume);
-    return m_spotLights.back();
+    auto* record = new SpotLightVolume;
+    m_spotLights.add(record, record);
+    return record;
 }
 
 void RenderEngine::destroySpotLight(SpotLightVolume* record)
 {
-    auto found = std::find(m_spotLights.begin(), m_spotLights.end(), record);
-    if (found == m_spotLights.end())
-        return;
-    m_spotLights.erase(found);
-    delete record;
+    delete m_spotLights.take(record);
 }
 
 PointLightShared& RenderEngine::pointLightShared()
@@ -59,15 +52,22 @@ PointLightShared& RenderEngine::pointLightShared()
     return *m_pointLightShared;
 }
 
+PointShadowPool& RenderEngine::pointShadowPool()
+{
+    if (!m_pointShadowPool)
+        m_pointShadowPool = std::make_unique<PointShadowPool>();
+    return *m_pointShadowPool;
+}
+
 void RenderEngine::releaseLightRecords()
 {
     // The records hold textures, meshes and entities of the engine root: they cannot outlive
     // it. Their owners find no record afterwards and leave them alone.
-    for (PointLightShadow* record : m_pointLights)
+    for (PointLightShadow* record : m_pointLights.takeAll())
         delete record;
-    m_pointLights.clear();
-    for (SpotLightVolume* record : m_spotLights)
+    for (SpotLightVolume* record : m_spotLights.takeAll())
         delete record;
-    m_spotLights.clear();
+    // The maps' faces are the shared renderer's targets.
+    m_pointShadowPool.reset();
     m_pointLightShared.reset();
 }

@@ -6,8 +6,11 @@
 #include <OgreRenderTarget.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneQuery.h>
 #include <OgreSubEntity.h>
 #include <OgreViewport.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,28 @@ bool castsFromMainQueue(const Ogre::SubEntity* sub)
     return sub->isVisible() && queue == Ogre::RENDER_QUEUE_MAIN;
 }
 
+// The entities that may cast into the target: with a reach, those the octree finds within it,
+// in a fixed order (a design of thousands of lamps has thousands of entities, and each of a
+// point light's six faces would otherwise look at every one); without, every entity.
+std::vector<Ogre::Entity*> candidates(Ogre::SceneManager* scene, const Ogre::Sphere* reach)
+{
+    std::vector<Ogre::Entity*> entities;
+    if (!reach) {
+        for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME))
+            entities.push_back(static_cast<Ogre::Entity*>(named.second));
+        return entities;
+    }
+    Ogre::SphereSceneQuery* query = scene->createSphereQuery(*reach, 0xFFFFFFFF);
+    query->setQueryTypeMask(Ogre::SceneManager::ENTITY_TYPE_MASK);
+    for (Ogre::MovableObject* found : query->execute().movables) {
+        if (auto* entity = dynamic_cast<Ogre::Entity*>(found))
+            entities.push_back(entity);
+    }
+    scene->destroyQuery(query);
+    std::sort(entities.begin(), entities.end());
+    return entities;
+}
+
 } // namespace
 
 bool CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
@@ -26,8 +51,7 @@ bool CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
 {
     std::vector<Caster> casters;
     std::vector<Ogre::SubEntity*> parts;
-    for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME)) {
-        auto* entity = static_cast<Ogre::Entity*>(named.second);
+    for (Ogre::Entity* entity : candidates(scene, reach)) {
         if (!entity->isInScene() || !entity->isVisible() || !entity->getCastShadows())
             continue;
         // An infinite box (the sky) or an empty one has no place in a depth map.

@@ -183,7 +183,9 @@ std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::s
     std::vector<unsigned char> head(kHeadBytes);
     head.resize(picture->read(head.data(), head.size()));
     std::string fault = pictureSizeFault(head.data(), head.size(), mayBeTga, kTexturePictureLimits);
-    const bool jpegGoesOn = head.size() == kHeadBytes && head[0] == 0xFF && head[1] == 0xD8 && !picture->eof();
+    // Only a JPEG whose head declares no size yet is read on; one whose size is refused is not.
+    const bool jpegGoesOn = head.size() == kHeadBytes && head[0] == 0xFF && head[1] == 0xD8 && !picture->eof()
+                            && !declaredPictureSize(head.data(), head.size(), mayBeTga);
     if ((fault.empty() && !bytes) || (!fault.empty() && !jpegGoesOn))
         return fault;
     // Read whole only now: a picture within the limits for its decoder, or a JPEG whose frame

@@ -10,6 +10,10 @@
 #include <OgrePixelFormat.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +29,10 @@ const char* codecType(const QString& reference)
     return nullptr;
 }
 
-// The file's bytes stay in `bytes`; the stream only points at them.
-Ogre::DataStreamPtr openSource(const QString& reference, QByteArray& bytes)
+// A file path is read through the open file, not into memory first: the codec checks the
+// picture's head before it reads the rest, so a huge file that is no picture of ours costs
+// only its first bytes.
+Ogre::DataStreamPtr openSource(const QString& reference)
 {
     if (reference.startsWith(QLatin1String(kEmbedTexturePrefix))
         || reference.startsWith(QLatin1String(kInnerTexturePrefix))) {
@@ -35,10 +41,17 @@ Ogre::DataStreamPtr openSource(const QString& reference, QByteArray& bytes)
             return {};
         return Ogre::ResourceGroupManager::getSingleton().openResource(source.name, source.group, nullptr, false);
     }
-    bytes = readFileBytes(reference);
-    if (bytes.isEmpty())
+    QFile file;
+    if (!openRegularFile(file, reference) || file.size() == 0)
         return {};
-    return Ogre::DataStreamPtr(new Ogre::MemoryDataStream(bytes.data(), static_cast<size_t>(bytes.size()), false, true));
+    const int descriptor = ::dup(file.handle());
+    FILE* handle = descriptor < 0 ? nullptr : ::fdopen(descriptor, "rb");
+    if (!handle) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return {};
+    }
+    return std::make_shared<Ogre::FileHandleDataStream>(QFile::encodeName(reference).toStdString(), handle);
 }
 
 QImage decodeToRgba(const Ogre::Codec& codec, const Ogre::DataStreamPtr& stream)
@@ -71,8 +84,7 @@ QImage loadTextureImage(const QString& reference, const QSize& size)
         return {};
     try {
         const Ogre::Codec* codec = Ogre::Codec::getCodec(type);
-        QByteArray bytes;
-        const Ogre::DataStreamPtr stream = codec ? openSource(reference, bytes) : Ogre::DataStreamPtr();
+        const Ogre::DataStreamPtr stream = codec ? openSource(reference) : Ogre::DataStreamPtr();
         if (!stream)
             return {};
         const QImage full = decodeToRgba(*codec, stream);

@@ -17,6 +17,10 @@ public:
     virtual bool keyPressed(View3DKeyEvent*, IView3D*) { return false; }
     // No caller delivers key releases.
     virtual bool keyReleased(View3DKeyEvent*, IView3D*) { return false; }
+    // The pointer left the view (for another widget, or a window that took the input): what
+    // the handler shows for the place under the pointer no longer holds, and goes, with a
+    // frame asked for only when something went. Every slot hears it.
+    virtual void pointerLeft(IView3D*) {}
     // Called when the handler enters a slot and when it leaves one.
     virtual void activate() {}
     virtual void deactivate() {}

@@ -29,6 +29,14 @@ Placement placementOf(const Ogre::Node* child, const Placement& parent)
     return p;
 }
 
+Placement currentPlacement(const Ogre::Node* node)
+{
+    const Ogre::Node* parent = node->getParent();
+    if (!parent)
+        return {node->getPosition(), node->getOrientation(), node->getScale()};
+    return placementOf(node, currentPlacement(parent));
+}
+
 void mergeSubtree(const Ogre::SceneNode* node, const Placement& placement, Ogre::AxisAlignedBox& box)
 {
     Ogre::Affine3 transform;
@@ -50,4 +58,12 @@ Ogre::AxisAlignedBox currentSubtreeWorldBounds(const Ogre::SceneNode* node)
     Ogre::AxisAlignedBox box;
     mergeSubtree(node, {node->_getDerivedPosition(), node->_getDerivedOrientation(), node->_getDerivedScale()}, box);
     return box;
+}
+
+Ogre::Affine3 currentWorldTransform(const Ogre::Node* node)
+{
+    const Placement p = currentPlacement(node);
+    Ogre::Affine3 transform;
+    transform.makeTransform(p.position, p.scale, p.orientation);
+    return transform;
 }

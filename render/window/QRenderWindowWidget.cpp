@@ -1,5 +1,6 @@
 #include "render/window/QRenderWindowWidget.h"
 
+#include "foundation/EventBoundary.h"
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
 #include "render/engine/IView3DService.h"
@@ -133,6 +134,17 @@ void QRenderWindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
         HeldKeys::release(virtualKeyFromQtKey(event->key()));
+}
+
+void QRenderWindowWidget::leaveEvent(QEvent* event)
+{
+    // A hover shown for the place the pointer left would stay in the picture, behind the
+    // dialog of a panel button the pointer went to, until the pointer came back.
+    EventBoundary::run("3D view left", [] {
+        if (IView3DService* service = IView3DService::instance())
+            service->pointerLeft();
+    });
+    QWidget::leaveEvent(event);
 }
 
 void QRenderWindowWidget::focusOutEvent(QFocusEvent* event)

@@ -1,21 +1,21 @@
 #include "scene3d/lights/EnvCube3dObject.h"
 
 #include "document/environment/HomeEnvCube.h"
-#include "foundation/DeferredCallQueue.h"
 #include "foundation/UniqueNames.h"
 #include "foundation/WeakRef.h"
 #include "render/captures/HomeEnvCubeEngine.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/meshes/LineObject.h"
 #include "render/meshes/MeshGeometry.h"
-#include "render/meshes/ObjectMeshes.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
+#include "scene3d/lights/EnvCubeCaptures.h"
+#include "scene3d/materials/MaterialClone.h"
 #include "scene3d/materials/PassConstants.h"
 
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -47,6 +47,50 @@ EnvCube3dObject* liveCube(const QString& guid)
     return nullptr;
 }
 
+// One sphere mesh serves every cube: its 1,089 vertices with their copies for the picking probe
+// cost about 150 KB, which a design of thousands of cubes would pay for each.
+struct SharedSphere {
+    Ogre::MeshPtr mesh;
+    size_t users = 0;
+};
+
+SharedSphere& sharedSphere()
+{
+    static SharedSphere sphere;
+    return sphere;
+}
+
+Ogre::MeshPtr acquireSphereMesh()
+{
+    SharedSphere& shared = sharedSphere();
+    if (!shared.mesh) {
+        std::vector<Ogre::Vector3> positions;
+        std::vector<Ogre::Vector3> tangents;
+        std::vector<uint16_t> indices;
+        MeshGeometry::createUvSphere(positions, indices, SphereRadius, SphereRings, SphereSegments, &tangents);
+        std::vector<MeshVertex> vertices(positions.size());
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const Ogre::Vector3 normal = positions[i].normalisedCopy();
+            std::copy(positions[i].ptr(), positions[i].ptr() + 3, vertices[i].position);
+            std::copy(normal.ptr(), normal.ptr() + 3, vertices[i].normal);
+            vertices[i].uv[0] = vertices[i].uv[1] = 0.0f;
+            std::copy(tangents[i].ptr(), tangents[i].ptr() + 3, vertices[i].tangent);
+        }
+        shared.mesh = SceneContainerNode::buildMesh("EnvSphere" + nextUniqueName(), vertices, indices, Ogre::RGN_DEFAULT);
+    }
+    ++shared.users;
+    return shared.mesh;
+}
+
+void releaseSphereMesh()
+{
+    SharedSphere& shared = sharedSphere();
+    if (--shared.users > 0)
+        return;
+    Ogre::MeshManager::getSingleton().remove(shared.mesh);
+    shared.mesh.reset();
+}
+
 void writeCubeBox(HomeEnvCube* cube, const Ogre::MaterialPtr& material)
 {
     writeProjectionBox(firstPass(material), cube->position3d(), cube->position3d() + cube->viewOffset(),
@@ -70,11 +114,13 @@ EnvCube3dObject::~EnvCube3dObject()
     // The sphere entity goes first, so nothing uses its mesh and material when they go.
     clearContent();
     m_sphereEntity = nullptr;
-    if (m_cubeTexture)
+    if (m_cubeTexture) {
         Ogre::TextureManager::getSingleton().remove(m_cubeTexture);
-    if (m_sphereMaterial)
-        Ogre::MaterialManager::getSingleton().remove(m_sphereMaterial);
-    removeObjectMesh(m_sphereMesh);
+        EnvCubeCaptures::mapReleased();
+    }
+    m_sphereMaterial.reset();
+    if (m_sphereMesh)
+        releaseSphereMesh();
 }
 
 HomeEnvCube* EnvCube3dObject::cube() const
@@ -84,28 +130,14 @@ HomeEnvCube* EnvCube3dObject::cube() const
 
 void EnvCube3dObject::buildSphere()
 {
-    std::vector<Ogre::Vector3> positions;
-    std::vector<Ogre::Vector3> tangents;
-    std::vector<uint16_t> indices;
-    MeshGeometry::createUvSphere(positions, indices, SphereRadius, SphereRings, SphereSegments, &tangents);
-    std::vector<MeshVertex> vertices(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const Ogre::Vector3 normal = positions[i].normalisedCopy();
-        std::copy(positions[i].ptr(), positions[i].ptr() + 3, vertices[i].position);
-        std::copy(normal.ptr(), normal.ptr() + 3, vertices[i].normal);
-        vertices[i].uv[0] = vertices[i].uv[1] = 0.0f;
-        std::copy(tangents[i].ptr(), tangents[i].ptr() + 3, vertices[i].tangent);
-    }
-    m_sphereMesh = buildMesh("EnvSphere" + nextUniqueName(), vertices, indices);
+    m_sphereMesh = acquireSphereMesh();
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_sphereEntity = scene->createEntity(m_sphereMesh);
     sceneNode()->attachObject(m_sphereEntity);
-    Ogre::MaterialPtr display = Ogre::MaterialManager::getSingleton().getByName(
-        "common/env_cube_display", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    if (display)
-        m_sphereMaterial = display->clone("EnvSphereMat" + nextUniqueName());
-    if (m_sphereMaterial)
-        m_sphereEntity->setMaterial(m_sphereMaterial);
+    // A private copy: the engine's registry would search every material of the group to take
+    // each cube's out again.
+    m_sphereMaterial = cloneEngineMaterial("common/env_cube_display", "EnvSphereMat" + nextUniqueName());
+    m_sphereEntity->setMaterial(m_sphereMaterial);
     m_sphereEntity->setRenderQueueGroup(SphereQueue);
     m_sphereEntity->setCastShadows(false);
     addEntity(m_sphereEntity);
@@ -121,11 +153,7 @@ void EnvCube3dObject::build()
 
 void EnvCube3dObject::postCapture()
 {
-    WeakRef<EnvCube3dObject> self(this);
-    DeferredCallQueue::post([self] {
-        if (EnvCube3dObject* object = self.get())
-            object->capture();
-    });
+    EnvCubeCaptures::request(this);
 }
 
 void EnvCube3dObject::capture()
@@ -133,6 +161,7 @@ void EnvCube3dObject::capture()
     CubeMapCapture* capturer = CubeMapCapture::instance();
     if (!m_cubeTexture) {
         m_cubeTexture = capturer->createCubeTexture();
+        EnvCubeCaptures::mapTaken();
         notifyCubeMapUpdated(*cube(), m_cubeTexture);
     }
     const bool sphereShown = m_sphereEntity && m_sphereEntity->getVisible();

@@ -16,7 +16,7 @@ class Entity;
 
 // The 3D object of a reflection cube: a small sphere at the capture point that mirrors the
 // cube's map, the probe box while selected, and captures of the scene around the capture
-// point after building and after every finished move or resize. Every cube object enters a
+// point after building and after every finished move or resize, as EnvCubeCaptures lets them. Every cube object enters a
 // process-wide registry in which reflective materials find the cube map and box of the cube
 // they name by its guid.
 class EnvCube3dObject : public ObjectBase3d
@@ -43,11 +43,16 @@ public:
     LineObject* probeBox() const { return m_probeBox; }
     LineObject* faceMarks() const { return m_faceMarks; }
 
-    // Asks for a capture on the next application tick; one for an object that has ended by
-    // then does not run.
+    // Asks for a capture on a later application tick (EnvCubeCaptures); one for an object
+    // that has ended by then does not run.
     void postCapture();
     // Renders the scene around the capture point into the cube texture, made on first use.
     void capture();
+    // Kept by EnvCubeCaptures: a capture is queued; the cube waits for a map to capture into.
+    bool isCaptureQueued() const { return m_captureQueued; }
+    void setCaptureQueued(bool queued) { m_captureQueued = queued; }
+    bool isWaitingForMap() const { return m_waitingForMap; }
+    void setWaitingForMap(bool waiting) { m_waitingForMap = waiting; }
 
     // The registered cubes whose entity is alive, in creation order.
     static std::vector<EnvCube3dObject*> liveEnvCubes();
@@ -69,4 +74,6 @@ private:
     LineObject* m_probeBox = nullptr;
     LineObject* m_faceMarks = nullptr;
     SignalSaferGroup m_cubeConnections;
+    bool m_captureQueued = false;
+    bool m_waitingForMap = false;
 };

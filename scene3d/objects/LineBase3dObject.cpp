@@ -3,7 +3,7 @@
 #include "document/wiring/HomeLineBase.h"
 #include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerLine.h"
-#include "render/meshes/LineObject.h"
+#include "render/meshes/PolylineObject.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ LineBase3dObject::LineBase3dObject(HomeLineBase* line) : ObjectBase3d(line, null
 LineBase3dObject::~LineBase3dObject()
 {
     m_pointConnections.clear();
-    m_segments.clear();
+    m_polyline.reset();
 }
 
 Ogre::Vector3 LineBase3dObject::drawnPoint(const HomeLineBase& line, size_t index)
@@ -29,61 +29,39 @@ void LineBase3dObject::build()
     m_pointConnections.connect(m_line->pointAdded, this, &LineBase3dObject::onPointAdded, m_line, 0.5f);
     m_pointConnections.connect(m_line->pointChanged, this, &LineBase3dObject::onPointMoved, m_line, 0.5f);
     m_pointConnections.connect(m_line->pointRemoved, this, &LineBase3dObject::onPointRemoved, m_line, 0.5f);
-    const size_t count = m_line->points().size();
-    for (size_t i = 1; i < count; ++i) {
-        m_segments.push_back(newSegment());
-        placeSegment(i - 1);
-    }
+    std::vector<Ogre::Vector3> points;
+    points.reserve(m_line->points().size());
+    for (size_t i = 0; i < m_line->points().size(); ++i)
+        points.push_back(drawnPoint(*m_line, i));
+    m_polyline = std::make_unique<PolylineObject>(sceneNode());
+    m_polyline->setPoints(std::move(points));
+    m_polyline->setVisible(isVisible());
 }
 
-std::unique_ptr<LineObject> LineBase3dObject::newSegment()
-{
-    auto segment = std::make_unique<LineObject>(std::vector<Ogre::Vector3>(2, Ogre::Vector3::ZERO),
-                                                std::vector<uint16_t>{0, 1});
-    segment->reparent(sceneNode());
-    return segment;
-}
-
-void LineBase3dObject::placeSegment(size_t segment)
-{
-    m_segments[segment]->setPoint(0, drawnPoint(*m_line, segment));
-    m_segments[segment]->setPoint(1, drawnPoint(*m_line, segment + 1));
-}
-
-// The segments always number one less than the points; a point put in anywhere adds the
-// segment that reaches it and re-aims its neighbours, so inner edits stay right too.
+// The drawn points always match the line's, so a point put in or taken out anywhere re-aims
+// its neighbours' segments too.
 void LineBase3dObject::onPointAdded(int index)
 {
-    const size_t count = m_line->points().size();
-    if (count < 2 || index < 0 || static_cast<size_t>(index) >= count)
+    if (index < 0 || static_cast<size_t>(index) >= m_line->points().size())
         return;
-    const size_t at = std::min(static_cast<size_t>(index), m_segments.size());
-    m_segments.insert(m_segments.begin() + static_cast<std::ptrdiff_t>(at), newSegment());
-    for (size_t s = at == 0 ? 0 : at - 1; s <= at && s < m_segments.size(); ++s)
-        placeSegment(s);
+    m_polyline->insertPoint(static_cast<size_t>(index), drawnPoint(*m_line, static_cast<size_t>(index)));
+    // Runs made again start shown; a hidden line keeps them hidden.
+    m_polyline->setVisible(isVisible());
 }
 
 void LineBase3dObject::onPointMoved(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_line->points().size())
         return;
-    const Ogre::Vector3 w = drawnPoint(*m_line, static_cast<size_t>(index));
-    if (index > 0 && static_cast<size_t>(index) - 1 < m_segments.size())
-        m_segments[static_cast<size_t>(index) - 1]->setPoint(1, w);
-    if (static_cast<size_t>(index) < m_segments.size())
-        m_segments[static_cast<size_t>(index)]->setPoint(0, w);
+    m_polyline->setPoint(static_cast<size_t>(index), drawnPoint(*m_line, static_cast<size_t>(index)));
 }
 
 void LineBase3dObject::onPointRemoved(int index)
 {
-    if (m_segments.empty() || index < 0)
+    if (index < 0)
         return;
-    // The segment that ended at the removed point goes; the one after it now starts at the
-    // removed point's predecessor.
-    const size_t at = index == 0 ? 0 : std::min(static_cast<size_t>(index) - 1, m_segments.size() - 1);
-    m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(at));
-    if (index > 0 && at < m_segments.size())
-        placeSegment(at);
+    m_polyline->removePoint(static_cast<size_t>(index));
+    m_polyline->setVisible(isVisible());
 }
 
 void PowerLine3dObject::registerCreator()

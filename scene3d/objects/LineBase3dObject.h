@@ -4,14 +4,13 @@
 #include "scene3d/scene/ObjectBase3d.h"
 
 #include <memory>
-#include <vector>
 
 class HomeLineBase;
-class LineObject;
+class PolylineObject;
 
-// A polyline entity drawn as one thin line per pair of neighbouring points, 0.01 m off the
-// surface each point lies on. It follows the line's point signals, not its geometry, and is
-// never picked.
+// A polyline entity drawn as thin lines between neighbouring points, 0.01 m off the surface
+// each point lies on, in runs of many segments below the object's node. It follows the line's
+// point signals, not its geometry, and is never picked.
 class LineBase3dObject : public ObjectBase3d
 {
 public:
@@ -22,8 +21,8 @@ public:
     void applyEntity(HomeEntityBase*) override {}
 
     HomeLineBase* line() const { return m_line; }
-    // Segment i joins point i and point i + 1.
-    const std::vector<std::unique_ptr<LineObject>>& segments() const { return m_segments; }
+    // Segment i joins point i and point i + 1; null before the object is built.
+    const PolylineObject* polyline() const { return m_polyline.get(); }
 
     // Where a point of the line is drawn.
     static Ogre::Vector3 drawnPoint(const HomeLineBase& line, size_t index);
@@ -32,12 +31,9 @@ private:
     void onPointAdded(int index);
     void onPointMoved(int index);
     void onPointRemoved(int index);
-    // A two-point segment hung below the object's node, not yet placed.
-    std::unique_ptr<LineObject> newSegment();
-    void placeSegment(size_t segment);
 
     HomeLineBase* m_line;
-    std::vector<std::unique_ptr<LineObject>> m_segments;
+    std::unique_ptr<PolylineObject> m_polyline;
     SignalSaferGroup m_pointConnections;
 };
 

@@ -1,6 +1,7 @@
 #include "scene3d/scene/HomeScene3d.h"
 
 #include "document/home/HomeDocument.h"
+#include "foundation/Log.h"
 #include "render/engine/RenderEngine.h"
 #include "render/meshes/ObjectMeshes.h"
 #include "scene3d/scene/ObjectBase3d.h"
@@ -64,6 +65,9 @@ void HomeScene3d::initialisePending()
     // at once or wait for the next round.
     std::vector<WeakRef<ObjectBase3d>> pending;
     pending.swap(m_pending);
+    // A design's objects are built here all at once when the 3D view first shows, after the
+    // load's summary ended: each missing model would otherwise be a line of its own.
+    LogSummary summary("3D build");
     for (const WeakRef<ObjectBase3d>& object : pending) {
         if (object)
             object->initialise();

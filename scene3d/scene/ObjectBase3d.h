@@ -8,6 +8,8 @@
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreMaterial.h>
+#include <QHash>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -112,7 +114,10 @@ public:
     void onReflectCubeUpdated(EnvReflectMaterial* reflection);
     void onReflectCubeMoved(EnvReflectMaterial* reflection);
     static void readRenderMaterial(RenderMaterial* material, const Ogre::MaterialPtr& engineMaterial);
-    static RenderMaterial* findMaterialByName(const QString& name, IMaterialEntity* materials);
+    // The materials of the entity by orginalName, the first of a name in list order: a model
+    // load finds each part's material here in constant time, whatever the number of parts.
+    using MaterialsByName = QHash<QString, RenderMaterial*>;
+    static MaterialsByName materialsByName(IMaterialEntity* materials);
     RenderMaterial* materialOfPart(Ogre::SubEntity* part) const;
     void setSelfLuminousColour(const Ogre::ColourValue& colour);
     const std::map<RenderMaterial*, std::unique_ptr<MaterialBinding>>& bindings() const { return m_bindings; }
@@ -135,8 +140,12 @@ private:
     // Steps shared by both loaders once the parts are in the model node.
     void finishModel();
     void placeModel();
+    // The side whose materials the user edits, or null.
+    IMaterialEntity* materialEntity();
+    // Binds the part to the entity's material of the name, or to a new one filled from the
+    // model material `base`, which the entity adopts and `known` lists from then on.
     void bindModelPart(Ogre::SubEntity* part, const QString& materialName, const Ogre::MaterialPtr& base,
-                       bool setQueue);
+                       bool setQueue, MaterialsByName& known);
 
     Ogre::SceneNode* m_modelNode = nullptr;
     SignalSaferGroup m_connections;

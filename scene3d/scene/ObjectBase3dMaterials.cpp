@@ -389,15 +389,18 @@ void ObjectBase3d::readRenderMaterial(RenderMaterial* material, const Ogre::Mate
     readFromEngineMaterial(*material, engineMaterial);
 }
 
-RenderMaterial* ObjectBase3d::findMaterialByName(const QString& name, IMaterialEntity* materials)
+ObjectBase3d::MaterialsByName ObjectBase3d::materialsByName(IMaterialEntity* materials)
 {
+    MaterialsByName byName;
     if (!materials)
-        return nullptr;
-    for (RenderMaterial* m : materials->materials()) {
-        if (m->orginalName() == name)
-            return m;
+        return byName;
+    const std::vector<RenderMaterial*> list = materials->materials();
+    byName.reserve(int(list.size()));
+    for (RenderMaterial* m : list) {
+        if (!byName.contains(m->orginalName()))
+            byName.insert(m->orginalName(), m);
     }
-    return nullptr;
+    return byName;
 }
 
 RenderMaterial* ObjectBase3d::materialOfPart(Ogre::SubEntity* part) const

@@ -92,16 +92,21 @@ bool meshesUsable(const std::vector<FbxObjectEntity*>& parts)
 
 } // namespace
 
+IMaterialEntity* ObjectBase3d::materialEntity()
+{
+    return static_cast<IMaterialEntity*>(queryInterface(IMaterialEntity::InterfaceId));
+}
+
 void ObjectBase3d::bindModelPart(Ogre::SubEntity* part, const QString& materialName, const Ogre::MaterialPtr& base,
-                                 bool setQueue)
+                                 bool setQueue, MaterialsByName& known)
 {
     const std::string local = materialName.toLocal8Bit().toStdString();
     Ogre::MaterialPtr clone = privateMaterialCopy(*base, local + "_custom_" + nextUniqueName());
     part->setMaterial(clone);
-    auto* e = static_cast<IMaterialEntity*>(queryInterface(IMaterialEntity::InterfaceId));
+    IMaterialEntity* e = materialEntity();
     if (!e)
         return;
-    RenderMaterial* material = findMaterialByName(materialName, e);
+    RenderMaterial* material = known.value(materialName);
     if (material) {
         applyRenderMaterial(material, part, clone, nullptr);
     } else {
@@ -109,6 +114,8 @@ void ObjectBase3d::bindModelPart(Ogre::SubEntity* part, const QString& materialN
         material->classDefinition()->findField("orginalName")->value<QString>(material) = materialName;
         e->applyMaterial(material);
         readRenderMaterial(material, base);
+        material->markModelDefault();
+        known.insert(materialName, material);
     }
     bindingFor(material).parts.push_back(part);
     if (setQueue)
@@ -150,11 +157,12 @@ void ObjectBase3d::loadMetaSceneModel(const QString& path)
     for (Ogre::Entity* e : loaded)
         e->setCastShadows(true);
     placeModel();
+    MaterialsByName known = materialsByName(materialEntity());
     for (Ogre::Entity* e : loaded) {
         for (size_t i = 0; i < e->getNumSubEntities(); ++i) {
             Ogre::SubEntity* part = e->getSubEntity(i);
             const Ogre::MaterialPtr model = part->getMaterial();
-            bindModelPart(part, QString::fromLocal8Bit(model->getName().c_str()), model, true);
+            bindModelPart(part, QString::fromLocal8Bit(model->getName().c_str()), model, true, known);
         }
     }
     finishModel();
@@ -174,6 +182,7 @@ bool ObjectBase3d::loadCustomModel(const QString& name)
         "objectdefault", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     std::vector<Ogre::Entity*> loaded;
+    MaterialsByName known = materialsByName(materialEntity());
     for (FbxObjectEntity* part : parts) {
         Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
             part->getRefMesh().toStdString(), "DocEmbed", Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
@@ -184,7 +193,7 @@ bool ObjectBase3d::loadCustomModel(const QString& name)
         const QString objectName = part->objectName();
         for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
             if (base)
-                bindModelPart(entity->getSubEntity(i), objectName + "_" + QString::number(i), base, false);
+                bindModelPart(entity->getSubEntity(i), objectName + "_" + QString::number(i), base, false, known);
         }
         loaded.push_back(entity);
         m_namedNodes.emplace(objectName.toLocal8Bit().toStdString(), node);

@@ -35,6 +35,8 @@ public:
     virtual bool contentVisible() const;
 
     Ogre::SceneNode* sceneNode() const { return m_sceneNode; }
+    // The container whose node this one's hangs below; null for a top-level object.
+    SceneContainerNode* parentContainer() const { return m_parent; }
     Ogre::Vector3 position() const;
     void setPosition(const Ogre::Vector3& position);
 

@@ -35,6 +35,8 @@ public:
     // X, Y, Z; null until the first activation.
     NativeMeshObject* arrow(int index) const { return m_arrows[index]; }
     bool isDragging() const { return m_dragging; }
+    // The axis of the running drag.
+    const Ogre::Vector3& dragAxis() const { return m_axis; }
 
 private:
     void onGeometryChanged(HomeEntityBase*) { placeArrows(); }

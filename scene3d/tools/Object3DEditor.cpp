@@ -26,6 +26,28 @@ void showOutline(const std::vector<Ogre::Entity*>& entities, Ogre::SceneNode* no
         engine->setSelectionOutline(entities, node);
 }
 
+// The object itself, then each object it hangs below.
+template <class Visit>
+void forObjectAndOwners(ObjectBase3d* object, Visit visit)
+{
+    for (SceneContainerNode* node = object; node; node = node->parentContainer()) {
+        if (auto* owner = dynamic_cast<ObjectBase3d*>(node))
+            visit(owner);
+    }
+}
+
+// Whether the view shows the object: the outline is drawn from its parts whether the view
+// shows them or not.
+bool shownInView(ObjectBase3d* object)
+{
+    bool shown = true;
+    forObjectAndOwners(object, [&shown](ObjectBase3d* owner) {
+        if (HomeEntityBase* entity = owner->entity())
+            shown = shown && entity->isAlive() && entity->isVisible(true);
+    });
+    return shown;
+}
+
 } // namespace
 
 Object3DEditor* Object3DEditor::instance()
@@ -38,8 +60,12 @@ Object3DEditor::Object3DEditor()
     m_selection.setRebind([this](SignalSaferGroup& group, ObjectBase3d* object) {
         group.connect(object->destroyed, this, &Object3DEditor::onSelectedDestroyed, object);
         group.connect(object->contentChanged, this, &Object3DEditor::refreshOutline, object);
-        if (HomeEntityBase* entity = object->entity())
-            group.connect(entity->aliveChanged, this, &Object3DEditor::onSelectedAliveChanged, entity);
+        forObjectAndOwners(object, [this, &group](ObjectBase3d* owner) {
+            if (HomeEntityBase* entity = owner->entity()) {
+                group.connect(entity->aliveChanged, this, &Object3DEditor::onSelectedAliveChanged, entity);
+                group.connect(entity->visible3dChanged, this, &Object3DEditor::onSelectedVisibilityChanged, entity);
+            }
+        });
     });
 }
 
@@ -80,12 +106,22 @@ void Object3DEditor::onSelectedDestroyed(DestroySender*)
     dropSelection();
 }
 
-void Object3DEditor::onSelectedAliveChanged(bool alive)
+void Object3DEditor::onSelectedAliveChanged(bool)
 {
-    if (alive)
+    dropUnlessShown();
+}
+
+void Object3DEditor::onSelectedVisibilityChanged()
+{
+    dropUnlessShown();
+}
+
+void Object3DEditor::dropUnlessShown()
+{
+    ObjectBase3d* object = m_selection.target();
+    if (!object || shownInView(object))
         return;
-    if (ObjectBase3d* object = m_selection.target())
-        object->setSelected(false);
+    object->setSelected(false);
     dropSelection();
 }
 

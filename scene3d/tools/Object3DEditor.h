@@ -13,7 +13,9 @@ class SubEntity;
 } // namespace Ogre
 
 // The selection of the 3D view: at most one 3D object, outlined, its bounds centre the
-// camera's pivot. The selection follows the object until it ends or its entity is deleted.
+// camera's pivot. The selection follows the object until it ends, or until the view stops
+// showing it: its entity, or that of an object it hangs below (a door's wall), is deleted or
+// hidden in 3D.
 class Object3DEditor : public IService, public I3DSelectionDeleter
 {
 public:
@@ -36,6 +38,9 @@ public:
 private:
     void onSelectedDestroyed(DestroySender*);
     void onSelectedAliveChanged(bool alive);
+    void onSelectedVisibilityChanged();
+    // Drops the selection when the view no longer shows the selected object.
+    void dropUnlessShown();
     void refreshOutline();
     void dropSelection();
 

@@ -6,6 +6,7 @@
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/geometry/Segment3d.h"
+#include "render/engine/RenderEngine.h"
 #include "render/meshes/LineObject.h"
 #include "scene3d/objects/LineBase3dObject.h"
 
@@ -120,6 +121,14 @@ bool PowerLineSelectHandler::mouseMoved(View3DMouseEvent* event, IView3D* view)
             m_selection->setVisible(false);
     }
     return true;
+}
+
+void PowerLineSelectHandler::pointerLeft(IView3D*)
+{
+    if (!m_hover || !m_hover->isVisible())
+        return;
+    m_hover->setVisible(false);
+    RenderEngine::requestFrame();
 }
 
 bool PowerLineSelectHandler::mousePressed(View3DMouseEvent* event, IView3D* view)

@@ -25,6 +25,7 @@ public:
     bool mousePressed(View3DMouseEvent* event, IView3D* view) override;
     bool mouseMoved(View3DMouseEvent* event, IView3D* view) override;
     bool keyPressed(View3DKeyEvent* event, IView3D* view) override;
+    void pointerLeft(IView3D* view) override;
     void activate() override;
     void deactivate() override;
 

@@ -8,10 +8,10 @@
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/scene/NativeMeshObject.h"
+#include "scene3d/tools/GizmoPick.h"
 
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreSphere.h>
 
 namespace {
 const Ogre::Vector3 Axes[3] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z};
@@ -135,25 +135,21 @@ void Rotate3DViewHandler::resetRingColours()
 
 int Rotate3DViewHandler::pickRing(const Ogre::Ray& ray, Ogre::Vector3& hit)
 {
-    IRotatable3DEntity* rotatable = liveRotatable();
-    if (!rotatable || !m_rings[0])
+    if (!liveRotatable() || !m_rings[0])
         return NoRing;
-    const Ogre::Vector3 centre = rotatable->position3d();
     resetRingColours();
-    const auto entry = ray.intersects(Ogre::Sphere(centre, m_ringRadius * m_gizmoScale));
-    if (!entry.first)
-        return NoRing;
-    hit = ray.getPoint(entry.second);
-    const Ogre::Vector3 d = hit - centre;
-    // The tolerance is in world units and does not grow with the gizmo.
-    const float half = m_ringWidth * 0.5f;
-    int ring = NoRing;
-    for (int k = 0; k < 3 && ring == NoRing; ++k) {
-        if (std::abs(d[k]) < half && ((m_axisMask >> k) & 1))
-            ring = k;
+    // The rings as drawn, each by its band: the far half of a ring shows as well as its near
+    // half, and a ring seen edge-on is a thin strip.
+    std::vector<GizmoPartHit> hits(3);
+    for (int k = 0; k < 3; ++k) {
+        if ((m_axisMask >> k) & 1)
+            hits[k] = gizmoPartHit(ray, *m_rings[k]);
     }
-    if (ring != NoRing)
-        setEntityColour(m_rings[ring]->entity(), Picked);
+    const int ring = takenGizmoPart(hits);
+    if (ring == -1)
+        return NoRing;
+    hit = ray.getPoint(hits[ring].distance);
+    setEntityColour(m_rings[ring]->entity(), Picked);
     return ring;
 }
 

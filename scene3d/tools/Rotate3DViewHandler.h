@@ -36,6 +36,8 @@ public:
     void setTarget(IRotatable3DEntity* rotatable, DestroySender* commandTarget);
     void clearTarget();
     void onCameraMoved();
+    // The ring the ray takes as the rings are drawn (0 X, 1 Y, 2 Z, NoRing), lit; hit is where
+    // the ray meets or passes it.
     int pickRing(const Ogre::Ray& ray, Ogre::Vector3& hit);
 
     Ogre::SceneNode* gizmoRoot() const { return m_root; }
@@ -60,7 +62,5 @@ private:
     int m_pressX = 0;
     int m_pressY = 0;
     Ogre::Vector2 m_screenDirection = Ogre::Vector2::UNIT_X;
-    float m_ringRadius = 1.0f;
     float m_gizmoScale = 1.0f;
-    float m_ringWidth = 0.1f;
 };

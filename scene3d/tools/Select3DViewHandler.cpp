@@ -49,19 +49,14 @@ HomeScene3d* Select3DViewHandler::scene()
     return m_scene;
 }
 
-void Select3DViewHandler::activate()
-{
-    if (!m_prober)
-        m_prober = ViewGlobals::prober;
-}
-
 ObjectBase3d* Select3DViewHandler::pick(IView3D* view, int x, int y, Ogre::SceneNode** node, Ogre::SubEntity** part)
 {
     *node = nullptr;
     *part = nullptr;
-    if (!m_prober || !view || !scene())
+    Ogre::SceneProber* prober = ViewGlobals::prober;
+    if (!prober || !view || !scene())
         return nullptr;
-    *node = m_prober->probe(view->cameraRayAt(x, y), AllObjects, nullptr, part);
+    *node = prober->probe(view->cameraRayAt(x, y), AllObjects, nullptr, part);
     if (!*node)
         return nullptr;
     Ogre::AxisAlignedBox bounds;
@@ -123,6 +118,11 @@ bool Select3DViewHandler::keyPressed(View3DKeyEvent* event, IView3D*)
     if (Object3DEditor* selection = editor())
         selection->select(nullptr, nullptr, nullptr);
     return true;
+}
+
+void Select3DViewHandler::pointerLeft(IView3D*)
+{
+    dropHover();
 }
 
 void Select3DViewHandler::deactivate()

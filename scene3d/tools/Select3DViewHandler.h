@@ -8,12 +8,9 @@
 class HomeScene3d;
 class Object3DEditor;
 
-namespace Ogre {
-class SceneProber;
-}
-
 // The click-selection tool of the 3D view: a left click selects the object under the
-// pointer, a move highlights it, Escape clears the selection.
+// pointer, a move highlights it, Escape clears the selection. It may sit in its slot before
+// the engine starts; it picks with the engine's prober of the moment.
 class Select3DViewHandler : public IView3DEventHandler
 {
 public:
@@ -25,7 +22,7 @@ public:
     bool mousePressed(View3DMouseEvent* event, IView3D* view) override;
     bool mouseMoved(View3DMouseEvent* event, IView3D* view) override;
     bool keyPressed(View3DKeyEvent* event, IView3D* view) override;
-    void activate() override;
+    void pointerLeft(IView3D* view) override;
     void deactivate() override;
 
     ObjectBase3d* hovered() const { return m_hover.target(); }
@@ -40,7 +37,6 @@ private:
     Object3DEditor* editor();
     HomeScene3d* scene();
 
-    Ogre::SceneProber* m_prober = nullptr;
     TargetBinding<ObjectBase3d> m_hover;
     Object3DEditor* m_editor = nullptr;
     HomeScene3d* m_scene = nullptr;

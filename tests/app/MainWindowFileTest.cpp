@@ -2,10 +2,12 @@
 
 #include "document/ZipTestSupport.h"
 #include "document/home/DesignFile.h"
+#include "document/home/EntityHoldings.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
 #include "plan2d/Home2DView.h"
 #include "render/engine/IView3DService.h"
+#include "support/FakeHome.h"
 #include "ui/Q2DMainFrame.h"
 #include "ui/RecentFile.h"
 #include "widgets/FileDialogDirKeeper.h"
@@ -85,6 +87,60 @@ TEST_F(MainWindowFile, SaveAsWritesTheDesignTheRecentListAndTheDialogFolder)
     window->onSave();
     EXPECT_FALSE(window->isModified());
     EXPECT_EQ(readFileBytes(RecentFile::filePath()), QByteArray("/elsewhere.homx"));
+}
+
+// The open and save dialogs used to start in the working folder, the program's own, which an
+// update replaces, and named the design files in English. They start in the user's documents
+// until a folder has been used, and then where the last one ended.
+TEST_F(MainWindowFile, OpenAndSaveDialogsStartInTheDocumentsFolderAndNameTheFilesInChinese)
+{
+    FakeHome home;
+    home.setDocumentsFolder(QStringLiteral("文档"));
+    QDir(home.dir.path()).mkpath(QStringLiteral("设计"));
+    const QString file = home.path(QStringLiteral("/设计/一室.homx"));
+    struct Seen {
+        QString folder;
+        QStringList filters;
+    };
+    const auto look = [](Seen* seen, const QString& choose) {
+        const ModalScript::Step choosing = chooseInDialog(choose);
+        return [seen, choosing](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                seen->folder = dialog->directory().absolutePath();
+                seen->filters = dialog->nameFilters();
+            }
+            choosing(modal);
+        };
+    };
+    const QStringList designFiles{QStringLiteral("家装设计文件 (*.homx)")};
+
+    Seen open;
+    {
+        ModalScript script;
+        script.then(look(&open, QString()));
+        window->onOpen();
+    }
+    EXPECT_EQ(open.folder, home.path(QStringLiteral("/文档")));
+    EXPECT_EQ(open.filters, designFiles);
+
+    addPillar();
+    Seen save;
+    {
+        ModalScript script;
+        script.then(look(&save, file));
+        window->onSaveAs();
+    }
+    ASSERT_EQ(window->path(), file);
+    EXPECT_EQ(save.folder, home.path(QStringLiteral("/文档")));
+    EXPECT_EQ(save.filters, designFiles);
+
+    Seen next;
+    {
+        ModalScript script;
+        script.then(look(&next, QString()));
+        window->onOpen();
+    }
+    EXPECT_EQ(next.folder, home.path(QStringLiteral("/设计")));
 }
 
 TEST_F(MainWindowFile, FailedSaveSaysSoAndKeepsTheMarkThePathAndTheRecentList)
@@ -205,6 +261,10 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         {"/cut xml.homx", zipWith("<HomeDocument docVersion=\"2.0\"><entities>"), invalid},
         {"/many pillars.homx", zipWith("<HomeDocument><entities>" + pillars + "</entities></HomeDocument>"),
          QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计")},
+        {"/long text.homx",
+         zipWith("<HomeDocument><entities><HomeText text=\"" + QByteArray(int(EntityHoldings::kMaxTextBytes) + 1, 'x')
+                 + "\"/></entities></HomeDocument>"),
+         QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计")},
         {"/large embedded files.homx", embedding,
          QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 256 MB，本软件打不开")},
     };

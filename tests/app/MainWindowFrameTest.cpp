@@ -2,8 +2,10 @@
 
 #include "app/QDomivoApp.h"
 #include "foundation/Files.h"
+#include "widgets/QDragableWindowTitle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -48,18 +50,18 @@ TEST_F(MainWindowFrame, TopLineIsDrawnInTheAccentColour)
 
 TEST_F(MainWindowFrame, BorderDragResizesTheWindowWithoutAWindowManager)
 {
-    window->setGeometry(100, 100, 800, 600);
+    window->setGeometry(100, 100, 900, 600);
     const QRect start = window->frameGeometry();
     const QPoint grip = start.topLeft() + QPoint(start.width() - 2, start.height() / 2); // right border
     sendMouse(window.get(), QEvent::MouseButtonPress, grip, Qt::LeftButton);
     sendMouse(window.get(), QEvent::MouseMove, grip + QPoint(60, 40), Qt::LeftButton);
     sendMouse(window.get(), QEvent::MouseButtonRelease, grip + QPoint(60, 40), Qt::NoButton);
-    EXPECT_EQ(window->width(), 860);
+    EXPECT_EQ(window->width(), 960);
     EXPECT_EQ(window->height(), 600);
 
     // Past the release, moves change nothing.
     sendMouse(window.get(), QEvent::MouseMove, grip + QPoint(200, 0), Qt::NoButton);
-    EXPECT_EQ(window->width(), 860);
+    EXPECT_EQ(window->width(), 960);
 }
 
 TEST_F(MainWindowFrame, BordersShowResizeCursorsExceptWhileMaximised)
@@ -103,18 +105,18 @@ TEST_F(MainWindowFrame, MaximiseFillsTheMostOverlappedDisplayAndRestoreReturnsEx
 TEST_F(MainWindowFrame, GeometryComesFromTheStateFileElseTheDefault)
 {
     QWidget sample;
-    sample.setGeometry(60, 50, 700, 500);
+    sample.setGeometry(60, 50, 900, 560);
     writeFileBytes(sample.saveGeometry(), appDir.path("/ui_def_geometry.dat"));
     {
         Domivo fresh;
-        EXPECT_EQ(fresh.geometry(), QRect(60, 50, 700, 500)) << "the default beside the program";
+        EXPECT_EQ(fresh.geometry(), QRect(60, 50, 900, 560)) << "the default beside the program";
     }
 
-    sample.setGeometry(120, 90, 720, 520);
+    sample.setGeometry(120, 90, 920, 580);
     writeFileBytes(sample.saveGeometry(), appDir.path("/appState/ui_geometry.dat"));
     {
         Domivo restored;
-        EXPECT_EQ(restored.geometry(), QRect(120, 90, 720, 520));
+        EXPECT_EQ(restored.geometry(), QRect(120, 90, 920, 580));
         restored.move(130, 95);
         restored.show();
         ModalScript none;
@@ -126,7 +128,7 @@ TEST_F(MainWindowFrame, GeometryComesFromTheStateFileElseTheDefault)
     // An empty state file counts as none.
     writeFileBytes(QByteArray(), appDir.path("/appState/ui_geometry.dat"));
     Domivo again;
-    EXPECT_EQ(again.geometry(), QRect(60, 50, 700, 500));
+    EXPECT_EQ(again.geometry(), QRect(60, 50, 900, 560));
 }
 
 // Closed while maximised, the next start used to be a normal window as large as the screen,
@@ -137,7 +139,7 @@ TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsMaximisedAndRestoresWhereItW
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window->setDisplaySource([screen] { return std::vector<DisplayArea>{{screen.x(), screen.width(), screen.height()}}; },
                              [] { return 0; });
-    window->setGeometry(120, 90, 720, 520);
+    window->setGeometry(120, 90, 920, 580);
     window->onMaxRestoreClick();
     ASSERT_EQ(window->geometry(), screen);
     {
@@ -152,7 +154,7 @@ TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsMaximisedAndRestoresWhereItW
               QIcon(":/icon/Resources/normal_win.png").pixmap(16).toImage());
     next.onMaxRestoreClick();
     EXPECT_FALSE(next.isMaximised());
-    EXPECT_EQ(next.geometry(), QRect(120, 90, 720, 520));
+    EXPECT_EQ(next.geometry(), QRect(120, 90, 920, 580));
 
     // Closed restored, the start after is the normal window.
     next.show();
@@ -162,7 +164,7 @@ TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsMaximisedAndRestoresWhereItW
     }
     Domivo third;
     EXPECT_FALSE(third.isMaximised());
-    EXPECT_EQ(third.geometry(), QRect(120, 90, 720, 520));
+    EXPECT_EQ(third.geometry(), QRect(120, 90, 920, 580));
 }
 
 TEST_F(MainWindowFrame, TheShippedDefaultRestoresOnAnyScreenWidth)
@@ -189,4 +191,54 @@ TEST_F(MainWindowFrame, TitleDragMovesTheWindowAndPausesTheTickUntilRelease)
     EXPECT_FALSE(app->tickTimer()->isActive());
     sendMouse(title, QEvent::MouseButtonRelease, grip + QPoint(30, 20), Qt::NoButton);
     EXPECT_TRUE(app->tickTimer()->isActive());
+}
+
+// Made small, the window used to put its window buttons over the title and the view-mode
+// buttons, and cut the design's file name off the end of the title.
+TEST_F(MainWindowFrame, AtItsLeastSizeTheTitleStripKeepsEveryControlWholeAndTheFileName)
+{
+    const QString folder = appDir.path("/设计方案/二零二六年/客户张先生的新房子");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QStringLiteral("客厅和主卧的第二稿.homx");
+    saveAs(folder + "/" + name);
+    addPillar();
+
+    window->setDisplaySource([] { return std::vector<DisplayArea>{{0, 1920, 1080}}; }, [] { return 40; });
+    const QSize least = window->minimumWindowSize();
+    window->setGeometry(100, 100, 200, 150);
+    EXPECT_EQ(window->size(), least);
+    const Ui::DomivoClass& f = form();
+    const std::vector<QWidget*> controls = {f.appButton, f._btnSave, f._btnSaveAs, f._btnUndo, f._btnRedo, f._btn2d,
+                                            f._btn3d, f._btn2d3d, f._lbTitle, f.minimizeButton, f.maxRestoreButton,
+                                            f.closeAppButton};
+    const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(window->rect().contains(inWindow(controls[i]))) << controls[i]->objectName().toStdString();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(inWindow(controls[i]).intersects(inWindow(controls[j])))
+                << controls[i]->objectName().toStdString() << " over " << controls[j]->objectName().toStdString();
+    }
+    // The title keeps the path (the label's text) and shows its end whole where all of it does
+    // not fit: the file name and the modified mark.
+    EXPECT_EQ(f._lbTitle->text(), folder + "/" + name + " **");
+    const QString shown = f._lbTitle->shownText();
+    EXPECT_TRUE(shown.endsWith("/" + name + " **")) << shown.toStdString();
+    EXPECT_LE(f._lbTitle->fontMetrics().horizontalAdvance(shown), f._lbTitle->contentsRect().width());
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+    EXPECT_TRUE(window->grab(QRect(0, 0, least.width(), 40)).save(HOMEDESIGN_TEST_ARTIFACTS "/title-strip-least-size.png"));
+    window->resize(1600, 700);
+    EXPECT_EQ(f._lbTitle->shownText(), f._lbTitle->text()) << "shown whole where it fits";
+
+    // Nor does the window's own border drag make it smaller.
+    window->setGeometry(100, 100, 900, 600);
+    const QPoint grip = window->frameGeometry().bottomRight() - QPoint(1, 1);
+    sendMouse(window.get(), QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseMove, grip - QPoint(800, 500), Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseButtonRelease, grip - QPoint(800, 500), Qt::NoButton);
+    EXPECT_EQ(window->size(), least);
+
+    // A display smaller than that least size still takes the whole window.
+    window->setDisplaySource([] { return std::vector<DisplayArea>{{0, 800, 600}}; }, [] { return 40; });
+    window->setGeometry(0, 0, 200, 150);
+    EXPECT_EQ(window->size(), QSize(800, least.height()));
 }

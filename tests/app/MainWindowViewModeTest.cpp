@@ -7,10 +7,18 @@
 #include "render/scene/IView3DEventHandler.h"
 #include "scene3d/scene/ObjectBase3d.h"
 #include "scene3d/tools/Object3DEditor.h"
+#include "ui/QLayerManager.h"
+#include "widgets/QOperationPanel.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QSet>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -250,4 +258,77 @@ TEST_F(ViewModeFixture, NewTakesThe3DToolOutOfItsSlot)
     window->onNewFile();
     EXPECT_EQ(IView3DService::instance()->handler(1), nullptr);
     EXPECT_FALSE(tool3d.active);
+}
+
+// One layer manager serves both work areas. The side panel of the area shown again shows it
+// once more, working on that area's view, rather than stay empty because the other area took it.
+TEST_F(ViewModeFixture, EachWorkAreaShownAgainShowsTheLayerManagerInItsOwnMode)
+{
+    auto* container2d = window->frame2D()->findChild<QOperationPanel*>(QStringLiteral("_opContainer"));
+    auto* container3d = window->frame3D()->findChild<QOperationPanel*>(QStringLiteral("_opPanel"));
+    ASSERT_TRUE(container2d && container3d);
+    const auto click = [this](QWidget* area, const char* name) {
+        auto* button = area->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        DeferredCallQueue::run();
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QOperationPanel* container; // the shown side panel that holds the manager, or none
+        bool mode3d;
+    } steps[] = {
+        {"图层 in 2D", [&] { click(window->frame2D(), "_btnLayers"); }, container2d, false},
+        {"3D", [&] { form()._btn3d->click(); }, nullptr, false},
+        {"图层管理 in 3D", [&] { click(window->frame3D(), "_btnLayer3d"); }, container3d, true},
+        {"2D", [&] { form()._btn2d->click(); }, container2d, false},
+        {"3D again", [&] { form()._btn3d->click(); }, container3d, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        QLayerManager* manager = QLayerManager::instance();
+        if (!s.container) {
+            EXPECT_NE(container3d->panel(), manager) << "never asked for in 3D";
+            continue;
+        }
+        EXPECT_EQ(s.container->panel(), manager);
+        EXPECT_EQ(manager->parentWidget(), s.container);
+        EXPECT_TRUE(manager->isVisible());
+        EXPECT_EQ(manager->geometry(), s.container->rect());
+        EXPECT_EQ(manager->isMode3D(), s.mode3d);
+        EXPECT_EQ(manager->contextMenu()->actions().first()->text().toStdString(),
+                  s.mode3d ? "隐藏(3D)" : "隐藏(2D平面图)");
+        // What the user sees there: the tree of the design's layers, not an empty panel.
+        const QImage shown = s.container->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                colours.insert(shown.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << "the side panel shows nothing";
+    }
+}
+
+// Closed from outside (a window manager's close button), the 3D window of 2D+3D used to leave
+// 2D+3D lit with no 3D window anywhere, and a click on it did nothing.
+TEST_F(ViewModeFixture, ClosingTheThreeDWindowOfTwoDAndThreeDGoesBackTo2D)
+{
+    form()._btn2d3d->click();
+    DeferredCallQueue::run();
+    ASSERT_TRUE(window->frame3D()->isVisible());
+    EXPECT_EQ(window->frame3D()->windowHandle()->transientParent(), window->windowHandle())
+        << "a window manager would let the main window cover it";
+
+    EXPECT_FALSE(window->frame3D()->close()) << "the frame only hides";
+    EXPECT_FALSE(window->frame3D()->isVisible());
+    EXPECT_TRUE(window->frame2D()->isVisible());
+    EXPECT_FALSE(enabled2d());
+    EXPECT_TRUE(enabled3d());
+    EXPECT_TRUE(enabled2d3d());
+    EXPECT_EQ(emitted, (Modes{{true, true}, {false, true}})) << "the 3D listeners hear that the view went";
+
+    form()._btn2d3d->click();
+    EXPECT_TRUE(window->frame3D()->isVisible());
+    EXPECT_FALSE(enabled2d3d());
 }

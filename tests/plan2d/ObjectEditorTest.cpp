@@ -1,5 +1,6 @@
 #include "SelectToolFixture.h"
 
+#include "document/home/HomeDesignLayer.h"
 #include "foundation/CreateEntityCommand.h"
 #include "plan2d/QOpTip.h"
 #include "plan2d/QUnMoveNotice.h"
@@ -247,4 +248,31 @@ TEST_F(ObjectEditorTest, ClearingTheDocumentEmptiesASelectionMadeOutsideTheSelec
     documentReset.emit();
     EXPECT_TRUE(editor->selection().empty());
     EXPECT_EQ(properties.shown, nullptr);
+}
+
+// A frame around what the plan no longer shows would be all that is left of it there.
+TEST_F(ObjectEditorTest, WhatThePlanStopsShowingLeavesTheSelection)
+{
+    HomeObject* a = addObject({1, 1});
+    HomeObject* b = addObject({3, 1});
+    b->setLayerId(100);
+    ASSERT_NE(a->layerId(), b->layerId());
+    editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false);
+    driver->move({1, 1});
+    ASSERT_EQ(editor->hoveredEntity(), a);
+    const int itemsBefore = scene()->items().size();
+    selectionChanges = 0;
+
+    // Hidden in 3D, it still shows in the plan.
+    a->setVisible(false, true);
+    EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{a, b}));
+    EXPECT_EQ(selectionChanges, 0);
+
+    doc()->findLayer(a->layerId())->setVisible(false, false);
+    EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{b}));
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_LT(scene()->items().size(), itemsBefore) << "its frame went with it";
+    EXPECT_EQ(editor->hoveredEntity(), nullptr);
+    EXPECT_FALSE(editor->hoverFrame()->isVisible());
+    EXPECT_EQ(properties.shown, b);
 }

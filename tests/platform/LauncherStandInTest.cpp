@@ -49,6 +49,8 @@ TEST(LauncherStandIn, TheWindowSaysWhyNothingWasUpdatedAndReturnsOnceClosed)
     EXPECT_EQ(answer.seen().icon, QMessageBox::Information);
     EXPECT_EQ(answer.seen().title, QStringLiteral("检查新版本"));
     EXPECT_EQ(answer.seen().text, QStringLiteral("未配置更新来源，无法下载新版本，本次不更新。"));
+    // The launcher carries no catalogue of Qt's Chinese texts, and its button used to read "OK".
+    EXPECT_EQ(answer.seen().buttons, QStringList{QStringLiteral("确定")});
 }
 
 TEST(LauncherStandIn, UpdmpFilesACopyUnderCrashReports)

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Answers the next message box a test makes appear: from a timer of the event loop that the
@@ -21,13 +22,17 @@ public:
         QWidget* parent = nullptr;
         Qt::TextFormat textFormat = Qt::AutoText;
         QSize size;
+        // The texts of its buttons, as they show.
+        QStringList buttons;
     };
 
     // With a button, that button of the box is pressed instead of its default one.
     explicit MessageBoxAnswer(int timeoutMs = 5000, QMessageBox::StandardButton answer = QMessageBox::NoButton)
         : m_seen(std::make_shared<Seen>()), m_answer(timeoutMs, [seen = m_seen, answer](QMessageBox* box) {
               *seen = {true, box->icon(), box->windowTitle(), box->text(), box->parentWidget(), box->textFormat(),
-                       box->size()};
+                       box->size(), {}};
+              for (QAbstractButton* shown : box->buttons())
+                  seen->buttons << shown->text();
               QAbstractButton* button = answer != QMessageBox::NoButton ? box->button(answer)
                                         : box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
                                                              : box->button(QMessageBox::Ok);

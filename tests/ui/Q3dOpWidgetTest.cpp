@@ -1,6 +1,7 @@
 #include "Toolbar3dFixture.h"
 
 #include "document/contents/HomeArea.h"
+#include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeLampLight.h"
@@ -11,6 +12,7 @@
 #include "document/home/HomeDesignLayer.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
+#include "foundation/Files.h"
 #include "document/wiring/HomeAtWallObject.h"
 #include "document/wiring/HomePowerLine.h"
 #include "scene3d/scene/NativeMeshObject.h"
@@ -34,10 +36,15 @@
 #include "ui_Q3dObjectOpFrame.h"
 
 #include <OgreSceneNode.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace {
 
@@ -179,20 +186,18 @@ TEST_F(Q3dOpWidgetTest, ANarrowToolbarSlidesToItsLastButton)
     EXPECT_GE(form()._btnSetting->x(), 0);
 }
 
-TEST_F(Q3dOpWidgetTest, NothingIsInstalledAndAViewClickSelectsNothingUntilAModeIsOn)
+// One operate mode is always on, so that a click in the view always does something.
+TEST_F(Q3dOpWidgetTest, SelectModeIsOnFromTheStartAndAViewClickSelects)
 {
     BoxObject* box = addBox(0);
-    for (int index = 1; index < IView3DService::SlotCount; ++index)
-        EXPECT_EQ(slot(index), nullptr) << index;
-    EXPECT_EQ(toolbar->operateMode(), 0);
+    EXPECT_EQ(toolbar->operateMode(), 1);
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    EXPECT_EQ(slot(3), nullptr);
 
     const Ogre::Vector2 p = pixelOf(Vector3(0, 0, 0.5f));
     View3DMouseEvent click = mouse(int(p.x), int(p.y), View3DLeftButton);
-    service.mousePressed(&click);
-    EXPECT_EQ(editor.selected(), nullptr);
-
-    setMode(form()._btnSelect);
-    EXPECT_EQ(slot(2), toolbar->selectHandler());
     service.mousePressed(&click);
     EXPECT_EQ(editor.selected(), box);
     // The selection shows the frame in the side panel.
@@ -260,21 +265,34 @@ TEST_F(Q3dOpWidgetTest, EachModeBindsTheToolTheSelectedObjectSupports)
     EXPECT_EQ(toolbar->operateTool<Rotate3DViewHandler>()->gizmoRoot()->getPosition(), Vector3(0, 0, 0));
 }
 
-TEST_F(Q3dOpWidgetTest, UncheckingTheModeButtonEmptiesBothSlotsAndClearsTheSelection)
+// The operate modes are exclusive and one is always on: a click on the mode that is on leaves
+// everything as it was, where it used to switch every mode off and leave clicks in the view
+// without effect.
+TEST_F(Q3dOpWidgetTest, ClickingTheModeThatIsOnKeepsItItsToolAndTheSelection)
 {
-    BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
-    for (QToolButton* button : {form()._btnSelect, form()._btnMove, form()._btnRotate, form()._btnScale}) {
+    auto* furniture = new HomeObject;
+    furniture->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+    BoxObject* box = showAt(furniture, Vector3(0, 0, 0));
+    const std::pair<QToolButton*, IView3DEventHandler*> modes[] = {
+        {form()._btnSelect, nullptr},
+        {form()._btnMove, toolbar->operateTool<Move3DViewHandler>()},
+        {form()._btnRotate, toolbar->operateTool<Rotate3DViewHandler>()},
+        {form()._btnScale, toolbar->operateTool<Scale3DViewHandler>()},
+    };
+    for (const auto& [button, tool] : modes) {
         SCOPED_TRACE(button->objectName().toStdString());
         setMode(button);
+        const int mode = toolbar->operateMode();
         select(box);
+        ASSERT_EQ(slot(1), tool);
         setMode(button);
-        EXPECT_EQ(slot(1), nullptr);
-        EXPECT_EQ(slot(2), nullptr);
-        EXPECT_EQ(editor.selected(), nullptr);
-        EXPECT_TRUE(checkedModeButtons().empty());
-        EXPECT_EQ(toolbar->operateMode(), 0);
-        // The frame leaves the side panel with the selection.
-        EXPECT_EQ(sidePanel.panel(), nullptr);
+        nextTick();
+        EXPECT_EQ(toolbar->operateMode(), mode);
+        EXPECT_EQ(checkedModeButtons(), std::vector<QString>{button->objectName()});
+        EXPECT_EQ(slot(1), tool);
+        EXPECT_EQ(slot(2), toolbar->selectHandler());
+        EXPECT_EQ(editor.selected(), box);
+        EXPECT_EQ(sidePanel.panel(), toolbar->selectionFrame());
     }
 }
 
@@ -308,6 +326,11 @@ TEST_F(Q3dOpWidgetTest, EscapeClearsTheSelectionInSelectMoveAndScaleButEndsRotat
     EXPECT_EQ(editor.selected(), nullptr);
     EXPECT_TRUE(checkedModeButtons().empty());
     EXPECT_EQ(toolbar->operateMode(), 0);
+    // Select mode comes back once the slots are no longer being changed.
+    nextTick();
+    EXPECT_EQ(toolbar->operateMode(), 1);
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
 }
 
 TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
@@ -325,6 +348,10 @@ TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
     EXPECT_FALSE(form()._btnPower->isChecked());
     EXPECT_TRUE(checkedModeButtons().empty());
     EXPECT_EQ(editor.selected(), nullptr);
+    nextTick();
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(1), nullptr);
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
 }
 
 TEST_F(Q3dOpWidgetTest, AMouldingFromTheMenuEndsMoveModeAndTheNextModeEndsTheMoulding)
@@ -341,11 +368,25 @@ TEST_F(Q3dOpWidgetTest, AMouldingFromTheMenuEndsMoveModeAndTheNextModeEndsTheMou
     // The cornice tool draws with the cornice profile.
     ASSERT_NE(toolbar->stoneLineHandler()->previewLine(), nullptr);
 
+    // The tool holds the view until it ends; no mode comes back meanwhile.
+    nextTick();
+    nextTick();
+    EXPECT_EQ(slot(1), toolbar->stoneLineHandler());
+    EXPECT_TRUE(checkedModeButtons().empty());
+
     setMode(form()._btnMove);
     EXPECT_EQ(slot(1), nullptr);
     EXPECT_EQ(slot(2), toolbar->selectHandler());
     EXPECT_FALSE(form()._btnDecorateLine->isChecked());
     EXPECT_EQ(toolbar->stoneLineHandler()->previewLine(), nullptr);
+
+    // Switched off by its own button, the tool gives the view back to select mode.
+    choose(toolbar->decorateLineMenu(), "踢脚线");
+    form()._btnDecorateLine->click();
+    ASSERT_EQ(slot(1), nullptr);
+    nextTick();
+    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
+    EXPECT_EQ(slot(2), toolbar->selectHandler());
 }
 
 TEST_F(Q3dOpWidgetTest, TheMouldingButtonSwitchesTheCorniceAndTheMenuChoosesEither)
@@ -490,14 +531,26 @@ std::vector<HomeEnvCube*> liveCubes()
 
 } // namespace
 
-TEST_F(Q3dOpWidgetTest, ANewCubeStandsShownOneAndAHalfMetresAheadOfTheCamera)
+// From the first view, which looks down on the plan from 7 m, a new cube used to stand 1.5 m
+// ahead of the camera, outside the room and 5.87 m up, mirroring the sky. It stands in the
+// room the view looks at, 1.5 m above its floor.
+TEST_F(Q3dOpWidgetTest, ANewCubeStandsShownInTheRoomTheViewLooksAt)
 {
-    ViewGlobals::setCameraPosition(Vector3(10, 10, 1.6f));
-    ViewGlobals::setCameraDirection(Vector3(1, 0, 0));
+    auto* room = new HomeArea;
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(5, 0), Vector2(5, 4), Vector2(0, 4)}) {
+        auto* point = new HomeAreaPoint;
+        point->setPositionSilently(corner);
+        room->addPoint(point);
+    }
+    HomeDocument::current()->addEntity(room);
+    ViewGlobals::setCameraPosition(Vector3(6.5f, -6, 7));
+    ViewGlobals::setCameraDirection(Vector3(2.5f, 2, 0) - Vector3(6.5f, -6, 7));
     choose(toolbar->envCubeMenu(), "创建");
     const std::vector<HomeEnvCube*> cubes = liveCubes();
     ASSERT_EQ(cubes.size(), 1u);
-    EXPECT_LT(cubes[0]->position3d().distance(Vector3(11.5f, 10, 1.6f)), 1e-5f);
+    const Vector3 at = cubes[0]->position3d();
+    EXPECT_TRUE(at.x > 0 && at.x < 5 && at.y > 0 && at.y < 4) << at.x << ", " << at.y;
+    EXPECT_FLOAT_EQ(at.z, 1.5f);
     EXPECT_TRUE(cubes[0]->isVisible(true));
     EXPECT_EQ(cubes[0]->name(), QStringLiteral("环境反射 1"));
     EXPECT_EQ(commands.undoCount(), 1);
@@ -655,4 +708,26 @@ TEST_F(Q3dOpWidgetTest, TheFirstSelectionGivesThePanesTheirHeightsAndLaterOnesKe
     select(second);
     QApplication::processEvents();
     EXPECT_EQ(splitter->sizes(), dragged);
+}
+
+// The help pages name the 3D toolbar's tools as the toolbar shows them: every button and every
+// entry of its menus is quoted in some page, so a page cannot describe a tool the program
+// names otherwise.
+TEST_F(Q3dOpWidgetTest, TheHelpPagesQuoteEveryToolOfTheToolbar)
+{
+    QString help;
+    const QDir shipped(QCoreApplication::applicationDirPath() + "/help");
+    for (const QString& page : shipped.entryList({"*.htm"}, QDir::Files))
+        help += QString::fromUtf8(readFileBytes(shipped.filePath(page)));
+    ASSERT_FALSE(help.isEmpty());
+    QStringList names;
+    for (QToolButton* button : toolbar->findChildren<QToolButton*>())
+        if (!button->text().isEmpty() && button->objectName() != "_btnShowHidePanel")
+            names << button->text();
+    for (QMenu* menu : {toolbar->envCubeMenu(), toolbar->decorateLineMenu(), toolbar->powerMenu()})
+        for (QAction* action : menu->actions())
+            names << action->text();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names)
+        EXPECT_TRUE(help.contains(QStringLiteral("“") + name + QStringLiteral("”"))) << name.toStdString();
 }

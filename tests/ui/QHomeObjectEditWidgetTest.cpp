@@ -190,7 +190,8 @@ TEST_F(QHomeObjectEditWidgetTest, AnImportTheConverterRefusesShowsItsReasonAndCh
     panel.findChild<QPushButton*>("_btnImportFBX")->click();
     EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
     EXPECT_EQ(answer.seen().title, "导入的模型数据不正确");
-    EXPECT_EQ(answer.seen().text, "load fbx file fail");
+    EXPECT_EQ(answer.seen().text, QStringLiteral("无法读取这个 FBX 文件：文件已损坏，或不是本软件支持的 FBX 7 格式（二进制或文本），"
+                                                 "或者文件中没有模型网格。"));
     EXPECT_TRUE(furniture->customModel().isEmpty());
     EXPECT_EQ(commands.undoCount(), 0);
     EXPECT_FALSE(share->isEnabled());

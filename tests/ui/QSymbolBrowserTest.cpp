@@ -399,7 +399,7 @@ TEST_F(SymbolBrowserTest, TheImportButtonAsksForADxfFileAndRemembersItsFolder)
     };
     QTimer::singleShot(10, answer);
     browser->form()->_btnImportDxf->click();
-    EXPECT_EQ(filter, QStringLiteral("AutoCad Dxf files (*.dxf)"));
+    EXPECT_EQ(filter, QStringLiteral("AutoCAD DXF 图纸 (*.dxf)"));
     ASSERT_EQ(embedList()->count(), 1);
     EXPECT_EQ(embedList()->item(0)->text(), QStringLiteral("table"));
     EXPECT_EQ(readFileBytes(FileDialogDirKeeper::folderFile("dxfimport")), dir.path().toUtf8());

@@ -132,8 +132,9 @@ TEST_F(ToolPanelTest, ZoomBoxAndButtons)
     f()._btnZoomOut->click();
     f()._btnZoomOut->click();
     EXPECT_FLOAT_EQ(view()->zoom(), 1.25f);
-    EXPECT_EQ(f()._cmbZoom->currentText(), QStringLiteral("150%"));
-    f()._cmbZoom->setCurrentText(QStringLiteral("150%")); // already current: nothing
+    EXPECT_EQ(f()._cmbZoom->currentText(), QStringLiteral("125%")) << "the box follows the buttons";
+    view()->setZoomPercent(150);
+    f()._cmbZoom->setCurrentText(QStringLiteral("125%")); // no longer current: chosen again
     EXPECT_FLOAT_EQ(view()->zoom(), 1.25f);
 }
 

@@ -109,3 +109,18 @@ TEST_F(RecentFixture, ChoosingAnEntryCallsTheOpenHandlerWithItsPath)
 
     EXPECT_EQ(opened, QStringList{QStringLiteral("/d/one.homx")});
 }
+
+TEST_F(RecentFixture, APathHoldingAnAmpersandShowsWholeAndOpensItself)
+{
+    QStringList opened;
+    recent->openHandler = [&](const QString& path) { opened << path; };
+    const QString path = QStringLiteral("/d/厨房&餐厅 && more.homx");
+    recent->add(path);
+    recent->fillMenu(&menu);
+
+    QAction* entry = menu.actions().last();
+    // What the menu draws: the text without its shortcut marks.
+    EXPECT_EQ(entry->iconText(), path);
+    entry->trigger();
+    EXPECT_EQ(opened, QStringList{path});
+}

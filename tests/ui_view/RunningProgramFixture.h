@@ -29,6 +29,9 @@
 #include "scene3d/tools/CameraHandler.h"
 #include "scene3d/tools/Object3DEditor.h"
 #include "ui/Q3DOperateFrame.h"
+#include "ui/Q3dObjectOpFrame.h"
+#include "ui/QMaterialWidget.h"
+#include "ui/properties/QColorPropertyRow.h"
 #include "ui_Domivo.h"
 #include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
@@ -40,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +164,20 @@ protected:
     {
         return dynamic_cast<HomeScene3d*>(ServiceRegistry::instance()->getService(HomeScene3d::Identifier));
     }
+    Q3dObjectOpFrame* selectionFrame() const { return window->findChild<Q3dObjectOpFrame*>(); }
+
+    // The text box of the current material's row for the field, in the material panel.
+    QLineEdit* materialColourEdit(const char* field) const
+    {
+        Q3dObjectOpFrame* frame = selectionFrame();
+        if (!frame)
+            return nullptr;
+        for (QColorPropertyRow* row : frame->materialWidget()->findChildren<QColorPropertyRow*>())
+            if (row->isVisibleTo(frame) && row->field() && row->field()->name == field)
+                return row->lineEdit();
+        return nullptr;
+    }
+
     static ICommandManager* commands() { return ICommandManager::service(); }
     static HomeDocument* document() { return HomeDocument::current(); }
 

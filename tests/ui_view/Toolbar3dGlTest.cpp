@@ -1,7 +1,10 @@
+#include "document/environment/HomeEnvCube.h"
 #include "RunningProgramFixture.h"
 
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeLampLight.h"
+#include "document/environment/RenderSetting.h"
+#include "document/home/HomeDesignLayer.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/Wall3dAttachement.h"
 #include "scene3d/building/Wall3dObject.h"
@@ -11,20 +14,22 @@
 #include "ui/QEnvEditWidget.h"
 #include "ui/QHomeObjectEditWidget.h"
 #include "ui/QLayerManager.h"
-#include "ui/QMaterialWidget.h"
 #include "ui/QSettingWidget.h"
-#include "ui/properties/QColorPropertyRow.h"
 #include "ui/properties/QCommonPropertyWidget.h"
+#include "ui_QLayerManager.h"
 #include "widgets/IEditorApp.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRect>
 #include <QScrollArea>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -70,20 +75,6 @@ protected:
         return wall && wall->children().size() == 1 ? wall->children().front() : nullptr;
     }
 
-    Q3dObjectOpFrame* selectionFrame() const { return window->findChild<Q3dObjectOpFrame*>(); }
-
-    // The text box of the current material's row for the field, in the material panel.
-    QLineEdit* materialColourEdit(const char* field) const
-    {
-        Q3dObjectOpFrame* frame = selectionFrame();
-        if (!frame)
-            return nullptr;
-        for (QColorPropertyRow* row : frame->materialWidget()->findChildren<QColorPropertyRow*>())
-            if (row->isVisibleTo(frame) && row->field() && row->field()->name == field)
-                return row->lineEdit();
-        return nullptr;
-    }
-
     // The screen rectangle that the world box covers, from its eight corners.
     static QRect screenRect(const Ogre::AxisAlignedBox& box)
     {
@@ -108,15 +99,26 @@ protected:
 
 } // namespace
 
-TEST_F(Toolbar3dGlTest, AViewClickSelectsNothingUntilAModeIsChosen)
+// The operate modes are exclusive and one is always on: a click in the view selects from the
+// start, and clicks on "选取对象" while it is on leave it on, so that the view still selects.
+TEST_F(Toolbar3dGlTest, AViewClickSelectsFromTheStartAndAfterClicksOnTheOnMode)
 {
-    clickAt(boxCentre());
-    EXPECT_EQ(selection()->selected(), nullptr);
-    EXPECT_EQ(selectionFrame(), nullptr);
-
-    button(QStringLiteral("选取对象"))->click();
+    QToolButton* select = button(QStringLiteral("选取对象"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isChecked());
     clickAt(boxCentre());
     EXPECT_EQ(selection()->selected(), box);
+
+    for (int click = 0; click < 2; ++click) {
+        select->click();
+        tick();
+        EXPECT_TRUE(select->isChecked()) << click;
+        EXPECT_EQ(selection()->selected(), box) << click;
+    }
+    selection()->select(nullptr, nullptr, nullptr);
+    clickAt(boxCentre());
+    EXPECT_EQ(selection()->selected(), box);
+    EXPECT_NE(selectionFrame(), nullptr);
 }
 
 TEST_F(Toolbar3dGlTest, ClickingTheFurnitureShowsTheFrameWithItsPanelEditorAndParts)
@@ -170,20 +172,26 @@ TEST_F(Toolbar3dGlTest, RedPartColourShowsInTheNextFrameAndOneUndoInTheViewResto
     expectNear(colourAt(nextFrame(), at), before);
 }
 
-TEST_F(Toolbar3dGlTest, ACreatedCubeShowsAtTheViewCentreUntilItsCreationIsUndone)
+TEST_F(Toolbar3dGlTest, ACreatedCubeShowsInTheRoomInViewUntilItsCreationIsUndone)
 {
     const Ogre::Image first = currentFrame();
-    const QPoint centre(int(first.getWidth() / 2), int(first.getHeight() / 2));
-    const QColor before = colourAt(first, centre);
 
     menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger();
-    const QColor sphere = colourAt(nextFrame(), centre);
+    ObjectBase3d* cube = objectOf<HomeEnvCube>();
+    ASSERT_NE(cube, nullptr);
+    const Ogre::Vector3 at = static_cast<HomeEnvCube*>(cube->entity())->position3d();
+    // Inside the fixture's room of 6 x 5 m, where it mirrors the room and not the sky.
+    EXPECT_TRUE(at.x > 0 && at.x < 6 && at.y > 0 && at.y < 5) << at.x << ", " << at.y;
+    const QPoint shown = screenPoint(at);
+    ASSERT_TRUE(view()->renderWidget()->rect().contains(shown)) << shown.x() << ", " << shown.y();
+    const QColor before = colourAt(first, shown);
+    const QColor sphere = colourAt(nextFrame(), shown);
     const int change = std::abs(sphere.red() - before.red()) + std::abs(sphere.green() - before.green())
                        + std::abs(sphere.blue() - before.blue());
     EXPECT_GT(change, 24) << before.name().toStdString() << " -> " << sphere.name().toStdString();
 
     QTest::keyClick(view()->renderWidget(), Qt::Key_Z, Qt::ControlModifier);
-    expectNear(colourAt(nextFrame(), centre), before);
+    expectNear(colourAt(nextFrame(), shown), before);
 }
 
 TEST_F(Toolbar3dGlTest, TheSunArrowChangesPixelsOnlyWhereItsProxyShows)
@@ -309,4 +317,49 @@ TEST_F(Toolbar3dGlTest, SwitchesKeptOutOfTheHistoryStillMarkTheDesignModified)
         EXPECT_TRUE(window->isModified());
         EXPECT_EQ(commands()->undoCount(), steps);
     }
+}
+
+// Hiding the layer of the selected object in 3D takes the object out of the view; its outline,
+// which is drawn from the object's parts whether they show or not, must go with it.
+TEST_F(Toolbar3dGlTest, HidingTheLayerOfTheSelectedObjectTakesItsOutlineAway)
+{
+    ASSERT_NO_FATAL_FAILURE(selectBox());
+    // The outline's green, as the frame's gamma lightens it; nothing else of the room is green.
+    ASSERT_GT(RenderSetting::instance()->selectEdgeColor().green(), 200);
+    const QRect around = screenRect(subtreeWorldBounds(box->sceneNode())).adjusted(-8, -8, 8, 8);
+    const auto outlinePixels = [&](const Ogre::Image& frame) {
+        int count = 0;
+        for (int y = std::max(around.top(), 0); y <= std::min(around.bottom(), int(frame.getHeight()) - 1); ++y) {
+            for (int x = std::max(around.left(), 0); x <= std::min(around.right(), int(frame.getWidth()) - 1); ++x) {
+                const QColor c = colourAt(frame, QPoint(x, y));
+                count += c.green() > 180 && c.green() - c.red() > 90 && c.green() - c.blue() > 60;
+            }
+        }
+        return count;
+    };
+    keepScreenshot("selected_before_layer_hidden");
+    ASSERT_GT(outlinePixels(currentFrame()), 200) << "the selected box shows its outline";
+
+    button(QStringLiteral("图层管理"))->click();
+    auto* layers = qobject_cast<QLayerManager*>(IEditorApp::service()->current3DOperationPanel());
+    ASSERT_NE(layers, nullptr);
+    QTreeWidget* tree = layers->form()->_treLayerStruct;
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        HomeDesignLayer* layer = QLayerManager::layerOf(*it);
+        if (layer && layer->id() == box->entity()->layerId())
+            item = *it;
+    }
+    ASSERT_NE(item, nullptr);
+    // Its eye, as the user clicks it.
+    QHeaderView* header = tree->header();
+    const QPoint eye(header->sectionViewportPosition(QLayerManager::kIconColumn)
+                         + header->sectionSize(QLayerManager::kIconColumn) / 2,
+                     tree->visualItemRect(item).center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, eye);
+    ASSERT_FALSE(box->entity()->isVisible(true));
+
+    EXPECT_EQ(selection()->selected(), nullptr);
+    EXPECT_EQ(outlinePixels(nextFrame()), 0);
+    keepScreenshot("selected_layer_hidden");
 }

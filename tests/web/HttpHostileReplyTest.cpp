@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 // What a hostile web service may answer, and what it must never make the transport do: read
@@ -24,16 +26,16 @@ class SilentPort {
 public:
     SilentPort()
     {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 8) == 0
-            && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_fd, 8) == 0
+            && getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             port = ntohs(address.sin_port);
     }
-    ~SilentPort() { close(fd); }
+    ~SilentPort() { close(m_fd); }
     SilentPort(const SilentPort&) = delete;
     SilentPort& operator=(const SilentPort&) = delete;
 
@@ -41,9 +43,9 @@ public:
     bool connected()
     {
         bool any = false;
-        pollfd pending{fd, POLLIN, 0};
+        pollfd pending{m_fd, POLLIN, 0};
         while (poll(&pending, 1, 0) == 1) {
-            close(accept(fd, nullptr, nullptr));
+            close(accept(m_fd, nullptr, nullptr));
             any = true;
         }
         return any;
@@ -53,10 +55,86 @@ public:
     {
         return QStringLiteral("%1://127.0.0.1:%2/x").arg(QLatin1String(scheme)).arg(port);
     }
+    int fd() const { return m_fd; }
 
 private:
-    int fd = -1;
+    int m_fd = -1;
     int port = 0;
+};
+
+// A loopback port whose server speaks another protocol: it answers each request with an SSH
+// banner, as a mistyped port would, and closes the connection.
+class OtherProtocolPort {
+public:
+    OtherProtocolPort()
+    {
+        thread = std::thread([this] {
+            while (true) {
+                const int client = accept(listening.fd(), nullptr, nullptr);
+                if (client < 0 || stopping)
+                    break;
+                // The request is read first and the connection ended in order, so that the
+                // client meets the banner rather than a reset.
+                char request[4096];
+                (void)!read(client, request, sizeof request);
+                static const char banner[] = "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n";
+                (void)!write(client, banner, sizeof banner - 1);
+                shutdown(client, SHUT_WR);
+                while (read(client, request, sizeof request) > 0) {
+                }
+                close(client);
+            }
+        });
+    }
+    ~OtherProtocolPort()
+    {
+        stopping = true;
+        shutdown(listening.fd(), SHUT_RDWR);
+        thread.join();
+    }
+    OtherProtocolPort(const OtherProtocolPort&) = delete;
+    OtherProtocolPort& operator=(const OtherProtocolPort&) = delete;
+
+    QString url() const { return listening.url("http"); }
+
+private:
+    SilentPort listening;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+};
+
+// What this process writes to its standard error while the capture lives.
+class StderrCapture {
+public:
+    StderrCapture() : m_saved(dup(STDERR_FILENO)), m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        std::fclose(m_file);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string text() const
+    {
+        std::fflush(stderr);
+        std::string written;
+        std::rewind(m_file);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            written.append(buffer, n);
+        return written;
+    }
+
+private:
+    int m_saved;
+    std::FILE* m_file;
 };
 
 // Zero bytes of the requested count ("?bytes=N"), with a declared length or chunked; sent
@@ -155,6 +233,38 @@ TEST_F(HttpHostileReplyTest, OnlyHttpAddressesAreFetchedOrFollowed)
         EXPECT_EQ(reply.isError, c.isError);
         EXPECT_EQ(reply.body, c.body);
         EXPECT_FALSE(silent.connected()) << "a connection was made";
+    }
+}
+
+// The transport used to say of a server that answered in another protocol that its http://
+// address was none; whoever reads the log then looks for a fault in the address instead of
+// at the server. Each refusal says what happened.
+TEST_F(HttpHostileReplyTest, TheLogSaysWhyAReplyWasRefused)
+{
+    OtherProtocolPort otherProtocol;
+    const struct {
+        const char* why;
+        QString path;
+        bool absoluteUrl;
+        std::string said;
+    } cases[] = {
+        {"a server that speaks another protocol", otherProtocol.url(), true,
+         "Refused: the server at " + otherProtocol.url().toStdString() + " answered with no HTTP reply"},
+        {"a local file asked for at once", "file:///etc/hostname", true,
+         "Refused: file:///etc/hostname is not an http:// address."},
+        {"a redirect to gopher", redirectTo(silent.url("gopher")), false,
+         "Refused: " + silent.url("gopher").toStdString() + " is not an http:// address."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        StderrCapture log;
+        const GetReply reply = get(c.path, c.absoluteUrl);
+        EXPECT_TRUE(reply.isError);
+        const std::string said = log.text();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("is not an http:// address") != std::string::npos,
+                  c.said.find("is not an http:// address") != std::string::npos)
+            << said;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/TempAppDir.h"
 #include "support/BlankPng.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackServer.h"
 #include "support/MessageBoxAnswer.h"
 #include "web/QLoginWidget.h"
 #include "widgets/QAdWidget.h"
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QUrlQuery>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace {
 // A login window as the start-up makes it: the callback counts and closes the window.
@@ -234,16 +237,92 @@ TEST_F(LoginTest, ClosingTheWindowEndsTheRequestUnderWayAtOnce)
     EXPECT_TRUE(requestsTo(standIn, "/get_auth_data.ashx").isEmpty());
 }
 
+// A reply with a status of success and no code in it (an empty body, a 204, a part of a
+// picture, a page) used to leave the code's place empty, with no message and no way to ask
+// again. It fails as a failed request does, and a click asks again.
+TEST_F(LoginTest, AnAnswerThatHoldsNoCodeIsAFailureThatCanBeRetried)
+{
+    const QByteArray code = blankPng(200, 200);
+    struct Answer {
+        int status;
+        QByteArray body;
+    };
+    std::mutex mutex;
+    Answer answer;
+    LoopbackServer server{[&](httplib::Server& http) {
+        http.Get("/v2/get_login_qr.ashx", [&](const httplib::Request&, httplib::Response& response) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            response.status = answer.status;
+            if (answer.status == 206)
+                response.set_header("Content-Range", QStringLiteral("bytes 0-%1/%2")
+                                                         .arg(answer.body.size() - 1)
+                                                         .arg(code.size())
+                                                         .toStdString());
+            response.set_content(answer.body.toStdString(), "image/png");
+        });
+        http.Get("/v2/get_auth_data.ashx", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<auth State=\"waiting\"/>", "text/xml");
+        });
+    }};
+    setWebHost(server.host());
+    const Answer cases[] = {
+        {200, QByteArray()},
+        {200, "<html><body>扫码登录</body></html>"},
+        {200, code.left(code.size() / 2)},
+        {204, QByteArray()},
+        {206, code.left(64)},
+    };
+    for (const Answer& noCode : cases) {
+        SCOPED_TRACE(std::to_string(noCode.status) + " with " + std::to_string(noCode.body.size()) + " bytes");
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            answer = noCode;
+        }
+        LoginRun login;
+        MessageBoxAnswer box;
+        login.window.requestLoginQr();
+        ASSERT_TRUE(answered(login.window));
+        runUntil([&] { return box.seen().shown; }, 5000);
+        ASSERT_TRUE(box.seen().shown) << "nothing told the user";
+        EXPECT_EQ(box.seen().icon, QMessageBox::Critical);
+        EXPECT_EQ(box.seen().title, QStringLiteral("错误"));
+        EXPECT_EQ(box.seen().text, QStringLiteral("服务器没有返回可用的二维码，请稍后点击重试"));
+        EXPECT_TRUE(login.window.qrButton()->icon().isNull());
+        EXPECT_EQ(login.window.qrButton()->text(), QStringLiteral("获取二维码失败\n点击这里重试"));
+        EXPECT_EQ(login.window.pollTimer(), nullptr) << "no poll for a code nobody could scan";
+
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            answer = {200, code};
+        }
+        login.window.qrButton()->click();
+        ASSERT_TRUE(answered(login.window));
+        EXPECT_FALSE(login.window.qrButton()->icon().isNull()) << "the retry shows the code";
+        EXPECT_TRUE(login.window.qrButton()->text().isEmpty());
+        ASSERT_NE(login.window.pollTimer(), nullptr);
+        EXPECT_TRUE(login.window.pollTimer()->isActive());
+        login.window.close();
+    }
+}
+
 // A QR reply of 260 KB that declares 8192 pixels a side used to become a 256 MiB picture;
-// its header alone refuses it, before any pixel memory, and the polling goes on.
+// its header alone refuses it, before any pixel memory, and the code's place offers to ask
+// again.
 TEST_F(LoginTest, AHugeQrPictureIsRefusedBeforeItsPixelsAreRead)
 {
     const QByteArray huge = blankPng(8192, 8192);
-    const ChildOutcome child = runInChild([] { QLoginWidget().onQrReply(blankPng(200, 200), false); },
+    // The warm-up's code is small enough to be turned into a pixmap on this thread alone: a
+    // larger one goes to Qt's thread pool, whose threads a forked child does not have when the
+    // test program started them before.
+    const ChildOutcome child = runInChild([] { QLoginWidget().onQrReply(blankPng(32, 32), false); },
                                           [&] {
                                               QLoginWidget window;
+                                              MessageBoxAnswer box;
                                               window.onQrReply(huge, false);
-                                              return window.qrButton()->icon().isNull() && window.pollTimer() ? 0 : 1;
+                                              return window.qrButton()->icon().isNull() && !window.pollTimer()
+                                                             && box.seen().shown
+                                                         ? 0
+                                                         : 1;
                                           });
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.result, 0);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +51,7 @@ TEST_F(ShareConfirmTest, ItRendersBothThumbnailsAndNamesTheSymbolTwice)
     EXPECT_EQ(readFileBytes(dialog.thumbPath1), colourPng(Qt::darkMagenta));
     EXPECT_EQ(child<QLabel>(dialog, "_lbThumb0")->pixmap()->toImage().pixelColor(64, 64), QColor(Qt::darkCyan));
     EXPECT_EQ(child<QLabel>(dialog, "_lbNotice")->text(),
-              QStringLiteral("您将分享三人沙发的自定义模型和材质，请输入模型的标题，例如如北欧风实木三人沙发"));
+              QStringLiteral("您将分享三人沙发的自定义模型和材质，请输入模型的标题，例如北欧风实木三人沙发"));
     dialog.show();
     ASSERT_TRUE(keepArtefact(dialog.grab().toImage(), "web_share_confirm.png"));
 }
@@ -102,9 +103,8 @@ TEST_F(ShareConfirmTest, TheTermsOpenFromTheWebHost)
 
 TEST_F(ShareConfirmTest, AFailedRenderLeavesNoEarlierThumbnailAndTheShareIsRefused)
 {
-    FakeRender good;
-    { QShareConfirm first(nullptr, object, good.function()); }
-    ASSERT_TRUE(QFile::exists(appFilePath("/appState/thumb_tmp0.png")));
+    // A thumbnail of an earlier share that the program ended during.
+    ASSERT_TRUE(writeFileBytes(colourPng(Qt::red), appFilePath("/appState/thumb_tmp0.png")));
 
     FakeRender failing;
     failing.fail = true;
@@ -119,3 +119,18 @@ TEST_F(ShareConfirmTest, AFailedRenderLeavesNoEarlierThumbnailAndTheShareIsRefus
     EXPECT_TRUE(standIn.requests().isEmpty());
 }
 
+
+// The thumbnails serve one share; they used to stay in the state folder after it.
+TEST_F(ShareConfirmTest, TheThumbnailsGoWithTheDialog)
+{
+    FakeRender render;
+    QStringList thumbs;
+    {
+        QShareConfirm dialog(nullptr, object, render.function());
+        thumbs = QStringList{dialog.thumbPath0, dialog.thumbPath1};
+        for (const QString& thumb : thumbs)
+            ASSERT_TRUE(QFile::exists(thumb)) << thumb.toStdString();
+    }
+    for (const QString& thumb : thumbs)
+        EXPECT_FALSE(QFile::exists(thumb)) << thumb.toStdString();
+}

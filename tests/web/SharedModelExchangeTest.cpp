@@ -5,6 +5,7 @@
 #include "document/storage/ZipArchive.h"
 #include "web/SharedModelActions.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <functional>
@@ -87,7 +88,7 @@ TEST_F(SharedModelExchangeTest, ShareSendsTheFormInOrderAndShowsTheNotice)
         EXPECT_EQ(parts[i].toObject().value("fileName").toString(), QStringLiteral("unnamed.bin"));
     EXPECT_EQ(parts[3].toObject().value("sha256").toString(), sha256(package));
     EXPECT_EQ(parts[4].toObject().value("sha256").toString(), sha256(colourPng(Qt::red)));
-    EXPECT_EQ(readFileBytes(appFilePath("/appState/upload_temp.dat")), package);
+    EXPECT_FALSE(QFile::exists(appFilePath("/appState/upload_temp.dat"))) << "a copy of the package stayed";
     EXPECT_EQ(get("/shared/1/model.zip").body, package);
 }
 
@@ -137,6 +138,7 @@ TEST_F(SharedModelExchangeTest, AModelSharedFromOneDesignIsDownloadedOntoAnother
     downloadSharedModel(nullptr, receiver, "/shared/1/model.zip", "1");
 
     EXPECT_EQ(receiver->customModel(), model);
+    EXPECT_FALSE(QFile::exists(appFilePath("/appState/download_tmp.zip"))) << "a copy of the package stayed";
     std::map<QString, QByteArray> receivedFiles;
     for (const EmbedFile* file : EmbedFileManager::instance().files())
         receivedFiles[file->name] = file->data;

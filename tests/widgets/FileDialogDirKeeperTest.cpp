@@ -1,4 +1,5 @@
 #include "foundation/TempAppDir.h"
+#include "support/FakeHome.h"
 #include "widgets/FileDialogDirKeeper.h"
 
 #include <QFileDialog>
@@ -11,8 +12,8 @@ TEST(FileDialogDirKeeper, RemembersTheFolderTheDialogShowedUnderItsKey)
     const QString folder = app.path("/designs/old");
     {
         QFileDialog dialog;
-        dialog.setDirectory(folder);
         FileDialogDirKeeper keeper(&dialog, "homedocselect");
+        dialog.setDirectory(folder);
         // The dialog was cancelled here: the folder is remembered all the same.
     }
     EXPECT_EQ(readFileBytes(app.path("/appState/homedocselect.fdd")), folder.toUtf8());
@@ -22,19 +23,54 @@ TEST(FileDialogDirKeeper, RemembersTheFolderTheDialogShowedUnderItsKey)
     EXPECT_EQ(next.directory().absolutePath(), folder);
 }
 
-TEST(FileDialogDirKeeper, MissingFolderFileLeavesTheDefaultFolder)
+// A dialog with no folder of its own used to start in the working folder, the program's, which
+// an update replaces: until a folder has been used it starts in the user's documents.
+TEST(FileDialogDirKeeper, UntilAFolderIsUsedTheDialogStartsInTheUsersDocuments)
+{
+    const struct {
+        const char* why;
+        QString documents;  // named in the user's folder list; empty: none named
+        QString plainFolder; // a folder made below home besides
+        QString remembered; // below home; empty: none
+        QString startsIn;   // below home
+    } cases[] = {
+        {"the documents folder the user's folder list names", QStringLiteral("文档"), QString(), QString(),
+         QStringLiteral("/文档")},
+        {"without a list, the usual documents folder", QString(), QStringLiteral("Documents"), QString(),
+         QStringLiteral("/Documents")},
+        {"without a documents folder, home", QString(), QString(), QString(), QString()},
+        {"a folder used before", QStringLiteral("文档"), QStringLiteral("设计/旧"), QStringLiteral("/设计/旧"),
+         QStringLiteral("/设计/旧")},
+        {"a folder used before and removed since", QStringLiteral("文档"), QString(), QStringLiteral("/设计/旧"),
+         QStringLiteral("/文档")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempAppDir app;
+        FakeHome home;
+        if (!c.documents.isEmpty())
+            home.setDocumentsFolder(c.documents);
+        if (!c.plainFolder.isEmpty())
+            QDir(home.dir.path()).mkpath(c.plainFolder);
+        if (!c.remembered.isEmpty())
+            ASSERT_TRUE(writeFileBytes(home.path(c.remembered).toUtf8(), app.path("/appState/homedocselect.fdd")));
+        QFileDialog dialog;
+        {
+            FileDialogDirKeeper keeper(&dialog, "homedocselect");
+            EXPECT_EQ(dialog.directory().absolutePath(), home.path(c.startsIn));
+        }
+        EXPECT_EQ(readFileBytes(app.path("/appState/homedocselect.fdd")), home.path(c.startsIn).toUtf8());
+    }
+}
+
+TEST(FileDialogDirKeeper, KeysWithBlanksNameFilesWithBlanks)
 {
     TempAppDir app;
-    QFileDialog dialog;
-    dialog.setDirectory(app.dir.path());
-    {
-        FileDialogDirKeeper keeper(&dialog, "feedback_file_select");
-        EXPECT_EQ(dialog.directory().absolutePath(), app.dir.path());
-    }
-    // Keys with blanks name files with blanks.
     QFileDialog other;
-    other.setDirectory(app.path("/appState"));
-    { FileDialogDirKeeper keeper(&other, "custom model by fbx select"); }
+    {
+        FileDialogDirKeeper keeper(&other, "custom model by fbx select");
+        other.setDirectory(app.path("/appState"));
+    }
     EXPECT_EQ(readFileBytes(app.path("/appState/custom model by fbx select.fdd")),
               app.path("/appState").toUtf8());
 }
@@ -46,8 +82,8 @@ TEST(FileDialogDirKeeper, FolderWithChineseNameRoundTripsAsUtf8)
     const QString folder = app.path(QStringLiteral("/设计"));
     {
         QFileDialog dialog;
-        dialog.setDirectory(folder);
         FileDialogDirKeeper keeper(&dialog, "expcadselect");
+        dialog.setDirectory(folder);
     }
     EXPECT_EQ(readFileBytes(app.path("/appState/expcadselect.fdd")), folder.toUtf8());
 }

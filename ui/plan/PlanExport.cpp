@@ -7,11 +7,11 @@
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/PlainText.h"
 
 #include <QBuffer>
 #include <QFileDialog>
 #include <QGraphicsScene>
-#include <QMessageBox>
 #include <QPainter>
 
 #include <memory>
@@ -84,7 +84,7 @@ void saveImage(const QString& path)
     // as it was, never a cut picture.
     const QByteArray png = pngOf(planImage(view->scene(), bounds));
     if (png.isEmpty() || !writeFileBytes(png, path))
-        QMessageBox::critical(nullptr, QString(), QStringLiteral("图片保存失败，无法写入该文件"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QStringLiteral("图片保存失败，无法写入该文件"));
 }
 
 void saveDxf(const QString& path)
@@ -92,9 +92,9 @@ void saveDxf(const QString& path)
     IExportManager* exports = IExportManager::service();
     std::unique_ptr<DxfExporter> exporter(exports ? exports->createDxfExporter() : nullptr);
     if (!exporter || !exporter->exportFile(path))
-        QMessageBox::critical(nullptr, QString(), QStringLiteral("导出文件失败，可能文件被其它程序打开"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QStringLiteral("导出文件失败，可能文件被其它程序打开"));
     else if (exporter->leftOutCount() > 0)
-        QMessageBox::warning(nullptr, QString(), QStringLiteral("部分墙体、柱子或物体的坐标超出范围，未导出"), QMessageBox::Ok);
+        showPlainMessage(nullptr, QMessageBox::Warning, QString(), QStringLiteral("部分墙体、柱子或物体的坐标超出范围，未导出"));
 }
 
 void exportImage()
@@ -104,7 +104,7 @@ void exportImage()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilter(QStringLiteral("Image files (*.png)"));
+    dialog.setNameFilter(QStringLiteral("PNG 图片 (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
     const QString path = runDialog(dialog);
     if (!path.isEmpty())
@@ -116,7 +116,7 @@ void exportDxf()
     QFileDialog dialog(nullptr, QString(), QString(), QString());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setWindowTitle(QStringLiteral("导出CAD dxf文件"));
-    dialog.setNameFilter(QStringLiteral("Drawing Interchange Format files (*.dxf)"));
+    dialog.setNameFilter(QStringLiteral("DXF 图纸 (*.dxf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("dxf"));
     FileDialogDirKeeper keeper(&dialog, "expcadselect");

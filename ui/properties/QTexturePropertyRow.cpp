@@ -5,13 +5,13 @@
 #include "render/materials/TextureImage.h"
 #include "ui/properties/PathInsideDir.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/PlainText.h"
 #include "widgets/QDragToolButton.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 
 namespace {
 
@@ -40,7 +40,7 @@ QString innerReference(const QString& folder, const QString& file)
 
 void refuse(const QString& path, const QString& reason)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("错误"), reason.arg(QDir::toNativeSeparators(path)));
+    showPlainMessage(nullptr, QMessageBox::Warning, QStringLiteral("错误"), reason.arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void QTexturePropertyRow::onTextureClick()
         return;
     QFileDialog dialog(nullptr);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Image files (*.png *.jpg *.jpeg *.tga)"));
+    dialog.setNameFilter(QStringLiteral("贴图图片 (*.png *.jpg *.jpeg *.tga)"));
     const std::string key = field()->name + "_texture";
     FileDialogDirKeeper keeper(&dialog, key.c_str());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -6,9 +6,10 @@
 
 #include <OgreVector.h>
 #include <QDoubleSpinBox>
-#include <algorithm>
+#include <QLabel>
 
 #include <algorithm>
+#include <cstring>
 
 QVectorPropertyRowBase::QVectorPropertyRowBase(int components, QWidget* parent)
     : QPropertyRowBase(parent), m_count(components)
@@ -19,11 +20,21 @@ QWidget* QVectorPropertyRowBase::createEditor()
 {
     auto* editor = new QWidget;
     editor->setObjectName(QStringLiteral("v3values"));
+    const char* unit = field()->attribute("p_unit");
+    const bool millimetres = unit && std::strcmp(unit, "-3") == 0;
+    m_shownPerStored = millimetres ? 1000.0 : 1.0;
     int x = 0;
     for (int i = 0; i < m_count; ++i) {
         auto* spin = new QDoubleSpinBox(editor);
-        spin->setRange(-9999, 9999);
-        spin->setSingleStep(0.05);
+        if (millimetres) {
+            // Whole millimetres, as far as the 2D panels take a length.
+            spin->setDecimals(0);
+            spin->setRange(-999999, 999999);
+            spin->setSingleStep(1);
+        } else {
+            spin->setRange(-9999, 9999);
+            spin->setSingleStep(0.05);
+        }
         // Three boxes with arrows beside a title would not fit the side panel and show their
         // values whole; the wheel and the arrow keys still step them.
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -32,6 +43,12 @@ QWidget* QVectorPropertyRowBase::createEditor()
         x += spin->width() + 3;
         connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &QVectorPropertyRowBase::spinValueChange);
         m_spins.push_back(spin);
+    }
+    if (millimetres) {
+        auto* label = new QLabel(QStringLiteral("mm"), editor);
+        label->ensurePolished();
+        label->setGeometry(x, 0, std::max(20, label->sizeHint().width()), 20);
+        x += label->width() + 3;
     }
     editor->resize(std::max(160, x - 3), 22);
     return editor;
@@ -42,7 +59,7 @@ void QVectorPropertyRowBase::setValue(void* valueAddress)
     const std::vector<float> values = components(valueAddress);
     for (size_t i = 0; i < m_spins.size(); ++i) {
         SignalBlocker block(m_spins[i]);
-        showNumber(m_spins[i], values[i]);
+        showNumber(m_spins[i], values[i] * m_shownPerStored);
     }
 }
 
@@ -54,7 +71,7 @@ void QVectorPropertyRowBase::spinValueChange(double value)
     if (!address || box == m_spins.end())
         return;
     std::vector<float> values = components(address);
-    values[static_cast<size_t>(box - m_spins.begin())] = static_cast<float>(value);
+    values[static_cast<size_t>(box - m_spins.begin())] = static_cast<float>(value / m_shownPerStored);
     writeComponents(values);
 }
 

@@ -7,7 +7,9 @@
 class QDoubleSpinBox;
 
 // Number boxes side by side, one per component of a vector field; a change of one box writes
-// its component and keeps the others as the entity holds them.
+// its component and keeps the others as the entity holds them. A field marked "p_unit" "-3"
+// is held in metres and shown in millimetres, with the unit beside the boxes, as the 2D
+// panels show lengths.
 class QVectorPropertyRowBase : public QPropertyRowBase
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ protected:
 
 private:
     int m_count;
+    // What a box shows of a stored 1: 1000 for millimetres.
+    double m_shownPerStored = 1.0;
     std::vector<QDoubleSpinBox*> m_spins;
 };
 

@@ -10,6 +10,8 @@
 
 #include <QColorDialog>
 #include <QEvent>
+#include <QFont>
+#include <QFontInfo>
 
 namespace {
 // Writes a field of the label, when its class has it with the type, and announces it; the
@@ -52,9 +54,12 @@ void QTextProperties::updateFromEntity(HomeEntityBase* entity)
     showPlainText(m_form->_txText, text->text());
     showNumber(m_form->_spRotate, text->rotation());
     showNumber(m_form->_spSize, millimetresOf(text->fontSize()));
-    // A family the list does not offer shows as none rather than as another one; the text
-    // keeps its family.
-    m_form->_cmbFont->setCurrentIndex(m_form->_cmbFont->findText(text->fontFamily()));
+    // A family the list does not offer (new labels' "宋体" on a system without it) shows as
+    // the family the label is drawn in instead; the text keeps its family.
+    int family = m_form->_cmbFont->findText(text->fontFamily());
+    if (family < 0)
+        family = m_form->_cmbFont->findText(QFontInfo(QFont(text->fontFamily())).family());
+    m_form->_cmbFont->setCurrentIndex(family);
     updateButtonColor(text->color());
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const char* const kDefaultAttributes =
@@ -244,6 +246,40 @@ TEST_F(RenderMaterialTest, NullFieldNotificationIsHarmless)
     editStringField(*material, "diffuse", "embed:" + image);
     material->fieldChanged.emit(nullptr, material);
     EXPECT_TRUE(material->diffuseRef());
+}
+
+// A model's own look that no one changed is left out of a saved list; whatever the user
+// changes on it makes it the design's own, and a copy of one is one too.
+TEST_F(RenderMaterialTest, AModelDefaultIsSavedOnlyOnceChanged)
+{
+    const struct {
+        const char* change;
+        std::function<void(RenderMaterial*)> apply;
+        bool saved;
+    } cases[] = {
+        {"nothing", [](RenderMaterial*) {}, false},
+        {"a field", [](RenderMaterial* m) { editStringField(*m, "diffuse", "inner:wood.png"); }, true},
+        {"anything", [](RenderMaterial* m) { m->fieldChanged.emit(nullptr, m); }, true},
+        {"the reflection part", [](RenderMaterial* m) { m->setEnvReflectMaterial(new EnvReflectMaterial); }, true},
+        {"a copy of it made", [this](RenderMaterial* m) { keep(m->clone()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        RenderMaterial* own = make();
+        editStringField(*own, "orginalName", "Seat");
+        RenderMaterial* modelLook = make();
+        editStringField(*modelLook, "orginalName", "Leg");
+        modelLook->markModelDefault();
+        c.apply(modelLook);
+        EXPECT_EQ(modelLook->isModelDefault(), !c.saved);
+
+        std::vector<std::string> names;
+        for (rapidxml::xml_node<>* child = RenderMaterial::saveList({own, modelLook}, doc)->first_node(); child;
+             child = child->next_sibling())
+            names.push_back(child->first_attribute("orginalName")->value());
+        EXPECT_EQ(names, c.saved ? (std::vector<std::string>{"Seat", "Leg"}) : std::vector<std::string>{"Seat"});
+    }
+    EXPECT_TRUE(owned.back()->isModelDefault()) << "the copy of an unchanged model look";
 }
 
 TEST_F(RenderMaterialTest, DefaultTexturesAreSetSilently)

@@ -167,7 +167,9 @@ TEST_F(TextureImageTest, WhatCannotBeReadGivesAnEmptyImage)
 }
 
 // A thumbnail is 64 x 64: whichever way a texture is named, a picture whose header asks for
-// hundreds of megabytes must be refused before any of them are taken.
+// hundreds of megabytes must be refused before any of them are taken. A file on the disk is
+// refused on its head: its copies here run on for 256 MiB past their headers, which a file
+// read whole before its header is checked would take.
 TEST_F(TextureImageTest, PicturesAboveTheTextureLimitsAreRefusedBeforeTheirPixelsAreMade)
 {
     mirrorEmbeddedFiles();
@@ -179,6 +181,7 @@ TEST_F(TextureImageTest, PicturesAboveTheTextureLimitsAreRefusedBeforeTheirPixel
         const QByteArray bytes = readFileBytes(kHostile + file);
         ASSERT_FALSE(bytes.isEmpty()) << file;
         const QString path = writeFile(QStringLiteral("library/") + file, bytes);
+        ASSERT_TRUE(QFile::resize(path, 256 * 1024 * 1024));
         references.push_back(path);
         references.push_back(QStringLiteral("inner:library/") + file);
         references.push_back("embed:" + EmbedFileManager::instance().addFile(bytes, QFileInfo(path).suffix()));

@@ -1,7 +1,10 @@
 #include "render_view/LightsFixture.h"
 
+#include "render/engine/PointShadowPool.h"
+
 #include <OgreGpuProgramParams.h>
 #include <OgreRenderWindow.h>
+#include <OgreTextureManager.h>
 
 #include <cmath>
 
@@ -17,6 +20,14 @@ Ogre::Light* whitePointLight(const Ogre::Vector3& position, float range)
     light->setAttenuation(range, 1, 0, 0);
     light->getParentSceneNode()->setPosition(position);
     return light;
+}
+
+size_t shadowMapsMade()
+{
+    size_t maps = 0;
+    for (const auto& named : Ogre::TextureManager::getSingleton().getResourceIterator())
+        maps += named.second->getName().rfind("pointlight_shadowmap", 0) == 0;
+    return maps;
 }
 
 std::string pointProgram(DeferringPostEffect* effect)
@@ -171,11 +182,59 @@ TEST_F(PointLightGlTest, CubeMapIsDrawnAgainOnlyWhenSomethingInRangeChanged)
     EXPECT_GT(litAt(open, Ogre::Vector3(2.2f, 0.5f, 0)), 0.0f);
 }
 
+// A design of many point lights holds only the pool's maps. The lights that look largest from
+// the camera hold them and shadow; the others still light, without a shadow. A light the
+// camera comes close to takes a map over and casts its shadow.
+TEST_F(PointLightGlTest, ManyLightsShareTheFewMapsOfTheLightsNearestTheCamera)
+{
+    darkScene();
+    effect->setShadowEnabled(true);
+    // 7 x 7 lights 4 m apart, each with a pole 0.7 m east of it, all seen from 20 m above.
+    const float range = 1.9f;
+    const Ogre::Vector3 lift(0, 0, 0.6f);
+    for (int y = -12; y <= 12; y += 4) {
+        for (int x = -12; x <= 12; x += 4) {
+            whitePointLight(Ogre::Vector3(float(x), float(y), 0) + lift, range);
+            pole(Ogre::Vector3(float(x) + 0.7f, float(y), 0));
+        }
+    }
+    ASSERT_GT(RenderEngine::instance()->pointLights().size(), PointShadowPool::Capacity);
+    // Behind a light's pole, and as far from the light in the open.
+    const auto behindPole = [](const Ogre::Vector3& light) { return light + Ogre::Vector3(1.2f, 0, 0); };
+    const auto open = [](const Ogre::Vector3& light) { return light + Ogre::Vector3(0, 1.2f, 0); };
+    const Ogre::Vector3 centre(0, 0, 0);
+    const Ogre::Vector3 corner(8, -8, 0);
+
+    const Ogre::Image far = litColour();
+    save(far, "point_many_far.png");
+    EXPECT_EQ(shadowMapsMade(), PointShadowPool::Capacity);
+    EXPECT_EQ(RenderEngine::instance()->pointShadowPool().mapCount(), PointShadowPool::Capacity);
+    ASSERT_GT(litAt(far, open(centre)), 0.01f);
+    EXPECT_LT(litAt(far, behindPole(centre)), litAt(far, open(centre)) * 0.1f) << "the middle light shadows";
+    ASSERT_GT(litAt(far, open(corner)), 0.01f) << "a light without a map still lights";
+    EXPECT_NEAR(litAt(far, behindPole(corner)), litAt(far, open(corner)), litAt(far, open(corner)) * 0.1f)
+        << "a light far down the list casts no shadow";
+
+    ViewGlobals::setCameraPosition(corner + Ogre::Vector3(0, 0, 6));
+    const size_t depth = pointDepthBatches();
+    const Ogre::Image near = litColour();
+    save(near, "point_many_near.png");
+    EXPECT_GT(pointDepthBatches(), depth);
+    EXPECT_EQ(shadowMapsMade(), PointShadowPool::Capacity);
+    ASSERT_GT(litAt(near, open(corner)), 0.01f);
+    EXPECT_LT(litAt(near, behindPole(corner)), litAt(near, open(corner)) * 0.1f) << "the light near the camera shadows";
+}
+
 TEST_F(PointLightGlTest, RecordsAndLightsComeAndGo)
 {
     RenderEngine* engine = RenderEngine::instance();
-    Ogre::Light* light = engine->createPointLight();
+    Ogre::Light* light = whitePointLight(Ogre::Vector3(0, 0, 1), 3.0f);
     ASSERT_EQ(engine->pointLights().size(), 1u);
+    // The map is lent by the first frame with shadows that sees the light.
+    EXPECT_FALSE(engine->pointLights()[0]->shadowMap());
+    effect->setShadowEnabled(true);
+    render();
+    ASSERT_TRUE(engine->pointLights()[0]->shadowMap());
     EXPECT_EQ(engine->pointLights()[0]->shadowMap()->getTextureType(), Ogre::TEX_TYPE_CUBE_MAP);
     EXPECT_EQ(engine->pointLights()[0]->shadowMap()->getWidth(), 512u);
     const std::string name = light->getName();

@@ -11,6 +11,7 @@
 #include "document/wiring/HomePowerPanel.h"
 #include "foundation/geometry/Box3d.h"
 #include "render/meshes/LineObject.h"
+#include "render/meshes/PolylineObject.h"
 #include "scene3d/objects/DecorateLine3dObject.h"
 #include "scene3d/objects/LineBase3dObject.h"
 #include "scene3d/objects/PowerBox3dObjects.h"
@@ -222,12 +223,16 @@ TEST_F(WiringMouldingObjectsTest, ObjectsNeverBuiltEndCleanly)
 void expectSegmentsJoinThePoints(const LineBase3dObject& object, const HomeLineBase& line)
 {
     const size_t points = line.points().size();
-    ASSERT_EQ(object.segments().size(), points > 0 ? points - 1 : 0);
-    for (size_t s = 0; s < object.segments().size(); ++s) {
-        const std::vector<Ogre::Vector3>& ends = object.segments()[s]->points();
-        EXPECT_TRUE(ends[0].positionEquals(LineBase3dObject::drawnPoint(line, s), 1e-5f)) << "segment " << s;
-        EXPECT_TRUE(ends[1].positionEquals(LineBase3dObject::drawnPoint(line, s + 1), 1e-5f)) << "segment " << s;
+    const PolylineObject& drawn = *object.polyline();
+    ASSERT_EQ(drawn.segmentCount(), points > 0 ? points - 1 : 0);
+    for (size_t s = 0; s < drawn.segmentCount(); ++s) {
+        const auto ends = drawn.segmentEnds(s);
+        EXPECT_TRUE(ends.first.positionEquals(LineBase3dObject::drawnPoint(line, s), 1e-5f)) << "segment " << s;
+        EXPECT_TRUE(ends.second.positionEquals(LineBase3dObject::drawnPoint(line, s + 1), 1e-5f)) << "segment " << s;
     }
+    // The runs hang below the line's own node.
+    for (const auto& run : drawn.runs())
+        EXPECT_EQ(run->sceneNode()->getParentSceneNode(), object.sceneNode());
 }
 
 TEST_F(WiringMouldingObjectsTest, PowerLineSegmentsFollowEveryPointEdit)
@@ -240,7 +245,7 @@ TEST_F(WiringMouldingObjectsTest, PowerLineSegmentsFollowEveryPointEdit)
     auto* object = objectOf<PowerLine3dObject>(line);
     ASSERT_TRUE(object);
     expectSegmentsJoinThePoints(*object, *line);
-    EXPECT_TRUE(object->segments()[0]->points()[0].positionEquals({3, 0.11f, 1}, 1e-5f));
+    EXPECT_TRUE(object->polyline()->segmentEnds(0).first.positionEquals({3, 0.11f, 1}, 1e-5f));
 
     line->insertPoint(-1)->setFreeTransform({3, 2, 0}, Ogre::Quaternion::IDENTITY);
     expectSegmentsJoinThePoints(*object, *line);

@@ -6,6 +6,9 @@
 #include "document/contents/HomeText.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/home/HomeDocument.h"
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/TempAppDir.h"
 #include "scene3d/scene/HomeScene3d.h"
 
 #include <algorithm>
@@ -19,6 +22,13 @@ size_t longestChildList(const Ogre::Node* node)
         longest = std::max(longest, longestChildList(child));
     return longest;
 }
+
+// An object whose build writes a line of log, as one whose model is missing does.
+struct LoggingObject : CountingObject {
+    using CountingObject::CountingObject;
+    void build() override { writeLog("test object %d: no model", ++built); }
+    static inline int built = 0;
+};
 
 class HomeScene3dTest : public HeadlessEngineFixture
 {
@@ -111,6 +121,24 @@ TEST_F(HomeScene3dTest, Switching2dAnd3dNeverBuildsTwiceAndObjectsWaitWhile2dIsS
     viewModeChanged.emit(true, false);
     EXPECT_EQ(a->builds, 1);
     EXPECT_EQ(b->builds, 1);
+}
+
+// A design opened while only the plan shows has its objects built together when the 3D view
+// first shows, after the load's summary has ended: 37,000 objects whose models were missing
+// wrote a line each.
+TEST_F(HomeScene3dTest, ObjectsBuiltTogetherOnceReadyLeaveAFewLinesOfLog)
+{
+    ObjectBase3d::registerCreator(7, [](HomeEntityBase* e) { return new LoggingObject(e); });
+    const TempAppDir app;
+    const int count = 200;
+    for (int i = 0; i < count; ++i)
+        add(new HomePillar);
+    viewModeChanged.emit(true, false);
+    engineReady();
+    EXPECT_EQ(LoggingObject::built, count);
+    const QByteArray log = readFileBytes(app.path("/appState/log.txt"));
+    EXPECT_EQ(log.count("no model"), int(LogSummary::kExamples) + 1) << log.constData();
+    EXPECT_TRUE(log.contains("3D build: 200 lines of the kind \"test object %d: no model\"")) << log.constData();
 }
 
 TEST_F(HomeScene3dTest, TheEngineStartBuildsPendingObjectsEvenWhen3dWasHiddenAgain)

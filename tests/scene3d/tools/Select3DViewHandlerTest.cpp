@@ -9,6 +9,8 @@
 
 #include <OgreSubEntity.h>
 
+#include <functional>
+
 namespace {
 
 using Ogre::Vector3;
@@ -68,6 +70,14 @@ protected:
 // Consumes Escape as a button tool does.
 struct EscapingTool : WithButton3DViewHandler
 {
+};
+
+// An object hung below another's node, as a door is below its wall's.
+class HungBox : public ObjectBase3d
+{
+public:
+    HungBox(HomeEntityBase* entity, SceneContainerNode* owner) : ObjectBase3d(entity, owner) {}
+    void applyEntity(HomeEntityBase*) override {}
 };
 
 } // namespace
@@ -248,4 +258,44 @@ TEST_F(Select3DViewHandlerTest, ADestroyedSelectionIsDroppedAndAnnounced)
     EXPECT_EQ(editor.selected(), nullptr);
     EXPECT_EQ(changes.back().node, nullptr);
     EXPECT_TRUE(engine->selectionOutline().empty());
+}
+
+// The outline is drawn from the selected object's parts whether the view shows them or not:
+// once the view stops showing the object, the selection must go.
+TEST_F(Select3DViewHandlerTest, WhatTheViewStopsShowingLeavesTheSelection)
+{
+    auto* hungEntity = new HomePillar;
+    auto* hung = new HungBox(hungEntity, left);
+    hung->initialise();
+    HomeEntityBase* own = left->entity();
+    struct Case
+    {
+        const char* name;
+        ObjectBase3d* selected;
+        std::function<void()> change;
+        std::function<void()> undo;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"hidden in 3D", left, [&] { own->setVisible(false, true); }, [&] { own->setVisible(true, true); }, false},
+        {"deleted", left, [&] { own->setAlive(false); }, [&] { own->setAlive(true); }, false},
+        {"hidden in the plan", left, [&] { own->setVisible(false, false); }, [&] { own->setVisible(true, false); }, true},
+        {"its owner hidden in 3D", hung, [&] { own->setVisible(false, true); }, [&] { own->setVisible(true, true); },
+         false},
+        {"its owner deleted", hung, [&] { own->setAlive(false); }, [&] { own->setAlive(true); }, false},
+        {"its owner shown again", hung, [&] { own->setVisible(true, true); }, [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.select(c.selected, nullptr, nullptr);
+        const size_t announced = changes.size();
+        c.change();
+        EXPECT_EQ(editor.selected(), c.stays ? c.selected : nullptr);
+        EXPECT_EQ(engine->selectionOutlineNode(), c.stays ? c.selected->sceneNode() : nullptr);
+        EXPECT_EQ(changes.size(), announced + (c.stays ? 0 : 1));
+        EXPECT_EQ(c.selected->isSelected(), c.stays);
+        c.undo();
+    }
+    hung->destroy();
+    hungEntity->destroy();
 }

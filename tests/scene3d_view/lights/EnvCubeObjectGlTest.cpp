@@ -8,6 +8,7 @@
 #include "render/meshes/LineObject.h"
 #include "render/scene/ProbeMask.h"
 #include "scene3d/lights/EnvCube3dObject.h"
+#include "scene3d/lights/EnvCubeCaptures.h"
 #include "scene3d/lights/LightingObjectCreators.h"
 
 #include <OgreEntity.h>
@@ -168,7 +169,10 @@ TEST_F(EnvCubeObjectGlTest, SelectionShowsTheScaledProbeBoxWhichStaysWhenOnlyThe
     DeferredCallQueue::run();
     EXPECT_FALSE(boxSeenInCapture) << "the edges hide while the cube is captured";
     EXPECT_TRUE(edges->isVisible());
-    EXPECT_EQ(captures, 2) << "the first capture and the capture point's move";
+    EXPECT_EQ(captures, 1) << "the capture asked for at building had not run: it takes the moved point";
+    EXPECT_EQ(CubeMapCapture::instance()->lastPosition(), Vector3(1.5f, 0.5f, 2));
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 1);
 
     object->setSelected(false);
     EXPECT_FALSE(edges->isVisible());
@@ -196,6 +200,55 @@ TEST_F(EnvCubeObjectGlTest, AnEndedCubeCapturesNothingAndNewLeavesNoneOfItsResou
     EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(material));
     for (auto& [handle, resource] : Ogre::TextureManager::getSingleton().getResourceIterator())
         EXPECT_NE(resource->getName().rfind("cube_map_", 0), 0u) << resource->getName();
+}
+
+size_t cubeMapsMade()
+{
+    size_t maps = 0;
+    for (const auto& named : Ogre::TextureManager::getSingleton().getResourceIterator())
+        maps += named.second->getName().rfind("cube_map_", 0) == 0;
+    return maps;
+}
+
+// Many cubes never block the GUI thread with all their captures at once, nor hold a map each:
+// one capture a tick, at most the bound of maps, and a cube that ends gives its map to the
+// first that waits.
+TEST_F(EnvCubeObjectGlTest, ManyCubesCaptureOneATickAndOnlyTheBoundHoldMaps)
+{
+    const size_t bound = EnvCubeCaptures::MaxCubeMaps;
+    std::vector<EnvCube3dObject*> objects;
+    std::vector<HomeEnvCube*> cubes;
+    for (size_t i = 0; i < bound + 3; ++i) {
+        objects.push_back(addCube(Vector3(float(i % 8), float(i / 8), 1)));
+        cubes.push_back(cube);
+    }
+    EXPECT_EQ(objects.front()->sphereMesh(), objects.back()->sphereMesh()) << "one sphere mesh for all";
+    for (size_t tick = 1; tick <= bound; ++tick) {
+        DeferredCallQueue::run();
+        ASSERT_EQ(captures, int(tick));
+    }
+    DeferredCallQueue::run();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, int(bound));
+    EXPECT_EQ(cubeMapsMade(), bound);
+    EXPECT_EQ(EnvCubeCaptures::mapsHeld(), bound);
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(bool(objects[i]->cubeTexture()), i < bound) << i;
+    EXPECT_FALSE(EnvCube3dObject::cubeTextureOf(cubes[bound]->guid()));
+
+    // Edits of a cube that waits do not make it a map.
+    cubes[bound + 1]->moveFinished();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, int(bound));
+
+    cubes[2]->destroy();
+    DeferredCallQueue::run();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, int(bound) + 1);
+    EXPECT_TRUE(objects[bound]->cubeTexture()) << "the first waiting cube";
+    EXPECT_EQ(EnvCube3dObject::cubeTextureOf(cubes[bound]->guid()), objects[bound]->cubeTexture());
+    EXPECT_FALSE(objects[bound + 1]->cubeTexture());
+    EXPECT_EQ(cubeMapsMade(), bound);
 }
 
 } // namespace

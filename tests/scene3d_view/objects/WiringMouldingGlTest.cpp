@@ -3,16 +3,23 @@
 #include "document/WallTestSupport.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
+#include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerBox.h"
+#include "document/wiring/HomePowerLine.h"
 #include "document/wiring/HomePowerPanel.h"
 #include "foundation/Files.h"
+#include "render/meshes/LineObject.h"
+#include "render/meshes/PolylineObject.h"
+#include "render/scene/ObjectNodes.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/objects/DecorateLine3dObject.h"
+#include "scene3d/objects/LineBase3dObject.h"
 #include "scene3d/objects/PowerBox3dObjects.h"
 #include "scene3d/objects/Scene3dRegistration.h"
 
 #include <OgreEntity.h>
+#include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTextureUnitState.h>
 #include <OgrePass.h>
@@ -127,6 +134,62 @@ TEST_F(WiringMouldingGlTest, APanelsPictureFollowsItsTypeOnly)
     panel->setScalarField("attachWallFace", 1);
     panel->attachToWall(wall, 0, {1.5f, 1.3f});
     EXPECT_EQ(unit->getTextureName(), "white.png");
+}
+
+// A cable of three runs of segments, each run on a level of its own across the wall: every run
+// draws, below the line's own node, which hangs in a group as every top-level object's does.
+TEST_F(WiringMouldingGlTest, ALongCableDrawsEveryRunBelowItsOwnNode)
+{
+    HomeWall* wall = walls->add({-2, 0}, {2, 0}, 0.2f);
+    const size_t run = PolylineObject::RunSegments;
+    const float levels[] = {0.8f, 1.4f, 2.0f};
+    auto* line = new HomePowerLine;
+    for (size_t i = 0; i < 3 * run; ++i) {
+        const float u = 0.2f + 3.6f * float(i % run) / float(run);
+        line->insertPoint(-1)->attachToWall(wall, 0, {u, levels[i / run]});
+    }
+    const auto lineMeshes = [] {
+        size_t count = 0;
+        for (auto& [handle, resource] : Ogre::MeshManager::getSingleton().getResourceIterator())
+            count += resource->getName().rfind("LineMesh_", 0) == 0;
+        return count;
+    };
+    const size_t meshesBefore = lineMeshes();
+    auto* cable = show<LineBase3dObject>(line);
+    ASSERT_EQ(cable->polyline()->runs().size(), 3u);
+    EXPECT_EQ(lineMeshes(), meshesBefore + 3);
+    for (const auto& part : cable->polyline()->runs())
+        EXPECT_EQ(part->sceneNode()->getParentSceneNode(), cable->sceneNode());
+    EXPECT_TRUE(isObjectNodeGroup(cable->sceneNode()->getParentSceneNode()));
+
+    ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 1.4f));
+    ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
+    Ogre::Image image = render();
+    image.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_long_cable.png");
+    // The brightest pixel within a pixel of where a point of the face shows: lines are one wide.
+    const auto brightest = [&](float u, float v) {
+        const Ogre::Vector2 p = ViewGlobals::worldToScreen(wall->getFacePointWorld(0, {u, v}));
+        float best = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                best = std::max(best, image.getColourAt(size_t(p.x + dx), size_t(p.y + dy), 0).g);
+        return best;
+    };
+    for (float level : levels) {
+        for (float u : {0.5f, 2.0f, 3.5f})
+            EXPECT_GT(brightest(u, level), 0.6f) << "level " << level << " at " << u;
+    }
+    // Between the levels only the slanting segments from one run's end to the next one's start
+    // pass, far from either end of the wall.
+    for (float between : {1.1f, 1.7f}) {
+        for (float u : {0.5f, 3.5f})
+            EXPECT_LT(brightest(u, between), 0.3f) << between << " at " << u;
+    }
+
+    // Gone with the line: no run's mesh stays.
+    line->destroy();
+    entities.clear();
+    EXPECT_EQ(lineMeshes(), meshesBefore);
 }
 
 } // namespace

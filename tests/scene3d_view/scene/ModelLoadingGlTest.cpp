@@ -133,6 +133,33 @@ TEST_F(ModelLoadingGlTest, ACustomModelLoadsThroughTheDesignsFilesTurnedAsStored
     EXPECT_EQ(object->modelsLoaded, 1);
 }
 
+// Of two materials of the entity with one name, the parts show the first; a name the entity
+// lacks gets one material for all its parts, the model's own look, not the design's yet.
+TEST_F(ModelLoadingGlTest, APartShowsTheEntitysFirstMaterialOfItsName)
+{
+    for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 255, 0)}) {
+        auto* m = new RenderMaterial;
+        editField(m, "orginalName", QStringLiteral("chair_0"));
+        editField(m, "color", colour);
+        object->owned.push_back(m);
+    }
+    const QString mesh = EmbedFileManager::instance().addFile(twoPartMeshBytes(), kMeshExtension);
+    const QString list = partList(mesh, {{"chair", Ogre::Vector3::ZERO}, {"chair", Ogre::Vector3::ZERO}});
+    ASSERT_TRUE(object->loadCustomModel(list));
+    ASSERT_EQ(object->entities().size(), 2u);
+    ASSERT_EQ(object->owned.size(), 3u);
+    RenderMaterial* made = object->owned[2];
+    EXPECT_EQ(made->orginalName(), "chair_1");
+    for (Ogre::Entity* e : object->entities()) {
+        EXPECT_EQ(object->materialOfPart(e->getSubEntity(0)), object->owned[0]);
+        EXPECT_EQ(object->materialOfPart(e->getSubEntity(1)), made);
+        EXPECT_EQ(vertexFloats(e->getSubEntity(0)->getMaterial(), "materialColour", 4),
+                  (std::vector<float>{1, 0, 0, 1}));
+    }
+    EXPECT_FALSE(object->owned[0]->isModelDefault());
+    EXPECT_TRUE(made->isModelDefault());
+}
+
 TEST_F(ModelLoadingGlTest, WhatTheDesignDoesNotHoldOrTheMeshCheckRefusesGivesAnEmptyModel)
 {
     const QString noRoot = EmbedFileManager::instance().addFile("   ", kPartListExtension);

@@ -25,7 +25,6 @@
 #include "scene3d/tools/Scale3DViewHandler.h"
 
 #include <OgreSceneNode.h>
-#include <OgreSphere.h>
 #include <QDir>
 #include <QPoint>
 
@@ -274,15 +273,13 @@ protected:
     {
         return entity->position3d() + Ogre::Vector3(1, -1, 0).normalisedCopy() * routing->rotate.gizmoScale();
     }
-    // The pixel the drag reaches 90 pixels along the z ring's tangent on screen at the press,
-    // and the turn in degrees that the pixels sent ask for.
+    // The pixel the drag reaches 90 pixels along the z ring's tangent on screen where the press
+    // meets the ring, and the turn in degrees that the pixels sent ask for.
     QPoint alongTangent(const QPoint& from, float& degrees) const
     {
         const Ogre::Vector3 centre = entity->position3d();
-        const Ogre::Ray ray = input.rayAt(from);
-        const auto entry = ray.intersects(Ogre::Sphere(centre, routing->rotate.gizmoScale()));
-        EXPECT_TRUE(entry.first);
-        const Ogre::Vector3 hit = ray.getPoint(entry.second);
+        Ogre::Vector3 hit;
+        EXPECT_EQ(routing->rotate.pickRing(input.rayAt(from), hit), 2);
         const Ogre::Vector3 t = Ogre::Vector3::UNIT_Z.crossProduct((hit - centre).normalisedCopy());
         const Ogre::Vector2 direction = (ViewGlobals::worldToScreen(hit + t) - ViewGlobals::worldToScreen(hit)).normalisedCopy();
         const QPoint step(int(std::lround(direction.x * 90)), int(std::lround(direction.y * 90)));

@@ -2,7 +2,7 @@
 #include "scene3d/PlacedObject3d.h"
 #include "scene3d/SceneCounts.h"
 #include "scene3d_view/GizmoPictures.h"
-#include "scene3d_view/SceneViewFixture.h"
+#include "scene3d_view/GlGizmoFixture.h"
 
 #include "document/WallTestSupport.h"
 #include "document/contents/HomeWindow.h"
@@ -12,6 +12,7 @@
 #include "render/engine/DeferringPostEffect.h"
 #include "scene3d/scene/NativeMeshObject.h"
 #include "scene3d/tools/DistanceLabel.h"
+#include "scene3d/tools/GizmoPick.h"
 #include "scene3d/tools/Move3DViewHandler.h"
 #include "scene3d/tools/MoveInPlaneHandler.h"
 #include "scene3d/tools/ResizeInPlaneHandler.h"
@@ -22,13 +23,15 @@
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
-#include <OgreSphere.h>
+#include <OgreViewport.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <QDir>
 #include <QPoint>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -45,96 +48,7 @@ struct ZOnlyRotatable : DestroySender, IRotatable3DEntity
     Ogre::Quaternion orientation3 = Ogre::Quaternion::IDENTITY;
 };
 
-// The started 3D view with the undo list, the camera looking along +y from 10 m in front of a
-// furniture object at the origin, and the rotate tool in slot 1 on it. Pixels sent are rounded
-// from screen projections of gizmo points.
-class GlGizmoFixture : public SceneViewFixture
-{
-protected:
-    void SetUp() override
-    {
-        SceneViewFixture::SetUp();
-        ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-        lookFrom(Ogre::Vector3(0, -10, 0.5f), Ogre::Vector3(0, 1, 0));
-        entity = makeObject();
-        object = show(entity);
-    }
-    void TearDown() override
-    {
-        for (auto& shown : objects) {
-            if (shown)
-                shown->destroy();
-        }
-        for (auto& made : entities) {
-            if (made)
-                made->destroy();
-        }
-        SceneViewFixture::TearDown();
-    }
-
-    HomeObject* makeObject()
-    {
-        auto* made = new HomeObject;
-        made->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
-        entities.emplace_back(made);
-        return made;
-    }
-    PlacedObject3d* show(HomeObject* shown)
-    {
-        auto* made = new PlacedObject3d(shown);
-        made->initialise();
-        objects.emplace_back(made);
-        return made;
-    }
-    void lookFrom(const Ogre::Vector3& position, const Ogre::Vector3& direction)
-    {
-        ViewGlobals::setCameraDirection(direction);
-        ViewGlobals::setCameraPosition(position);
-    }
-    static QPoint pixelOf(const Ogre::Vector3& point)
-    {
-        const Ogre::Vector2 p = ViewGlobals::worldToScreen(point);
-        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
-    }
-    Ogre::Ray rayAt(const QPoint& p) { return view->cameraRayAt(p.x(), p.y()); }
-    Ogre::Vector3 onPlane(const QPoint& pixel, const Ogre::Plane& plane)
-    {
-        const Ogre::Ray ray = rayAt(pixel);
-        return ray.getPoint(ray.intersects(plane).second);
-    }
-    static View3DMouseEvent mouse(const QPoint& p, int button = 0)
-    {
-        View3DMouseEvent e;
-        e.x = p.x();
-        e.y = p.y();
-        e.button = button;
-        return e;
-    }
-    void press(IView3DEventHandler& tool, const QPoint& p, int button = View3DLeftButton, bool* consumed = nullptr)
-    {
-        View3DMouseEvent e = mouse(p, button);
-        const bool taken = tool.mousePressed(&e, view);
-        if (consumed)
-            *consumed = taken;
-    }
-    bool moveTo(IView3DEventHandler& tool, const QPoint& p)
-    {
-        View3DMouseEvent e = mouse(p);
-        return tool.mouseMoved(&e, view);
-    }
-    bool release(IView3DEventHandler& tool, const QPoint& p, int button = View3DLeftButton)
-    {
-        View3DMouseEvent e = mouse(p, button);
-        return tool.mouseReleased(&e, view);
-    }
-
-    ICommandManager commands;
-    HomeObject* entity = nullptr;
-    PlacedObject3d* object = nullptr;
-    std::vector<WeakRef<HomeObject>> entities;
-    std::vector<WeakRef<PlacedObject3d>> objects;
-};
-
+// The rotate tool in slot 1 on the furniture object.
 class Rotate3DViewHandlerTest : public GlGizmoFixture
 {
 protected:
@@ -151,8 +65,9 @@ protected:
         GlGizmoFixture::TearDown();
     }
 
-    // The point of the picking sphere at 45 degrees between the given axes, on the camera side.
-    Ogre::Vector3 spherePoint(const Ogre::Vector3& a, const Ogre::Vector3& b)
+    // The point at the rings' radius at 45 degrees between the given axes, on the camera side:
+    // on the ring that lies in their plane.
+    Ogre::Vector3 ringPoint(const Ogre::Vector3& a, const Ogre::Vector3& b)
     {
         const float r = tool.gizmoScale();
         return entity->position3d() + (a + b).normalisedCopy() * r;
@@ -173,15 +88,16 @@ protected:
 
 TEST_F(Rotate3DViewHandlerTest, NinetyPixelsAlongTheTangentTurnNinetyDegreesAcrossItNone)
 {
-    const QPoint from = pixelOf(spherePoint(Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y));
+    const QPoint from = pixelOf(ringPoint(Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y));
     bool consumed = false;
     press(tool, from, View3DLeftButton, &consumed);
     ASSERT_TRUE(consumed);
     ASSERT_EQ(tool.pickedRing(), 2);
 
-    // The ring's tangent on screen, from the same projections the tool uses.
-    const Ogre::Ray ray = rayAt(from);
-    const Ogre::Vector3 hit = ray.getPoint(ray.intersects(Ogre::Sphere(Ogre::Vector3::ZERO, tool.gizmoScale())).second);
+    // The ring's tangent on screen where the press meets it, from the same projections the
+    // tool uses.
+    Ogre::Vector3 hit;
+    ASSERT_EQ(tool.pickRing(rayAt(from), hit), 2);
     const Ogre::Vector3 t = Ogre::Vector3::UNIT_Z.crossProduct(hit.normalisedCopy());
     const Ogre::Vector2 direction = (ViewGlobals::worldToScreen(hit + t) - ViewGlobals::worldToScreen(hit)).normalisedCopy();
     const QPoint along = from + QPoint(int(std::lround(direction.x * 90)), int(std::lround(direction.y * 90)));
@@ -221,7 +137,7 @@ TEST_F(Rotate3DViewHandlerTest, AZOnlyTargetShowsAndPicksOnlyTheZRing)
     for (const Case& c : {Case{Ogre::Vector3::UNIT_Z, Ogre::Vector3::NEGATIVE_UNIT_Y, Rotate3DViewHandler::NoRing},
                           Case{Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Z, Rotate3DViewHandler::NoRing},
                           Case{Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y, 2}}) {
-        const Ogre::Ray ray = rayAt(pixelOf(spherePoint(c.a, c.b)));
+        const Ogre::Ray ray = rayAt(pixelOf(ringPoint(c.a, c.b)));
         Ogre::Vector3 hit;
         EXPECT_EQ(tool.pickRing(ray, hit), c.ring);
     }
@@ -229,30 +145,43 @@ TEST_F(Rotate3DViewHandlerTest, AZOnlyTargetShowsAndPicksOnlyTheZRing)
     proxy->destroy();
 }
 
-TEST_F(Rotate3DViewHandlerTest, TheSphereGrowsWithDepthWhileTheToleranceStays)
+// The rings keep their size on screen, and so does the margin by which a press may pass a
+// ring and still take it: a few pixels, whatever the distance.
+TEST_F(Rotate3DViewHandlerTest, TheRingsGrowWithDepthWhileThePickMarginStaysInPixels)
 {
     EXPECT_NEAR(tool.gizmoScale(), 1.5f, 1e-5f);
     EXPECT_TRUE(tool.gizmoRoot()->getScale().positionEquals(Ogre::Vector3(1.5f), 1e-5f));
-    lookFrom(Ogre::Vector3(0, -4, 0), Ogre::Vector3(0, 1, 0));
-    EXPECT_NEAR(tool.gizmoScale(), 0.6f, 1e-5f);
-    EXPECT_TRUE(tool.gizmoRoot()->getScale().positionEquals(Ogre::Vector3(0.6f), 1e-5f));
-
-    // A ray whose sphere entry lies 0.06 off the z ring's plane misses, 0.04 off hits.
-    for (float offset : {0.04f, 0.06f}) {
-        // Straight along y, the ray enters the sphere of radius 0.6 at this point.
-        const Ogre::Vector3 entry(0.3f, -std::sqrt(0.36f - 0.09f - offset * offset), offset);
-        Ogre::Ray ray(entry - Ogre::Vector3::UNIT_Y * 3, Ogre::Vector3::UNIT_Y);
-        Ogre::Vector3 hit;
-        const int ring = tool.pickRing(ray, hit);
-        EXPECT_EQ(ring, offset < 0.05f ? 2 : Rotate3DViewHandler::NoRing) << offset;
+    // Only the z ring, so that no other ring lies near the pixels tried.
+    auto* proxy = new ZOnlyRotatable;
+    tool.setTarget(proxy, proxy);
+    const Ogre::Viewport* viewport = ViewGlobals::viewport;
+    for (float distance : {10.0f, 4.0f}) {
+        lookFrom(Ogre::Vector3(0, -distance, 0.5f), Ogre::Vector3(0, 1, 0));
+        const float s = tool.gizmoScale();
+        EXPECT_NEAR(s, 0.15f * distance, 1e-5f);
+        EXPECT_TRUE(tool.gizmoRoot()->getScale().positionEquals(Ogre::Vector3(s), 1e-5f));
+        // Above the middle, the band's topmost edge is that of its near or its far side.
+        const float x = ViewGlobals::worldToScreen(Ogre::Vector3::ZERO).x;
+        float top = std::numeric_limits<float>::max();
+        for (float y : {-1.01f * s, 1.01f * s})
+            top = std::min(top, ViewGlobals::worldToScreen(Ogre::Vector3(0, y, 0.05f * s)).y);
+        for (float above : {1.5f, 2.5f, 4.0f, 8.0f}) {
+            const Ogre::Ray ray = ViewGlobals::camera->getCameraToViewportRay(
+                x / float(viewport->getActualWidth()), (top - above) / float(viewport->getActualHeight()));
+            Ogre::Vector3 hit;
+            EXPECT_EQ(tool.pickRing(ray, hit), above < GizmoPickMarginPixels ? 2 : Rotate3DViewHandler::NoRing)
+                << above << " pixels above the band at " << distance << " m";
+        }
     }
+    tool.clearTarget();
+    proxy->destroy();
 }
 
 // Escape in the tool empties the slots on the next tick: the turn in progress must be
 // undone there, with no undo step, and the next target must not be touched.
 TEST_F(Rotate3DViewHandlerTest, EscapeMidDragRestoresTheOrientationAndRecordsNothing)
 {
-    const QPoint from = pixelOf(spherePoint(Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y));
+    const QPoint from = pixelOf(ringPoint(Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y));
     press(tool, from);
     moveTo(tool, from + QPoint(0, 60));
     ASSERT_FALSE(entity->orientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(1)));
@@ -277,7 +206,7 @@ TEST_F(Rotate3DViewHandlerTest, EscapeMidDragRestoresTheOrientationAndRecordsNot
 
 TEST_F(Rotate3DViewHandlerTest, ClearTargetMidDragRestoresAndAnUnmovedPressRecordsTheSameTurn)
 {
-    const QPoint from = pixelOf(spherePoint(Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y));
+    const QPoint from = pixelOf(ringPoint(Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Y));
     press(tool, from);
     moveTo(tool, from + QPoint(0, 60));
     tool.clearTarget();

@@ -10,6 +10,7 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
 #include "render/meshes/LineObject.h"
+#include "render/meshes/PolylineObject.h"
 #include "render/scene/IView3D.h"
 #include "scene3d/objects/LineBase3dObject.h"
 #include "scene3d/objects/Scene3dRegistration.h"
@@ -189,7 +190,7 @@ TEST_F(PowerLineCreateGlTest, UndoTakesTheWholeLineAndRedoBringsItBack)
             object = dynamic_cast<LineBase3dObject*>(candidate);
     }
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->segments().size(), 2u);
+    EXPECT_EQ(object->polyline()->segmentCount(), 2u);
     commands.undo();
     EXPECT_FALSE(line->isAlive());
     EXPECT_EQ(saved("undone.homx"), before);

@@ -1,10 +1,13 @@
 #include "PropertyEditorFixture.h"
+#include "ui/PanelFixture.h"
 
 #include "document/contents/HomeObject.h"
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/walls/HomeWall.h"
+#include "document/wiring/HomePowerBox.h"
+#include "document/wiring/HomePowerPanel.h"
 #include "foundation/EntityTransformCommand.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
@@ -25,6 +28,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -230,6 +234,35 @@ TEST_F(PropertyRowsTest, VectorRowsShowAndWriteTheirComponents)
     scale->spinBoxes()[1]->setValue(-3);
     EXPECT_EQ(material->uvScale().x, 1.0f);
     EXPECT_EQ(material->uvScale().y, -3.0f);
+}
+
+// The power box's and panel's place on the wall used to show metres without a unit beside the
+// 2D panels' millimetres: shown in millimetres with the unit, it is still kept in metres.
+TEST_F(PropertyRowsTest, APlaceOnTheWallShowsMillimetresAndWritesMetres)
+{
+    auto box = makeEntity<HomePowerBox>();
+    auto panel = makeEntity<HomePowerPanel>();
+    for (HomeAtWallObject* item : {static_cast<HomeAtWallObject*>(box.get()), static_cast<HomeAtWallObject*>(panel.get())}) {
+        SCOPED_TRACE(item->classDefinition()->name());
+        item->setVector2Field("positionAtWall", Vector2(1.25f, 0.3f), true);
+        auto* row = rowFor<QVector2PropertyRow>(item, "positionAtWall");
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->spinBoxes().size(), 2u);
+        EXPECT_DOUBLE_EQ(row->spinBoxes()[0]->value(), 1250.0);
+        EXPECT_DOUBLE_EQ(row->spinBoxes()[1]->value(), 300.0);
+        EXPECT_EQ(row->spinBoxes()[0]->singleStep(), 1.0);
+        EXPECT_GE(row->spinBoxes()[0]->maximum(), 100000.0) << "a wall of 100 m";
+        auto* unit = row->editor()->findChild<QLabel*>();
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->text(), "mm");
+        EXPECT_FALSE(unit->geometry().intersects(row->spinBoxes()[1]->geometry()));
+        QCommonPropertyWidget* editor = editorFor(item);
+        editor->resize(310, editor->sizeHint().height());
+        EXPECT_TRUE(keepArtefact(editor->grab().toImage(), QString("wall_place_rows_%1.png").arg(item->classDefinition()->name())));
+        row->spinBoxes()[1]->setValue(1450);
+        EXPECT_FLOAT_EQ(item->positionInPlane().y, 1.45f);
+        EXPECT_FLOAT_EQ(item->positionInPlane().x, 1.25f);
+    }
 }
 
 // A move, turn or resize in the plan, and its undo and redo, announce the object's fields as

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFont>
+#include <QFontInfo>
 #include <QFocusEvent>
 #include <QtTest/QTest>
 #include <functional>
@@ -137,20 +139,25 @@ TEST_F(TextPropertiesTest, PickingAListedFamilyWritesItAndMeasuresTheLabel)
     EXPECT_EQ(text->fontFamily(), HomeText::defaultFontFamily());
 }
 
-TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferShowsNoneAndIsKept)
+// A new label's family is not one of this system's fonts, and its 字体 box used to show
+// nothing. It shows the family the label is drawn in, and showing it writes nothing.
+TEST_F(TextPropertiesTest, AFamilyTheListDoesNotOfferShowsTheFamilyTheLabelIsDrawnInAndIsKept)
 {
     auto* widget = static_cast<QTextProperties*>(panel->widgetFor(8));
     QFontComboBox* box = widget->form()->_cmbFont;
     ASSERT_GT(box->count(), 1);
-    HomeText* listed = label("A");
-    show<QTextProperties>(listed);
-    box->setCurrentIndex(1);
-
-    // The default family of new labels is not one of this system's fonts.
     HomeText* text = label("B");
     ASSERT_EQ(box->findText(text->fontFamily()), -1);
+    const QString drawnIn = QFontInfo(QFont(text->fontFamily())).family();
+    const int drawnInIndex = box->findText(drawnIn);
+    ASSERT_GE(drawnInIndex, 0) << drawnIn.toStdString();
+
+    // Another family shown before, which a box left as it was would still show.
+    HomeText* listed = label("A");
+    show<QTextProperties>(listed);
+    box->setCurrentIndex(drawnInIndex == 0 ? 1 : 0);
     show<QTextProperties>(text);
-    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->currentText(), drawnIn);
     EXPECT_EQ(text->fontFamily(), HomeText::defaultFontFamily());
     EXPECT_EQ(commands.undoCount(), 1) << "only the listed label's family was written";
 }

@@ -1,0 +1,103 @@
+#include "scene3d/lights/EnvCubeCaptures.h"
+
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/Log.h"
+#include "foundation/WeakRef.h"
+#include "scene3d/lights/EnvCube3dObject.h"
+
+#include <deque>
+
+namespace {
+
+struct Queue {
+    std::deque<WeakRef<EnvCube3dObject>> cubes;
+    bool posted = false;
+    std::size_t mapsHeld = 0;
+};
+
+Queue& queue()
+{
+    static Queue instance;
+    return instance;
+}
+
+void runOne();
+
+void postRun()
+{
+    Queue& q = queue();
+    if (q.posted || q.cubes.empty())
+        return;
+    q.posted = true;
+    DeferredCallQueue::post(runOne);
+}
+
+// Captures the first queued cube that may hold a map; those that may not wait for one.
+void runOne()
+{
+    Queue& q = queue();
+    q.posted = false;
+    std::size_t refused = 0;
+    while (!q.cubes.empty()) {
+        EnvCube3dObject* cube = q.cubes.front().get();
+        q.cubes.pop_front();
+        if (!cube)
+            continue;
+        cube->setCaptureQueued(false);
+        if (!cube->cubeTexture() && q.mapsHeld >= EnvCubeCaptures::MaxCubeMaps) {
+            cube->setWaitingForMap(true);
+            ++refused;
+            continue;
+        }
+        cube->capture();
+        break;
+    }
+    if (refused > 0)
+        writeLog("reflection cubes: %zu wait for a cube map, %zu cubes hold one each", refused, q.mapsHeld);
+    postRun();
+}
+
+} // namespace
+
+namespace EnvCubeCaptures {
+
+void request(EnvCube3dObject* cube)
+{
+    if (cube->isCaptureQueued())
+        return;
+    cube->setCaptureQueued(true);
+    cube->setWaitingForMap(false);
+    queue().cubes.emplace_back(cube);
+    postRun();
+}
+
+void mapTaken()
+{
+    ++queue().mapsHeld;
+}
+
+void mapReleased()
+{
+    --queue().mapsHeld;
+    // Not now: the cube that ends is still in the registry.
+    DeferredCallQueue::post([] {
+        for (EnvCube3dObject* cube : EnvCube3dObject::liveEnvCubes()) {
+            if (cube->isWaitingForMap()) {
+                request(cube);
+                return;
+            }
+        }
+    });
+}
+
+std::size_t mapsHeld()
+{
+    return queue().mapsHeld;
+}
+
+std::size_t queued()
+{
+    return queue().cubes.size();
+}
+
+} // namespace EnvCubeCaptures

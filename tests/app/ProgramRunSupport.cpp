@@ -1,0 +1,440 @@
+#include "ProgramRunSupport.h"
+
+#include "foundation/Files.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cmath>
+
+// The build's program folder, where the test program itself lies.
+QString bin()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+// Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
+bool isWindowOf(const QString& window, qint64 pid)
+{
+    QProcess property;
+    property.start("xprop", {"-id", window, "_NET_WM_PID"});
+    property.waitForFinished(5000);
+    return property.readAllStandardOutput().trimmed().endsWith(" = " + QByteArray::number(pid));
+}
+
+// The id of a viewable top-level X window with exactly this title and more than a pixel
+// across (the application's hidden leader window has the program's name too), or empty.
+// With a process id, only that process's windows count: other tests may run other copies of
+// the program on the same X server.
+QString viewableWindow(const QString& title, qint64 pid)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-root", "-children"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line("^\\s*(0x[0-9a-f]+) \"" + QRegularExpression::escape(title)
+                                  + "\": \\(.*\\)\\s+(\\d+)x(\\d+)", QRegularExpression::MultilineOption);
+    auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.captured(2).toInt() <= 1 || (pid != 0 && !isWindowOf(match.captured(1), pid)))
+            continue;
+        QProcess info;
+        info.start("xwininfo", {"-id", match.captured(1)});
+        info.waitForFinished(5000);
+        if (info.readAllStandardOutput().contains("Map State: IsViewable"))
+            return match.captured(1);
+    }
+    return {};
+}
+
+// Where the top-level window with this title sits, from the window tree.
+QPoint windowPosition(const QString& title)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-root", "-children"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line("\"" + QRegularExpression::escape(title)
+                                  + R"(": \(.*\)\s+\d+x\d+\+(-?\d+)\+(-?\d+))");
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(tree.readAllStandardOutput()));
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+QSize screenSize()
+{
+    QProcess root;
+    root.start("xwininfo", {"-root"});
+    root.waitForFinished(5000);
+    const QString text = QString::fromUtf8(root.readAllStandardOutput());
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1: (\d+))").arg(name)).match(text).captured(1).toInt();
+    };
+    return QSize(number("Width"), number("Height"));
+}
+
+// A left click at (x, y) inside the X window, delivered to the client that made the window
+// as the server would deliver a real one.
+bool clickInWindow(const QString& window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window target = window.toULong(nullptr, 16);
+    XEvent event{};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.display = display;
+    event.xbutton.window = target;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.same_screen = True;
+    event.xbutton.button = Button1;
+    Window child;
+    XTranslateCoordinates(display, target, event.xbutton.root, x, y, &event.xbutton.x_root, &event.xbutton.y_root,
+                          &child);
+    bool sent = XSendEvent(display, target, True, 0, &event) != 0;
+    event.xbutton.type = ButtonRelease;
+    event.xbutton.state = Button1Mask;
+    sent = XSendEvent(display, target, True, 0, &event) != 0 && sent;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// A press and release of the key in the X window, delivered to the client that made the
+// window as the server would deliver a real one.
+bool pressKeyInWindow(const QString& window, unsigned long keySym)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = window.toULong(nullptr, 16);
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, keySym);
+    bool sent = XSendEvent(display, event.xkey.window, True, KeyPressMask, &event) != 0;
+    event.xkey.type = KeyRelease;
+    sent = XSendEvent(display, event.xkey.window, True, KeyReleaseMask, &event) != 0 && sent;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// What xwininfo says of one window, or empty when the window does not exist.
+QString windowInfo(const QString& window)
+{
+    QProcess info;
+    info.start("xwininfo", {"-id", window});
+    info.waitForFinished(5000);
+    return info.exitCode() == 0 ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
+}
+
+bool isViewable(const QString& window)
+{
+    return windowInfo(window).contains("Map State: IsViewable");
+}
+
+// The window's rectangle on the screen.
+QRect screenRect(const QString& window)
+{
+    const QString info = windowInfo(window);
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1:\s+(-?\d+))").arg(name)).match(info).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+}
+
+// The windows below this one, at any depth, that have exactly this size.
+QStringList descendantsOfSize(const QString& window, const QSize& size)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-id", window, "-tree"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line(QString(R"(^\s*(0x[0-9a-f]+) .*\)\s+%1x%2[+-])").arg(size.width()).arg(size.height()),
+                                  QRegularExpression::MultilineOption);
+    QStringList found;
+    auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
+    while (matches.hasNext())
+        found << matches.next().captured(1);
+    return found;
+}
+
+QImage grabWindow(const QString& window, const QString& file)
+{
+    QFile::remove(file);
+    QProcess::execute("import", {"-window", window, file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// Over the part both pictures show from their top-left corner (a window partly off the
+// screen is grabbed cut short): the share of pixels that differ by more than 8 levels in some
+// channel, and the mean difference per channel.
+std::pair<double, double> pictureDifference(const QImage& a, const QImage& b)
+{
+    const QSize common = a.size().boundedTo(b.size());
+    qint64 off = 0;
+    double sum = 0;
+    for (int y = 0; y < common.height(); ++y) {
+        for (int x = 0; x < common.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d[3] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))};
+            sum += d[0] + d[1] + d[2];
+            off += std::max({d[0], d[1], d[2]}) > 8;
+        }
+    }
+    const double count = std::max(double(common.width()) * common.height(), 1.0);
+    return {off / count, sum / (3 * count)};
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QThread::msleep(100);
+    return done();
+}
+
+// The view's picture once two grabs 300 ms apart agree: a software renderer under load may
+// still be drawing the first frames at the new size when a fixed wait ends.
+QImage settledGrab(const QString& window, const QString& file, int timeoutMs)
+{
+    QImage last = grabWindow(window, file);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QThread::msleep(300);
+        const QImage next = grabWindow(window, file);
+        const bool same = next.size() == last.size() && pictureDifference(last, next).first <= 0.001;
+        last = next;
+        if (same && distinctColours(last) > 20)
+            break;
+    }
+    return last;
+}
+
+// Starts the program on X, served by the stand-in, which announces the version the program
+// ships, so that nothing is asked.
+void startServedBy(WebStandIn& standIn, ProgramFolder& program)
+{
+    QFile::copy(bin() + "/fversion.dat", standIn.programFolder() + "/fversion.dat");
+    QDir(program.dir.path()).mkdir("appState");
+    writeFileBytes(standIn.host().toUtf8() + "\n", program.path("/appState/webhost.txt"));
+    program.start("xcb");
+}
+
+// Asks the X window to close, as a window manager's close button does.
+bool closeWindow(const QString& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong(nullptr, 16);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// The share of pixels darker than 16 in every channel.
+double blackShare(const QImage& image)
+{
+    qint64 black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            black += std::max({qRed(p), qGreen(p), qBlue(p)}) < 16;
+        }
+    }
+    return double(black) / qMax(qint64(image.width()) * image.height(), qint64(1));
+}
+
+// Starts the program as startServedBy does and waits for the login to let it through: the
+// main window's id, or empty when it did not come within 15 s.
+QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
+{
+    startServedBy(standIn, program);
+    QString window;
+    const qint64 pid = program.process.processId();
+    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 15000);
+    return window;
+}
+
+namespace {
+
+// An X connection for as long as it lives.
+struct XConnection {
+    Display* display = XOpenDisplay(nullptr);
+    ~XConnection()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+Window windowId(const QString& window)
+{
+    return window.toULong(nullptr, 16);
+}
+
+QString windowName(Window window)
+{
+    return "0x" + QString::number(window, 16);
+}
+
+// A property of the window: its items, each of format bits (8 or 32; 32-bit items come as
+// longs), or empty when the window has none.
+QByteArray windowProperty(Display* display, Window window, const char* name, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QByteArray bytes;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False, type, &actualType,
+                           &format, &count, &after, &data) == Success && data) {
+        const int itemSize = format == 32 ? int(sizeof(long)) : format / 8;
+        bytes = QByteArray(reinterpret_cast<const char*>(data), int(count) * itemSize);
+        XFree(data);
+    }
+    return bytes;
+}
+
+std::vector<Window> windowList(Display* display, Window window, const char* name, Atom type)
+{
+    const QByteArray bytes = windowProperty(display, window, name, type);
+    std::vector<Window> windows(size_t(bytes.size()) / sizeof(long));
+    for (size_t i = 0; i < windows.size(); ++i)
+        windows[i] = Window(reinterpret_cast<const long*>(bytes.constData())[i]);
+    return windows;
+}
+
+bool sendToRoot(Display* display, Window window, const char* message, std::initializer_list<long> data)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    int i = 0;
+    for (long value : data)
+        event.xclient.data.l[i++] = value;
+    const bool sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
+} // namespace
+
+bool PrivateXServer::startWindowManager()
+{
+    if (!running() || QStandardPaths::findExecutable("openbox").isEmpty())
+        return false;
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start("openbox", {"--sm-disable"});
+    if (!m_windowManager.waitForStarted(5000))
+        return false;
+    // A window manager holds the screen's WM_S0 selection while it manages windows.
+    return waitFor([] {
+        XConnection x;
+        return x.display && XGetSelectionOwner(x.display, XInternAtom(x.display, "WM_S0", False)) != None;
+    }, 10000);
+}
+
+QStringList clientsBottomToTop()
+{
+    XConnection x;
+    QStringList clients;
+    if (!x.display)
+        return clients;
+    for (Window client : windowList(x.display, DefaultRootWindow(x.display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+        clients << windowName(client);
+    return clients;
+}
+
+QString managedWindow(const QString& title, qint64 pid)
+{
+    XConnection x;
+    if (!x.display)
+        return {};
+    for (const QString& client : clientsBottomToTop()) {
+        const QByteArray name =
+            windowProperty(x.display, windowId(client), "_NET_WM_NAME", XInternAtom(x.display, "UTF8_STRING", False));
+        if (QString::fromUtf8(name) == title && isWindowOf(client, pid) && isViewable(client))
+            return client;
+    }
+    return {};
+}
+
+QString transientFor(const QString& window)
+{
+    XConnection x;
+    Window parent = None;
+    if (!x.display || !XGetTransientForHint(x.display, windowId(window), &parent) || parent == None)
+        return {};
+    return windowName(parent);
+}
+
+QString activeWindow()
+{
+    XConnection x;
+    if (!x.display)
+        return {};
+    const std::vector<Window> active = windowList(x.display, DefaultRootWindow(x.display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.empty() || active.front() == None ? QString() : windowName(active.front());
+}
+
+bool pointerClick(const QPoint& screenPoint)
+{
+    XConnection x;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!x.display || !XTestQueryExtension(x.display, &event, &error, &major, &minor))
+        return false;
+    XTestFakeMotionEvent(x.display, -1, screenPoint.x(), screenPoint.y(), CurrentTime);
+    XTestFakeButtonEvent(x.display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display, Button1, False, CurrentTime);
+    XSync(x.display, False);
+    return true;
+}
+
+bool askWindowManagerToClose(const QString& window)
+{
+    XConnection x;
+    // Source 2: a pager or a person, not the application itself.
+    return x.display && sendToRoot(x.display, windowId(window), "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+}
+
+bool askForSize(const QString& window, const QSize& size)
+{
+    XConnection x;
+    if (!x.display)
+        return false;
+    XResizeWindow(x.display, windowId(window), unsigned(size.width()), unsigned(size.height()));
+    XSync(x.display, False);
+    return true;
+}

@@ -1,0 +1,203 @@
+// What one entity holds weighs on its design as its kind does: an area, a power line or a
+// moulding profile of many points, a wall of many joints, a long text or string, a furniture
+// object of many model parts. Each shape is scaled down: the design is filled up to a few
+// units below the bound with walls holding windows, and the one entity then holds exactly
+// what brings it to the bound, or one unit more, which must refuse the file before anything
+// is made.
+#include "document/ZipTestSupport.h"
+
+#include "document/home/DesignFile.h"
+#include "document/home/EntityHoldings.h"
+#include "document/storage/EmbedFile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace {
+
+QByteArray repeated(const QByteArray& text, std::size_t count)
+{
+    return text.repeated(int(count));
+}
+
+// The most items that weigh at most `units`, and the fewest that weigh more.
+std::pair<std::size_t, std::size_t> countsAround(std::size_t units, const std::function<std::size_t(std::size_t)>& weight)
+{
+    std::size_t count = 0;
+    while (weight(count + 1) <= units)
+        ++count;
+    return {count, count + 1};
+}
+
+// The chunks of an engine mesh file with that many sub-meshes, as far as their count shows.
+QByteArray meshOfSubMeshes(int subMeshes)
+{
+    const auto chunk = [](std::uint16_t id, const QByteArray& content) {
+        const std::uint32_t length = std::uint32_t(6 + content.size());
+        QByteArray bytes;
+        bytes.append(char(id & 0xff)).append(char(id >> 8));
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((length >> shift) & 0xff));
+        return bytes + content;
+    };
+    QByteArray mesh(1, '\0'); // not skeletal
+    mesh += chunk(0x5000, QByteArray(8, '\1'));
+    for (int i = 0; i < subMeshes; ++i)
+        mesh += chunk(0x4000, "material\n" + QByteArray(12, '\2'));
+    mesh += chunk(0x9000, QByteArray(28, '\0'));
+    return QByteArray("\x00\x10", 2) + "[MeshSerializer_v1.100]\n" + chunk(0x3000, mesh);
+}
+
+// A design's embedded files: a part list of parts of the mesh, and the mesh.
+struct CustomModel {
+    QString partList;
+    std::vector<ZipEntry> files;
+};
+
+CustomModel customModel(std::size_t parts, int subMeshes)
+{
+    const QByteArray mesh = meshOfSubMeshes(subMeshes);
+    const QString meshName = embedFileName(mesh, "mesh");
+    const QByteArray part = "<FbxObjectEntity refMesh=\"" + meshName.toUtf8() + "\" objectName=\"p\"/>";
+    const QByteArray list = "<entities>" + repeated(part, parts) + "</entities>";
+    const QString listName = embedFileName(list, "metascene");
+    return {listName, {{"embed/" + meshName, mesh}, {"embed/" + listName, list}}};
+}
+
+QByteArray objects(std::size_t count, const QString& model)
+{
+    return repeated("<HomeObject position=\"1,1,0\" customModel=\"" + model.toUtf8() + "\"/>", count);
+}
+
+} // namespace
+
+TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
+{
+    const std::size_t wallWithWindow = DesignFile::entityUnits("HomeWall") + DesignFile::entityUnits("HomeWindow");
+    // What the case's entity may hold, in units, when the filler leaves room for it.
+    const std::size_t held = 5;
+    const auto filler = [&](std::size_t room) {
+        const std::size_t rest = DesignFile::kMaxDesignUnits - room;
+        return repeated("<HomeWall position2=\"4,0\"><attachments><HomeWindow/></attachments></HomeWall>",
+                        rest / wallWithWindow)
+               + repeated("<HomePillar position=\"1,1\"/>", rest % wallWithWindow);
+    };
+    const auto [parts, partsOver] = countsAround(held, [](std::size_t n) { return EntityHoldings::modelUnits(n, n); });
+    const CustomModel atBoundModel = customModel(parts, 1);
+    const CustomModel overModel = customModel(partsOver, 1);
+    // Each part makes a sub-entity for each sub-mesh of its mesh.
+    const auto [subMeshes, subMeshesOver] =
+        countsAround(held, [](std::size_t n) { return EntityHoldings::modelUnits(1, n); });
+    const CustomModel atBoundMesh = customModel(1, int(subMeshes));
+    const CustomModel overMesh = customModel(1, int(subMeshesOver));
+    const auto textWeight = [](std::size_t bytes) { return bytes / EntityHoldings::kTextBytesPerUnit; };
+    const auto [textBytes, textBytesOver] = countsAround(held, textWeight);
+    const auto stringWeight = [](std::size_t bytes) { return bytes / EntityHoldings::kStringBytesPerUnit; };
+    const auto [stringBytes, stringBytesOver] = countsAround(held, stringWeight);
+
+    struct Shape {
+        const char* name;
+        // The entity holding what weighs `held` units, and the one holding a unit more.
+        QByteArray atBound, over;
+        // The kinds of the entity (and what it holds) themselves.
+        std::vector<const char*> kinds;
+        std::vector<ZipEntry> files, filesOver;
+    };
+    // Items of an owner's list, counted to weigh `held` units or just more.
+    const auto items = [&](const char* owner, const char* itemClass, const QByteArray& item, bool over) {
+        const EntityHoldings::Items* kept = EntityHoldings::itemsOf(owner, itemClass);
+        const auto [count, countOver] = countsAround(held, [kept](std::size_t n) { return kept->unitsOf(n); });
+        return repeated(item, over ? countOver : count);
+    };
+    const auto area = [&](bool over) {
+        return "<HomeArea><points>" + items("HomeArea", "HomeAreaPoint", "<HomeAreaPoint position=\"1,1\"/>", over)
+               + "</points></HomeArea>";
+    };
+    const auto line = [&](bool over) {
+        return "<HomePowerLine><points>" + items("HomePowerLine", "HomeLinePoint", "<HomeLinePoint positionAtWall=\"1,1\"/>", over)
+               + "</points></HomePowerLine>";
+    };
+    const auto moulding = [&](bool over) {
+        return "<HomeDecorateLine><shape><BezierCurveLine2d><points>"
+               + items("HomeDecorateLine", "BezierCurvePoint2d", "<BezierCurvePoint2d position=\"1,1\"/>", over)
+               + "</points></BezierCurveLine2d></shape></HomeDecorateLine>";
+    };
+    const auto wall = [&](bool over) {
+        return "<HomeWall position2=\"4,0\">"
+               + items("HomeWall", "WallLink", "<WallLink selfComponent=\"1\" targetComponent=\"0\" targetId=\"2\"/>", over)
+               + "</HomeWall>";
+    };
+    const QByteArray material = "<RenderMaterial orginalName=\"m\"/>";
+    const auto objectMaterials = [&](bool over) {
+        return "<HomeObject><materials>" + items("HomeObject", "RenderMaterial", material, over)
+               + "</materials></HomeObject>";
+    };
+    // A wall's door keeps a list of materials of its own.
+    const auto doorMaterials = [&](bool over) {
+        return "<HomeWall position2=\"4,0\"><attachments><HomeDoor><materials>"
+               + items("HomeDoor", "RenderMaterial", material, over) + "</materials></HomeDoor></attachments></HomeWall>";
+    };
+    const auto text = [](std::size_t bytes) { return "<HomeText text=\"" + QByteArray(int(bytes), 'x') + "\"/>"; };
+    const auto pillar = [](std::size_t bytes) {
+        return "<HomePillar symbol=\"" + QByteArray(int(bytes), 'x') + "\"/>";
+    };
+    const Shape shapes[] = {
+        {"area points", area(false), area(true), {"HomeArea"}, {}, {}},
+        {"power line points", line(false), line(true), {"HomePowerLine"}, {}, {}},
+        {"moulding profile points", moulding(false), moulding(true), {"HomeDecorateLine"}, {}, {}},
+        {"wall joints", wall(false), wall(true), {"HomeWall"}, {}, {}},
+        {"materials of a furniture object", objectMaterials(false), objectMaterials(true), {"HomeObject"}, {}, {}},
+        {"materials of a door in a wall", doorMaterials(false), doorMaterials(true), {"HomeWall", "HomeDoor"}, {}, {}},
+        {"text length", text(textBytes), text(textBytesOver), {"HomeText"}, {}, {}},
+        {"other strings", pillar(stringBytes), pillar(stringBytesOver), {"HomePillar"}, {}, {}},
+        {"custom model parts", objects(1, atBoundModel.partList), objects(1, overModel.partList), {"HomeObject"},
+         atBoundModel.files, overModel.files},
+        {"sub-meshes of a part's mesh", objects(1, atBoundMesh.partList), objects(1, overMesh.partList), {"HomeObject"},
+         atBoundMesh.files, overMesh.files},
+    };
+    QTemporaryDir dir;
+    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files) {
+        ZipArchive archive;
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        for (const ZipEntry& file : files)
+            archive.addEntry(file.name, file.data);
+        const QString path = dir.filePath("design.homx");
+        EXPECT_TRUE(archive.save(path));
+        return DesignFile(path).refusal();
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::size_t room = held;
+        for (const char* kind : shape.kinds)
+            room += DesignFile::entityUnits(kind);
+        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver), DesignFile::Refusal::HoldsTooMuch);
+    }
+
+    // Objects that share one part list each build all of its parts.
+    const CustomModel shared = customModel(parts, 1);
+    const std::size_t object = DesignFile::entityUnits("HomeObject") + EntityHoldings::modelUnits(parts, parts);
+    EXPECT_EQ(refusal(filler(held * object) + objects(held, shared.partList), shared.files), DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(filler(held * object) + objects(held + 1, shared.partList), shared.files),
+              DesignFile::Refusal::HoldsTooMuch);
+
+    // Short strings never add up: a wall of many doors, each with the attributes a saved door
+    // has, weighs its kinds alone.
+    const QByteArray door = "<HomeDoor saveId=\"12345\" position=\"1.5\" width=\"0.9\" height=\"2.1\" doorType=\"0\" "
+                            "openType=\"2\" zOffset=\"0\" layerId=\"1\"/>";
+    const std::size_t doors = 2 * EntityHoldings::kStringBytesPerUnit / std::size_t(door.size());
+    const std::size_t doorWall = DesignFile::entityUnits("HomeWall") + doors * DesignFile::entityUnits("HomeDoor");
+    EXPECT_EQ(refusal(filler(doorWall) + "<HomeWall position2=\"4,0\"><attachments>" + repeated(door, doors)
+                          + "</attachments></HomeWall>",
+                      {}),
+              DesignFile::Refusal::None);
+
+    // A text longer than any label is refused whatever room the design leaves.
+    const std::size_t longest = EntityHoldings::kMaxTextBytes;
+    EXPECT_EQ(refusal(text(longest), {}), DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(text(longest + 1), {}), DesignFile::Refusal::HoldsTooMuch);
+}

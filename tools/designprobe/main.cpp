@@ -1,0 +1,217 @@
+// DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
+// engine), opening the design, showing it in 3D, running until the GUI thread is idle and
+// closing the window as the program's end does. Prints one line of figures: the GUI thread's
+// processor time and the wall time of each step, how long the event loop was kept from running
+// in all and at most at once (the GUI thread also waits for the software renderer's threads),
+// the peak memory of the process, and the text of any message box shown (a refusal).
+// Run under an X server (xvfb-run) with the program's folder laid out beside it.
+#include "app/Domivo.h"
+#include "app/ProgramRegistration.h"
+#include "app/QDomivoApp.h"
+#include "app/Services.h"
+#include "foundation/Files.h"
+#include "render/engine/DeviceCheck.h"
+#include "render/engine/IView3DService.h"
+#include "render/engine/RenderEngine.h"
+#include "scene3d/tools/CameraHandler.h"
+#include "ui/GraphicsDeviceCheck.h"
+#include "web/HttpTransport.h"
+#include "widgets/AppStyleSheet.h"
+#include "widgets/ShellResources.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The process's peak resident memory so far, in MiB.
+double peakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// How long the event loop was kept from running, the GUI thread working or waiting for the
+// renderer's threads: a short timer's late arrivals, the longest and all those past a tick.
+struct Stall {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 longestMs = 0;
+    qint64 blockedMs = 0;
+    Stall()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 late = clock.restart() - 5;
+            longestMs = std::max(longestMs, late);
+            if (late > 16)
+                blockedMs += late;
+        });
+        clock.start();
+        timer.start();
+    }
+};
+
+struct Step {
+    double cpu = 0;
+    double wall = 0;
+};
+
+template <typename Work>
+Step measure(Work work)
+{
+    const double cpu = threadSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    work();
+    return {threadSeconds() - cpu, wall.elapsed() / 1000.0};
+}
+
+// Runs the event loop, waiting in it as the program does, for ms milliseconds or until quit.
+void pump(int ms, QEventLoop* loop = nullptr)
+{
+    QEventLoop own;
+    QEventLoop& running = loop ? *loop : own;
+    QTimer::singleShot(ms, &running, &QEventLoop::quit);
+    running.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: DesignProbe DESIGN.homx\n");
+        return 2;
+    }
+    const QString design = QString::fromLocal8Bit(argv[1]);
+    initHttp();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    initAppDir();
+    QDir(appFilePath("/")).mkdir(QStringLiteral("appState"));
+    registerProgramClasses();
+    QDomivoApp app(argc, argv);
+    initShellResources();
+    applyAppStyle(app);
+    RenderEngine::instance();
+    setDeviceInvalidCheck(isDeviceInvalid);
+    IView3DService::setCameraHandlerCreator(createCameraHandler);
+    createServices();
+    auto* window = new Domivo;
+    window->show();
+    pump(1000);
+
+    // A refusal shows a message box; it is read and closed.
+    QString message;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->reject();
+        }
+    });
+    answer.start(50);
+
+    Stall stall;
+    const Step open = measure([&] { window->doOpen(design); });
+    std::fprintf(stderr, "probe: opened in %.2fs\n", open.cpu);
+    const double openPeak = peakMiB();
+    pump(200);
+
+    int frames = 0;
+    QEventLoop firstFrame;
+    RenderEngine::frameSignal.connect(
+        [&frames, &firstFrame](float) {
+            // The frame is drawn in the tick that announced it: the loop ends after the tick.
+            if (++frames == 1)
+                QTimer::singleShot(0, &firstFrame, &QEventLoop::quit);
+        },
+        0.5f);
+    const qint64 blockedBeforeFirst = stall.blockedMs;
+    const Step first = measure([&] {
+        window->on3dClick();
+        pump(600000, &firstFrame);
+    });
+    const qint64 firstBlocked = stall.blockedMs - blockedBeforeFirst;
+    const double firstPeak = peakMiB();
+    std::fprintf(stderr, "probe: first frame after %.2fs\n", first.cpu);
+
+    // Until the GUI thread has used less than a tenth of a second in two seconds and the event
+    // loop was not kept waiting longer either, or a minute.
+    const int firstFrames = frames;
+    const qint64 blockedBeforeSettle = stall.blockedMs;
+    const Step settle = measure([&] {
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < 60000) {
+            const int before = frames;
+            const double cpu = threadSeconds();
+            const qint64 blocked = stall.blockedMs;
+            pump(2000);
+            std::fprintf(stderr, "probe: %.2fs of the GUI thread, %.2fs blocked and %d frames in two seconds\n",
+                         threadSeconds() - cpu, (stall.blockedMs - blocked) / 1000.0, frames - before);
+            if (threadSeconds() - cpu < 0.1 && stall.blockedMs - blocked < 100)
+                break;
+        }
+    });
+    const double settlePeak = peakMiB();
+    const qint64 settleBlocked = stall.blockedMs - blockedBeforeSettle;
+
+    // A frame drawn again, as any change in the view asks: its wall time, the renderer's
+    // threads included; the middle of DESIGNPROBE_REDRAWS of them (1 unless set).
+    std::vector<double> redraws;
+    for (int i = 0; i < std::max(1, qEnvironmentVariableIntValue("DESIGNPROBE_REDRAWS")); ++i) {
+        redraws.push_back(measure([&] {
+            const int before = frames;
+            QEventLoop drawn;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (frames > before)
+                    drawn.quit();
+            });
+            poll.start(1);
+            RenderEngine::requestFrame();
+            pump(60000, &drawn);
+        }).wall);
+    }
+    std::sort(redraws.begin(), redraws.end());
+    const Step redraw{0, redraws[redraws.size() / 2]};
+    const qint64 longestStall = stall.longestMs;
+
+    const Step close = measure([&] {
+        window->close();
+        delete window;
+        RenderEngine::instance()->shutdown();
+    });
+    std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
+                "settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | redraw %.2fs wall | longest stall %.2fs | "
+                "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | message: %s\n",
+                open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, settle.cpu,
+                settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, close.cpu, close.wall,
+                peakMiB(), firstFrames, frames - firstFrames,
+                message.isEmpty() ? "none" : message.toUtf8().constData());
+    return 0;
+}
