@@ -81,6 +81,8 @@ void setBytes(benchmark::State& state)
 void Design_Save(benchmark::State& state)
 {
     mainXml();
+    // The cases run in turns, and the one before may have left the document empty or new.
+    largeDesign::build();
     const auto save = [] {
         if (!HomeDocument::current()->save(path("save.homx")))
             std::abort();
@@ -88,6 +90,8 @@ void Design_Save(benchmark::State& state)
     save();
     for (auto _ : state)
         save();
+    if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(largeDesign::kEntities))
+        std::abort();
     setBytes(state);
 }
 
@@ -102,6 +106,8 @@ void Floor_Save(benchmark::State& state)
     save();
     for (auto _ : state)
         save();
+    if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(largeDesign::kEntities))
+        std::abort();
     setBytes(state);
 }
 
