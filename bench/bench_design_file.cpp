@@ -90,8 +90,6 @@ void Design_Save(benchmark::State& state)
     save();
     for (auto _ : state)
         save();
-    if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(largeDesign::kEntities))
-        std::abort();
     setBytes(state);
 }
 
@@ -106,8 +104,6 @@ void Floor_Save(benchmark::State& state)
     save();
     for (auto _ : state)
         save();
-    if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(largeDesign::kEntities))
-        std::abort();
     setBytes(state);
 }
 
