@@ -44,6 +44,11 @@ public:
     virtual rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& doc);
     // Reads the declared fields from the element's attributes; emits nothing.
     virtual void loadXml(rapidxml::xml_node<>* element);
+    // Whether the entity is still the default something made it with, which a save leaves out
+    // (a material a model gave) until an edit makes it the user's. A field's undo gives the
+    // mark back with the field. Never, unless a class keeps such a mark.
+    virtual bool isModelDefault() const { return false; }
+    virtual void setModelDefault(bool) {}
 
     // Write a field by name and, unless silent, emit fieldChanged even if the value did not
     // change. A scalar is converted to the field's own type (int, unsigned, float, double or

@@ -10,6 +10,7 @@
 #include <OgreVector.h>
 #include <optional>
 
+class EntityBase;
 class HomeEntityBase;
 
 // The interfaces an entity may answer through EntityBase::queryInterface. The answer is the
@@ -108,6 +109,9 @@ class IRotatable3DEntity : public IMovable3DEntity {
 public:
     virtual void setOrientation(const Ogre::Quaternion& orientation) = 0;
     virtual Ogre::Quaternion orientation() = 0;
+    // The entity whose fields hold the turn where another answers for it (the sun's arrow for
+    // the environment): undo gives those fields back exactly. Null by default.
+    virtual EntityBase* turnedEntity() { return nullptr; }
     // Axes a rotate gizmo offers: x 1, y 2, z 4.
     virtual int rotationAxes() { return 7; }
 };

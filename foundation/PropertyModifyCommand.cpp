@@ -39,6 +39,7 @@ PropertyModifyCommand::PropertyModifyCommand(EntityBase* entity, const char* fie
     m_entity.assign(entity);
     if (ClassDefinitionBase::Field* field = findField(entity, m_fieldName))
         m_value = readValue<Value>(field, entity);
+    m_modelDefault = entity->isModelDefault();
 }
 
 void PropertyModifyCommand::exchange()
@@ -56,5 +57,9 @@ void PropertyModifyCommand::exchange()
                 std::swap(kept, member<T>(field, entity));
         },
         m_value);
+    const bool wasDefault = entity->isModelDefault();
     entity->fieldChanged.emit(field, entity);
+    // After the announcement, which ends the mark as any edit does.
+    entity->setModelDefault(m_modelDefault);
+    m_modelDefault = wasDefault;
 }

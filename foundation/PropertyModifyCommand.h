@@ -33,4 +33,6 @@ private:
     WeakRef<EntityBase> m_entity;
     std::string m_fieldName;
     Value m_value;
+    // The entity's default mark, which the edit ends and its undo gives back.
+    bool m_modelDefault = false;
 };

@@ -6,10 +6,16 @@
 #include "scene3d/materials/IMaterialEntity.h"
 #include "scene3d/scene/Q3dControlWidget.h"
 #include "ui/QMaterialWidget.h"
+#include "ui/properties/QCommonPropertyWidget.h"
 
 #include "ui_Q3dObjectOpFrame.h"
 
+#include <QLayout>
+#include <QSplitter>
 #include <QScrollArea>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,30 @@ void replaceContent(QScrollArea* area, QWidget* widget)
     }
 }
 
+// The height that shows a lent widget whole: a widget laid out by itself keeps its own, one of
+// placed controls reaches down to its lowest control with as much room below as above.
+int contentHeight(QWidget* widget)
+{
+    if (widget->layout())
+        return widget->height();
+    const QRect controls = widget->childrenRect();
+    return controls.isEmpty() ? 0 : controls.bottom() + 1 + controls.top();
+}
+
+// Whether the lent widget shows anything: an editor without rows or a panel without
+// controls does not.
+bool showsSomething(QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (auto* editor = qobject_cast<QCommonPropertyWidget*>(widget))
+        return !editor->rows().empty();
+    return !widget->childrenRect().isEmpty();
+}
+
+// Where the material pane's own need is more, it keeps at least this much of the frame.
+constexpr int kMaterialPaneMinimum = 200;
+
 } // namespace
 
 Q3dObjectOpFrame::Q3dObjectOpFrame(QWidget* parent)
@@ -37,8 +67,21 @@ Q3dObjectOpFrame::Q3dObjectOpFrame(QWidget* parent)
     // The form's empty contents widgets only hold the panes' places. The panes show widgets
     // that others lend and takes them out again without deleting them, so the placeholders
     // go now: taken out later they would belong to nobody.
-    for (QScrollArea* area : {m_form->_scrCustomOp, m_form->_scrProperty, m_form->_scrMaterial})
+    for (QScrollArea* area : {m_form->_scrCustomOp, m_form->_scrProperty, m_form->_scrMaterial}) {
         delete area->takeWidget();
+        // A box as low as its content, however little that is, rather than the scroll area's
+        // own minimum with room left empty.
+        area->setMinimumHeight(1);
+    }
+    // A pane as high as its content leaves its box less than the box would like, and the
+    // layout would take a pixel of a title above its least height to give it: each title is
+    // exactly as high as its text.
+    for (QWidget* pane : {m_form->_opWidget, m_form->_propWidget, m_form->_materialWidget}) {
+        if (QWidget* title = pane->layout()->itemAt(0)->widget()) {
+            title->setMinimumHeight(0);
+            title->setSizePolicy(title->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        }
+    }
     m_materialWidget = new QMaterialWidget(nullptr);
     m_materialWidget->hide();
     m_binding.setRebind([this](SignalSaferGroup& group, ObjectBase3d* object) { followMaterials(group, object); });
@@ -66,6 +109,7 @@ void Q3dObjectOpFrame::followMaterials(SignalSaferGroup& group, ObjectBase3d* ob
 void Q3dObjectOpFrame::refreshMaterials()
 {
     m_materialWidget->setObject(m_binding.target());
+    fitPanes();
 }
 
 void Q3dObjectOpFrame::setSelection(ObjectBase3d* object, Ogre::SceneNode* node, Ogre::SubEntity* part)
@@ -78,6 +122,77 @@ void Q3dObjectOpFrame::setSelection(ObjectBase3d* object, Ogre::SceneNode* node,
         m_opWidget->setCurrentEntity(target, node);
         m_opWidget->setSelectionDetail(part);
     }
+    fitPanes();
+}
+
+void Q3dObjectOpFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitPanes();
+}
+
+void Q3dObjectOpFrame::fitPanes()
+{
+    Ui::Q3dObjectOpFrame& f = *m_form;
+    struct Pane {
+        QWidget* pane;
+        QScrollArea* box;
+    };
+    const Pane panes[] = {{f._opWidget, f._scrCustomOp}, {f._propWidget, f._scrProperty}, {f._materialWidget, f._scrMaterial}};
+    // The operation pane shows the panel's title even when the panel has no controls; the
+    // others show only with content.
+    f._opWidget->setVisible(m_opWidget != nullptr);
+    f._scrCustomOp->setVisible(showsSomething(m_opWidget));
+    f._propWidget->setVisible(showsSomething(f._scrProperty->widget()));
+    f._materialWidget->setVisible(f._scrMaterial->widget() == m_materialWidget && m_materialWidget->hasParts());
+
+    std::vector<int> needs;
+    int last = -1;
+    for (const Pane& p : panes) {
+        QWidget* content = p.box->widget();
+        int need = 0;
+        if (!p.pane->isHidden()) {
+            // A widget without a layout shows at the height of what it holds.
+            if (content && !content->layout())
+                content->resize(content->width(), contentHeight(content));
+            const QMargins margins = p.pane->layout()->contentsMargins();
+            need = margins.top() + margins.bottom() + p.pane->layout()->itemAt(0)->sizeHint().height();
+            if (!p.box->isHidden() && content)
+                need += p.pane->layout()->spacing() + content->height() + 2 * p.box->frameWidth();
+            last = int(&p - panes);
+        }
+        needs.push_back(need);
+    }
+    if (last < 0)
+        return;
+    if (layout())
+        layout()->activate();
+    QSplitter* splitter = f.splitter;
+    // The splitter learns of the panes shown and hidden above only when its posted layout
+    // request comes; until then it keeps the handles of the last selection, and would scale
+    // the sizes below to the room those leave.
+    splitter->refresh();
+    const int handles = (int(std::count_if(needs.begin(), needs.end(), [](int n) { return n > 0; })) - 1)
+                        * splitter->handleWidth();
+    const int height = splitter->height() - std::max(0, handles);
+    // The upper panes take what they need, leaving the last its own need or, where the frame
+    // is too low for that, a share; the last takes the rest.
+    int upper = 0;
+    for (int i = 0; i < last; ++i)
+        upper += needs[size_t(i)];
+    const int lastKeeps = std::min(needs[size_t(last)], kMaterialPaneMinimum);
+    const int room = std::max(0, height - lastKeeps);
+    QList<int> sizes;
+    int given = 0;
+    for (int i = 0; i < 3; ++i) {
+        int size = 0;
+        if (i < last)
+            size = upper > room ? needs[size_t(i)] * room / upper : needs[size_t(i)];
+        sizes << size;
+        given += size;
+    }
+    sizes[last] = std::max(0, height - given);
+    splitter->setSizes(sizes);
 }
 
 void Q3dObjectOpFrame::showProperties(ObjectBase3d* object)

@@ -20,7 +20,9 @@ class Q3dObjectOpFrame;
 // entity's type, the entity's property editor and, for objects with editable materials, the
 // material panel with the picked part's material chosen. The panes only borrow their
 // widgets: the toolbar owns the operation panels, the property manager the editors, and
-// this frame its material panel.
+// this frame its material panel. A pane shows only when it has something to show (an
+// operation panel without controls shows its title alone), and each selection gives the
+// upper panes the height their content needs, the last one the rest.
 class Q3dObjectOpFrame : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +36,14 @@ public:
 
     Ui::Q3dObjectOpFrame* form() const { return m_form.get(); }
     Q3dControlWidget* opWidget() const { return m_opWidget; }
+    // Shows the panes that have something to show, each as high as its content needs while
+    // the frame's height allows.
+    void fitPanes();
     QMaterialWidget* materialWidget() const { return m_materialWidget; }
     ObjectBase3d* target() const { return m_binding.target(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followMaterials(SignalSaferGroup& group, ObjectBase3d* object);

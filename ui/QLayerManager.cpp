@@ -4,8 +4,12 @@
 
 #include "document/home/HomeDesignLayer.h"
 #include "document/home/HomeDocument.h"
+#include "document/home/LayerChildCommand.h"
 #include "foundation/ClassDefinition.h"
+#include "foundation/CommandManager.h"
 #include "foundation/EventBoundary.h"
+#include "foundation/MultipleCommand.h"
+#include "foundation/PropertyModifyCommand.h"
 #include "plan2d/IObjectEditor.h"
 #include "ui/PanelResources.h"
 #include "widgets/IEditorApp.h"
@@ -13,8 +17,10 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -32,11 +38,23 @@ QIcon visibilityIcon(bool visible)
     return QIcon(QString::fromLatin1(visible ? kShownIcon : kHiddenIcon));
 }
 
-// The title has no setter of its own: the manager is the only one that renames layers.
+// The title has no setter of its own: the manager is the only one that renames layers. The
+// change is announced as an undo of it is, so that the tree shows it either way.
 void setLayerTitle(HomeDesignLayer* layer, const QString& title)
 {
-    if (const ClassDefinitionBase::Field* field = layer->classDefinition()->findField("title"))
+    if (ClassDefinitionBase::Field* field = HomeDesignLayer::staticClassDefinition().findField("title")) {
         field->value<QString>(layer) = title;
+        layer->fieldChanged.emit(field, layer);
+    }
+}
+
+// Layers and what lies on them are saved with the design: every change of them is a step of
+// the undo history, which the modified mark follows.
+void pushStep(ICommand* command)
+{
+    std::unique_ptr<ICommand> owned(command);
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->push(owned.release());
 }
 
 struct ModeTexts {
@@ -173,6 +191,9 @@ QTreeWidgetItem* QLayerManager::addLayerItem(QTreeWidgetItem* parent, HomeDesign
     item->setIcon(kIconColumn, visibilityIcon(layer->isVisible(m_mode3D)));
     m_layerConnections.connect(layer->visible2dChanged, this, &QLayerManager::onLayerVisibility2d, layer);
     m_layerConnections.connect(layer->visible3dChanged, this, &QLayerManager::onLayerVisibility3d, layer);
+    m_layerConnections.connect(layer->fieldChanged, this, &QLayerManager::onLayerFieldChanged, layer);
+    // Sub-layers come and go with their undo steps too.
+    m_layerConnections.connect(layer->childrenChanged, this, &QLayerManager::rebuildTree, layer);
     return item;
 }
 
@@ -196,6 +217,23 @@ void QLayerManager::onLayerVisibility3d()
 {
     if (m_mode3D)
         refreshIcons(m_root);
+}
+
+QTreeWidgetItem* QLayerManager::itemOf(const HomeDesignLayer* layer) const
+{
+    for (QTreeWidgetItemIterator it(m_root); *it; ++it) {
+        if (layerOf(*it) == layer)
+            return *it;
+    }
+    return nullptr;
+}
+
+void QLayerManager::onLayerFieldChanged(ClassDefinitionBase::Field*, EntityBase* entity)
+{
+    auto* layer = static_cast<HomeDesignLayer*>(entity);
+    QTreeWidgetItem* item = itemOf(layer);
+    if (item && item->text(0) != layer->title())
+        item->setText(0, layer->title());
 }
 
 void QLayerManager::showEvent(QShowEvent* event)
@@ -296,21 +334,31 @@ void QLayerManager::putInLayer()
         if (!editor)
             return;
         const int id = m_currentLayer->id();
-        for (HomeEntityBase* entity : editor->selectedEntities())
+        auto command = std::make_unique<MultipleCommand>();
+        bool moved = false;
+        for (HomeEntityBase* entity : editor->selectedEntities()) {
+            if (entity->layerId() == id)
+                continue;
+            command->add(new PropertyModifyCommand(entity, "layerId"));
             entity->setLayerId(id);
+            moved = true;
+        }
+        if (moved)
+            pushStep(command.release());
     });
 }
 
 void QLayerManager::createChild()
 {
     EventBoundary::run("layer manager new layer", [this] {
-        if (!m_currentLayer || !m_currentItem)
+        HomeDesignLayer* parent = m_currentLayer;
+        if (!parent || !m_currentItem)
             return;
-        HomeDesignLayer* layer = m_currentLayer->createChild();
+        // The tree is rebuilt as the child comes, with every item expanded and each sub-layer
+        // editable.
+        HomeDesignLayer* layer = parent->createChild();
         setLayerTitle(layer, QStringLiteral("新图层"));
-        QTreeWidgetItem* item = addLayerItem(m_currentItem, layer);
-        m_currentItem->setExpanded(true);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        pushStep(new LayerChildCommand(parent, layer, false, int(parent->children().size()) - 1));
     });
 }
 
@@ -329,7 +377,10 @@ void QLayerManager::itemChanged(QTreeWidgetItem* item, int column)
     (void)column;
     EventBoundary::run("layer manager rename", [&] {
         HomeDesignLayer* layer = layerOf(item);
-        if (layer && layer->id() > kLastDefaultLayerId)
-            setLayerTitle(layer, item->text(0));
+        // Icons and rebuilds change items too; only a new title is a rename.
+        if (!layer || layer->id() <= kLastDefaultLayerId || item->text(0) == layer->title())
+            return;
+        pushStep(new PropertyModifyCommand(layer, "title"));
+        setLayerTitle(layer, item->text(0));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ClassDefinition.h"
 #include "foundation/SignalSafer.h"
 #include "foundation/SignalSaferGroup.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class EntityBase;
 class HomeDesignLayer;
 class QAction;
 class QMenu;
@@ -47,6 +49,8 @@ public:
 
     // The layer an item carries; null for the root and for items without one.
     static HomeDesignLayer* layerOf(const QTreeWidgetItem* item);
+    // The item that shows the layer; null when the tree has none.
+    QTreeWidgetItem* itemOf(const HomeDesignLayer* layer) const;
 
     Ui::QLayerManager* form() const { return m_form.get(); }
     QTreeWidgetItem* rootItem() const { return m_root; }
@@ -76,6 +80,8 @@ private:
     // A layer changed its visibility, here or elsewhere (a tool shows the layer it draws on).
     void onLayerVisibility2d(bool);
     void onLayerVisibility3d();
+    // A layer's title changed: renamed here, or by an undo or redo.
+    void onLayerFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);
     QAction* addMenuAction(const char* slot);
     void setCurrentLayerVisible(bool visible);
     void setTopLayersVisible(bool visible);

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QStringListModel>
 
+#include <algorithm>
+
 QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new Ui::QMaterialWidget)
 {
     m_form->setupUi(this);
@@ -101,8 +103,8 @@ void QMaterialWidget::showPart(int index)
     QWidget* editor = properties ? properties->getPropertyWidget(material, false) : nullptr;
     m_binding.setTarget(material);
     if (editor) {
-        placeEditor(editor, m_form->_materialPlace);
         m_materialEditor = editor;
+        placeEditor(editor, m_form->_materialPlace);
     }
     // Part names come from designs and downloaded packages, not from this program.
     list->setToolTip(plainToolTip(list->itemText(index)));
@@ -125,8 +127,8 @@ void QMaterialWidget::updateReflection(EnvReflectMaterial* reflection)
     }
     IPropertyManager* properties = IPropertyManager::service();
     if (QWidget* editor = properties ? properties->getPropertyWidget(reflection, false) : nullptr) {
-        placeEditor(editor, m_form->_reflectMaterialPlace);
         m_reflectionEditor = editor;
+        placeEditor(editor, m_form->_reflectMaterialPlace);
     }
     cubes->clear();
     cubes->addItem(QStringLiteral("选择环境反射球"));
@@ -194,17 +196,48 @@ void QMaterialWidget::showNoMaterial()
     m_form->_chkEnvReflect->setEnabled(false);
 }
 
+bool QMaterialWidget::hasParts() const
+{
+    return m_partNames->rowCount() > 0;
+}
+
 void QMaterialWidget::placeEditor(QWidget* editor, QWidget* place)
 {
+    // The editor keeps the size its rows need, so that none of them hides behind a scroll bar.
     editor->setParent(this);
     editor->move(place->pos());
     editor->show();
-    editor->resize(place->size());
+    layOut();
+}
+
+void QMaterialWidget::layOut()
+{
+    const auto shown = [this](const QPointer<QWidget>& editor) {
+        return editor && editor->parentWidget() == this && !editor->isHidden() ? editor.data() : nullptr;
+    };
+    // The form's gaps: the reflection row 16 pixels below the material, its editor 21 below the
+    // row's top, the panel's edge 9 below the last.
+    QWidget* material = shown(m_materialEditor);
+    const int materialBottom = material ? material->geometry().bottom() + 1 : m_form->_materialPlace->y();
+    const int rowTop = materialBottom + 16;
+    m_form->_chkEnvReflect->move(m_form->_chkEnvReflect->x(), rowTop);
+    m_form->_cmbEnvCubeSel->move(m_form->_cmbEnvCubeSel->x(), rowTop - 3);
+    m_form->_reflectMaterialPlace->move(0, rowTop + 21);
+    QWidget* reflection = shown(m_reflectionEditor);
+    if (reflection)
+        reflection->move(m_form->_reflectMaterialPlace->pos());
+    const int bottom = reflection ? reflection->geometry().bottom() + 1 : rowTop + 21;
+    int width = m_form->_materialPlace->width();
+    for (QWidget* editor : {material, reflection})
+        width = editor ? std::max(width, editor->width()) : width;
+    resize(width, bottom + 9);
 }
 
 void QMaterialWidget::hideEditor(const QPointer<QWidget>& editor)
 {
     // The editor may have been taken into another panel since; that one shows it.
-    if (editor && editor->parentWidget() == this)
+    if (editor && editor->parentWidget() == this) {
         editor->hide();
+        layOut();
+    }
 }

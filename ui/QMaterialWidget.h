@@ -36,6 +36,8 @@ public:
     // Lists the parts of an object with editable materials and makes the first one current.
     // Null (or an object without editable materials) empties the list.
     void setObject(ObjectBase3d* object);
+    // Whether the object shown has material parts to choose.
+    bool hasParts() const;
     // Makes the first part of that name current, as choosing it in the list does; an unknown
     // name changes nothing.
     void selectMaterial(const QString& name);
@@ -60,6 +62,9 @@ private:
     void onMaterialDestroyed(DestroySender*);
     void showNoMaterial();
     void placeEditor(QWidget* editor, QWidget* place);
+    // Puts the reflection row below the material's editor and the reflection's editor below
+    // it, and makes the panel as large as what it shows.
+    void layOut();
     void hideEditor(const QPointer<QWidget>& editor);
 
     std::unique_ptr<Ui::QMaterialWidget> m_form;

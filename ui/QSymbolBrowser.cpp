@@ -7,6 +7,8 @@
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolDefine.h"
+#include "document/symbols/SymbolEntryCommand.h"
+#include "foundation/CommandManager.h"
 #include "foundation/EventBoundary.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IView2D.h"
@@ -19,6 +21,8 @@
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -180,6 +184,12 @@ void QSymbolBrowser::importDxfFile(const QString& path)
                          QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"));
         return;
     }
+    // The symbol is saved with the design: an edit that undo takes back like any other.
+    if (ICommandManager* commands = ICommandManager::service()) {
+        const std::vector<SymbolDefine*>& library = m_symbols->symbols();
+        const auto place = std::find(library.begin(), library.end(), define) - library.begin();
+        commands->push(new SymbolEntryCommand(define, false, int(place)));
+    }
     auto* item = new QListWidgetItem;
     fillItem(define, item);
     m_form->_lstEmbedIcons->addItem(item);
@@ -215,8 +225,16 @@ void QSymbolBrowser::removeSelected()
                          QStringLiteral("图元仍被已删除的对象使用，撤销可以恢复这些对象，因此不能移除图元"));
         return;
     }
-    m_symbols->removeSymbol(define);
-    delete item;
+    // Taken out, the entry stays with the undo step that may bring it back; the list is
+    // rebuilt from the library.
+    ICommandManager* commands = ICommandManager::service();
+    if (!commands) {
+        m_symbols->removeSymbol(define);
+        return;
+    }
+    const int place = m_symbols->takeOut(define);
+    if (place >= 0)
+        commands->push(new SymbolEntryCommand(define, true, place));
 }
 
 void QSymbolBrowser::onFindRef()

@@ -26,7 +26,7 @@
 #include "ui/QHelpWidget.h"
 #include "ui/QLayerManager.h"
 #include "ui/QSymbolBrowser.h"
-#include "ui/WindowFrame.h"
+#include "ui/WindowOver.h"
 #include "ui/plan/PlanExport.h"
 #include "web/QFeedback.h"
 #include "widgets/IEditorApp.h"
@@ -34,7 +34,6 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 
 #include <cmath>
 
@@ -340,23 +339,7 @@ void QWallOpWidget::onHelpClick()
     EventBoundary::run("help", [&] {
         if (!m_helpWidget)
             m_helpWidget = std::make_unique<QHelpWidget>();
-        // Over the middle of the main window, whole on its screen; once more when shown, as
-        // the window's frame is known only then.
-        const auto placeOverMainWindow = [this] {
-            QRect place(QPoint(), m_helpWidget->frameGeometry().size());
-            place.moveCenter(window()->frameGeometry().center());
-            if (const QScreen* screen = window()->screen())
-                place = keptOnArea(place, screen->availableGeometry());
-            m_helpWidget->move(place.topLeft());
-        };
-        const bool opening = !m_helpWidget->isVisible();
-        if (opening)
-            placeOverMainWindow();
-        m_helpWidget->show();
-        if (opening)
-            placeOverMainWindow();
-        m_helpWidget->raise();
-        m_helpWidget->activateWindow();
+        showOverWindow(m_helpWidget.get(), window());
     });
 }
 

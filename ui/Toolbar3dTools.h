@@ -29,7 +29,8 @@ inline const std::vector<OperateTool> kToolbar3dTools = {
                                     }),
     operateTool<Rotate3DViewHandler>(ModeRotate, "_btnRotate", Rotatable3DEntityId,
                                      [](Rotate3DViewHandler& tool, const OperateTarget& target) {
-                                         tool.setTarget(target.as<IRotatable3DEntity>(), target.object);
+                                         // The entity answers the turn: its fields are what undo gives back.
+                                         tool.setTarget(target.as<IRotatable3DEntity>(), target.entity);
                                      },
                                      [](Rotate3DViewHandler& tool) { tool.clearTarget(); }),
     operateTool<Scale3DViewHandler>(ModeScale, "_btnScale", Resizable3DEntityId,

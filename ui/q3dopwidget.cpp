@@ -34,18 +34,13 @@
 #include "ui_q3dopwidget.h"
 
 #include <QAbstractButton>
-#include <QLayout>
 #include <QMenu>
-#include <QSplitter>
 #include <set>
 
 namespace {
 
 // Power lines lie in this layer unless the user moved them.
 constexpr int PowerLayerId = 4;
-// The operation and property panes of the selection frame, first time it shows.
-constexpr int OpPaneHeight = 140;
-constexpr int PropertyPaneHeight = 220;
 
 void showPowerLayer()
 {
@@ -306,20 +301,6 @@ void q3dopwidget::onSelectionChanged(Ogre::SceneNode* node, Ogre::SubEntity* par
             m_frame = new Q3dObjectOpFrame(nullptr);
         if (editorApp)
             editorApp->show3DOperationPanel(m_frame);
-        if (!m_paneHeightsSet) {
-            m_paneHeightsSet = true;
-            // The splitter must already have the side panel's height, or it scales the
-            // heights to whatever it had.
-            if (QLayout* layout = m_frame->layout())
-                layout->activate();
-            QSplitter* splitter = m_frame->form()->splitter;
-            QWidget* holder = m_frame->parentWidget() ? m_frame->parentWidget() : m_frame.data();
-            // The handles take their share from the last pane, so the first two get exactly
-            // their heights.
-            const int handles = (splitter->count() - 1) * splitter->handleWidth();
-            const int rest = holder->height() - OpPaneHeight - PropertyPaneHeight - handles;
-            splitter->setSizes({OpPaneHeight, PropertyPaneHeight, rest});
-        }
         const auto found = m_panels.find(selected->entity() ? selected->entity()->typeId() : -1);
         m_frame->setOpWidget(found != m_panels.end() ? found->second : nullptr);
     } else if (editorApp && m_frame && editorApp->current3DOperationPanel() == m_frame) {

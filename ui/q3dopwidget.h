@@ -131,8 +131,6 @@ private:
     std::unique_ptr<DecorateLineCreateHandler> m_footerLine;
     std::unique_ptr<DecorateLineCreateHandler> m_stoneLine;
     int m_mode = 0; // ModeNone
-    // The pane heights are given once per toolbar; later selections keep what the user dragged.
-    bool m_paneHeightsSet = false;
     std::unique_ptr<QMenu> m_envCubeMenu;
     std::unique_ptr<QMenu> m_decorateLineMenu;
     std::unique_ptr<QMenu> m_powerMenu;

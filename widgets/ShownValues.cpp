@@ -26,6 +26,12 @@ void showText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+void textWritten(QLineEdit* box)
+{
+    box->setProperty(kLoadedText, box->text());
+    box->setModified(false);
+}
+
 void showPlainText(QTextEdit* box, const QString& text)
 {
     if (box->toPlainText() != text)

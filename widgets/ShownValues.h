@@ -17,5 +17,8 @@ void showNumber(QDoubleSpinBox* box, double value);
 // A line edit that writes when editing finishes holds the text last loaded, however the user
 // has changed it since.
 void showText(QLineEdit* box, const QString& text);
+// The text typed into a line edit was written to the document: it is the text the box holds
+// from then on, so that a later load of another value (an undo of the write) shows.
+void textWritten(QLineEdit* box);
 // A text box that writes every keystroke holds what it shows.
 void showPlainText(QTextEdit* box, const QString& text);

@@ -40,10 +40,11 @@ public:
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
     static constexpr std::size_t kStringBytesPerUnit = 8192;
-    // What a furniture object's custom model weighs: each part is an engine entity and a node
-    // (0.3 of a pillar's memory), and each sub-mesh of its mesh a sub-entity with a material of
-    // its own (0.5 of a pillar's memory), both with a quarter more.
-    static std::size_t modelUnits(std::size_t parts, std::size_t subMeshes) { return (2 * parts + 3 * subMeshes) / 5; }
+    // What a furniture object's custom model weighs: each part is an engine entity and a node,
+    // and each sub-mesh of its mesh a sub-entity with a material of its own; a part of one
+    // sub-mesh takes 0.8 of a pillar's memory but twice its time of the GUI thread to build,
+    // which weighs more here, as a model's parts are all built at once.
+    static std::size_t modelUnits(std::size_t parts, std::size_t subMeshes) { return (4 * parts + 6 * subMeshes) / 5; }
 
     // The archive holds the part lists and meshes the objects' custom models name.
     explicit EntityHoldings(const ZipArchive& archive);

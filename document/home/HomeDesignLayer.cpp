@@ -4,6 +4,7 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -68,7 +69,25 @@ HomeDesignLayer* HomeDesignLayer::createChild()
 {
     auto* child = new HomeDesignLayer(takeNextId());
     m_children.push_back(child);
+    childrenChanged.emit();
     return child;
+}
+
+int HomeDesignLayer::takeChild(HomeDesignLayer* child)
+{
+    const auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
+        return -1;
+    const int place = int(it - m_children.begin());
+    m_children.erase(it);
+    childrenChanged.emit();
+    return place;
+}
+
+void HomeDesignLayer::insertChild(HomeDesignLayer* child, int place)
+{
+    m_children.insert(m_children.begin() + std::clamp(place, 0, int(m_children.size())), child);
+    childrenChanged.emit();
 }
 
 HomeDesignLayer* HomeDesignLayer::findChild(int id) const

@@ -36,6 +36,14 @@ public:
 
     // Appends a child layer with the next child id and an empty title.
     HomeDesignLayer* createChild();
+    // Takes a child layer out without ending it, for an undo step that may bring it back,
+    // and returns its place; -1, with nothing done, for a layer that is no child of this one.
+    int takeChild(HomeDesignLayer* child);
+    // Lists a child taken out before at its place again (at the end when fewer are left);
+    // this layer owns it from then on.
+    void insertChild(HomeDesignLayer* child, int place);
+    // A child layer was added, taken out or put back.
+    Signal<void()> childrenChanged;
     // Searches the direct children first, then each child's subtree in order; null if none.
     HomeDesignLayer* findChild(int id) const;
 

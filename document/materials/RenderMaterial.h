@@ -71,7 +71,8 @@ public:
     // like any material, but left out of a save, so that looking at a design in 3D never
     // changes what saving it writes. A change of a field or of the reflection part ends it;
     // a material read from a file never is one.
-    bool isModelDefault() const { return m_modelDefault; }
+    bool isModelDefault() const override { return m_modelDefault; }
+    void setModelDefault(bool modelDefault) override { m_modelDefault = modelDefault; }
     void markModelDefault() { m_modelDefault = true; }
 
     // The held embedded-file references, empty unless the texture name is "embed:" and

@@ -166,15 +166,32 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
 
 void ISymbolManager::removeSymbol(SymbolDefine* entry)
 {
+    if (takeOut(entry) >= 0)
+        entry->destroy();
+}
+
+int ISymbolManager::takeOut(SymbolDefine* entry)
+{
     auto it = std::find(m_symbols.begin(), m_symbols.end(), entry);
     if (it == m_symbols.end())
-        return;
+        return -1;
+    const int place = int(it - m_symbols.begin());
     m_symbols.erase(it);
     if (m_currentSymbol && m_currentSymbol == entry->symbol()) {
         m_currentSymbol = nullptr;
         currentSymbolChanged.emit(nullptr);
     }
-    entry->destroy();
+    if (m_embedSymbolsChanged)
+        m_embedSymbolsChanged();
+    return place;
+}
+
+void ISymbolManager::putBack(SymbolDefine* entry, int place)
+{
+    const auto at = m_symbols.begin() + std::clamp(place, 0, int(m_symbols.size()));
+    m_symbols.insert(at, entry);
+    if (m_embedSymbolsChanged)
+        m_embedSymbolsChanged();
 }
 
 void ISymbolManager::saveEmbedSymbols(rapidxml::xml_node<>* parent, rapidxml::xml_document<>& document) const

@@ -54,6 +54,13 @@ public:
     // Takes the entry out of the library and destroys it with its drawing; a current symbol
     // that goes with it becomes null (announced). Entries not in the library are left alone.
     void removeSymbol(SymbolDefine* entry);
+    // Takes the entry out of the library without ending it, for an undo step that may bring
+    // it back, and returns its place; -1, with nothing done, for an entry not in the library.
+    // A current symbol that goes with it becomes null (announced).
+    int takeOut(SymbolDefine* entry);
+    // Lists an entry taken out before at its place again (at the end when the list has
+    // become shorter). The library owns it from then on.
+    void putBack(SymbolDefine* entry, int place);
 
     // Appends one "SymbolDefine" element (with its "DxfSymbol" child) per embedded entry.
     void saveEmbedSymbols(rapidxml::xml_node<>* parent, rapidxml::xml_document<>& document) const;
@@ -61,7 +68,8 @@ public:
     // Children without a "DxfSymbol" element, or whose drawing has coordinates out of float
     // range, are skipped and logged.
     void loadEmbedSymbols(rapidxml::xml_node<>* element);
-    // Called after the embedded entries were replaced; the symbol browser sets it.
+    // Called after the embedded entries were replaced, or one of them was taken out or put
+    // back; the symbol browser sets it.
     void setEmbedSymbolsChanged(std::function<void()> callback) { m_embedSymbolsChanged = std::move(callback); }
     const std::function<void()>& embedSymbolsChanged() const { return m_embedSymbolsChanged; }
 

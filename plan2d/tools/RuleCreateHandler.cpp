@@ -6,6 +6,7 @@
 #include "plan2d/IView2D.h"
 #include "plan2d/OverlayItems.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/tools/EntityPlacement.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
@@ -293,9 +294,10 @@ bool RuleCreateHandler::mousePressed(QMouseEvent* event, IView2D* view)
         if (rule) {
             // Away from every edge the size mode's rule is hidden: nothing to keep.
             if (rule->isVisible(false)) {
-                rule->setPreview(false);
                 rule->highlighted = false;
                 rule->updateWorldPoints();
+                // Saved with the design: a step of the history like every placed entity.
+                placePreviewEntity(rule);
                 m_rule = nullptr;
             }
         } else if (m_mode == SpacingMode && m_hovered && m_nearSide != -1) {

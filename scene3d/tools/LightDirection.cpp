@@ -57,6 +57,12 @@ Ogre::Quaternion LightDirection::orientation()
     return orientationAlong(lightDirection(ViewGlobals::sun));
 }
 
+EntityBase* LightDirection::turnedEntity()
+{
+    HomeDocument* document = HomeDocument::current();
+    return document ? document->getEnv() : nullptr;
+}
+
 void LightDirection::setOrientation(const Ogre::Quaternion& q)
 {
     const Ogre::Vector3 d = (q * Ogre::Vector3::UNIT_Z).normalisedCopy();

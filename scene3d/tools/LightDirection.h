@@ -30,6 +30,8 @@ public:
     // takes the direction without a field signal or an undo step; the design counts as
     // modified, so the change is not lost unasked.
     void setOrientation(const Ogre::Quaternion& orientation) override;
+    // The current design's environment, whose sun direction the arrow turns.
+    EntityBase* turnedEntity() override;
 
     // The arrow is built on the first showing. Callers hide it only after showing it once.
     void showGizmo(bool show);

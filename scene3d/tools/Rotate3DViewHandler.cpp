@@ -81,8 +81,10 @@ void Rotate3DViewHandler::abandonDrag()
 {
     if (m_pickedRing == NoRing)
         return;
-    if (IRotatable3DEntity* rotatable = liveRotatable())
+    if (IRotatable3DEntity* rotatable = liveRotatable()) {
         rotatable->setOrientation(m_startOrientation);
+        m_startFields.restore(Rotate3DCommand::turnedEntity(m_commandTarget.get(), rotatable));
+    }
     if (m_rings[m_pickedRing])
         m_rings[m_pickedRing]->sceneNode()->setOrientation(m_ringStartOrientation);
     m_pickedRing = NoRing;
@@ -164,6 +166,7 @@ bool Rotate3DViewHandler::mousePressed(View3DMouseEvent* event, IView3D* view)
         return false;
     m_pickedRing = ring;
     m_startOrientation = m_rotatable->orientation();
+    m_startFields = VectorFieldValues::of(Rotate3DCommand::turnedEntity(m_commandTarget.get(), m_rotatable));
     m_pressX = event->x;
     m_pressY = event->y;
     const Ogre::Vector3 centre = m_rotatable->position3d();
@@ -200,7 +203,7 @@ bool Rotate3DViewHandler::mouseReleased(View3DMouseEvent*, IView3D*)
     m_pickedRing = NoRing;
     if (IRotatable3DEntity* rotatable = liveRotatable()) {
         if (auto* commands = ICommandManager::service())
-            commands->push(new Rotate3DCommand(m_commandTarget.get(), rotatable, m_startOrientation));
+            commands->push(new Rotate3DCommand(m_commandTarget.get(), rotatable, m_startOrientation, m_startFields));
     }
     return true;
 }

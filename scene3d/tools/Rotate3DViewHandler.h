@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/DestroySender.h"
+#include "foundation/VectorFieldValues.h"
 #include "foundation/WeakRef.h"
 #include "scene3d/tools/WithButton3DViewHandler.h"
 
@@ -58,6 +59,8 @@ private:
     int m_axisMask = 7;
     int m_pickedRing = NoRing;
     Ogre::Quaternion m_startOrientation;
+    // The target's vector fields at the press, which Escape and undo give back exactly.
+    VectorFieldValues m_startFields;
     Ogre::Quaternion m_ringStartOrientation;
     int m_pressX = 0;
     int m_pressY = 0;

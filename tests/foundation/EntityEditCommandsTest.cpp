@@ -10,6 +10,10 @@
 #include "foundation/Move3DCommand.h"
 #include "foundation/MoveInPlaneCommand.h"
 #include "foundation/Rotate3DCommand.h"
+#include "foundation/VectorFieldValues.h"
+
+#include <OgreMatrix3.h>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,87 @@ TEST_F(EntityEditCommandsTest, Rotate3DTurnsANonEntityTargetWhileItLives)
     proxy->destroy();
     manager.undo();
     manager.redo();
+}
+
+// An entity that keeps its turn as angles in degrees, as furniture does: a quaternion gives
+// them back only to about a float's last bits.
+class AngledBox : public EntityBase, public IRotatable3DEntity
+{
+    REFLECTED_CLASS(AngledBox, 9001)
+    static void declareFields(ClassDefinitionBase& definition)
+    {
+        definition.addVector3Field("rotate", &AngledBox::angles);
+    }
+    void setPosition3d(const Ogre::Vector3&) override {}
+    Ogre::Vector3 position3d() override { return Ogre::Vector3::ZERO; }
+    void setOrientation(const Ogre::Quaternion& q) override
+    {
+        Ogre::Matrix3 m;
+        q.ToRotationMatrix(m);
+        Ogre::Radian yaw, pitch, roll;
+        m.ToEulerAnglesZYX(yaw, pitch, roll);
+        angles = Ogre::Vector3(Ogre::Degree(roll).valueDegrees(), Ogre::Degree(pitch).valueDegrees(),
+                               Ogre::Degree(yaw).valueDegrees());
+    }
+    Ogre::Quaternion orientation() override
+    {
+        Ogre::Matrix3 m;
+        m.FromEulerAnglesZYX(Ogre::Degree(angles.z), Ogre::Degree(angles.y), Ogre::Degree(angles.x));
+        return Ogre::Quaternion(m);
+    }
+    Ogre::Vector3 angles = Ogre::Vector3::ZERO;
+};
+
+// What turns the environment's sun: a proxy that is no entity and names the entity it turns.
+struct AngleProxy : DestroySender, IRotatable3DEntity
+{
+    explicit AngleProxy(AngledBox* turned) : turned(turned) {}
+    void setPosition3d(const Ogre::Vector3&) override {}
+    Ogre::Vector3 position3d() override { return Ogre::Vector3::ZERO; }
+    void setOrientation(const Ogre::Quaternion& q) override { turned->setOrientation(q); }
+    Ogre::Quaternion orientation() override { return turned->orientation(); }
+    EntityBase* turnedEntity() override { return turned; }
+    AngledBox* turned;
+};
+
+bool sameBits(const Ogre::Vector3& a, const Ogre::Vector3& b)
+{
+    return std::memcmp(a.ptr(), b.ptr(), sizeof(float) * 3) == 0;
+}
+
+// A turn is undone to the very angles it started from and redone to those it ended with, as
+// the design's file holds them, whether the entity answers for its turn or a proxy does;
+// through the quaternion alone they come back a few bits off.
+TEST_F(EntityEditCommandsTest, Rotate3DGivesBackTheAnglesBitForBit)
+{
+    const struct {
+        Ogre::Vector3 start;
+        Ogre::Vector3 turned;
+    } cases[] = {
+        {Ogre::Vector3(0, 0, 33.3f), Ogre::Vector3(0, 0, -147.11f)},
+        {Ogre::Vector3(0, 0, 0), Ogre::Vector3(-3.1653f, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        for (const bool throughProxy : {false, true}) {
+            auto* entity = new AngledBox;
+            auto* proxy = new AngleProxy(entity);
+            DestroySender* target = throughProxy ? static_cast<DestroySender*>(proxy) : entity;
+            IRotatable3DEntity* rotatable = throughProxy ? static_cast<IRotatable3DEntity*>(proxy) : entity;
+            entity->angles = c.start;
+            const Ogre::Quaternion before = rotatable->orientation();
+            const VectorFieldValues fields = VectorFieldValues::of(Rotate3DCommand::turnedEntity(target, rotatable));
+            entity->angles = c.turned;
+            manager.push(new Rotate3DCommand(target, rotatable, before, fields));
+
+            manager.undo();
+            EXPECT_TRUE(sameBits(entity->angles, c.start)) << entity->angles << (throughProxy ? " through the proxy" : "");
+            manager.redo();
+            EXPECT_TRUE(sameBits(entity->angles, c.turned)) << entity->angles << (throughProxy ? " through the proxy" : "");
+            manager.clear();
+            proxy->destroy();
+            entity->destroy();
+        }
+    }
 }
 
 TEST_F(EntityEditCommandsTest, ThreeDimensionalCommandsOfADestroyedEntityDoNothing)

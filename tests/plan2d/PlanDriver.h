@@ -19,15 +19,18 @@
 // The view service must be registered before the driver is made.
 class PlanDriver {
 public:
-    explicit PlanDriver(const QSize& size = QSize(800, 600)) : m_view(std::make_unique<Home2DView>())
+    explicit PlanDriver(const QSize& size = QSize(800, 600))
+        : m_owned(std::make_unique<Home2DView>()), m_view(m_owned.get())
     {
         m_view->resize(size);
         m_view->show();
         QApplication::processEvents();
         tick(); // the first scroll position
     }
+    // Drives a view that someone else made and shows (the running program's).
+    explicit PlanDriver(Home2DView* view) : m_view(view) {}
 
-    Home2DView* view() const { return m_view.get(); }
+    Home2DView* view() const { return m_view; }
     QWidget* viewport() const { return m_view->viewport(); }
 
     // The viewport pixel of a plan point (metres).
@@ -81,12 +84,12 @@ public:
     void keyPress(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = QString())
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(m_view.get(), &event);
+        QApplication::sendEvent(m_view, &event);
     }
     void keyRelease(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = QString())
     {
         QKeyEvent event(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(m_view.get(), &event);
+        QApplication::sendEvent(m_view, &event);
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = QString())
     {
@@ -110,6 +113,7 @@ private:
         QApplication::sendEvent(viewport(), &event);
     }
 
-    std::unique_ptr<Home2DView> m_view;
+    std::unique_ptr<Home2DView> m_owned;
+    Home2DView* m_view;
     Qt::MouseButtons m_buttons;
 };

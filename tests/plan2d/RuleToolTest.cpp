@@ -140,7 +140,11 @@ TEST_F(RuleToolTest, SpacingRuleRunsBetweenFacingSidesOrToAFreePoint)
     expectPlanNear(free->linePoint1(), Vector2(-2.5f, 3), kPixel);
 
     EXPECT_EQ(rules().size(), 2u);
-    EXPECT_EQ(commands.undoCount(), 0);
+    // Saved with the design, each finished rule is a step of the history.
+    EXPECT_EQ(commands.undoCount(), 2);
+    commands.undo();
+    EXPECT_FALSE(free->isAlive());
+    EXPECT_TRUE(rule->isAlive());
 }
 
 TEST_F(RuleToolTest, SizeModeMeasuresTheEdgeNearThePointer)
@@ -183,7 +187,7 @@ TEST_F(RuleToolTest, SizeModeMeasuresTheEdgeNearThePointer)
     EXPECT_EQ(tool.rule(), nullptr);
     EXPECT_FALSE(preview->isPreview());
     EXPECT_EQ(label(preview), QStringLiteral("600"));
-    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_EQ(commands.undoCount(), 1);
 }
 
 // A right press or Space takes the rule under way away; a right press is consumed only in

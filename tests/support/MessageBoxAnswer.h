@@ -9,6 +9,21 @@
 #include <QStringList>
 #include <memory>
 
+// The box's default button, else its OK.
+inline QAbstractButton* defaultAnswer(QMessageBox* box)
+{
+    return box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->button(QMessageBox::Ok);
+}
+
+// Answers the box with the button; without one, the box is rejected.
+inline void answerWith(QMessageBox* box, QAbstractButton* button)
+{
+    if (button)
+        button->click();
+    else
+        box->reject();
+}
+
 // Answers the next message box a test makes appear: from a timer of the event loop that the
 // box itself runs, it notes what the box showed and presses its default button (Ok for the
 // boxes of the program). A box that never comes is noted as not seen after timeoutMs.
@@ -33,13 +48,7 @@ public:
                        box->size(), {}};
               for (QAbstractButton* shown : box->buttons())
                   seen->buttons << shown->text();
-              QAbstractButton* button = answer != QMessageBox::NoButton ? box->button(answer)
-                                        : box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
-                                                             : box->button(QMessageBox::Ok);
-              if (button)
-                  button->click();
-              else
-                  box->reject();
+              answerWith(box, answer != QMessageBox::NoButton ? box->button(answer) : defaultAnswer(box));
           })
     {
     }

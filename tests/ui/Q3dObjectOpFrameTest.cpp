@@ -1,5 +1,6 @@
 #include "scene3d/BoxScene.h"
 
+#include "document/contents/HomeArea.h"
 #include "document/contents/HomePillar.h"
 #include "document/materials/MaterialSlot.h"
 #include "document/materials/RenderMaterial.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 
@@ -250,6 +252,65 @@ TEST_F(Q3dObjectOpFrameTest, ClearingOrLosingTheTargetEmptiesThePanesAndTellsThe
     EXPECT_EQ(propertyPane(), nullptr);
     EXPECT_EQ(materialPane(), nullptr);
     EXPECT_EQ(panel.objects.back(), nullptr);
+}
+
+// Each selection shows the panes that have something to show: the operation pane with the
+// panel's title (and its box only when the panel has controls), the property pane when the
+// editor has rows, the material pane when the object has parts. The upper panes are as high
+// as their content, whose boxes show it whole, and the last shown pane takes the rest.
+TEST_F(Q3dObjectOpFrameTest, EachSelectionShowsThePanesWithContentEachAsHighAsItNeeds)
+{
+    frame->resize(437, 742);
+    frame->show();
+    QApplication::processEvents();
+    NotingPanel empty;
+    empty.setWindowTitle(QStringLiteral("区域操作面板"));
+    NotingPanel withButton;
+    withButton.setWindowTitle(QStringLiteral("门窗操作面板"));
+    withButton.resize(279, 438);
+    (new QPushButton(QStringLiteral("开关"), &withButton))->setGeometry(10, 10, 80, 25);
+    auto* pillar = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood"});
+    auto* wall = show<BoxObject>(new HomeWall);
+    auto* area = show<MaterialBox>(new HomeArea, std::vector<const char*>{"ground"});
+    Ui::Q3dObjectOpFrame& f = *frame->form();
+    const struct {
+        const char* name;
+        Q3dControlWidget* panel;
+        ObjectBase3d* object;
+        bool opShown, opBoxShown, propertiesShown, materialsShown;
+    } cases[] = {
+        {"a panel with controls, rows and parts", &withButton, pillar, true, true, true, true},
+        {"no panel, rows, no parts", nullptr, wall, false, false, true, false},
+        {"a panel without controls, no rows, parts", &empty, area, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->setOpWidget(c.panel);
+        frame->setSelection(c.object, nullptr, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(f._opWidget->isVisible(), c.opShown);
+        EXPECT_EQ(f._scrCustomOp->isVisible(), c.opBoxShown);
+        EXPECT_EQ(f._propWidget->isVisible(), c.propertiesShown);
+        EXPECT_EQ(f._materialWidget->isVisible(), c.materialsShown);
+        QWidget* lastShown = nullptr;
+        int used = 0;
+        for (QWidget* pane : {f._opWidget, f._propWidget, f._materialWidget}) {
+            if (!pane->isVisible())
+                continue;
+            lastShown = pane;
+            used += pane->height();
+        }
+        ASSERT_NE(lastShown, nullptr);
+        for (QScrollArea* box : {f._scrCustomOp, f._scrProperty}) {
+            if (box->isVisible() && box->parentWidget() != lastShown)
+                EXPECT_EQ(box->viewport()->height(), box->widget()->height()) << box->objectName().toStdString();
+        }
+        if (c.opShown && !c.opBoxShown)
+            EXPECT_LE(f._opWidget->height(), 40) << "the title alone";
+        const int handles = f.splitter->handleWidth() * (c.opShown + c.propertiesShown + c.materialsShown - 1);
+        EXPECT_EQ(used + handles, f.splitter->height()) << "the last pane takes the rest";
+    }
+    frame->setOpWidget(nullptr);
 }
 
 TEST_F(Q3dObjectOpFrameTest, DeletingTheFrameLeavesTheBorrowedWidgetsAlive)

@@ -685,31 +685,6 @@ TEST_F(Q3dOpWidgetTest, TheSelectedTypesPanelFillsTheCustomPaneUnderItsTitle)
     }
 }
 
-TEST_F(Q3dOpWidgetTest, TheFirstSelectionGivesThePanesTheirHeightsAndLaterOnesKeepTheUsers)
-{
-    BoxObject* first = showAt(new HomeWall, Vector3(0, 0, 0));
-    BoxObject* second = showAt(new HomeWall, Vector3(3, 0, 0));
-    setMode(form()._btnSelect);
-    select(first);
-    QSplitter* splitter = toolbar->selectionFrame()->form()->splitter;
-    QApplication::processEvents();
-    QList<int> sizes = splitter->sizes();
-    ASSERT_EQ(sizes.size(), 3);
-    EXPECT_EQ(sizes[0], 140);
-    EXPECT_EQ(sizes[1], 220);
-    const int handles = 2 * splitter->handleWidth();
-    EXPECT_LE(sizes[2], 742 - 360);
-    EXPECT_GE(sizes[2], 742 - 360 - handles);
-
-    // The user drags the handles; selections from now on keep them.
-    splitter->setSizes({300, 100, 742 - 400 - handles});
-    const QList<int> dragged = splitter->sizes();
-    select(nullptr);
-    select(second);
-    QApplication::processEvents();
-    EXPECT_EQ(splitter->sizes(), dragged);
-}
-
 // The help pages name the 3D toolbar's tools as the toolbar shows them: every button and every
 // entry of its menus is quoted in some page, so a page cannot describe a tool the program
 // names otherwise.

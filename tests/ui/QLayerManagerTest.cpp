@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace PlanSamples;
 
@@ -323,7 +324,6 @@ TEST_F(LayerManagerTest, PutInMovesThePlanSelectionIntoTheLayerAndLeavesVisibili
     EXPECT_EQ(a->layerId(), 4);
     EXPECT_EQ(b->layerId(), 4);
     EXPECT_TRUE(a->isVisible(false)) << "visible until the layer is hidden again";
-    EXPECT_EQ(commands.undoCount(), 0) << "no undo step";
 
     choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
     EXPECT_FALSE(a->isVisible(false));
@@ -363,6 +363,83 @@ TEST_F(LayerManagerTest, NewSubLayerIsEditableAndItsRenameIsStored)
     // Default layers keep their titles even when an item's text changes.
     itemOf(top)->setText(0, QStringLiteral("改名"));
     EXPECT_EQ(top->title(), QStringLiteral("其它"));
+}
+
+// What the tree shows, one line per item below the root, indented by its depth: the title and
+// the layer's id.
+static std::string shownTree(const QTreeWidgetItem* item, int depth = 0)
+{
+    std::string shown;
+    for (int i = 0; i < item->childCount(); ++i) {
+        const QTreeWidgetItem* child = item->child(i);
+        const HomeDesignLayer* layer = QLayerManager::layerOf(child);
+        shown += std::string(size_t(depth) * 2, ' ') + child->text(0).toStdString() + " #"
+                 + std::to_string(layer ? layer->id() : -1) + "\n" + shownTree(child, depth + 1);
+    }
+    return shown;
+}
+
+// The same lines for the document's layers.
+static std::string documentLayers(const std::vector<HomeDesignLayer*>& layers, int depth = 0)
+{
+    std::string shown;
+    for (const HomeDesignLayer* layer : layers)
+        shown += std::string(size_t(depth) * 2, ' ') + layer->title().toStdString() + " #"
+                 + std::to_string(layer->id()) + "\n" + documentLayers(layer->children(), depth + 1);
+    return shown;
+}
+
+// Layers and the layer of each object are saved with the design, so each change of them is one
+// undo step, which takes back exactly that change; the tree shows the document's layers after
+// the edit, its undo and its redo.
+TEST_F(LayerManagerTest, EachLayerEditIsOneUndoStepThatTheTreeFollows)
+{
+    HomeDesignLayer* sub = layer(100)->createChild();
+    manager->rebuildTree();
+    HomePillar* a = pillarOn(0, {1, 1});
+    HomePillar* b = pillarOn(4, {2, 2});
+    const auto layersOfObjects = [&] { return std::make_pair(a->layerId(), b->layerId()); };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a new sub-layer", [&] { choose(layer(1), QStringLiteral("新建子图层")); }},
+        {"a new sub-layer of a sub-layer", [&] { choose(sub, QStringLiteral("新建子图层")); }},
+        {"a rename", [&] { itemOf(sub)->setText(0, QStringLiteral("卧室家具")); }},
+        {"objects put into a layer",
+         [&] {
+             editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false);
+             choose(layer(4), QStringLiteral("把选择的对象放入图层(2D平面图)"));
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        const std::string before = documentLayers(doc()->layers());
+        const auto objectsBefore = layersOfObjects();
+        const int steps = commands.undoCount();
+        e.edit();
+        const std::string after = documentLayers(doc()->layers());
+        const auto objectsAfter = layersOfObjects();
+        EXPECT_TRUE(after != before || objectsAfter != objectsBefore) << "the edit changed nothing";
+        EXPECT_EQ(commands.undoCount(), steps + 1);
+        EXPECT_EQ(shownTree(manager->rootItem()), after);
+
+        commands.undo();
+        EXPECT_EQ(documentLayers(doc()->layers()), before);
+        EXPECT_EQ(layersOfObjects(), objectsBefore);
+        EXPECT_EQ(shownTree(manager->rootItem()), before);
+        commands.redo();
+        EXPECT_EQ(documentLayers(doc()->layers()), after);
+        EXPECT_EQ(layersOfObjects(), objectsAfter);
+        EXPECT_EQ(shownTree(manager->rootItem()), after);
+    }
+    // Nothing that changes nothing is a step: icons drawn anew, a title typed as it was, the
+    // selection put into the layer it is on.
+    const int steps = commands.undoCount();
+    choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
+    itemOf(sub)->setText(0, sub->title());
+    choose(layer(4), QStringLiteral("把选择的对象放入图层(2D平面图)"));
+    EXPECT_EQ(commands.undoCount(), steps);
 }
 
 TEST_F(LayerManagerTest, AfterNewAndOpenTheTreeShowsTheNewLayersAllVisible)

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -208,7 +209,13 @@ TEST_F(MaterialWidgetTest, TheMaterialEditorSitsInItsPlaceBoundToTheCurrentPart)
     QCommonPropertyWidget* editor = editors.front();
     EXPECT_EQ(editor, properties.getPropertyWidget(chair->owned[0], false)) << "the manager's one editor of the class";
     EXPECT_FALSE(editor->isHidden());
-    EXPECT_EQ(editor->geometry(), form()._materialPlace->geometry());
+    // At its place, at the size that shows its rows whole; the panel holds it and what follows.
+    EXPECT_EQ(editor->pos(), form()._materialPlace->pos());
+    const int frame = 2 * editor->findChild<QScrollArea*>()->frameWidth();
+    EXPECT_GE(editor->width(), editor->content()->minimumWidth() + frame);
+    EXPECT_EQ(editor->height(), editor->content()->height() + frame);
+    EXPECT_GT(form()._chkEnvReflect->y(), editor->geometry().bottom());
+    EXPECT_GT(panel->height(), form()._chkEnvReflect->geometry().bottom());
     ASSERT_FALSE(editor->rows().empty());
     panel->selectMaterial("seat");
     EXPECT_EQ(editor->rows().front()->entity(), chair->owned[0]);
@@ -260,7 +267,9 @@ TEST_F(MaterialWidgetTest, AReflectivePartShowsItsEditorAndItsCubeChosen)
     QWidget* reflectionEditor = editorOf(reflection);
     EXPECT_EQ(reflectionEditor->parentWidget(), panel.get());
     EXPECT_FALSE(reflectionEditor->isHidden());
-    EXPECT_EQ(reflectionEditor->geometry(), form()._reflectMaterialPlace->geometry());
+    EXPECT_EQ(reflectionEditor->pos(), form()._reflectMaterialPlace->pos());
+    EXPECT_GT(reflectionEditor->y(), form()._chkEnvReflect->geometry().bottom());
+    EXPECT_GT(panel->height(), reflectionEditor->geometry().bottom());
     EXPECT_FALSE(form()._cmbEnvCubeSel->isHidden());
     EXPECT_EQ(itemsOf(form()._cmbEnvCubeSel), (QStringList{kNoCube, QStringLiteral("环境反射 1"), QStringLiteral("环境反射 2")}));
     EXPECT_EQ(form()._cmbEnvCubeSel->itemData(0), QVariant());

@@ -17,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,7 +72,10 @@ TEST_F(SettingWidgetTest, ThirteenRowsBesideTheTitle)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->parentWidget(), &window);
     EXPECT_EQ(editor->pos(), QPoint(10, 30));
-    EXPECT_EQ(editor->size(), QSize(350, 330));
+    // As large as its rows with its frame: none hides behind a scroll bar.
+    const int frame = 2 * editor->findChild<QScrollArea*>()->frameWidth();
+    EXPECT_GE(editor->width(), editor->content()->minimumWidth() + frame);
+    EXPECT_EQ(editor->height(), 5 + 13 * 25 + frame);
     QStringList titles;
     for (QPropertyRowBase* row : editor->rows()) {
         titles << row->titleLabel()->text();

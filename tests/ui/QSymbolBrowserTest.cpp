@@ -285,6 +285,59 @@ TEST_F(SymbolBrowserTest, AnUnusedSymbolLeavesTheLibraryAndTheList)
     }
 }
 
+// An imported symbol is saved with the design: its import and its removal are each one undo
+// step, which takes back exactly that, and the imported list shows the library after each.
+TEST_F(SymbolBrowserTest, ImportAndRemovalAreUndoStepsThatTheListFollows)
+{
+    SymbolDefine* chair = import("chair.dxf");
+    ASSERT_TRUE(chair);
+    ASSERT_EQ(commands.undoCount(), 1);
+    SymbolDefine* desk = import("desk.dxf");
+    ASSERT_TRUE(desk);
+    ASSERT_EQ(commands.undoCount(), 2);
+    const auto listed = [this] {
+        std::vector<SymbolDefine*> shown;
+        for (int i = 0; i < embedList()->count(); ++i)
+            shown.push_back(QSymbolBrowser::defineOf(embedList()->item(i)));
+        return shown;
+    };
+    const auto imported = [this] {
+        std::vector<SymbolDefine*> entries;
+        for (SymbolDefine* define : symbols->symbols())
+            if (define->isEmbed())
+                entries.push_back(define);
+        return entries;
+    };
+    WeakRef<SymbolDefine> removed(chair);
+
+    selectEmbed(chair);
+    MessageBoxAnswer answer(300);
+    browser->onRemoveClick();
+    EXPECT_FALSE(answer.seen().shown);
+    EXPECT_EQ(commands.undoCount(), 3);
+    EXPECT_EQ(imported(), std::vector<SymbolDefine*>{desk});
+    EXPECT_EQ(listed(), imported());
+
+    // Undo puts the removed symbol back in its place; the one before it takes back the import.
+    commands.undo();
+    EXPECT_EQ(imported(), (std::vector<SymbolDefine*>{chair, desk}));
+    EXPECT_EQ(listed(), imported());
+    commands.undo();
+    EXPECT_EQ(imported(), std::vector<SymbolDefine*>{chair});
+    EXPECT_EQ(listed(), imported());
+    commands.redo();
+    EXPECT_EQ(imported(), (std::vector<SymbolDefine*>{chair, desk}));
+    EXPECT_EQ(listed(), imported());
+    commands.redo();
+    EXPECT_EQ(imported(), std::vector<SymbolDefine*>{desk});
+    EXPECT_EQ(listed(), imported());
+
+    // The removed symbol lives on with its step and ends with it.
+    EXPECT_TRUE(removed);
+    commands.clear();
+    EXPECT_FALSE(removed);
+}
+
 TEST_F(SymbolBrowserTest, RemoveAndSearchLookOnlyAtTheImportedSelection)
 {
     SymbolDefine* chair = import("chair.dxf");

@@ -5,13 +5,17 @@
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
+#include "document/environment/HomeEnvCube.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/wiring/HomePowerBox.h"
+#include "document/wiring/HomePowerPanel.h"
 #include "plan2d/IPropertyManager.h"
 #include "scene3d/building/Wall3dAttachement.h"
 #include "scene3d/building/Wall3dObject.h"
 #include "support/TextFit.h"
+#include "ui/DesignModified.h"
+#include "ui/QSymbolBrowser.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 
 namespace {
@@ -53,6 +57,13 @@ protected:
         auto* box = new HomePowerBox;
         box->attachToWall(wall, 0, {3.0f, 1.6f});
         doc->addEntity(box);
+        auto* panel = new HomePowerPanel;
+        panel->attachToWall(wall, 0, {2.0f, 1.2f});
+        doc->addEntity(panel);
+        auto* sphere = new HomeEnvCube;
+        sphere->setPosition3d({3, 2, 1.4f});
+        doc->addEntity(sphere);
+        sphere->setVisible(true, true);
         tick();
     }
 
@@ -115,4 +126,21 @@ TEST_F(FormsFitGlTest, EveryTextOfTheMainWindowShowsWholeAtTheFirstSize)
         if (QWidget* panel = window->findChild<QPropertiesPanel*>(); panel && panel->isVisible())
             keepWindowShot(panel, std::string("2d_") + entity->className());
     }
+}
+
+// The message boxes of the program as it shows them, one of each kind (a question with three
+// answers, errors with long texts): every text whole.
+TEST_F(FormsFitGlTest, EveryKindOfMessageBoxShowsItsTextsWhole)
+{
+    const QString notADesign = programDir.filePath(QStringLiteral("笔记.homx"));
+    ASSERT_TRUE(writeFileBytes("this is no design", notADesign));
+    const QString notADrawing = programDir.filePath(QStringLiteral("笔记.dxf"));
+    ASSERT_TRUE(writeFileBytes("this is no drawing", notADrawing));
+    markDesignModified();
+    expectMessageBoxWhole("the save prompt", [&] { window->close(); });
+    expectMessageBoxWhole("a missing file", [&] { window->doOpen(programDir.filePath(QStringLiteral("无此文件.homx"))); });
+    expectMessageBoxWhole("a file that is no design", [&] { window->doOpen(notADesign); });
+    window->form()->_btn2d->click();
+    tick();
+    expectMessageBoxWhole("a drawing refused", [&] { QSymbolBrowser::instance()->importDxfFile(notADrawing); });
 }

@@ -47,6 +47,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -154,6 +155,17 @@ protected:
             if (found->text() == text)
                 return found;
         ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    // The entry of a toolbar button's menu.
+    QAction* menuEntry(const QString& buttonText, const QString& entry) const
+    {
+        QToolButton* owner = button(buttonText);
+        if (owner && owner->menu())
+            for (QAction* action : owner->menu()->actions())
+                if (action->text() == entry)
+                    return action;
+        ADD_FAILURE() << "no menu entry " << entry.toStdString();
         return nullptr;
     }
     static Object3DEditor* selection()

@@ -48,17 +48,6 @@ protected:
         nextFrame();
     }
 
-    // The entry of a toolbar button's menu.
-    QAction* menuEntry(const QString& buttonText, const QString& entry) const
-    {
-        QToolButton* owner = button(buttonText);
-        if (owner && owner->menu())
-            for (QAction* action : owner->menu()->actions())
-                if (action->text() == entry)
-                    return action;
-        ADD_FAILURE() << "no menu entry " << entry.toStdString();
-        return nullptr;
-    }
 
     // "选取对象", then a click where the box shows.
     void selectBox()

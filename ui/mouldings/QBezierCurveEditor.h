@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
 
 #include <QWidget>
@@ -9,6 +10,8 @@ namespace Ui {
 class QBezierCurveEditor;
 }
 class BezierCurveLine2d;
+class DestroySender;
+class HomeEntityBase;
 class QBezierEditView;
 
 // The profile editor window: a working copy of one target curve, edited in the view and
@@ -22,8 +25,11 @@ public:
     ~QBezierCurveEditor() override;
 
     // Edits a fresh copy of the target (an empty curve for none) with an empty view history.
-    // The target is followed weakly: once it has ended, Apply changes nothing.
-    void setCurve(BezierCurveLine2d* target);
+    // The target is followed weakly: once it has ended, Apply changes nothing. The owner is
+    // the entity whose shape the target is: when it leaves the design (deleted, its creation
+    // undone) or ends, the editor lets go of the target and closes, and Apply changes nothing
+    // while it is away.
+    void setCurve(BezierCurveLine2d* target, HomeEntityBase* owner = nullptr);
     BezierCurveLine2d* target() const;
 
     Ui::QBezierCurveEditor* form() const { return m_form.get(); }
@@ -37,6 +43,13 @@ public Q_SLOTS:
     void onCancelClick();
 
 private:
+    void onOwnerAlive(bool alive);
+    void onOwnerDestroyed(DestroySender*);
+    // Lets go of the target and its owner and closes the window.
+    void dropTarget();
+
     std::unique_ptr<Ui::QBezierCurveEditor> m_form;
     WeakRef<BezierCurveLine2d> m_target;
+    WeakRef<HomeEntityBase> m_owner;
+    SignalSaferGroup m_ownerConnections;
 };

@@ -3,7 +3,9 @@
 #include "ui_QDecorateLineProperty.h"
 
 #include "document/mouldings/HomeDecorateLine.h"
+#include "foundation/EventBoundary.h"
 #include "scene3d/scene/ObjectBase3d.h"
+#include "ui/WindowOver.h"
 #include "ui/mouldings/QBezierCurveEditor.h"
 
 QDecorateLineProperty::QDecorateLineProperty(QWidget* parent)
@@ -13,11 +15,19 @@ QDecorateLineProperty::QDecorateLineProperty(QWidget* parent)
     connect(m_form->_btnEditShape, &QAbstractButton::clicked, this, &QDecorateLineProperty::onEditShapeClick);
 }
 
-QDecorateLineProperty::~QDecorateLineProperty() = default;
+QDecorateLineProperty::~QDecorateLineProperty()
+{
+    delete m_editor.data();
+}
 
 void QDecorateLineProperty::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode*)
 {
     m_moulding = object ? dynamic_cast<HomeDecorateLine*>(object->entity()) : nullptr;
+}
+
+QBezierCurveEditor* QDecorateLineProperty::editor() const
+{
+    return m_editor.data();
 }
 
 HomeDecorateLine* QDecorateLineProperty::currentMoulding() const
@@ -27,11 +37,19 @@ HomeDecorateLine* QDecorateLineProperty::currentMoulding() const
 
 void QDecorateLineProperty::onEditShapeClick()
 {
-    HomeDecorateLine* moulding = m_moulding.get();
-    if (!moulding)
-        return;
-    if (!m_editor)
-        m_editor = std::make_unique<QBezierCurveEditor>();
-    m_editor->setCurve(moulding->profile());
-    m_editor->show();
+    EventBoundary::run("profile editor", [this] {
+        HomeDecorateLine* moulding = m_moulding.get();
+        if (!moulding || !moulding->isAlive())
+            return;
+        if (!m_editor)
+            m_editor = new QBezierCurveEditor;
+        // A window of the window the panel shows in: kept above it, never lost behind it.
+        QWidget* host = window();
+        if (m_editor->parentWidget() != host) {
+            m_editor->hide();
+            m_editor->setParent(host, Qt::Window);
+        }
+        m_editor->setCurve(moulding->profile(), moulding);
+        showOverWindow(m_editor, host);
+    });
 }

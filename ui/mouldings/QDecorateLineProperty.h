@@ -3,6 +3,7 @@
 #include "foundation/WeakRef.h"
 #include "scene3d/scene/Q3dControlWidget.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -12,7 +13,9 @@ class HomeDecorateLine;
 class QBezierCurveEditor;
 
 // The side panel of a selected moulding: its one button opens the profile editor on the
-// moulding's profile. The panel keeps one editor window for its whole life.
+// moulding's profile, as a window of the window that shows the panel, which the window
+// manager keeps above it. The editor closes when its moulding leaves the design. The panel
+// keeps one editor window for its whole life (or the life of the window it belongs to).
 class QDecorateLineProperty : public Q3dControlWidget
 {
     Q_OBJECT
@@ -26,7 +29,7 @@ public:
 
     HomeDecorateLine* currentMoulding() const;
     // Null until the first edit.
-    QBezierCurveEditor* editor() const { return m_editor.get(); }
+    QBezierCurveEditor* editor() const;
     Ui::QDecorateLineProperty* form() const { return m_form.get(); }
 
 public Q_SLOTS:
@@ -36,5 +39,6 @@ private:
     std::unique_ptr<Ui::QDecorateLineProperty> m_form;
     // Weak: the moulding may be deleted while the panel waits for the next selection.
     WeakRef<HomeDecorateLine> m_moulding;
-    std::unique_ptr<QBezierCurveEditor> m_editor;
+    // A child of the window it was opened over, which may end first.
+    QPointer<QBezierCurveEditor> m_editor;
 };

@@ -68,6 +68,7 @@ void QColorPropertyRow::editFinish()
         return;
     writeValue<QColor>(typed);
     paintButton(typed);
+    textWritten(m_edit);
 }
 
 void QColorPropertyRow::selectColor()

@@ -43,7 +43,6 @@ void QCommonPropertyWidget::buildFromClass(ClassDefinitionBase* definition)
         m_rows.push_back(row);
     }
     content()->resize(kRowWidth, y);
-    resize(kRowWidth, y);
     // The titles' column is as wide as the widest title.
     int widest = 0;
     for (QPropertyRowBase* row : m_rows) {
@@ -74,6 +73,10 @@ void QCommonPropertyWidget::setTitleWidth(int width)
     }
     // A pane lower or narrower than the rows scrolls them rather than cutting them off.
     content()->setMinimumSize(right, content()->height());
+    // The editor itself shows every row whole inside its scroll area's frame, with no scroll
+    // bar taking the room of a row.
+    const int frame = 2 * m_form->scrollArea->frameWidth();
+    resize(std::max(kRowWidth, right + frame), content()->height() + frame);
 }
 
 void QCommonPropertyWidget::setRecordUndo(bool record)

@@ -8,7 +8,8 @@
 QWidget* QStringPropertyRow::createEditor()
 {
     m_edit = new QLineEdit;
-    m_edit->resize(m_edit->width(), 20);
+    // The width of the colour row's editor: a name, not a paragraph.
+    m_edit->resize(160, 20);
     connect(m_edit, &QLineEdit::editingFinished, this, &QStringPropertyRow::onEditFinish);
     return m_edit;
 }
@@ -22,6 +23,8 @@ void QStringPropertyRow::setValue(void* valueAddress)
 void QStringPropertyRow::onEditFinish()
 {
     const auto* current = static_cast<const QString*>(valueAddress());
-    if (current && *current != m_edit->text())
+    if (current && *current != m_edit->text()) {
         writeValue<QString>(m_edit->text());
+        textWritten(m_edit);
+    }
 }

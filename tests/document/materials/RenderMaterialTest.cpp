@@ -3,6 +3,8 @@
 #include "document/materials/EnvReflectMaterial.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/storage/ZipArchive.h"
+#include "foundation/CommandManager.h"
+#include "foundation/PropertyModifyCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +282,35 @@ TEST_F(RenderMaterialTest, AModelDefaultIsSavedOnlyOnceChanged)
         EXPECT_EQ(names, c.saved ? (std::vector<std::string>{"Seat", "Leg"}) : std::vector<std::string>{"Seat"});
     }
     EXPECT_TRUE(owned.back()->isModelDefault()) << "the copy of an unchanged model look";
+}
+
+// An edit of a model's own look, undone, leaves it the model's again, out of a save, and
+// redone makes it the user's: the undo step takes back the whole edit.
+TEST_F(RenderMaterialTest, UndoingTheEditOfAModelDefaultLeavesItOutOfTheSaveAgain)
+{
+    ICommandManager commands;
+    RenderMaterial* modelLook = make();
+    modelLook->markModelDefault();
+    commands.push(new PropertyModifyCommand(modelLook, "roughness"));
+    modelLook->setScalarField("roughness", 0.8);
+    ASSERT_FALSE(modelLook->isModelDefault());
+
+    const auto savedCount = [&] {
+        int count = 0;
+        for (rapidxml::xml_node<>* child = RenderMaterial::saveList({modelLook}, doc)->first_node(); child;
+             child = child->next_sibling())
+            ++count;
+        return count;
+    };
+    commands.undo();
+    EXPECT_TRUE(modelLook->isModelDefault());
+    EXPECT_EQ(savedCount(), 0);
+    commands.redo();
+    EXPECT_FALSE(modelLook->isModelDefault());
+    EXPECT_EQ(savedCount(), 1);
+    commands.undo();
+    EXPECT_EQ(savedCount(), 0);
+    commands.clear();
 }
 
 TEST_F(RenderMaterialTest, DefaultTexturesAreSetSilently)

@@ -9,6 +9,7 @@
 #include "ui/properties/QPropertyRowBase.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,6 +46,12 @@ protected:
         for (const QPropertyRowBase* row : editor->rows())
             result << row->titleLabel()->text();
         return result;
+    }
+
+    // The height and width the editor's scroll area frame takes.
+    static int frameOf(const QCommonPropertyWidget* editor)
+    {
+        return 2 * editor->findChild<QScrollArea*>()->frameWidth();
     }
 
     template<class Row>

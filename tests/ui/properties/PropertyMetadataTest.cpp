@@ -40,7 +40,7 @@ TEST_F(PropertyMetadataTest, AreaHasNoRowsAndTheMinimalSize)
     auto area = makeEntity<HomeArea>();
     QCommonPropertyWidget* editor = editorFor(area.get());
     EXPECT_TRUE(editor->rows().empty());
-    EXPECT_EQ(editor->size(), QSize(350, 5));
+    EXPECT_EQ(editor->size(), QSize(350, 5 + frameOf(editor)));
 }
 
 TEST_F(PropertyMetadataTest, RenderSettingHasItsThirteenRows)
@@ -50,7 +50,7 @@ TEST_F(PropertyMetadataTest, RenderSettingHasItsThirteenRows)
                                "滚轮控制速度", "视角旋转速度", "鼠标移动视角速度", "键盘移动视角速度",
                                "选中物件描边颜色", "联动墙体时锁定长度", "各向异性纹理过滤", "键盘移动水平模式"};
     EXPECT_EQ(titles(editor), expected);
-    EXPECT_EQ(editor->size(), QSize(350, 5 + 13 * 25));
+    EXPECT_EQ(editor->size(), QSize(350, 5 + 13 * 25 + frameOf(editor)));
 }
 
 TEST_F(PropertyMetadataTest, EveryFieldOfTheTableIsAFieldOfItsClass)

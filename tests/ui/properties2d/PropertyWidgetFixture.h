@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/SavedFields.h"
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "document/walls/HomeWall.h"
@@ -15,7 +16,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <rapidxml_print.hpp>
 
 #include <chrono>
 #include <memory>
@@ -68,15 +68,6 @@ private:
     std::vector<WeakRef<HomeEntityBase>> m_entities;
 };
 
-// Every declared field of the entity as its saved XML text: equal texts, equal fields.
-inline std::string savedFields(EntityBase* entity)
-{
-    rapidxml::xml_document<> document;
-    document.append_node(entity->saveXml(document));
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document, rapidxml::print_no_indenting);
-    return text;
-}
 
 // The names of the form's editors (widgets whose names begin with "_") in the order Tab
 // visits them.
