@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,34 @@ inline Reply run(const std::vector<std::string>& arguments)
     int status = 0;
     reply.exitedCleanly = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return reply;
+}
+
+// Runs each side (the arguments of one measurement) in a process of its own, once per round,
+// and returns each side's replies in round order. The sides take turns at going first, so
+// that the two sides of a ratio meet the same stretches of a shared machine's load, and each
+// starts on a heap no other measurement has used.
+inline std::vector<std::vector<Reply>> runInRounds(const std::vector<std::vector<std::string>>& sides, int rounds)
+{
+    std::vector<std::vector<Reply>> replies(sides.size(), std::vector<Reply>(rounds));
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            const std::size_t side = (turn + round) % sides.size();
+            replies[side][round] = run(sides[side]);
+        }
+    }
+    return replies;
+}
+
+// The numbers of a reply, in order; empty unless the process ended cleanly after replying.
+inline std::vector<double> numbers(const Reply& reply)
+{
+    std::vector<double> values;
+    if (!reply.exitedCleanly)
+        return values;
+    std::istringstream words(reply.text);
+    for (double value = 0; words >> value;)
+        values.push_back(value);
+    return values;
 }
 
 // In the started process: sends the one-line reply.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "document/home/DocumentRegistration.h"
 #include "foundation/Files.h"
 #include "render/engine/RenderEngine.h"
 #include "render/scene/ViewGlobals.h"
 
+#include <OgreMeshManager.h>
 #include <OgreRoot.h>
+#include <QApplication>
 #include <QByteArray>
 
 // Starts the engine as the program does, with a hidden 64 x 64 window in place of the 3D
@@ -27,3 +30,33 @@ inline void useOffscreenQtByDefault()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// A benchmark's process started as the program starts: the Qt application (offscreen unless
+// told otherwise), the document's classes, and the engine with its resources, which ends with
+// the object. Check started() before measuring.
+class HiddenEngineProcess
+{
+public:
+    HiddenEngineProcess(int& argc, char** argv) : m_app((useOffscreenQtByDefault(), argc), argv)
+    {
+        registerDocumentClasses();
+        m_started = startHiddenEngine();
+        if (m_started)
+            RenderEngine::instance()->loadResources();
+    }
+    ~HiddenEngineProcess()
+    {
+        if (!m_started)
+            return;
+        Ogre::MeshManager::getSingleton().removeAll();
+        RenderEngine::resetInstance();
+    }
+    HiddenEngineProcess(const HiddenEngineProcess&) = delete;
+    HiddenEngineProcess& operator=(const HiddenEngineProcess&) = delete;
+
+    bool started() const { return m_started; }
+
+private:
+    QApplication m_app;
+    bool m_started = false;
+};

@@ -54,16 +54,14 @@ BENCHMARK(MoveOneWall);
 
 int main(int argc, char** argv)
 {
-    useOffscreenQtByDefault();
-    QApplication app(argc, argv);
-    registerDocumentClasses();
-    if (!startHiddenEngine())
+    HiddenEngineProcess process(argc, argv);
+    if (!process.started())
         return 1;
-    RenderEngine::instance()->loadResources();
-    benchmark::Initialize(&argc, argv);
+    // Built before either case runs, so that neither times it.
+    loop();
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "cornice_loop.move_per_rebuild", "MoveOneWall", "RebuildOneCornice", GoalBase::Reference, 3);
     loop().reset();
-    RenderEngine::resetInstance();
     return 0;
 }

@@ -1,13 +1,16 @@
 // One frame of the 3D view at 800 x 600 in a render texture: the deferred compositor (G-buffer,
 // SSAO, sun, SMAA 1x composite; no shadows) against the same scene drawn forward with the compositor
 // detached, for 200 and 1,000 cubes; and the same deferred frame of 200 cubes with the sun's shadow
-// map. Each case renders 5 frames to warm up, then 30 timed
-// frames; the median is reported as "median_ms" and the goals after the run: deferred at 200
+// map. The cases run five times each, in turns, each run in a scene of its own that renders 5
+// frames to warm up, then 6 timed; the median is reported as "median_ms", and the goals after
+// the run over all runs' frames: deferred at 200
 // within 1.5 times forward plus 15 ms, 1,000 cubes within 5 times 200, and the shadow map within
 // 1.6 times the frame without it (which does a subset of its work).
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
 #include "BenchGoal.h"
+#include "CaseTimes.h"
 #include "ShownView.h"
+#include "ThreadTime.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 #include "render/engine/DeferringPostEffect.h"
@@ -38,7 +41,13 @@
 
 namespace {
 
-std::map<std::string, double> s_medians;
+// Each case's frame times, over all its runs.
+std::map<std::string, std::vector<double>> s_frames;
+
+double medianFrame(const std::string& name)
+{
+    return median(s_frames[name]);
+}
 
 // A floor and count cubes in a grid, seen at an angle from above; removed again on leaving.
 class BenchScene {
@@ -117,11 +126,10 @@ void renderFrames(benchmark::State& state, bool deferred, bool shadows = false)
         state.SetIterationTime(took.count());
         times.push_back(took.count() * 1000.0);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    s_medians[std::string(shadows ? "shadows" : deferred ? "deferred" : "forward") + std::to_string(state.range(0))] =
-        median;
+    state.counters["median_ms"] = median(times);
+    std::vector<double>& kept =
+        s_frames[std::string(shadows ? "shadows" : deferred ? "deferred" : "forward") + std::to_string(state.range(0))];
+    kept.insert(kept.end(), times.begin(), times.end());
 }
 
 void DeferredFrame(benchmark::State& state)
@@ -141,9 +149,9 @@ void DeferredFrameWithShadows(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ForwardFrameBaseline)->Arg(200)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DeferredFrame)->Arg(200)->Arg(1000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DeferredFrameWithShadows)->Arg(200)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ForwardFrameBaseline)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeferredFrame)->Arg(200)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeferredFrameWithShadows)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -154,21 +162,23 @@ int main(int argc, char** argv)
     Q3DView* view = startShownView(app);
     if (!view)
         return 1;
-    benchmark::Initialize(&argc, argv);
+    // The cases in turns, five runs each with a scene of its own, so that the two sides of each
+    // goal meet the same load of a shared machine.
+    initializeInTurns(&argc, argv, 5);
     benchmark::RunSpecifiedBenchmarks();
-    if (s_medians.count("forward200") && s_medians.count("deferred200")) {
-        const double forward = s_medians["forward200"];
-        std::printf("deferred 200 / forward 200 = %.2f\n", s_medians["deferred200"] / forward);
+    if (s_frames.count("forward200") && s_frames.count("deferred200")) {
+        const double forward = medianFrame("forward200");
+        std::printf("deferred 200 / forward 200 = %.2f\n", medianFrame("deferred200") / forward);
         // The allowance is 1.5 times forward plus 15 ms: not a multiple, so the ratio is to it.
         reportGoalAtMost("deferred.frame_per_allowance", GoalBase::Reference,
-                         s_medians["deferred200"] / (1.5 * forward + 15.0), 1);
+                         medianFrame("deferred200") / (1.5 * forward + 15.0), 1);
     }
-    if (s_medians.count("deferred200") && s_medians.count("deferred1000"))
+    if (s_frames.count("deferred200") && s_frames.count("deferred1000"))
         reportGoalAtMost("deferred.1000_per_200", GoalBase::Reference,
-                         s_medians["deferred1000"] / s_medians["deferred200"], 5);
-    if (s_medians.count("deferred200") && s_medians.count("shadows200"))
+                         medianFrame("deferred1000") / medianFrame("deferred200"), 5);
+    if (s_frames.count("deferred200") && s_frames.count("shadows200"))
         reportGoalAtMost("deferred.shadows_per_no_shadows", GoalBase::Floor,
-                         s_medians["shadows200"] / s_medians["deferred200"], 1.6);
+                         medianFrame("shadows200") / medianFrame("deferred200"), 1.6);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

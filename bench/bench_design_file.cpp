@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,7 +39,8 @@
 
 namespace {
 
-std::map<std::string, double> s_medians;
+// What each case measured by hand, over all its runs.
+std::map<std::string, std::vector<double>> s_samples;
 
 QString path(const char* name)
 {
@@ -81,6 +81,8 @@ void setBytes(benchmark::State& state)
 void Design_Save(benchmark::State& state)
 {
     mainXml();
+    // The cases run in turns, and the one before may have left the document empty or new.
+    largeDesign::build();
     const auto save = [] {
         if (!HomeDocument::current()->save(path("save.homx")))
             std::abort();
@@ -120,7 +122,7 @@ void Design_Load(benchmark::State& state)
     }
     if (HomeDocument::current()->entities().size() != static_cast<std::size_t>(largeDesign::kEntities))
         std::abort();
-    s_medians["warm"] = median(times);
+    s_samples["warm"].insert(s_samples["warm"].end(), times.begin(), times.end());
     setBytes(state);
 }
 
@@ -160,7 +162,7 @@ int unzipFresh(const char* file)
     return 0;
 }
 
-// Runs the fresh process once per iteration; the medians land in s_medians under `name`.
+// Runs the fresh process once per iteration; the times land in s_samples under `name`.
 void runFresh(benchmark::State& state, const char* mode, const std::string& name)
 {
     mainXml();
@@ -176,9 +178,12 @@ void runFresh(benchmark::State& state, const char* mode, const std::string& name
         times.push_back(reply.seconds * 1000);
         replies.push_back(std::atof(reply.text.c_str()));
     }
-    state.counters["median_ms"] = s_medians[name] = median(times);
-    if (std::strcmp(mode, kFreshLoad) == 0)
-        state.counters["load_median_ms"] = s_medians["cold"] = median(replies);
+    state.counters["median_ms"] = median(times);
+    s_samples[name].insert(s_samples[name].end(), times.begin(), times.end());
+    if (std::strcmp(mode, kFreshLoad) == 0) {
+        state.counters["load_median_ms"] = median(replies);
+        s_samples["cold"].insert(s_samples["cold"].end(), replies.begin(), replies.end());
+    }
 }
 
 void Design_ColdLoad(benchmark::State& state)
@@ -230,8 +235,8 @@ BENCHMARK(Floor_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Load)->Unit(benchmark::kMillisecond);
-BENCHMARK(Floor_ColdLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Design_ColdLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_ColdLoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Design_ColdLoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Clear)->Unit(benchmark::kMillisecond);
 BENCHMARK(Design_Clear)->Unit(benchmark::kMillisecond);
 
@@ -239,29 +244,27 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A fresh process of a cold benchmark starts as the program does, without the settings below.
+    // A fresh process of a cold benchmark starts as the program does.
     if (argc == 3 && std::strcmp(argv[1], kFreshLoad) == 0)
         return loadFresh(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], kFreshUnzip) == 0)
         return unzipFresh(argv[2]);
 
-    // Keep freed buffers in the heap, for both sides alike (see bench_zip.cpp).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QApplication app(argc, argv);
     DesignServices services;
 
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "design_file.save_per_floor", "Design_Save", "Floor_Save", GoalBase::Floor, 2);
     reportCaseRatio(times, "design_file.load_per_floor", "Design_Load", "Floor_Load", GoalBase::Floor, 3);
     reportCaseRatio(times, "design_file.clear_per_floor", "Design_Clear", "Floor_Clear", GoalBase::Floor, 1.5);
-    if (s_medians.count("coldProcess") && s_medians.count("coldFloor"))
+    if (s_samples.count("coldProcess") && s_samples.count("coldFloor"))
         std::printf("fresh process loading / fresh process unpacking = %.2f\n",
-                    s_medians["coldProcess"] / s_medians["coldFloor"]);
+                    median(s_samples["coldProcess"]) / median(s_samples["coldFloor"]));
     // The warm load is the same work in a process that has loaded before: a reference.
-    if (s_medians.count("cold") && s_medians.count("warm"))
-        reportGoalAtMost("design_file.cold_per_warm_load", GoalBase::Reference, s_medians["cold"] / s_medians["warm"], 3);
+    if (s_samples.count("cold") && s_samples.count("warm"))
+        reportGoalAtMost("design_file.cold_per_warm_load", GoalBase::Reference,
+                         median(s_samples["cold"]) / median(s_samples["warm"]), 3);
     return 0;
 }

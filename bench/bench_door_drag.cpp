@@ -1,10 +1,13 @@
 // Dragging one door along its wall in designs of 10 and of 1,000 walls, each wall with a door
 // and a window. A move re-lays out only that wall's quads and that door, so the goal is a
-// per-move cost for 1,000 walls within 1.5 times that for 10 (the goal is reported once the
-// large design has run). Run under xvfb-run: the engine needs its GL render system for the door models.
+// per-move cost for 1,000 walls within 1.5 times that for 10, medians over all moves of five runs
+// of each size in turns. Run under xvfb-run: the engine needs its GL render system for the door
+// models.
 
 #include "BenchGoal.h"
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
+#include "ThreadTime.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/DocumentRegistration.h"
@@ -31,7 +34,8 @@
 
 namespace {
 
-std::map<int, double> s_medianMicroseconds;
+// Each move's microseconds, by the walls of its design, over all runs of the case.
+std::map<int, std::vector<double>> s_moves;
 
 // Walls 6 m long in a row, 3 m apart, each with a door and a window, made while the plan is
 // shown and then built in 3D at once, as an opened design is.
@@ -79,35 +83,29 @@ void DragDoor(benchmark::State& state)
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1e6);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["median_us"] = median;
+    state.counters["median_us"] = median(times);
     state.counters["walls"] = walls;
-    s_medianMicroseconds[walls] = median;
-    // Said before the design ends: taking a large design apart is slow in the engine (each
-    // resource leaves its group's list by a linear search), and that is not measured here.
-    if (walls == 1000 && s_medianMicroseconds.count(10))
-        reportGoalAtMost("door_drag.1000_per_10_walls", GoalBase::Reference, median / s_medianMicroseconds[10], 1.5);
+    s_moves[walls].insert(s_moves[walls].end(), times.begin(), times.end());
 }
 
 } // namespace
 
-// A fixed count of moves: each run builds its design, and a single run keeps the large one
+// A fixed count of moves: each run builds its design, and a fixed count keeps the large one
 // from being built and taken apart again for the library's trial runs.
-BENCHMARK(DragDoor)->Arg(10)->Arg(1000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragDoor)->Arg(10)->Arg(1000)->Iterations(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    useOffscreenQtByDefault();
-    QApplication app(argc, argv);
-    registerDocumentClasses();
-    if (!startHiddenEngine())
+    HiddenEngineProcess process(argc, argv);
+    if (!process.started())
         return 1;
-    RenderEngine::instance()->loadResources();
     registerBuilding3dObjects();
-    benchmark::Initialize(&argc, argv);
+    // The two sizes in turns, each run with a design of its own, so that both meet the same
+    // load of a shared machine and the same heap.
+    initializeInTurns(&argc, argv, 5);
     benchmark::RunSpecifiedBenchmarks();
-    Ogre::MeshManager::getSingleton().removeAll();
-    RenderEngine::resetInstance();
+    if (s_moves.count(10) && s_moves.count(1000))
+        reportGoalAtMost("door_drag.1000_per_10_walls", GoalBase::Reference, median(s_moves[1000]) / median(s_moves[10]),
+                         1.5);
     return 0;
 }

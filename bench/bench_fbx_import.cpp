@@ -30,7 +30,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -169,9 +168,6 @@ BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(2)->Iterations(3)->UseManualTime()->Unit
 
 int main(int argc, char** argv)
 {
-    // Keep freed buffers in the heap, for both sides alike (see bench_zip.cpp).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     initAppDir();
     registerDocumentClasses();

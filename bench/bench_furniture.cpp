@@ -4,10 +4,12 @@
 // scenes rendered in turns; the goal is at most 1.3 times the bare frame. Both frames must draw
 // the same number of parts, and some: the benchmark fails otherwise. Move: one object moved as
 // the plan does it (an undo step, the new position, the scene graph brought up to date) among
-// 5,000 objects against among 50; the goal is at most 2 times. Frames render 5 times to warm
-// up, then 30 timed; medians are reported as "median_ms" / "median_us", goals after the run.
+// 5,000 objects against among 50; the goal is at most 2 times. The cases run five times each,
+// in turns; each run renders 5 frames to warm up, then 6 timed, or makes 200 moves. Medians
+// are reported as "median_ms" / "median_us", goals after the run over all runs' frames and moves.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_furniture
 #include "BenchGoal.h"
+#include "CaseTimes.h"
 #include "ShownView.h"
 #include "document/contents/HomeObject.h"
 #include "document/home/DocumentRegistration.h"
@@ -49,7 +51,14 @@
 namespace {
 
 const QString kTable = QStringLiteral("/innersymbol/dining_table.dxf");
-std::map<std::string, double> s_medians;
+// What each case measured, over all its runs.
+std::map<std::string, std::vector<double>> s_samples;
+double s_draws = 0;
+
+void keep(const std::string& name, const std::vector<double>& values)
+{
+    s_samples[name].insert(s_samples[name].end(), values.begin(), values.end());
+}
 
 double median(std::vector<double> values)
 {
@@ -237,9 +246,9 @@ void FurnitureFrameAgainstBareEntities(benchmark::State& state)
     }
     state.counters["median_ms"] = median(objects);
     state.counters["bare_median_ms"] = median(bareTimes);
-    s_medians["objects"] = median(objects);
-    s_medians["bare"] = median(bareTimes);
-    s_medians["draws"] = double(objectDraws);
+    keep("objects", objects);
+    keep("bare", bareTimes);
+    s_draws = double(objectDraws);
 }
 
 void MoveOneObject(benchmark::State& state)
@@ -263,13 +272,13 @@ void MoveOneObject(benchmark::State& state)
     }
     commands->clear();
     state.counters["median_us"] = median(times);
-    s_medians["move" + std::to_string(state.range(0))] = median(times);
+    keep("move" + std::to_string(state.range(0)), times);
 }
 
 } // namespace
 
-BENCHMARK(FurnitureFrameAgainstBareEntities)->Arg(500)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MoveOneObject)->Arg(50)->Arg(5000)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FurnitureFrameAgainstBareEntities)->Arg(500)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveOneObject)->Arg(50)->Arg(5000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -286,15 +295,18 @@ int main(int argc, char** argv)
     Q3DView* view = startShownView(app);
     if (!view)
         return 1;
-    benchmark::Initialize(&argc, argv);
+    // The cases in turns, five runs each with scenes of their own, so that the two sizes of a
+    // move meet the same load of a shared machine and the same heap.
+    initializeInTurns(&argc, argv, 5);
     benchmark::RunSpecifiedBenchmarks();
-    if (s_medians.count("objects") && s_medians.count("bare")) {
-        std::printf("%.0f parts drawn in each frame\n", s_medians["draws"]);
-        reportGoalAtMost("furniture.frame_per_bare_entities", GoalBase::Floor, s_medians["objects"] / s_medians["bare"], 1.3);
+    if (s_samples.count("objects") && s_samples.count("bare")) {
+        std::printf("%.0f parts drawn in each frame\n", s_draws);
+        reportGoalAtMost("furniture.frame_per_bare_entities", GoalBase::Floor,
+                         median(s_samples["objects"]) / median(s_samples["bare"]), 1.3);
     }
-    if (s_medians.count("move50") && s_medians.count("move5000"))
+    if (s_samples.count("move50") && s_samples.count("move5000"))
         reportGoalAtMost("furniture.move_among_5000_per_50", GoalBase::Reference,
-                         s_medians["move5000"] / s_medians["move50"], 2);
+                         median(s_samples["move5000"]) / median(s_samples["move50"]), 2);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

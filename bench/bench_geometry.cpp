@@ -2,7 +2,12 @@
 // reflex) of 10, 100 and 1000 corners. The baseline is one linear pass over the same corners
 // (the shoelace area): the ratio of the two shows how triangulation grows with the corner
 // count independently of the machine. Complexity() fits the growth as well.
+// Goal: cutting ear after ear, each ear found by a pass over the corners left, grows at most as
+// the square of the corners: the triangulation's time over the linear pass's at 1000 corners
+// within 10 times that at 100 (a reference: the product at another size). The cases run nine
+// times each, in turns.
 
+#include "CaseTimes.h"
 #include "foundation/geometry/Triangulation.h"
 
 #include <benchmark/benchmark.h>
@@ -55,4 +60,17 @@ void triangulateStarPolygon(benchmark::State& state)
 BENCHMARK(baselineShoelaceArea)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
 BENCHMARK(triangulateStarPolygon)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    initializeInTurns(&argc, argv, 9);
+    CaseTimes times = runBenchmarks();
+    benchmark::Shutdown();
+    const auto share = [&times](const std::string& corners) {
+        return times["triangulateStarPolygon/" + corners] / times["baselineShoelaceArea/" + corners];
+    };
+    if (times.count("triangulateStarPolygon/1000") && times.count("triangulateStarPolygon/100") &&
+        times.count("baselineShoelaceArea/1000") && times.count("baselineShoelaceArea/100"))
+        reportGoalAtMost("geometry.triangulation_share_1000_per_100_corners", GoalBase::Reference,
+                         share("1000") / share("100"), 10);
+    return 0;
+}

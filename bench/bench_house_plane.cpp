@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     if (!startHiddenEngine())
         return 1;
     RenderEngine::instance()->loadResources();
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "house_plane.planes_per_bare_entities", "Planes", "BareEntities", GoalBase::Floor, 1.5);
     RenderEngine::resetInstance();

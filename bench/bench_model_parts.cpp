@@ -1,13 +1,16 @@
 // A furniture object whose custom model has many parts, each of its own name: building its 3D
 // object makes an engine entity, a node and a material per part, and finds each part's material
 // by the part's name among the entity's. Parts: the build of a model of 1,000 and of 20,000
-// parts, per part (processor time of the thread, medians). Goal: per part, 20,000 parts within
+// parts, per part (processor time of the thread, medians over all builds; the two sizes run
+// five times each, in turns, so that both meet the same heap and the same load of a shared
+// machine). Goal: per part, 20,000 parts within
 // 1.5 times 1,000 parts, a build in time linear in the parts (finding each part's material
 // by a search of those made before grows with the parts, quadratic in all). The teardown per
 // part is printed as well.
 // Run under xvfb-run: materials and their programs need the GL render system.
 
 #include "BenchGoal.h"
+#include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "ThreadTime.h"
 #include "document/contents/FbxObjectEntity.h"
@@ -32,10 +35,11 @@
 
 namespace {
 
+// Each build's and teardown's seconds, by the parts of its model, over all runs of the case.
 struct Figures
 {
-    double buildSeconds = 0;
-    double teardownSeconds = 0;
+    std::vector<double> buildSeconds;
+    std::vector<double> teardownSeconds;
 };
 std::map<int, Figures> s_parts;
 
@@ -105,9 +109,10 @@ void Parts(benchmark::State& state)
         state.SetIterationTime(build);
     }
     Figures& figures = s_parts[count];
-    figures = {median(builds), median(teardowns)};
-    state.counters["build_us_per_part"] = figures.buildSeconds * 1e6 / count;
-    state.counters["teardown_us_per_part"] = figures.teardownSeconds * 1e6 / count;
+    figures.buildSeconds.insert(figures.buildSeconds.end(), builds.begin(), builds.end());
+    figures.teardownSeconds.insert(figures.teardownSeconds.end(), teardowns.begin(), teardowns.end());
+    state.counters["build_us_per_part"] = median(builds) * 1e6 / count;
+    state.counters["teardown_us_per_part"] = median(teardowns) * 1e6 / count;
 }
 
 void reportGoals()
@@ -117,32 +122,27 @@ void reportGoals()
     const Figures& small = s_parts[1000];
     const Figures& large = s_parts[20000];
     reportGoalAtMost("model_parts_build_per_part_20000_over_1000", GoalBase::Reference,
-                     (large.buildSeconds / 20000) / (small.buildSeconds / 1000), 1.5);
+                     (median(large.buildSeconds) / 20000) / (median(small.buildSeconds) / 1000), 1.5);
     std::printf("teardown per part, 20000 parts / 1000 parts = %.2f\n",
-                (large.teardownSeconds / 20000) / (small.teardownSeconds / 1000));
+                (median(large.teardownSeconds) / 20000) / (median(small.teardownSeconds) / 1000));
 }
 
 } // namespace
 
 // Fixed iteration counts: each iteration builds and ends a whole model.
-BENCHMARK(Parts)->Arg(1000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Parts)->Arg(20000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Parts)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Parts)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    useOffscreenQtByDefault();
-    QApplication app(argc, argv);
-    registerDocumentClasses();
-    if (!startHiddenEngine())
+    HiddenEngineProcess process(argc, argv);
+    if (!process.started())
         return 1;
-    RenderEngine::instance()->loadResources();
     HomeObject3dObject::registerCreator();
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 5);
     s_mesh = EmbedFileManager::instance().addFile(quadMesh(), kMeshExtension);
     benchmark::RunSpecifiedBenchmarks();
     reportGoals();
     EmbedFileManager::instance().clear();
-    Ogre::MeshManager::getSingleton().removeAll();
-    RenderEngine::resetInstance();
     return 0;
 }

@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     registerDocumentClasses();
     if (!startHiddenEngine())
         return 1;
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "move_tool.step_per_floor", "MoveToolDragStep/2000", "BareRayAndSet/2000", GoalBase::Floor, 1.5);
     reportCaseRatio(times, "move_tool.step_among_2000_per_20", "MoveToolDragStep/2000", "MoveToolDragStep/20",

@@ -78,7 +78,7 @@ BENCHMARK(HitTestAllBaseline)->Arg(5000);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "picking.pick_set_per_hit_test_all", "PickSetWallsOnly/5000", "HitTestAllBaseline/5000",
                     GoalBase::Reference, 1);

@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     bareScene = &bare;
     planSource = QHomeScene2D::gridSceneRect();
 
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "plan.redraw_per_bare_scene", "PlanScene", "BareScene", GoalBase::Floor, 1.5);

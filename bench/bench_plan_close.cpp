@@ -7,8 +7,10 @@
 // Each close runs in a process of its own, as the first design the program closes: a plan
 // scene keeps the extent of the largest design it held, and the heap the blocks it freed, so
 // a small design closed after a large one would pay for the large one.
-// The two sizes alternate, so that both meet the same load of a shared machine; each goal
-// is the median of the rounds' ratios.
+// Each round closes the small design in three processes and the large one in one, in turns,
+// so that both meet the same load of a shared machine; the small design's close is short, and
+// one moment of a busy machine would weigh on it more, so its figure in a round is the median
+// of its three. Each goal is the median of the rounds' ratios.
 // Run under xvfb-run: with 3D shown, materials and their programs need the GL render system.
 
 #include "BenchGoal.h"
@@ -40,7 +42,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,69 +129,61 @@ constexpr int kSmall = 250;
 constexpr int kLarge = 2500;
 const char* const kCloseFresh = "--close-fresh";
 
-// In a process of its own: opens the first rooms (and shows them in 3D) and closes them, as
-// many times as asked, and replies the median processor seconds of the closes, or "failed".
-int closeInFreshProcess(int argc, char** argv, int rooms, bool shown3d, int times)
+// In a process of its own: opens the first rooms (and shows them in 3D), closes them and
+// replies the processor seconds of the close, or "failed".
+int closeInFreshProcess(int argc, char** argv, int rooms, bool shown3d)
 {
-    // Freed blocks are merged at once: by default the allocator merges them at its first
-    // large request after the frees, which may fall inside the close or after it.
-    mallopt(M_MXFAST, 0);
-    useOffscreenQtByDefault();
-    QApplication app(argc, argv);
-    registerDocumentClasses();
-    registerPlanItems();
-    if (!startHiddenEngine())
+    HiddenEngineProcess process(argc, argv);
+    if (!process.started())
         return 1;
-    RenderEngine::instance()->loadResources();
+    registerPlanItems();
     registerScene3dObjects();
     bool closed = true;
-    std::vector<double> closes;
+    double seconds = 0;
     {
         Home home;
         // The models, their meshes and textures load once per process: not part of the close.
         home.open(1);
         home.show3d();
         home.clear();
-        for (int i = 0; i < times && closed; ++i) {
-            home.open(rooms);
-            if (shown3d)
-                home.show3d();
-            const double started = threadSeconds();
-            home.clear();
-            closes.push_back(threadSeconds() - started);
-            closed = home.empty();
-        }
+        home.open(rooms);
+        if (shown3d)
+            home.show3d();
+        const double started = threadSeconds();
+        home.clear();
+        seconds = threadSeconds() - started;
+        closed = home.empty();
     }
-    Ogre::MeshManager::getSingleton().removeAll();
-    RenderEngine::resetInstance();
-    freshProcess::reply(closed ? std::to_string(median(closes)) : "failed");
+    freshProcess::reply(closed ? std::to_string(seconds) : "failed");
     return 0;
 }
 
-// Seconds per entity shown, or a negative number when the close failed. The small design
-// closes several times in its process: its close is short, and one moment of a busy machine
-// would weigh on it more.
-double closePerEntity(int rooms, bool shown3d)
-{
-    const freshProcess::Reply reply = freshProcess::run(
-        {kCloseFresh, std::to_string(rooms), shown3d ? "3d" : "2d", rooms == kSmall ? "5" : "1"});
-    if (!reply.exitedCleanly || reply.text.empty() || reply.text == "failed")
-        return -1;
-    return std::stod(reply.text) / largeDesign::shownEntities(rooms);
-}
+constexpr int kSmallCloses = 3;
 
 void closePlan(benchmark::State& state, bool shown3d, const char* goal)
 {
+    const auto side = [shown3d](int rooms) {
+        return std::vector<std::string>{kCloseFresh, std::to_string(rooms), shown3d ? "3d" : "2d"};
+    };
+    std::vector<std::vector<std::string>> sides(kSmallCloses, side(kSmall));
+    sides.push_back(side(kLarge));
     std::vector<double> small;
     std::vector<double> large;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const double smallClose = closePerEntity(kSmall, shown3d);
-        const double largeClose = closePerEntity(kLarge, shown3d);
-        if (smallClose < 0 || largeClose < 0) {
-            state.SkipWithError("a close failed, or plan items or 3D objects outlived the design");
-            return;
+        const std::vector<std::vector<freshProcess::Reply>> round = freshProcess::runInRounds(sides, 1);
+        // Seconds per entity shown, each close's.
+        std::vector<double> closes;
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const std::vector<double> seconds = freshProcess::numbers(round[i][0]);
+            if (seconds.size() != 1) {
+                state.SkipWithError("a close failed, or plan items or 3D objects outlived the design");
+                return;
+            }
+            closes.push_back(seconds[0] / largeDesign::shownEntities(i < kSmallCloses ? kSmall : kLarge));
         }
+        const double smallClose = median(std::vector<double>(closes.begin(), closes.begin() + kSmallCloses));
+        const double largeClose = closes.back();
         state.SetIterationTime(smallClose * largeDesign::shownEntities(kSmall) +
                                largeClose * largeDesign::shownEntities(kLarge));
         small.push_back(smallClose);
@@ -220,9 +213,8 @@ BENCHMARK(ClosePlanShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], kCloseFresh) == 0)
-        return closeInFreshProcess(argc, argv, std::atoi(argv[2]), std::strcmp(argv[3], "3d") == 0,
-                                   std::atoi(argv[4]));
+    if (argc == 4 && std::strcmp(argv[1], kCloseFresh) == 0)
+        return closeInFreshProcess(argc, argv, std::atoi(argv[2]), std::strcmp(argv[3], "3d") == 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,7 +23,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -107,11 +106,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keep freed buffers in the heap, for both sides alike (see bench_zip.cpp): the thumbnail
-    // passes its picture through more buffers than its floor, and on a virtual machine the fresh
-    // pages each would map cost several times the decoding.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QApplication app(argc, argv);
     initAppDir();
     registerDocumentClasses();
@@ -122,7 +116,7 @@ int main(int argc, char** argv)
     PropertyManager properties;
     manager = &properties;
 
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "property_editor.rebind_per_build", "Editor_Rebind", "Editor_Build", GoalBase::Reference,

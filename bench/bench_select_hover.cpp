@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     registerDocumentClasses();
     if (!startHiddenEngine())
         return 1;
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     {
         HoverScene scene;
         hoverScene = &scene;

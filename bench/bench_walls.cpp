@@ -7,8 +7,12 @@
 // - separate rooms of four walls: the move reaches the two walls of one room whatever N.
 // Each is moved with only the plan's document (the 3D view not shown) and, at 100 and 10,000
 // walls, with the 3D view shown, where every wall signalled is laid out again in 3D. The
-// figures are processor time per drag step (one move of the end), medians.
-// Goals, printed at the end of the run:
+// figure is the processor time of a drag of 200 steps (one move of the end each) over its
+// steps, from the first move after the layout is made: the first moves of a large layout cost
+// the most. Each size is dragged in a process of its own, as the first design the program
+// edits, the sizes of a layout in turns over five rounds; each goal is the median of its
+// rounds' ratios.
+// Goals, printed at the end of each layout's case:
 // - in the grid at 10,000 walls, the walls signalled are the walls moved (signalled / moved,
 //   floor: every wall moved is signalled);
 // - the grid's reach grows as its side: walls signalled per sqrt(walls) at 10,000 within 1.5
@@ -19,8 +23,10 @@
 // Run under xvfb-run: walls shown in 3D need the GL render system for their materials.
 
 #include "BenchGoal.h"
+#include "FreshProcess.h"
 #include "HiddenEngine.h"
 #include "ThreadTime.h"
+#include "document/environment/RenderSetting.h"
 #include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
 #include "document/walls/HomeWall.h"
@@ -36,7 +42,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,113 +173,61 @@ Reach reachOf(HomeWall* moved)
     return reach;
 }
 
+// The figures of one layout at one size, measured in a process of its own.
 struct Figures {
-    double stepSeconds = 0;
+    double stepSeconds = 0; // the drag's time over its steps, the first included
+    double firstStepSeconds = 0;
     double walls = 0;
     Reach reach;
 };
-// By layout, 3D shown or not, and walls asked for.
-std::map<std::string, std::map<int, Figures>> s_figures;
 
-void runMoves(benchmark::State& state, HomeWall* (*build)(int), const std::string& layout, bool shown3d)
+constexpr int kSteps = 200;
+const char* const kMovesFresh = "--moves-fresh";
+
+// Builds the layout into the current document (and in 3D), drags the wall end kSteps steps
+// back and forth, from the first, and then counts the walls one move reaches. The figures, or
+// an empty text with the reason on stderr.
+std::string dragOnce(const std::string& layout, bool shown3d, int walls)
 {
     emptyDocument(shown3d);
-    HomeWall* moved = build(int(state.range(0)));
+    HomeWall* moved = (layout == "grid" ? buildGrid : buildRooms)(walls);
     if (shown3d) {
         Ogre::Pass::processPendingPassUpdates();
         const auto& objects = scene3d->objects();
         if (!scene3d->pending().empty() || objects.empty() ||
             !std::all_of(objects.begin(), objects.end(), [](ObjectBase3d* o) { return o->isInitialised(); })) {
-            state.SkipWithError("the walls were not built in 3D");
-            return;
+            std::fprintf(stderr, "the walls were not built in 3D\n");
+            return {};
         }
     }
-    const Reach reach = reachOf(moved);
     std::vector<double> steps;
-    for (auto _ : state) {
+    for (int i = 0; i < kSteps; ++i) {
         const double started = threadSeconds();
-        moveEnd(moved, 0.1f);
-        moveEnd(moved, -0.1f);
-        const double step = (threadSeconds() - started) / 2;
-        state.SetIterationTime(step);
-        steps.push_back(step);
+        moveEnd(moved, i % 2 ? -0.1f : 0.1f);
+        steps.push_back(threadSeconds() - started);
     }
-    Figures& figures = s_figures[layout + (shown3d ? " 3d" : "")][int(state.range(0))];
-    figures = {median(steps), double(HomeDocument::current()->entities().size()), reach};
-    state.counters["walls"] = figures.walls;
-    state.counters["signalled"] = reach.signalled;
-    state.counters["moved"] = reach.moved;
-    state.counters["us_per_step"] = figures.stepSeconds * 1e6;
-    state.counters["ns_per_moved"] = reach.moved ? figures.stepSeconds * 1e9 / reach.moved : 0;
+    const Reach reach = reachOf(moved);
+    double total = 0;
+    for (double step : steps)
+        total += step;
+    std::ostringstream reply;
+    reply << total / kSteps << ' ' << steps.front() << ' ' << HomeDocument::current()->entities().size() << ' '
+          << reach.signalled << ' ' << reach.moved;
     HomeDocument::current()->clear();
+    return reply.str();
 }
 
-void moveInGrid(benchmark::State& state)
+// In a process of its own, as the first design the program edits: the drag of one layout at
+// one size, replied.
+int dragInFreshProcess(int argc, char** argv, const std::string& layout, bool shown3d, int walls)
 {
-    runMoves(state, buildGrid, "grid", false);
-}
-
-void moveInSeparateRooms(benchmark::State& state)
-{
-    runMoves(state, buildRooms, "rooms", false);
-}
-
-void moveInGridShownIn3d(benchmark::State& state)
-{
-    runMoves(state, buildGrid, "grid", true);
-}
-
-void moveInSeparateRoomsShownIn3d(benchmark::State& state)
-{
-    runMoves(state, buildRooms, "rooms", true);
-}
-
-void printGoals()
-{
-    const auto has = [](const std::string& layout) {
-        const auto found = s_figures.find(layout);
-        return found != s_figures.end() && found->second.count(100) && found->second.count(10000);
-    };
-    if (has("grid")) {
-        const Figures& large = s_figures["grid"][10000];
-        const Figures& small = s_figures["grid"][100];
-        reportGoalAtMost("walls.grid_signalled_per_moved", GoalBase::Floor,
-                         double(large.reach.signalled) / large.reach.moved, 1.0);
-        const auto perSide = [](const Figures& f) { return f.reach.signalled / std::sqrt(f.walls); };
-        reportGoalAtMost("walls.grid_reach_by_side_10000_per_100", GoalBase::Reference,
-                         perSide(large) / perSide(small), 1.5);
-    }
-    if (has("rooms"))
-        reportGoalAtMost("walls.rooms_step_10000_per_100", GoalBase::Reference,
-                         s_figures["rooms"][10000].stepSeconds / s_figures["rooms"][100].stepSeconds, 1.5);
-    if (has("grid 3d")) {
-        const auto perMoved = [](const Figures& f) { return f.stepSeconds / f.reach.moved; };
-        reportGoalAtMost("walls.3d_grid_step_by_moved_10000_per_100", GoalBase::Reference,
-                         perMoved(s_figures["grid 3d"][10000]) / perMoved(s_figures["grid 3d"][100]), 3.0);
-    }
-    if (has("rooms 3d"))
-        reportGoalAtMost("walls.3d_rooms_step_10000_per_100", GoalBase::Reference,
-                         s_figures["rooms 3d"][10000].stepSeconds / s_figures["rooms 3d"][100].stepSeconds, 3.0);
-}
-
-} // namespace
-
-// Largest first: each layout is built on a heap that earlier runs have not yet scattered.
-BENCHMARK(moveInGrid)->Arg(10000)->Arg(1000)->Arg(100)->UseManualTime();
-BENCHMARK(moveInSeparateRooms)->Arg(10000)->Arg(1000)->Arg(100)->UseManualTime();
-BENCHMARK(moveInGridShownIn3d)->Arg(10000)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(moveInSeparateRoomsShownIn3d)->Arg(10000)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    useOffscreenQtByDefault();
-    QApplication app(argc, argv);
-    registerDocumentClasses();
-    if (!startHiddenEngine())
+    HiddenEngineProcess process(argc, argv);
+    if (!process.started())
         return 1;
-    RenderEngine::instance()->loadResources();
     registerBuilding3dObjects();
-    benchmark::Initialize(&argc, argv);
+    // The settings are read at the program's start, before any edit.
+    RenderSetting::instance()->load();
+    std::string reply;
     {
         Signal<void(bool, bool)> modeChanged;
         HomeScene3d scene(&modeChanged);
@@ -277,14 +235,129 @@ int main(int argc, char** argv)
         scene3d = &scene;
         HomeDocument::createCurrent();
         RenderEngine::instance()->initialised.emit();
-        benchmark::RunSpecifiedBenchmarks();
-        printGoals();
+        reply = dragOnce(layout, shown3d, walls);
         HomeDocument::current()->clear();
         scene3d = nullptr;
         viewModeChanged = nullptr;
     }
+    if (reply.empty())
+        return 1;
+    freshProcess::reply(reply);
+    return 0;
+}
+
+// The sizes of one layout in turns, each in a process of its own, one round per iteration;
+// each size's figures by round. False, with the benchmark skipped, when a process failed.
+bool dragSizes(benchmark::State& state, const std::string& layout, bool shown3d, const std::vector<int>& sizes,
+               std::map<int, std::vector<Figures>>& figures)
+{
+    std::vector<std::vector<std::string>> sides;
+    for (int walls : sizes)
+        sides.push_back({kMovesFresh, layout, shown3d ? "3d" : "2d", std::to_string(walls)});
+    for (auto _ : state) {
+        const std::vector<std::vector<freshProcess::Reply>> round = freshProcess::runInRounds(sides, 1);
+        double seconds = 0;
+        for (std::size_t side = 0; side < sizes.size(); ++side) {
+            const std::vector<double> values = freshProcess::numbers(round[side][0]);
+            if (values.size() != 5) {
+                state.SkipWithError(("the drag at " + std::to_string(sizes[side]) + " walls failed").c_str());
+                return false;
+            }
+            Figures f{values[0], values[1], values[2], {int(values[3]), int(values[4])}};
+            figures[sizes[side]].push_back(f);
+            seconds += f.stepSeconds * kSteps;
+        }
+        state.SetIterationTime(seconds);
+    }
+    for (int walls : sizes) {
+        const std::vector<Figures>& each = figures[walls];
+        std::vector<double> steps, firsts;
+        for (const Figures& f : each) {
+            steps.push_back(f.stepSeconds);
+            firsts.push_back(f.firstStepSeconds);
+        }
+        const std::string n = std::to_string(walls);
+        state.counters["walls_" + n] = each.front().walls;
+        state.counters["signalled_" + n] = each.front().reach.signalled;
+        state.counters["moved_" + n] = each.front().reach.moved;
+        state.counters["us_per_step_" + n] = median(steps) * 1e6;
+        state.counters["us_first_step_" + n] = median(firsts) * 1e6;
+    }
+    return true;
+}
+
+// The median over the rounds of a figure at 10,000 walls over the same at 100.
+double medianGrowth(std::map<int, std::vector<Figures>>& figures, double (*figure)(const Figures&))
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < figures[10000].size() && i < figures[100].size(); ++i)
+        ratios.push_back(figure(figures[10000][i]) / figure(figures[100][i]));
+    return median(ratios);
+}
+
+double step(const Figures& f)
+{
+    return f.stepSeconds;
+}
+
+double stepPerMoved(const Figures& f)
+{
+    return f.stepSeconds / f.reach.moved;
+}
+
+double reachBySide(const Figures& f)
+{
+    return f.reach.signalled / std::sqrt(f.walls);
+}
+
+void moveInGrid(benchmark::State& state)
+{
+    std::map<int, std::vector<Figures>> figures;
+    if (!dragSizes(state, "grid", false, {100, 1000, 10000}, figures))
+        return;
+    const Figures& large = figures[10000].front();
+    reportGoalAtMost("walls.grid_signalled_per_moved", GoalBase::Floor, double(large.reach.signalled) / large.reach.moved,
+                     1.0);
+    reportGoalAtMost("walls.grid_reach_by_side_10000_per_100", GoalBase::Reference, medianGrowth(figures, reachBySide),
+                     1.5);
+}
+
+void moveInSeparateRooms(benchmark::State& state)
+{
+    std::map<int, std::vector<Figures>> figures;
+    if (dragSizes(state, "rooms", false, {100, 1000, 10000}, figures))
+        reportGoalAtMost("walls.rooms_step_10000_per_100", GoalBase::Reference, medianGrowth(figures, step), 1.5);
+}
+
+void moveInGridShownIn3d(benchmark::State& state)
+{
+    std::map<int, std::vector<Figures>> figures;
+    if (dragSizes(state, "grid", true, {100, 10000}, figures))
+        reportGoalAtMost("walls.3d_grid_step_by_moved_10000_per_100", GoalBase::Reference,
+                         medianGrowth(figures, stepPerMoved), 3.0);
+}
+
+void moveInSeparateRoomsShownIn3d(benchmark::State& state)
+{
+    std::map<int, std::vector<Figures>> figures;
+    if (dragSizes(state, "rooms", true, {100, 10000}, figures))
+        reportGoalAtMost("walls.3d_rooms_step_10000_per_100", GoalBase::Reference, medianGrowth(figures, step), 3.0);
+}
+
+} // namespace
+
+// Fixed round counts: each round starts a process per size.
+BENCHMARK(moveInGrid)->Iterations(5)->UseManualTime();
+BENCHMARK(moveInSeparateRooms)->Iterations(5)->UseManualTime();
+BENCHMARK(moveInGridShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(moveInSeparateRoomsShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], kMovesFresh) == 0)
+        return dragInFreshProcess(argc, argv, argv[2], std::strcmp(argv[3], "3d") == 0, std::atoi(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Ogre::MeshManager::getSingleton().removeAll();
-    RenderEngine::resetInstance();
     return 0;
 }

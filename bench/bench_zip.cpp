@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <random>
@@ -168,12 +167,7 @@ BENCHMARK(BM_ReadZipArchive)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Keep freed buffers in the heap: otherwise each iteration maps fresh pages, and the cost
-    // of those page faults (large and erratic on a loaded virtual machine) swamps the work
-    // measured, for both sides alike.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
+    initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     // minizip is another program's way of the same work: a reference.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SignalDelegate.h"
+#include "foundation/SmallBlocks.h"
 
 // Links of a signal's circular connection list; the signal's own head is one of them.
 struct SignalLink
@@ -12,6 +13,8 @@ struct SignalLink
 template<class Sig>
 struct SignalConnection : SignalLink
 {
+    SMALL_BLOCK_ALLOCATED
+
     float priority;
     SignalDelegate<Sig> delegate;
     std::function<Sig> callable;

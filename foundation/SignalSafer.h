@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Signal.h"
+#include "foundation/SmallBlocks.h"
 #include "foundation/WeakRef.h"
 
 // A connection guard: deleting it disconnects its slot, unless it is bound to a sender
@@ -8,6 +9,8 @@
 class SignalSaferBase
 {
 public:
+    SMALL_BLOCK_ALLOCATED
+
     SignalSaferBase() = default;
     SignalSaferBase(const SignalSaferBase&) = delete;
     SignalSaferBase& operator=(const SignalSaferBase&) = delete;

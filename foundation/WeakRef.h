@@ -1,11 +1,15 @@
 #pragma once
 
+#include "foundation/SmallBlocks.h"
+
 class WeakRefBase;
 
 // Shared between an object and its weak references. The object holds one count while it
 // lives and every weak reference one more; the last holder frees the block.
 struct WeakRefControl
 {
+    SMALL_BLOCK_ALLOCATED
+
     WeakRefBase* object;
     int count;
 

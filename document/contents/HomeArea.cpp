@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-HomeArea::HomeArea() : m_groundMaterial(newSlotMaterial("ground")), m_skyMaterial(newSlotMaterial("sky"))
+HomeArea::HomeArea() : m_groundMaterial(newSlotMaterial(QStringLiteral("ground"))), m_skyMaterial(newSlotMaterial(QStringLiteral("sky")))
 {
     m_layerId = 2;
 }

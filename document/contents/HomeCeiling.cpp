@@ -23,7 +23,7 @@ rapidxml::xml_node<>* firstChildElement(rapidxml::xml_node<>* element)
 
 } // namespace
 
-HomeCeiling::HomeCeiling() : m_material(newSlotMaterial("ceiling"))
+HomeCeiling::HomeCeiling() : m_material(newSlotMaterial(QStringLiteral("ceiling")))
 {
     setLayerId(3);
     markGeometryField("position");

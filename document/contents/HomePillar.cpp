@@ -5,7 +5,7 @@
 #include "document/materials/RenderMaterial.h"
 #include "foundation/geometry/DesignRange.h"
 
-HomePillar::HomePillar() : m_material(newSlotMaterial("pillar_face"))
+HomePillar::HomePillar() : m_material(newSlotMaterial(QStringLiteral("pillar_face")))
 {
     m_layerId = 0;
     markGeometryField("position");

@@ -7,7 +7,13 @@
 #include <QColor>
 
 namespace {
-const char* const kFloatFaces[4] = {"float_face_bottom", "float_face_top", "float_face_left", "float_face_right"};
+// Literals: every window's slots share the text of their names.
+const QString& floatFace(int side)
+{
+    static const QString names[4] = {QStringLiteral("float_face_bottom"), QStringLiteral("float_face_top"),
+                                     QStringLiteral("float_face_left"), QStringLiteral("float_face_right")};
+    return names[side];
+}
 }
 
 HomeWindow::HomeWindow()
@@ -16,10 +22,10 @@ HomeWindow::HomeWindow()
     m_height = 1.5f;
     m_vposition = 1.2f;
     markGeometryField("offset");
-    m_materials.push_back(newSlotMaterial("frame"));
-    m_materials.push_back(newSlotMaterial("piece_frame"));
-    for (const char* name : kFloatFaces) {
-        RenderMaterial* face = newSlotMaterial(name);
+    m_materials.push_back(newSlotMaterial(QStringLiteral("frame")));
+    m_materials.push_back(newSlotMaterial(QStringLiteral("piece_frame")));
+    for (int side = 0; side < 4; ++side) {
+        RenderMaterial* face = newSlotMaterial(floatFace(side));
         face->setDefaultTextures();
         m_materials.push_back(face);
     }
@@ -40,7 +46,7 @@ void HomeWindow::declareFields(ClassDefinitionBase& d)
 
 RenderMaterial* HomeWindow::createGlassMaterial()
 {
-    RenderMaterial* glass = newSlotMaterial("glass");
+    RenderMaterial* glass = newSlotMaterial(QStringLiteral("glass"));
     RenderMaterial::staticClassDefinition().findField("color")->value<QColor>(glass) = QColor(0, 102, 38, 200);
     glass->setScalarField("isTransparent", 1, true);
     return glass;

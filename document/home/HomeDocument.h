@@ -3,6 +3,7 @@
 #include "document/home/DesignSaveTime.h"
 #include "foundation/EntityBase.h"
 #include "foundation/Signal.h"
+#include "foundation/SmallBlocks.h"
 #include "foundation/geometry/Box2d.h"
 
 #include <QString>
@@ -110,7 +111,9 @@ private:
     QString m_appVersion;
     std::vector<HomeEntityBase*> m_entities;
     // The same entities, for the test that keeps an entity from entering the list twice.
-    std::unordered_set<const HomeEntityBase*> m_entitySet;
+    std::unordered_set<const HomeEntityBase*, std::hash<const HomeEntityBase*>, std::equal_to<const HomeEntityBase*>,
+                       SmallBlockAllocator<const HomeEntityBase*>>
+        m_entitySet;
     std::vector<HomeDesignLayer*> m_layers;
     HomeEnv* m_env = nullptr;
     DesignSaveTime m_saveTime;

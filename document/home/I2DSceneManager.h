@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ServiceRegistry.h"
+#include "foundation/SmallBlocks.h"
 
 #include <cstdint>
 #include <list>
@@ -57,6 +58,8 @@ private:
     };
     // Kept contiguous for the scans; a removed member's place takes the last one.
     std::vector<Member> m_pickable;
-    std::unordered_map<HomeEntityBase*, std::size_t> m_index;
+    std::unordered_map<HomeEntityBase*, std::size_t, std::hash<HomeEntityBase*>, std::equal_to<HomeEntityBase*>,
+                       SmallBlockAllocator<std::pair<HomeEntityBase* const, std::size_t>>>
+        m_index;
     std::uint64_t m_added = 0;
 };

@@ -102,7 +102,7 @@ void HomeDecorateLine::loadXml(rapidxml::xml_node<>* element)
         material = new RenderMaterial;
         material->loadXml(saved);
     } else {
-        material = newSlotMaterial("decorate_line");
+        material = newSlotMaterial(QStringLiteral("decorate_line"));
     }
     setMaterial(material);
 }

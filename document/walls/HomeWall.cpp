@@ -15,14 +15,20 @@ namespace {
 // 5 scene units: the pointer catches a wall this close to its long faces.
 constexpr float kHitMargin = 1.0f / 14.0f;
 
-const char* const kMaterialNames[4] = {"face0", "face1", "edge0", "edge1"};
+// Literals: every wall's slots share the text of their names.
+const QString& materialName(int slot)
+{
+    static const QString names[4] = {QStringLiteral("face0"), QStringLiteral("face1"), QStringLiteral("edge0"),
+                                     QStringLiteral("edge1")};
+    return names[slot];
+}
 
 } // namespace
 
 HomeWall::HomeWall()
 {
     for (int i = 0; i < 4; ++i)
-        m_materials[i] = newSlotMaterial(kMaterialNames[i]);
+        m_materials[i] = newSlotMaterial(materialName(i));
     setLayerId(0);
     markGeometryField("offset");
     markGeometryField("thickness");

@@ -3,7 +3,6 @@
 #include "plan2d/items/QWallAttachmentItem.h"
 
 class HomeDoor;
-class QGraphicsEllipseItem;
 
 // A door: hinged leaves with their quarter-circle swings, or sliding panels, by door type.
 // Frame: x from 0 to the width along the opening, y across the wall, 0 on the body's centre.
@@ -14,10 +13,11 @@ public:
     // By door type; an unknown type leaves the parts as they were.
     void updateOpening() override;
 
-    QGraphicsRectItem* leaf0() const { return m_leaf0; }
-    QGraphicsRectItem* leaf1() const { return m_leaf1; }
-    QGraphicsEllipseItem* arc0() const { return m_arc0; }
-    QGraphicsEllipseItem* arc1() const { return m_arc1; }
+    // The leaves are rectangles, the arcs pies of a quarter turn.
+    const OpeningPart& leaf0() const { return part(m_leaf0); }
+    const OpeningPart& leaf1() const { return part(m_leaf1); }
+    const OpeningPart& arc0() const { return part(m_arc0); }
+    const OpeningPart& arc1() const { return part(m_arc1); }
 
 private:
     void layoutSingleDoor();
@@ -26,8 +26,8 @@ private:
     void layoutSingleSlidingDoor();
 
     HomeDoor* m_door;
-    QGraphicsRectItem* m_leaf0;
-    QGraphicsEllipseItem* m_arc0;
-    QGraphicsRectItem* m_leaf1;
-    QGraphicsEllipseItem* m_arc1;
+    int m_leaf0;
+    int m_arc0;
+    int m_leaf1;
+    int m_arc1;
 };

@@ -12,15 +12,15 @@ public:
 
     void updateOpening() override;
 
-    QGraphicsRectItem* sash0() const { return m_sash0; }
-    QGraphicsRectItem* sash1() const { return m_sash1; }
-    QGraphicsRectItem* side0() const { return m_side0; }
-    QGraphicsRectItem* side1() const { return m_side1; }
+    const OpeningPart& sash0() const { return part(m_sash0); }
+    const OpeningPart& sash1() const { return part(m_sash1); }
+    const OpeningPart& side0() const { return part(m_side0); }
+    const OpeningPart& side1() const { return part(m_side1); }
 
 private:
     HomeWindow* m_window;
-    QGraphicsRectItem* m_sash0;
-    QGraphicsRectItem* m_sash1;
-    QGraphicsRectItem* m_side0;
-    QGraphicsRectItem* m_side1;
+    int m_sash0;
+    int m_sash1;
+    int m_side0;
+    int m_side1;
 };

@@ -3,6 +3,7 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/Signal.h"
 #include "foundation/SignalSaferGroup.h"
+#include "foundation/SmallBlocks.h"
 #include "foundation/WeakRef.h"
 
 #include <OgreAxisAlignedBox.h>
@@ -68,7 +69,10 @@ private:
     };
     // Each listed object by its own scene node, with its place in the creation order: a pick
     // walks up from the hit node instead of asking every object.
-    std::unordered_map<const Ogre::SceneNode*, NodeOwner> m_nodeOwners;
+    std::unordered_map<const Ogre::SceneNode*, NodeOwner, std::hash<const Ogre::SceneNode*>,
+                       std::equal_to<const Ogre::SceneNode*>,
+                       SmallBlockAllocator<std::pair<const Ogre::SceneNode* const, NodeOwner>>>
+        m_nodeOwners;
     std::uint64_t m_created = 0;
     SignalSaferGroup m_connections;
 };

@@ -2,11 +2,14 @@
 #include "PlanSamples.h"
 
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
+#include "plan2d/items/QWallAttachmentItem.h"
 #include "plan2d/items/QWallGraphicsItem.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QDir>
 #include <QGraphicsLineItem>
+
+#include <cmath>
 
 using namespace PlanSamples;
 
@@ -45,8 +48,8 @@ TEST_F(PlanPictureTest, EveryPenMadeFromAColourIsCosmetic)
         EXPECT_EQ(pen.style(), Qt::SolidLine);
     }
     EXPECT_GT(pens, 122) << "the grid and the items were seen";
-    // Walls paint their own outline.
-    for (const QPen& pen : {QWallGraphicsItem::facePen(), QWallGraphicsItem::bodyPen()}) {
+    // Walls paint their own outline, doors and windows their own parts.
+    for (const QPen& pen : {QWallGraphicsItem::facePen(), QWallGraphicsItem::bodyPen(), QWallAttachmentItem::partPen()}) {
         EXPECT_EQ(pen.widthF(), 0.0);
         EXPECT_EQ(pen.style(), Qt::SolidLine);
     }
@@ -72,12 +75,24 @@ TEST_F(PlanPictureTest, SmallPlanRendersInThePlanColours)
     EXPECT_EQ(colorAt(image, {4.7f, 3.7f}), line) << "the pillar";
     EXPECT_EQ(colorAt(image, {1.45f, 0}), background) << "the door blanks its wall";
 
+    // A line of the line colour passes within two pixels of the point.
+    const auto lineNear = [&](const Vector2& plan) {
+        int brightest = 0;
+        const QPoint at = driver->pixelContaining(plan.toScenePoint());
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy)
+                brightest = std::max(brightest, image.pixelColor(at + QPoint(dx, dy)).red());
+        }
+        return brightest > 180;
+    };
     // A face line of a plain wall shows in the line colour where it crosses a pixel row.
-    int brightest = 0;
-    const QPoint face = driver->pixelContaining(Vector2(2.5f, -0.12f).toScenePoint());
-    for (int dy = -2; dy <= 2; ++dy)
-        brightest = std::max(brightest, image.pixelColor(face + QPoint(0, dy)).red());
-    EXPECT_GT(brightest, 180);
+    EXPECT_TRUE(lineNear({2.5f, -0.12f})) << "a face line";
+    // The door swings out of the room about its hinge at its far end, and the window's sashes
+    // stand a pane's depth (5 cm) to either side of the wall's centre line, the one at 2.5 m on
+    // the room's side.
+    const float swing = 0.9f / std::sqrt(2.0f);
+    EXPECT_TRUE(lineNear({1.9f - swing, -swing})) << "the door's swing";
+    EXPECT_TRUE(lineNear({2.5f, 3.95f})) << "a window sash";
 
     // The floor is the wood fill, the bed drawn over its background fill.
     const QColor floor = colorAt(image, {1.5f, 1.5f});

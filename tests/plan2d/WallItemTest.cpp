@@ -6,8 +6,17 @@
 #include "plan2d/items/QWallGraphicsItem.h"
 #include "plan2d/items/QWallWndGraphicsItem.h"
 
+#include "support/PictureInk.h"
+
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace PlanSamples;
 
@@ -101,9 +110,9 @@ TEST_F(WallItemTest, OpeningBlanksTheWallAndFollowsIt)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->parentItem(), wallItem(wall)->openingGroup());
     EXPECT_EQ(item->pos(), QPointF(70, 0));
-    EXPECT_EQ(item->gap()->rect(), QRectF(0, -10, 70, 20));
-    EXPECT_EQ(item->jamb1()->pos(), QPointF(70, 0));
-    EXPECT_EQ(item->gap()->brush().color(), PlanStyle::backgroundColor());
+    EXPECT_EQ(item->gap().rect, QRectF(0, -10, 70, 20));
+    EXPECT_EQ(item->jamb1().pos, QPointF(70, 0));
+    EXPECT_EQ(item->gap().brush.color(), PlanStyle::backgroundColor());
 
     // Moving it to another wall replaces the item.
     HomeWall* other = addWall({0, 2}, {5, 2});
@@ -119,16 +128,16 @@ TEST_F(WallItemTest, WindowSashesStandAtTheBayDepth)
     HomeWall* wall = addWall({0, 0}, {5, 0}, 0.2f);
     HomeWindow* window = addWindow(wall, 1, 1);
     auto* item = itemOf<QWallWndGraphicsItem>(scene(), window);
-    EXPECT_FALSE(item->side0()->isVisible());
-    EXPECT_EQ(item->sash0()->rect(), QRectF(0, -3.5, 35, 3.5));
-    EXPECT_EQ(item->sash1()->rect(), QRectF(35, 0, 35, 3.5));
+    EXPECT_FALSE(item->side0().visible);
+    EXPECT_EQ(item->sash0().rect, QRectF(0, -3.5, 35, 3.5));
+    EXPECT_EQ(item->sash1().rect, QRectF(35, 0, 35, 3.5));
 
     window->setScalarField("offset", 0.5f);
-    EXPECT_EQ(item->sash0()->pos(), QPointF(0, 35));
-    EXPECT_TRUE(item->side0()->isVisible());
-    EXPECT_EQ(item->side0()->rect(), QRectF(-3.5, 7, 3.5, 35 - 7 + 3.5));
+    EXPECT_EQ(item->sash0().pos, QPointF(0, 35));
+    EXPECT_TRUE(item->side0().visible);
+    EXPECT_EQ(item->side0().rect, QRectF(-3.5, 7, 3.5, 35 - 7 + 3.5));
     window->setScalarField("offset", -0.5f);
-    EXPECT_EQ(item->side1()->rect(), QRectF(70, -38.5, 3.5, 3.5 - 7 + 35));
+    EXPECT_EQ(item->side1().rect, QRectF(70, -38.5, 3.5, 3.5 - 7 + 35));
 }
 
 TEST_F(WallItemTest, DoorPartsFollowItsType)
@@ -161,18 +170,83 @@ TEST_F(WallItemTest, DoorPartsFollowItsType)
         door->setDoorType(c.doorType);
         door->setOpenType(c.openType);
         SCOPED_TRACE(testing::Message() << "door " << c.doorType << " open " << c.openType);
-        EXPECT_TRUE(item->leaf0()->isVisible());
-        EXPECT_EQ(item->leaf1()->isVisible(), c.leaf1);
-        EXPECT_EQ(item->arc0()->isVisible(), c.arc0);
-        EXPECT_EQ(item->arc1()->isVisible(), c.arc1);
-        EXPECT_EQ(item->leaf0()->rect(), c.leaf0);
+        EXPECT_TRUE(item->leaf0().visible);
+        EXPECT_EQ(item->leaf1().visible, c.leaf1);
+        EXPECT_EQ(item->arc0().visible, c.arc0);
+        EXPECT_EQ(item->arc1().visible, c.arc1);
+        EXPECT_EQ(item->leaf0().rect, c.leaf0);
         if (c.arc0Start >= 0) {
-            EXPECT_EQ(item->arc0()->startAngle(), c.arc0Start);
+            EXPECT_EQ(item->arc0().startAngle, c.arc0Start);
         }
     }
 
     door->setDoorType(0);
     door->setOpenType(0);
-    EXPECT_EQ(item->arc0()->pos(), QPointF(70.5, 0.5)) << "hinge at the far end";
-    EXPECT_EQ(item->arc0()->rect(), QRectF(-70, -70, 140, 140));
+    EXPECT_EQ(item->arc0().pos, QPointF(70.5, 0.5)) << "hinge at the far end";
+    EXPECT_EQ(item->arc0().rect, QRectF(-70, -70, 140, 140));
+}
+
+// An opening paints each part as Qt's rectangle and ellipse items paint theirs: the same
+// picture as child items of the same rectangles, places, angles, pens and brushes would give,
+// for every kind of door and for a bay window.
+TEST_F(WallItemTest, OpeningsPaintTheirPartsAsQtsShapeItemsDo)
+{
+    HomeWall* wall = addWall({0, 0}, {5, 0}, 0.2f);
+    HomeDoor* door = addDoor(wall, 1, 1);
+    HomeWindow* window = addWindow(wall, 3, 1);
+    window->setScalarField("offset", 0.5f);
+    auto* doorItem = itemOf<QWallDoorGraphicsItem>(scene(), door);
+    auto* windowItem = itemOf<QWallWndGraphicsItem>(scene(), window);
+    ASSERT_NE(doorItem, nullptr);
+    ASSERT_NE(windowItem, nullptr);
+    const QStyleOptionGraphicsItem option;
+    const auto picture = [](const std::function<void(QPainter&)>& paint) {
+        QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(150, 150);
+        paint(painter);
+        return image;
+    };
+    const auto byQtItems = [&](const std::vector<OpeningPart>& parts) {
+        return picture([&](QPainter& painter) {
+            for (const OpeningPart& part : parts) {
+                // The scene never paints an item without area.
+                if (!part.visible || part.rect.isEmpty())
+                    continue;
+                std::unique_ptr<QAbstractGraphicsShapeItem> item;
+                if (part.spanAngle == 0) {
+                    item = std::make_unique<QGraphicsRectItem>(part.rect);
+                } else {
+                    auto ellipse = std::make_unique<QGraphicsEllipseItem>(part.rect);
+                    ellipse->setStartAngle(part.startAngle);
+                    ellipse->setSpanAngle(part.spanAngle);
+                    item = std::move(ellipse);
+                }
+                item->setPen(part.pen);
+                item->setBrush(part.brush);
+                painter.save();
+                painter.translate(part.pos);
+                item->paint(&painter, &option, nullptr);
+                painter.restore();
+            }
+        });
+    };
+    const auto check = [&](QWallAttachmentItem* item, const std::vector<OpeningPart>& parts) {
+        const QImage painted = picture([&](QPainter& painter) { item->paint(&painter, &option, nullptr); });
+        EXPECT_TRUE(hasInk(painted, painted.rect()));
+        EXPECT_TRUE(painted == byQtItems(parts)) << "the part pictures differ";
+    };
+    for (int doorType = 0; doorType < 4; ++doorType) {
+        for (int openType : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "door " << doorType << " open " << openType);
+            door->setDoorType(doorType);
+            door->setOpenType(openType);
+            check(doorItem, {doorItem->gap(), doorItem->jamb0(), doorItem->jamb1(), doorItem->leaf0(), doorItem->arc0(),
+                             doorItem->leaf1(), doorItem->arc1()});
+        }
+    }
+    SCOPED_TRACE("bay window");
+    check(windowItem, {windowItem->gap(), windowItem->jamb0(), windowItem->jamb1(), windowItem->sash0(),
+                       windowItem->sash1(), windowItem->side0(), windowItem->side1()});
 }

@@ -15,6 +15,9 @@
 // bytes and a named pipe that no one writes: a reader that looks at the path before it opens
 // it soon opens the pipe, and an open that waits for a writer then waits for ever. The
 // swapping goes on in the file system, so a forked child (support/ChildProcess.h) meets it.
+// The thread allocates nothing once the constructor returns: a child forked while another
+// thread holds the allocator's lock (the sanitizers' allocator locks for every block) would
+// wait for it for ever.
 class PathSwapper {
 public:
     explicit PathSwapper(const QByteArray& bytes)
@@ -23,17 +26,18 @@ public:
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         file.close();
-        mkfifo(name("pipe").constData(), 0600);
+        mkfifo(m_sources[1].constData(), 0600);
         m_thread = std::thread([this] {
-            const QByteArray sources[] = {name("plain"), name("pipe")};
-            const QByteArray next = name("next");
-            const QByteArray target = QFile::encodeName(path());
+            m_started = true;
             for (unsigned turn = 0; !m_stop; ++turn) {
                 // A new name for the file, then renamed over the path: the path always exists.
-                ::link(sources[turn % 2].constData(), next.constData());
-                std::rename(next.constData(), target.constData());
+                ::link(m_sources[turn % 2].constData(), m_next.constData());
+                std::rename(m_next.constData(), m_target.constData());
             }
         });
+        // The thread's own start allocates too.
+        while (!m_started)
+            std::this_thread::yield();
     }
     ~PathSwapper()
     {
@@ -50,6 +54,10 @@ private:
     QByteArray name(const char* file) const { return QFile::encodeName(m_dir.filePath(QString::fromLatin1(file))); }
 
     QTemporaryDir m_dir;
+    const QByteArray m_sources[2] = {name("plain"), name("pipe")};
+    const QByteArray m_next = name("next");
+    const QByteArray m_target = QFile::encodeName(path());
+    std::atomic<bool> m_started{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -180,4 +181,36 @@ TEST_F(SettingWidgetTest, TitlesAndEditorsShowWholeInTheNarrowestSidePanel)
                 << name << ": " << part->metaObject()->className();
         }
     }
+}
+
+// What the user sees of the outline colour's swatch in the narrowest side panel: every pixel
+// of its colour that the swatch draws, drawn alone, shows in the window at its place, so
+// no parent, neighbour or window edge cuts any of it.
+TEST_F(SettingWidgetTest, TheColourSwatchShowsWhole)
+{
+    ShippedStyle style;
+    QSettingWidget window;
+    window.show();
+    QApplication::processEvents();
+    QPushButton* swatch = window.findChild<QPushButton*>(QStringLiteral("colorButton"));
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_TRUE(swatch->isVisible());
+    const QRgb colour = setting->selectEdgeColor().rgb();
+    const QImage alone = swatch->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = swatch->mapTo(&window, QPoint());
+    int drawn = 0;
+    int missing = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+        for (int x = 0; x < alone.width(); ++x) {
+            if (alone.pixel(x, y) != colour)
+                continue;
+            ++drawn;
+            const QPoint p = at + QPoint(x, y);
+            missing += !shown.rect().contains(p) || shown.pixel(p) != colour;
+        }
+    }
+    // The swatch fills its face with the colour: all but its border, 18 pixels high inside it.
+    EXPECT_GE(drawn, (swatch->width() - 4) * 18);
+    EXPECT_EQ(missing, 0) << "of " << drawn << " pixels of the swatch's colour";
 }

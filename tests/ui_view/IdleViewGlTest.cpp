@@ -30,18 +30,28 @@ protected:
         nextFrame();
     }
 
-    // The frames the engine draws over that many application ticks, each after 16 ms of the
-    // event loop, as the program's tick timer runs them.
-    static int framesOverTicks(int ticks)
+    // That many application ticks, each after 16 ms of the event loop, as the program's tick
+    // timer runs them.
+    static void runTicks(int ticks)
     {
-        FrameCounter counter;
-        RenderEngine::frameSignal.connect(&counter, &FrameCounter::onFrame);
         for (int i = 0; i < ticks; ++i) {
             QTest::qWait(16);
             tick();
         }
+    }
+    // The frames the engine draws over that many ticks.
+    static int framesOverTicks(int ticks)
+    {
+        FrameCounter counter;
+        RenderEngine::frameSignal.connect(&counter, &FrameCounter::onFrame);
+        runTicks(ticks);
         RenderEngine::frameSignal.disconnect(&counter, &FrameCounter::onFrame);
         return counter.frames;
+    }
+    // Whether the view, left alone, draws only frames that exposes explain.
+    ::testing::AssertionResult viewStaysIdle()
+    {
+        return staysIdle(view()->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks);
     }
 
     // The shown row of the field among the rows below the widget.
@@ -81,7 +91,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
     ASSERT_EQ(selection()->selected(), objectOf<HomeObject>());
     auto* frame = window->findChild<Q3dObjectOpFrame*>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "left alone";
+    EXPECT_TRUE(viewStaysIdle()) << "left alone";
 
     struct Edit {
         const char* name;
@@ -108,7 +118,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
         {"a setting",
          [&] {
              button(QStringLiteral("设置"))->click();
-             ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
+             ASSERT_TRUE(viewStaysIdle());
              auto* row = rowOf<QBoolPropertyRow>(IEditorApp::service()->current3DOperationPanel(), "enableSsao");
              ASSERT_NE(row, nullptr);
              row->checkBox()->click();
@@ -118,14 +128,14 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
         SCOPED_TRACE(edit.name);
         ASSERT_NO_FATAL_FAILURE(edit.make());
         EXPECT_GE(framesOverTicks(20), 1);
-        EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
+        EXPECT_TRUE(viewStaysIdle()) << "idle again";
     }
 }
 
 // Flying with a key held draws frame after frame until the key goes up.
 TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
 {
-    ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
+    ASSERT_TRUE(viewStaysIdle());
     QWidget* target = view()->renderWidget();
     const Ogre::Vector3 start = ViewGlobals::cameraPosition();
     QTest::keyPress(target, Qt::Key_W);
@@ -136,7 +146,7 @@ TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
     EXPECT_GE(frames, 5);
     QTest::keyRelease(target, Qt::Key_W);
     EXPECT_GT(ViewGlobals::cameraPosition().distance(start), 0.05f);
-    EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
+    EXPECT_TRUE(viewStaysIdle()) << "idle again";
 }
 
 // A switch of the view mode moves the view into another window in one step: the render window
@@ -144,7 +154,7 @@ TEST_F(IdleViewGlTest, AFlightDrawsUntilItsKeyGoesUp)
 // edge, and the view draws itself whole in it.
 TEST_F(IdleViewGlTest, AfterEachModeSwitchTheViewFillsItsWindowAtOnce)
 {
-    ASSERT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks));
+    ASSERT_TRUE(viewStaysIdle());
     Ui::DomivoClass* form = window->form();
     struct Switch {
         const char* name;
@@ -177,6 +187,6 @@ TEST_F(IdleViewGlTest, AfterEachModeSwitchTheViewFillsItsWindowAtOnce)
         EXPECT_TRUE(shown.save(file)) << file.toStdString();
         EXPECT_EQ(shown.size(), inner);
         EXPECT_EQ(blackColumns(shown), 0) << "see " << file.toStdString();
-        EXPECT_TRUE(staysIdle(view()->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
+        EXPECT_TRUE(viewStaysIdle()) << "idle again";
     }
 }

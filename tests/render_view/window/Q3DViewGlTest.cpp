@@ -22,14 +22,18 @@
 
 namespace {
 
+struct FrameCount {
+    int frames = 0;
+    void onFrame(float) { ++frames; }
+};
+
 // Runs the application tick for up to ms milliseconds, and at least a few ticks, so that a
 // starved process still gathers the pacer's step; the change comes before each tick when one
 // is given. Returns the frames rendered.
 int tickFor(int ms, const std::function<void()>& change = {})
 {
-    int frames = 0;
-    auto counter = [&frames](float) { ++frames; };
-    RenderEngine::frameSignal.connect(counter);
+    FrameCount count;
+    RenderEngine::frameSignal.connect(&count, &FrameCount::onFrame);
     QElapsedTimer clock;
     clock.start();
     for (int ticks = 0; clock.elapsed() < ms || ticks < 4; ++ticks) {
@@ -38,23 +42,18 @@ int tickFor(int ms, const std::function<void()>& change = {})
         RenderEngine::instance()->frameStep();
         QTest::qWait(16);
     }
-    RenderEngine::frameSignal.disconnectAll();
-    return frames;
+    RenderEngine::frameSignal.disconnect(&count, &FrameCount::onFrame);
+    return count.frames;
 }
 
 // Runs the application tick `ticks` times, each after 16 ms of the event loop, as the
-// program's tick timer does. Returns the frames rendered.
-int framesOverTicks(int ticks)
+// program's tick timer does.
+void runTicks(int ticks)
 {
-    int frames = 0;
-    auto counter = [&frames](float) { ++frames; };
-    RenderEngine::frameSignal.connect(counter);
     for (int i = 0; i < ticks; ++i) {
         QTest::qWait(16);
         RenderEngine::instance()->frameStep();
     }
-    RenderEngine::frameSignal.disconnectAll();
-    return frames;
 }
 
 struct RecordingTool : IView3DEventHandler
@@ -143,7 +142,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "left alone";
+    EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks)) << "left alone";
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 0));
@@ -182,16 +181,16 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        // Other tests' windows on a shared X server expose the view now and then, and each
-        // expose rightly draws: only a frame beyond those comes from the change.
-        ExposeCounter exposed(view->renderWidget()->windowHandle());
+        // Other tests' windows on a shared X server expose the view now and then, and the
+        // frame after an expose is rightly drawn: any other comes from the change.
+        FrameCauses causes(view->renderWidget()->windowHandle(), RenderEngine::frameSignal);
         change.make();
-        const int frames = tickFor(change.ms);
+        tickFor(change.ms);
         if (change.draws)
-            EXPECT_GE(frames, 1);
+            EXPECT_GE(causes.frames(), 1);
         else
-            EXPECT_LE(frames, exposed.exposes) << "a frame no expose explains";
-        EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks)) << "idle again";
+            EXPECT_EQ(causes.unexcused(), 0) << "a frame no expose explains";
+        EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks)) << "idle again";
     }
     engine->setHighlightTargets({}, nullptr);
     engine->setSelectionOutline({}, nullptr);
@@ -210,17 +209,17 @@ TEST_F(Q3DViewGlTest, AnIdleFrameStepNeverWaits)
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
     EXPECT_GE(tickFor(500), 1) << "the first frame";
-    ASSERT_TRUE(staysIdle(view->renderWidget()->windowHandle(), framesOverTicks));
-    int frames = 0;
-    RenderEngine::frameSignal.connect([&frames](float) { ++frames; });
+    ASSERT_TRUE(staysIdle(view->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks));
+    FrameCount count;
+    RenderEngine::frameSignal.connect(&count, &FrameCount::onFrame);
     rusage before{}, after{};
     getrusage(RUSAGE_THREAD, &before);
     // No events run in between, so nothing asks for a frame.
     for (int i = 0; i < 100; ++i)
         engine->frameStep();
     getrusage(RUSAGE_THREAD, &after);
-    RenderEngine::frameSignal.disconnectAll();
-    EXPECT_EQ(frames, 0);
+    RenderEngine::frameSignal.disconnect(&count, &FrameCount::onFrame);
+    EXPECT_EQ(count.frames, 0);
     EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 10);
 }
 
