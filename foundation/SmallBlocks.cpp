@@ -81,7 +81,7 @@ void release(void* block, std::size_t size) noexcept
         return;
     }
 #endif
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 } // namespace smallBlocks
