@@ -220,7 +220,7 @@ QImage settledGrab(const QString& window, const QString& file, int timeoutMs)
 {
     QImage last = grabWindow(window, file);
     QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
+    for (int attempt = 0; attempt < 3 && !deadline.hasExpired(); ++attempt) {
         QThread::msleep(300);
         const QImage next = grabWindow(window, file);
         const bool same = next.size() == last.size() && pictureDifference(last, next).first <= 0.001;
@@ -351,19 +351,48 @@ bool sendToRoot(Display* display, Window window, const char* message, std::initi
 
 } // namespace
 
-bool PrivateXServer::startWindowManager()
+bool PrivateXServer::takesClients(const QByteArray& display, int timeoutMs)
 {
-    if (!running() || QStandardPaths::findExecutable("openbox").isEmpty())
-        return false;
-    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    if (!m_windowManager.waitForStarted(5000))
-        return false;
-    // A window manager holds the screen's WM_S0 selection while it manages windows.
-    return waitFor([] {
-        XConnection x;
-        return x.display && XGetSelectionOwner(x.display, XInternAtom(x.display, "WM_S0", False)) != None;
-    }, 10000);
+    return waitFor([&] {
+        Display* x = XOpenDisplay(display.constData());
+        if (x)
+            XCloseDisplay(x);
+        return x != nullptr;
+    }, timeoutMs);
+}
+
+bool PrivateXServer::hasWindowManager()
+{
+    return !QStandardPaths::findExecutable("openbox").isEmpty();
+}
+
+QString PrivateXServer::startWindowManager()
+{
+    if (!running())
+        return QStringLiteral("no X server");
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+    QString ended;
+    QDeadlineTimer deadline(30000);
+    for (int attempt = 0; attempt < 3 && !deadline.hasExpired(); ++attempt) {
+        m_windowManager.start("openbox", {"--sm-disable"});
+        if (!m_windowManager.waitForStarted(5000))
+            return "openbox did not start: " + m_windowManager.errorString();
+        // A window manager holds the screen's WM_S0 selection while it manages windows.
+        const bool managing = waitFor([&] {
+            XConnection x;
+            return m_windowManager.waitForFinished(0)
+                || (x.display && XGetSelectionOwner(x.display, XInternAtom(x.display, "WM_S0", False)) != None);
+        }, int(deadline.remainingTime()));
+        if (managing && m_windowManager.state() == QProcess::Running)
+            return {};
+        if (m_windowManager.state() == QProcess::Running)
+            return ended + "openbox did not take the screen within 30 s: "
+                + QString::fromLocal8Bit(m_windowManager.readAll()).trimmed();
+        ended += QStringLiteral("openbox ended (exit %1): %2\n")
+                     .arg(m_windowManager.exitCode())
+                     .arg(QString::fromLocal8Bit(m_windowManager.readAll()).trimmed());
+    }
+    return ended + QStringLiteral("openbox did not stay");
 }
 
 QStringList clientsBottomToTop()

@@ -82,14 +82,17 @@ class PrivateXServer {
 public:
     PrivateXServer() : m_previous(qgetenv("DISPLAY"))
     {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // Without -noreset the server resets whenever its last client leaves, and a client that
+        // comes during the reset (the window manager, after a probe) fails to open the display.
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
         if (!m_server.waitForStarted(5000))
             return;
         QByteArray number;
         QDeadlineTimer deadline(10000);
         while (!number.contains('\n') && !deadline.hasExpired() && m_server.waitForReadyRead(int(deadline.remainingTime())))
             number += m_server.readAllStandardOutput();
-        if (!number.trimmed().isEmpty()) {
+        // A client that comes as the server names its display may still be turned away.
+        if (!number.trimmed().isEmpty() && takesClients(":" + number.trimmed(), 10000)) {
             m_display = ":" + number.trimmed();
             qputenv("DISPLAY", m_display);
         }
@@ -105,11 +108,14 @@ public:
             m_server.kill();
     }
     bool running() const { return !m_display.isEmpty(); }
-    // Starts Debian's openbox on the server and waits until it manages windows; false when it
-    // is not installed or did not come up within 10 s.
-    bool startWindowManager();
+    static bool hasWindowManager();
+    // Starts Debian's openbox on the server and waits until it manages windows, starting it
+    // again twice should it end first; what went wrong when it does not come up within 30 s.
+    QString startWindowManager();
 
 private:
+    static bool takesClients(const QByteArray& display, int timeoutMs);
+
     QProcess m_server;
     QProcess m_windowManager;
     QByteArray m_previous;

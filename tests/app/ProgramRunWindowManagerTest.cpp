@@ -24,8 +24,10 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndThe
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
     PrivateXServer server;
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    if (!server.startWindowManager())
+    if (!PrivateXServer::hasWindowManager())
         GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    const QString windowManager = server.startWindowManager();
+    ASSERT_TRUE(windowManager.isEmpty()) << windowManager.toStdString();
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
