@@ -52,9 +52,18 @@ function(homedesign_tests subsystem)
   if(HOMEDESIGN_TEST_QPA)
     set(_qpa ${HOMEDESIGN_TEST_QPA})
   endif()
+  # GCC 12's leak checker takes a block of dynamic thread-local storage (Mesa's, in the GL
+  # tests) that happens to lie 16 bytes past a page boundary for the header glibc gave such
+  # blocks before 2.25, and its tracer dies reading the words before it, now and then, as a test
+  # ends. Not following __tls_get_addr avoids that; later ASAN_OPTIONS still take precedence.
+  set(_sanitizer_environment)
+  if(HOMEDESIGN_SANITIZE)
+    set(_sanitizer_environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_prepend:intercept_tls_get_addr=0:")
+  endif()
   gtest_discover_tests(${_target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
       PROPERTIES TIMEOUT 120 LABELS ${subsystem}
-      ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}")
+      ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}"
+      ${_sanitizer_environment})
 endfunction()
