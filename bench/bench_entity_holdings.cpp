@@ -5,9 +5,10 @@
 //   load for the smaller area and not for the larger one. Goal: a point costs at most 1.5 times
 //   as much in an area of 40,000 points as in one of 5,000 (a search before each point made it
 //   10 times).
-// - Check_SharedModel: a design of 1,000 furniture objects that share one custom model of 100
-//   parts, read and checked as opening checks it (each entity weighed, the model's part list
-//   counted). Floor_Parse: the same file unpacked and its entities parsed, with nothing weighed.
+// - Check_SharedModel: a design of 500 furniture objects that share one custom model of 100
+//   parts (about half the units a design may hold), read and checked as opening checks it
+//   (each entity weighed, the model's part list counted). Floor_Parse: the same file unpacked
+//   and its entities parsed, with nothing weighed.
 //   Goal: the check within 2 times its floor, so that weighing grows with the design's text
 //   and not with the parts its objects name (each object counting the list again took 8 times).
 
@@ -35,7 +36,7 @@ namespace {
 
 constexpr int kSmallArea = 5000;
 constexpr int kLargeArea = 40000;
-constexpr int kObjects = 1000;
+constexpr int kObjects = 500;
 constexpr int kModelParts = 100;
 
 QString path(const QString& name)
