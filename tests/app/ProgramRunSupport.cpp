@@ -371,28 +371,21 @@ QString PrivateXServer::startWindowManager()
     if (!running())
         return QStringLiteral("no X server");
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-    QString ended;
-    QDeadlineTimer deadline(30000);
-    for (int attempt = 0; attempt < 3 && !deadline.hasExpired(); ++attempt) {
-        m_windowManager.start("openbox", {"--sm-disable"});
-        if (!m_windowManager.waitForStarted(5000))
-            return "openbox did not start: " + m_windowManager.errorString();
-        // A window manager holds the screen's WM_S0 selection while it manages windows.
-        const bool managing = waitFor([&] {
-            XConnection x;
-            return m_windowManager.waitForFinished(0)
-                || (x.display && XGetSelectionOwner(x.display, XInternAtom(x.display, "WM_S0", False)) != None);
-        }, int(deadline.remainingTime()));
-        if (managing && m_windowManager.state() == QProcess::Running)
-            return {};
-        if (m_windowManager.state() == QProcess::Running)
-            return ended + "openbox did not take the screen within 30 s: "
-                + QString::fromLocal8Bit(m_windowManager.readAll()).trimmed();
-        ended += QStringLiteral("openbox ended (exit %1): %2\n")
-                     .arg(m_windowManager.exitCode())
-                     .arg(QString::fromLocal8Bit(m_windowManager.readAll()).trimmed());
-    }
-    return ended + QStringLiteral("openbox did not stay");
+    m_windowManager.start("openbox", {"--sm-disable"});
+    if (!m_windowManager.waitForStarted(5000))
+        return "openbox did not start: " + m_windowManager.errorString();
+    // A window manager holds the screen's WM_S0 selection while it manages windows.
+    const bool managing = waitFor([&] {
+        XConnection x;
+        return m_windowManager.waitForFinished(0)
+            || (x.display && XGetSelectionOwner(x.display, XInternAtom(x.display, "WM_S0", False)) != None);
+    }, 10000);
+    if (managing && m_windowManager.state() == QProcess::Running)
+        return {};
+    const QString output = QString::fromLocal8Bit(m_windowManager.readAll()).trimmed();
+    return m_windowManager.state() == QProcess::Running
+        ? "openbox did not take the screen within 10 s: " + output
+        : QStringLiteral("openbox ended (exit %1): %2").arg(m_windowManager.exitCode()).arg(output);
 }
 
 QStringList clientsBottomToTop()

@@ -109,8 +109,8 @@ public:
     }
     bool running() const { return !m_display.isEmpty(); }
     static bool hasWindowManager();
-    // Starts Debian's openbox on the server and waits until it manages windows, starting it
-    // again twice should it end first; what went wrong when it does not come up within 30 s.
+    // Starts Debian's openbox on the server and waits until it manages windows; what went
+    // wrong when it does not within 10 s.
     QString startWindowManager();
 
 private:
