@@ -185,19 +185,39 @@ const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std
     return nullptr;
 }
 
-EntityHoldings::EntityHoldings(const ZipArchive& archive) : m_archive(archive) {}
+EntityHoldings::EntityHoldings(const ZipArchive& archive)
+    : EntityHoldings([&archive](const QString& name) { return archive.entryData(embeddedEntry(name)); })
+{
+}
+
+EntityHoldings::EntityHoldings(EmbeddedFiles embedded) : m_embedded(std::move(embedded)) {}
 
 std::size_t EntityHoldings::unitsOf(const Element& entity)
 {
+    const Weight weight = weigh(entity);
+    std::size_t units = weight.own;
+    for (const Shared& shared : weight.shared) {
+        if (!m_counted.contains(shared.key)) {
+            m_counted.insert(shared.key);
+            units += shared.units;
+        }
+    }
+    return units;
+}
+
+EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
+{
+    Weight weight;
     const std::string_view owner(entity.name(), entity.name_size());
     if (owner == HomeText::staticClassName()) {
         // The string the plan lays out weighs as such, not as the other strings.
         const std::size_t text = valueOf(entity, "text").size();
-        if (text > kMaxTextBytes)
-            return DesignFile::kMaxDesignUnits + 1;
-        return stringUnits(entity, "text") + text / kTextBytesPerUnit;
+        weight.own = text > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
+                                          : stringUnits(entity, "text") + text / kTextBytesPerUnit;
+        return weight;
     }
-    std::size_t units = stringUnits(entity) + listUnits(entity);
+    std::size_t& units = weight.own;
+    units = stringUnits(entity) + listUnits(entity);
     if (const Element* attachments = firstChildNamed(entity, kAttachments)) {
         for (const Element* child = attachments->first_node(); child; child = child->next_sibling()) {
             if (child->type() == rapidxml::node_element)
@@ -211,7 +231,7 @@ std::size_t EntityHoldings::unitsOf(const Element& entity)
             units += modelUnits(made.parts, made.subMeshes);
         }
     }
-    return units;
+    return weight;
 }
 
 EntityHoldings::Model EntityHoldings::model(const QString& name)
@@ -219,7 +239,7 @@ EntityHoldings::Model EntityHoldings::model(const QString& name)
     const auto known = m_models.constFind(name);
     if (known != m_models.constEnd())
         return *known;
-    const QByteArray text = m_archive.entryData(embeddedEntry(name));
+    const QByteArray text = m_embedded(name);
     Model model;
     XmlDocument list;
     if (text.isEmpty()) {
@@ -245,7 +265,7 @@ std::size_t EntityHoldings::subMeshes(const QString& mesh)
     const auto known = m_subMeshes.constFind(mesh);
     if (known != m_subMeshes.constEnd())
         return *known;
-    const std::size_t count = countSubMeshes(m_archive.entryData(embeddedEntry(mesh)));
+    const std::size_t count = countSubMeshes(m_embedded(mesh));
     m_subMeshes.insert(mesh, count);
     return count;
 }

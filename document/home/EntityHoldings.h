@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include <rapidxml.hpp>
 
@@ -46,13 +50,33 @@ public:
     // which weighs more here, as a model's parts are all built at once.
     static std::size_t modelUnits(std::size_t parts, std::size_t subMeshes) { return (4 * parts + 6 * subMeshes) / 5; }
 
+    // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
+    // empty when it has none.
+    using EmbeddedFiles = std::function<QByteArray(const QString& name)>;
+
+    // What is made once however many entities use it (a picture decoded, a mesh read): its
+    // units count once per design, with the first entity that uses it.
+    struct Shared {
+        QString key; // the same key for the same work
+        std::size_t units = 0;
+    };
+    // What one entity weighs: its own units, and the shared work it uses.
+    struct Weight {
+        std::size_t own = 0;
+        std::vector<Shared> shared;
+    };
+
     // The archive holds the part lists and meshes the objects' custom models name.
     explicit EntityHoldings(const ZipArchive& archive);
+    explicit EntityHoldings(EmbeddedFiles embedded);
     EntityHoldings(const EntityHoldings&) = delete;
     EntityHoldings& operator=(const EntityHoldings&) = delete;
 
-    // The units of what the entity of this element holds. The element's names and values may
-    // run on past their sizes (they are not cut off by a NUL).
+    // What the entity of this element holds. The element's names and values may run on past
+    // their sizes (they are not cut off by a NUL).
+    Weight weigh(const rapidxml::xml_node<>& entity);
+    // The units the entity adds to the design's entities weighed before it through this
+    // object: its own, and the shared work none of them used.
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
 
 private:
@@ -65,7 +89,9 @@ private:
     Model model(const QString& name);
     std::size_t subMeshes(const QString& mesh);
 
-    const ZipArchive& m_archive;
+    EmbeddedFiles m_embedded;
+    // The shared work counted so far by unitsOf.
+    QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.
     QHash<QString, Model> m_models;
     QHash<QString, std::size_t> m_subMeshes;
