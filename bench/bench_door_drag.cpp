@@ -53,6 +53,8 @@ struct Design
                 dragged = door;
         }
         viewModeChanged.emit(true, false);
+        // The whole design, not only the first slice of its objects.
+        scene3d.finishBuilding();
     }
     ~Design() { document.clear(); }
 

@@ -92,6 +92,8 @@ struct Home
     void show3d()
     {
         viewModeChanged.emit(true, false);
+        // The whole design, not only the first slice of its objects.
+        scene3d.finishBuilding();
         Ogre::Pass::processPendingPassUpdates();
     }
     // What New does first, and what the program does right after: deferred calls, queued

@@ -87,6 +87,8 @@ struct Home
     void show3d()
     {
         viewModeChanged.emit(true, false);
+        // The whole design, not only the first slice of its objects.
+        scene3d.finishBuilding();
         Ogre::Pass::processPendingPassUpdates();
     }
     void clear()

@@ -1,204 +1,162 @@
 #include "foundation/geometry/Triangulation.h"
 
-#include "foundation/geometry/PolygonView.h"
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_face_base_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 namespace {
 
-// Turns this close to 0 or 360 degrees are straight: float rounding puts a corner in the
-// middle of an edge a hair to either side of the line.
-constexpr float kStraightTolerance = 0.01f;
-// Distance in metres within which a corner counts as lying on a diagonal.
-constexpr float kOnDiagonalTolerance = 1e-5f;
+// A constrained Delaunay triangulation of the corners with the polygon's edges as
+// constraints: its cost grows as n log n whatever the shape, where cutting ear after ear grows
+// with the square of the corners. Exact predicates keep corners a float's hair off a straight
+// edge on their side of it. The vertices know their corner; the faces whether they lie inside.
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<std::uint32_t, Kernel>;
+using FaceInfo = CGAL::Triangulation_face_base_with_info_2<signed char, Kernel>;
+using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel, FaceInfo>;
+using Structure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::Exact_predicates_tag>;
 
-enum class Corner { Convex, Straight, Reflex };
+constexpr signed char kUnvisited = -1;
 
-Corner classify(const Vector2& prev, const Vector2& at, const Vector2& next)
+double cross(const Vector2& o, const Vector2& a, const Vector2& b)
 {
-    Vector2 u = at - prev;
-    Vector2 v = next - at;
-    u.normalise();
-    v.normalise();
-    const float turn = u.toLocal(v.x, v.y).angle();
-    if (turn < kStraightTolerance || turn > 360 - kStraightTolerance)
-        return Corner::Straight;
-    return turn > 180 ? Corner::Reflex : Corner::Convex;
+    return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
-Corner classifyAt(const PolygonView& view, int i)
+void append(TriangleList& triangles, std::size_t a, std::size_t b, std::size_t c)
 {
-    const int m = view.size();
-    return classify(view.corner(i == 0 ? m - 1 : i - 1), view.corner(i), view.corner((i + 1) % m));
+    triangles.push_back(static_cast<std::uint16_t>(a));
+    triangles.push_back(static_cast<std::uint16_t>(b));
+    triangles.push_back(static_cast<std::uint16_t>(c));
 }
 
-// A view with the kind of each of its corners.
-struct ClassifiedView
+// Most rooms are convex: they are fanned from one corner. -1 / 1: strictly convex, clockwise /
+// counter-clockwise (every corner turns the same way, and all of them once round); 0: any
+// other polygon.
+int strictlyConvexOrientation(const std::vector<Vector2>& corners)
 {
-    PolygonView view;
-    std::vector<Corner> kinds;
-};
-
-ClassifiedView classifyAll(PolygonView view)
-{
-    std::vector<Corner> kinds(view.size());
-    for (int i = 0; i < view.size(); ++i)
-        kinds[i] = classifyAt(view, i);
-    return {std::move(view), std::move(kinds)};
+    const std::size_t n = corners.size();
+    int orientation = 0;
+    double turning = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2& a = corners[i];
+        const Vector2& b = corners[(i + 1) % n];
+        const Vector2& c = corners[(i + 2) % n];
+        const double turn = cross(a, b, c);
+        const int sign = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+        if (sign == 0 || (orientation != 0 && sign != orientation))
+            return 0;
+        orientation = sign;
+        turning += std::atan2(turn, (double(b.x) - a.x) * (double(c.x) - b.x) + (double(b.y) - a.y) * (double(c.y) - b.y));
+    }
+    // A star drawn in one stroke turns the same way at every corner too, but twice round or more.
+    constexpr double kPi = 3.14159265358979323846;
+    return std::abs(std::abs(turning) - 2 * kPi) < kPi ? orientation : 0;
 }
 
-void appendTriangle(const PolygonView& view, int a, int b, int c, TriangleList& triangles)
+void fan(std::size_t n, int orientation, TriangleList& triangles)
 {
-    triangles.push_back(static_cast<std::uint16_t>(view.cornerIndex(a)));
-    triangles.push_back(static_cast<std::uint16_t>(view.cornerIndex(b)));
-    triangles.push_back(static_cast<std::uint16_t>(view.cornerIndex(c)));
-}
-
-void fan(const PolygonView& view, int apex, TriangleList& triangles)
-{
-    const int m = view.size();
-    for (int j = 0; j < m; ++j) {
-        const int k = (j + 1) % m;
-        if (apex != j && apex != k)
-            appendTriangle(view, apex, j, k, triangles);
+    if (orientation > 0) {
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            append(triangles, 0, i, i + 1);
+    } else {
+        for (std::size_t i = n - 2; i >= 1; --i)
+            append(triangles, n - 1, i, i - 1);
     }
 }
 
-// p strictly inside the triangle a, i, b.
-bool strictlyInside(const Vector2& a, const Vector2& i, const Vector2& b, const Vector2& p)
+// Marks every face with how many constrained edges part it from the outside: faces reached
+// across an odd number lie inside the polygon.
+void markNesting(Cdt& cdt)
 {
-    return crossProduct(b - a, p - a) * crossProduct(i - a, p - a) < 0
-        && crossProduct(b - i, p - i) * crossProduct(a - i, p - i) < 0;
-}
-
-// The diagonal that an ear cuts off, set up once for testing every corner against it.
-class Diagonal
-{
-public:
-    Diagonal(const Vector2& a, const Vector2& b) : m_a(a), m_dir(b - a), m_length(m_dir.normalise()) {}
-
-    bool touches(const Vector2& p) const
-    {
-        const float t = m_dir.dotProduct(p - m_a);
-        return t >= -kOnDiagonalTolerance && t <= m_length + kOnDiagonalTolerance
-            && std::abs(crossProduct(m_dir, p - m_a)) <= kOnDiagonalTolerance;
+    for (auto face = cdt.all_faces_begin(); face != cdt.all_faces_end(); ++face)
+        face->info() = kUnvisited;
+    std::vector<Cdt::Face_handle> border{cdt.infinite_face()};
+    for (signed char level = 0; !border.empty(); level = static_cast<signed char>((level + 1) % 2)) {
+        std::vector<Cdt::Face_handle> across;
+        while (!border.empty()) {
+            const Cdt::Face_handle face = border.back();
+            border.pop_back();
+            if (face->info() != kUnvisited)
+                continue;
+            face->info() = level;
+            for (int i = 0; i < 3; ++i) {
+                const Cdt::Face_handle next = face->neighbor(i);
+                if (next->info() == kUnvisited)
+                    (cdt.is_constrained({face, i}) ? across : border).push_back(next);
+            }
+        }
+        border.swap(across);
     }
-
-private:
-    Vector2 m_a;
-    Vector2 m_dir;
-    float m_length;
-};
-
-// Corner i (convex, between a and b) is an ear when cutting along a-b leaves two simple
-// polygons: no corner lies inside the triangle or on the diagonal. Only reflex or straight
-// corners can lie inside without one of them doing so too; any corner may touch the
-// diagonal.
-bool isEar(const PolygonView& view, const std::vector<Corner>& kinds, int a, int i, int b)
-{
-    const Vector2& pa = view.corner(a);
-    const Vector2& pi = view.corner(i);
-    const Vector2& pb = view.corner(b);
-    const Diagonal diagonal(pa, pb);
-    for (int k = 0; k < view.size(); ++k) {
-        if (k == a || k == i || k == b)
-            continue;
-        const Vector2& pk = view.corner(k);
-        if (diagonal.touches(pk) || (kinds[k] != Corner::Convex && strictlyInside(pa, pi, pb, pk)))
-            return false;
-    }
-    return true;
-}
-
-std::vector<int> positionsFromTo(int from, int to, int m)
-{
-    std::vector<int> positions;
-    for (int p = from;; p = (p + 1) % m) {
-        positions.push_back(p);
-        if (p == to)
-            return positions;
-    }
-}
-
-// The sub-view of the positions from..to (wrapping round) of parent. Only the two ends of the
-// cut turn differently than in the parent; the other corners keep their kinds.
-ClassifiedView cut(const ClassifiedView& parent, int from, int to)
-{
-    const std::vector<int> positions = positionsFromTo(from, to, parent.view.size());
-    ClassifiedView sub{PolygonView(parent.view, positions), {}};
-    sub.kinds.reserve(positions.size());
-    for (int p : positions)
-        sub.kinds.push_back(parent.kinds[p]);
-    sub.kinds.front() = classifyAt(sub.view, 0);
-    sub.kinds.back() = classifyAt(sub.view, sub.view.size() - 1);
-    return sub;
-}
-
-// Triangulates view directly or splits it at its first ear into two views, which go to
-// pending (the first one to be taken next). False when no ear was found.
-bool triangulateView(const ClassifiedView& classified, TriangleList& triangles, std::vector<ClassifiedView>& pending)
-{
-    const PolygonView& view = classified.view;
-    const std::vector<Corner>& kinds = classified.kinds;
-    const int m = view.size();
-    if (m == 3) {
-        appendTriangle(view, 0, 1, 2, triangles);
-        return true;
-    }
-    int reflexCount = 0;
-    int firstReflex = -1;
-    bool hasStraight = false;
-    for (int i = 0; i < m; ++i) {
-        if (kinds[i] == Corner::Reflex && reflexCount++ == 0)
-            firstReflex = i;
-        hasStraight = hasStraight || kinds[i] == Corner::Straight;
-    }
-    // A fan would lay flat triangles along the straight edge of a corner in the middle of
-    // an edge; such views are cut ear by ear instead.
-    if (!hasStraight && reflexCount == 0) {
-        fan(view, 0, triangles);
-        return true;
-    }
-    if (!hasStraight && reflexCount == 1) {
-        fan(view, firstReflex, triangles);
-        return true;
-    }
-    for (int i = 0; i < m; ++i) {
-        if (kinds[i] != Corner::Convex)
-            continue;
-        const int a = i == 0 ? m - 1 : i - 1;
-        const int b = (i + 1) % m;
-        if (!isEar(view, kinds, a, i, b))
-            continue;
-        const int lo = std::min(a, b);
-        const int hi = std::max(a, b);
-        pending.push_back(cut(classified, hi, lo));
-        pending.push_back(cut(classified, lo, hi));
-        return true;
-    }
-    return false;
 }
 
 } // namespace
 
 bool triangulatePolygon(const std::vector<Vector2>& corners, TriangleList& triangles)
 {
-    if (corners.size() < 3 || corners.size() > std::numeric_limits<std::uint16_t>::max() + size_t(1))
+    const std::size_t n = corners.size();
+    if (n < 3 || n > std::numeric_limits<std::uint16_t>::max() + std::size_t(1))
         return false;
-    // Views wait on an explicit stack rather than the call stack: a polygon cut ear by ear
-    // nests as deep as it has corners.
-    std::vector<ClassifiedView> pending;
-    pending.push_back(classifyAll(PolygonView::root(corners)));
-    bool complete = true;
-    while (!pending.empty()) {
-        const ClassifiedView view = std::move(pending.back());
-        pending.pop_back();
-        complete = triangulateView(view, triangles, pending) && complete;
+    for (const Vector2& corner : corners) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
+            return false;
     }
-    return complete;
+    if (n == 3) {
+        if (cross(corners[0], corners[1], corners[2]) < 0)
+            append(triangles, 0, 2, 1);
+        else
+            append(triangles, 0, 1, 2);
+        return true;
+    }
+    if (const int orientation = strictlyConvexOrientation(corners)) {
+        fan(n, orientation, triangles);
+        return true;
+    }
+
+    std::vector<std::pair<Kernel::Point_2, std::uint32_t>> points;
+    points.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        points.emplace_back(Kernel::Point_2(corners[i].x, corners[i].y), static_cast<std::uint32_t>(i));
+    Cdt cdt;
+    // All at once, so that the triangulation sorts them along a space-filling curve first.
+    cdt.insert(points.begin(), points.end());
+    if (cdt.dimension() < 2)
+        return false;
+    std::vector<Cdt::Vertex_handle> vertices(n);
+    for (auto vertex = cdt.finite_vertices_begin(); vertex != cdt.finite_vertices_end(); ++vertex)
+        vertices[vertex->info()] = vertex;
+    // A corner on top of another became that one's vertex.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (vertices[i] == Cdt::Vertex_handle())
+            vertices[i] = cdt.insert(points[i].first);
+    }
+    // Where the outline crosses itself the triangulation adds a vertex, or refuses the edge.
+    const std::size_t distinct = cdt.number_of_vertices();
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Cdt::Vertex_handle from = vertices[i];
+            const Cdt::Vertex_handle to = vertices[(i + 1) % n];
+            if (from != to)
+                cdt.insert_constraint(from, to);
+        }
+    } catch (const Cdt::Intersection_of_constraints_exception&) {
+        return false;
+    }
+    if (cdt.number_of_vertices() != distinct)
+        return false;
+    markNesting(cdt);
+    for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face) {
+        if (face->info() == 1)
+            append(triangles, face->vertex(0)->info(), face->vertex(1)->info(), face->vertex(2)->info());
+    }
+    return true;
 }
 
 void flipTriangleWinding(TriangleList& triangles)

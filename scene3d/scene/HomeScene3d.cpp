@@ -1,6 +1,7 @@
 #include "scene3d/scene/HomeScene3d.h"
 
 #include "document/home/HomeDocument.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/Log.h"
 #include "render/engine/RenderEngine.h"
 #include "render/meshes/ObjectMeshes.h"
@@ -9,6 +10,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 // After the slots of the default priority on the same signal.
@@ -61,17 +63,53 @@ void HomeScene3d::onViewModeChanged(bool show3d, bool)
 void HomeScene3d::initialisePending()
 {
     m_engineReady = true;
-    // Taken out first: building an object may add entities, whose objects are then built
-    // at once or wait for the next round.
-    std::vector<WeakRef<ObjectBase3d>> pending;
-    pending.swap(m_pending);
-    // A design's objects are built here all at once when the 3D view first shows, after the
-    // load's summary ended: each missing model would otherwise be a line of its own.
+    if (!m_slicePosted)
+        buildSlice();
+}
+
+void HomeScene3d::finishBuilding()
+{
+    while (isBuilding())
+        buildSlice();
+}
+
+void HomeScene3d::buildSlice()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+    const double start = seconds();
+    const double budget = m_sliceEnded == 0
+        ? kSliceSeconds
+        : std::clamp(start - m_sliceEnded, kSliceSeconds, kLongestSliceSeconds);
+    // Each missing model would otherwise be a line of log of its own.
     LogSummary summary("3D build");
-    for (const WeakRef<ObjectBase3d>& object : pending) {
-        if (object)
+    std::size_t built = 0;
+    // An object built here may add entities: their objects are built at once.
+    while (!m_pending.empty() && (built < kSliceObjects || seconds() - start < budget)) {
+        const WeakRef<ObjectBase3d> object = m_pending.front();
+        m_pending.pop_front();
+        if (object) {
             object->initialise();
+            ++built;
+        }
     }
+    m_sliceEnded = m_pending.empty() ? 0 : seconds();
+    postSlice();
+}
+
+void HomeScene3d::postSlice()
+{
+    if (m_slicePosted || !isBuilding())
+        return;
+    m_slicePosted = true;
+    DeferredCallQueue::post([this, alive = std::weak_ptr<char>(m_lifetime)] {
+        if (alive.expired())
+            return;
+        m_slicePosted = false;
+        // Hidden again or the engine gone meanwhile: the rest waits for the next show.
+        if (isReady())
+            buildSlice();
+    });
 }
 
 void HomeScene3d::onDocumentClearing(HomeDocument* document)

@@ -193,3 +193,25 @@ TEST_F(HomeAreaTest, LoadingReadsCornersInOrderAndFillsTheTwoMaterialsOnly)
     EXPECT_EQ(area->zOffset(), 0.5f);
     area->destroy();
 }
+
+// Reading a floor must cost the same per point however many it has. Adding each point read as
+// an editor adds one (a search of the points before it, then an announcement of the changed
+// outline, on which whatever follows the floor reads the whole outline anew) made a floor of
+// 200,000 points take seconds: the announcements are counted, at two sizes.
+TEST_F(HomeAreaTest, LoadingAFloorAnnouncesItsOutlineOnceWhateverItsPointCount)
+{
+    for (int count : {1000, 2000}) {
+        std::string text = "<HomeArea saveId=\"3\"><points>";
+        for (int i = 0; i < count; ++i)
+            text += "<HomeAreaPoint position=\"" + std::to_string(i % 2 ? i : -i) + "," + std::to_string(i) + "\"/>";
+        text += "</points></HomeArea>";
+        rapidxml::xml_document<> document;
+        auto* area = new HomeArea;
+        GeometryCounter counter;
+        area->geometryChanged.connect(&counter, &GeometryCounter::onChanged);
+        area->loadXml(parseElement(document, text));
+        EXPECT_EQ(area->points().size(), size_t(count));
+        EXPECT_EQ(counter.count, 1) << count << " points";
+        area->destroy();
+    }
+}

@@ -92,6 +92,26 @@ Polygon withMidEdgeCorners(const Polygon& polygon, int count)
     return out;
 }
 
+// A zig-zag edge of teeth `depth` deep, closed by a straight bottom: every other corner reflex.
+Polygon comb(int teeth, float depth)
+{
+    Polygon out;
+    for (int i = 0; i <= 2 * teeth; ++i)
+        out.push_back({0.01f * float(i), i % 2 ? depth : 0.0f});
+    out.push_back({0.01f * float(2 * teeth), -1});
+    out.push_back({0, -1});
+    return out;
+}
+
+// `count` corners round a circle: each turns by less than a hundredth of a degree.
+Polygon circle(int count, float radius)
+{
+    Polygon out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(Vector2::fromAngle(360.0f * float(i) / float(count)) * radius);
+    return out;
+}
+
 const Polygon kTRoom = {{0, 0}, {6, 0}, {6, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}};
 const Polygon kZRoom = {{0, 0}, {6, 0}, {6, 2}, {4, 2}, {4, 4}, {-2, 4}, {-2, 2}, {0, 2}};
 
@@ -120,24 +140,6 @@ TEST(TriangulatePolygon, AppendsToTheGivenList)
     EXPECT_EQ(triangles, (TriangleList{7, 8, 9, 0, 1, 2}));
 }
 
-TEST(TriangulatePolygon, LShapeIsFannedFromItsReflexCorner)
-{
-    const Polygon l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-    TriangleList triangles;
-    ASSERT_TRUE(triangulatePolygon(l, triangles));
-    EXPECT_EQ(triangles, (TriangleList{3, 0, 1, 3, 1, 2, 3, 4, 5, 3, 5, 0}));
-}
-
-TEST(TriangulatePolygon, UShapeIsSplitAtItsFirstEar)
-{
-    const Polygon u = {{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
-    TriangleList triangles;
-    ASSERT_TRUE(triangulatePolygon(u, triangles));
-    // Corners 0 and 1 have reflex corners in their triangles; corner 2 is the first ear.
-    EXPECT_EQ(TriangleList(triangles.begin(), triangles.begin() + 3), (TriangleList{1, 2, 3}));
-    expectTriangulation(u, triangles);
-}
-
 TEST(TriangulatePolygon, Rooms)
 {
     const struct {
@@ -153,6 +155,16 @@ TEST(TriangulatePolygon, Rooms)
         {"T turned, corners mid-edge", transformed(withMidEdgeCorners(kTRoom, 3), 12, {0, 0})},
         {"square with corners mid-edge", withMidEdgeCorners({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, 2)},
         {"triangle with a corner mid-edge", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}},
+        {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+        {"U", {{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}},
+        {"comb", comb(500, 1)},
+        {"comb turned clockwise", reversed(transformed(comb(500, 1), 90, {3, 3}))},
+        {"circle of nearly straight corners", circle(40000, 10)},
+        {"circle with a dent", [] {
+             Polygon p = circle(4000, 10);
+             p[1000] = p[1000] * 0.5f;
+             return p;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,11 +189,45 @@ TEST(TriangulatePolygon, ThreeCornersAreOneTriangleEvenWhenNearlyFlat)
     }
 }
 
-TEST(TriangulatePolygon, TooFewCornersGiveNothing)
+TEST(TriangulatePolygon, OutlinesThatBoundNoPolygonGiveNothing)
 {
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        Polygon polygon;
+    } cases[] = {
+        {"two corners", {{0, 0}, {1, 0}}},
+        {"a figure of eight", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}},
+        {"a comb whose last tooth crosses the first", [] {
+             Polygon p = comb(50, 1);
+             p.back() = {0.5f, 2};
+             return p;
+         }()},
+        {"all on one line", {{0, 0}, {1, 1}, {3, 3}, {2, 2}}},
+        {"a corner not a number", {{0, 0}, {1, 0}, {nan, 1}, {0, 1}, {-1, 0.5f}}},
+        {"a corner at infinity", {{0, 0}, {1, 0}, {1, INFINITY}, {0, 1}, {-1, 0.5f}}},
+    };
+    for (const auto& c : cases) {
+        TriangleList triangles{7, 8, 9};
+        EXPECT_FALSE(triangulatePolygon(c.polygon, triangles)) << c.what;
+        EXPECT_EQ(triangles, (TriangleList{7, 8, 9})) << c.what;
+    }
+}
+
+// Two rooms drawn in one stroke that meet at one corner: each is cut on its own side.
+TEST(TriangulatePolygon, CornerTouchingAnother)
+{
+    const Polygon touching = {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}};
     TriangleList triangles;
-    EXPECT_FALSE(triangulatePolygon({{0, 0}, {1, 0}}, triangles));
-    EXPECT_TRUE(triangles.empty());
+    ASSERT_TRUE(triangulatePolygon(touching, triangles));
+    ASSERT_EQ(triangles.size(), 3u * 4);
+    double total = 0;
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        const double area = signedArea(touching[triangles[t]], touching[triangles[t + 1]], touching[triangles[t + 2]]);
+        EXPECT_GT(area, 0);
+        total += area;
+    }
+    EXPECT_DOUBLE_EQ(total, 8);
 }
 
 // Star-shaped polygons with random radii: many reflex corners, turned and moved, in both
