@@ -2,10 +2,10 @@
 // reflex) of 10, 100 and 1000 corners. The baseline is one linear pass over the same corners
 // (the shoelace area): the ratio of the two shows how triangulation grows with the corner
 // count independently of the machine. Complexity() fits the growth as well.
-// Goal: cutting ear after ear, each ear found by a pass over the corners left, grows at most as
-// the square of the corners: the triangulation's time over the linear pass's at 1000 corners
-// within 10 times that at 100 (a reference: the product at another size). The cases run nine
-// times each, in turns.
+// Goal: the triangulation grows as n log n, not with the square of the corners as cutting ear
+// after ear does: its time over the linear pass's at 1000 corners within 3 times that at 100
+// (n log n gives 1.5, the square 10; a reference: the product at another size). The cases run
+// nine times each, in turns.
 
 #include "CaseTimes.h"
 #include "foundation/geometry/Triangulation.h"
@@ -71,6 +71,6 @@ int main(int argc, char** argv)
     if (times.count("triangulateStarPolygon/1000") && times.count("triangulateStarPolygon/100") &&
         times.count("baselineShoelaceArea/1000") && times.count("baselineShoelaceArea/100"))
         reportGoalAtMost("geometry.triangulation_share_1000_per_100_corners", GoalBase::Reference,
-                         share("1000") / share("100"), 10);
+                         share("1000") / share("100"), 3);
     return 0;
 }

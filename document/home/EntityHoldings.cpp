@@ -19,6 +19,7 @@
 #include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerLine.h"
 #include "foundation/XmlFile.h"
+#include "foundation/geometry/Triangulation.h"
 
 #include <cstdint>
 #include <cstring>
@@ -43,7 +44,7 @@ const char* const kMaterialList[] = {"materials", nullptr};
 // floor is cut into triangles ear by ear, each ear tested against the others: 20,000 points
 // take as long as 18,000 pillars, 60,000 points nine times that.
 const EntityHoldings::Items kItems[] = {
-    {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, 16000},
+    {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, kMostTriangulatedCorners},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
     {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
@@ -203,6 +204,11 @@ std::size_t EntityHoldings::unitsOf(const Element& entity)
         }
     }
     return units;
+}
+
+std::size_t EntityHoldings::Items::unitsOf(std::size_t count) const
+{
+    return most != 0 && count > most ? DesignFile::kMaxDesignUnits + 1 : count * units / items;
 }
 
 EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)

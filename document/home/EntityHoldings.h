@@ -21,20 +21,17 @@ class ZipArchive;
 class EntityHoldings {
 public:
     // What an entity's items, counted as its loader reads them, weigh: `units` for every
-    // `items` of them, and one more unit for every `perSquareUnit` of their count squared
-    // (0: none), where the work they make grows with the square of their count.
+    // `items` of them. Past `most` of them (0: no bound) the entity alone weighs more than a
+    // design may hold.
     struct Items {
         const char* owner;       // the entity's class
         const char* const* path; // the elements down to the list, null-ended
         const char* item;        // the class of the items in the list
         std::size_t units;
         std::size_t items;
-        std::size_t perSquareUnit;
+        std::size_t most;
 
-        std::size_t unitsOf(std::size_t count) const
-        {
-            return count * units / items + (perSquareUnit ? count * count / perSquareUnit : 0);
-        }
+        std::size_t unitsOf(std::size_t count) const;
     };
     // The items of that class an owner keeps in a list, or null when it keeps none.
     static const Items* itemsOf(std::string_view owner, std::string_view item);

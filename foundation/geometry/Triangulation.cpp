@@ -7,7 +7,6 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -102,7 +101,7 @@ void markNesting(Cdt& cdt)
 bool triangulatePolygon(const std::vector<Vector2>& corners, TriangleList& triangles)
 {
     const std::size_t n = corners.size();
-    if (n < 3 || n > std::numeric_limits<std::uint16_t>::max() + std::size_t(1))
+    if (n < 3 || n > kMostTriangulatedCorners)
         return false;
     for (const Vector2& corner : corners) {
         if (!std::isfinite(corner.x) || !std::isfinite(corner.y))

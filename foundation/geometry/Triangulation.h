@@ -2,11 +2,15 @@
 
 #include "foundation/geometry/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // Three 16-bit indices per triangle, into a corner or vertex list.
 using TriangleList = std::vector<std::uint16_t>;
+
+// The most corners a polygon may have: what 16-bit indices can name.
+constexpr std::size_t kMostTriangulatedCorners = 65536;
 
 // Appends the triangles of a simple polygon (either orientation, implicitly closed) to
 // triangles; every triangle is counter-clockwise in the plan frame. Corners in the middle

@@ -11,7 +11,11 @@
 #include "foundation/TempAppDir.h"
 #include "scene3d/scene/HomeScene3d.h"
 
+#include "foundation/DeferredCallQueue.h"
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -28,6 +32,19 @@ struct LoggingObject : CountingObject {
     using CountingObject::CountingObject;
     void build() override { writeLog("test object %d: no model", ++built); }
     static inline int built = 0;
+};
+
+// An object that takes a millisecond or more to build, as a wall with a window does, and
+// tells in what order objects were built.
+struct SlowObject : CountingObject {
+    using CountingObject::CountingObject;
+    void build() override
+    {
+        CountingObject::build();
+        order.push_back(this);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    static inline std::vector<ObjectBase3d*> order;
 };
 
 class HomeScene3dTest : public HeadlessEngineFixture
@@ -260,3 +277,102 @@ TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheOwnersOnTheNodesPathInCreationOrd
 }
 
 } // namespace
+
+// A design waiting for the 3D view is built a slice at a time, one slice per application tick,
+// so that the event loop runs between them: the first slice builds its least number of
+// objects (each slow, so the slice's time is spent by then), the rest follow in creation order
+// on later ticks, each object once.
+class HomeScene3dSlicesTest : public HomeScene3dTest
+{
+protected:
+    void SetUp() override
+    {
+        HomeScene3dTest::SetUp();
+        ObjectBase3d::registerCreator(7, [](HomeEntityBase* e) { return new SlowObject(e); });
+        SlowObject::order.clear();
+        DeferredCallQueue::run();
+        for (std::size_t i = 0; i < Objects; ++i)
+            add(new HomePillar);
+        created = service->objects();
+    }
+    std::size_t built() const { return SlowObject::order.size(); }
+
+    static constexpr std::size_t Objects = HomeScene3d::kSliceObjects * 2 + 40;
+    std::vector<ObjectBase3d*> created;
+};
+
+TEST_F(HomeScene3dSlicesTest, ObjectsWaitingForTheViewAreBuiltInSlicesAcrossTicksInCreationOrder)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    EXPECT_EQ(built(), HomeScene3d::kSliceObjects);
+    EXPECT_TRUE(service->isBuilding());
+    EXPECT_EQ(service->pending().size(), Objects - HomeScene3d::kSliceObjects);
+
+    int ticks = 0;
+    while (service->isBuilding() && ticks < 100) {
+        DeferredCallQueue::run();
+        ++ticks;
+    }
+    EXPECT_GE(ticks, 1);
+    EXPECT_FALSE(service->isBuilding());
+    EXPECT_EQ(SlowObject::order, created);
+    for (ObjectBase3d* object : created)
+        EXPECT_EQ(static_cast<SlowObject*>(object)->builds, 1);
+}
+
+TEST_F(HomeScene3dSlicesTest, FinishBuildingBuildsTheRestAtOnceAndTheTicksAfterBuildNothing)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    service->finishBuilding();
+    EXPECT_FALSE(service->isBuilding());
+    EXPECT_EQ(SlowObject::order, created);
+    DeferredCallQueue::run();
+    EXPECT_EQ(built(), Objects);
+}
+
+// What the user does while the design is being built: the objects of entities removed (an
+// undone add, a delete) are never built, an entity added is built at once, hiding the view
+// holds the rest until it shows again, and clearing the design leaves nothing to build.
+TEST_F(HomeScene3dSlicesTest, EditsHidingAndClearingWhileBuilding)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    HomeEntityBase* doomed = created.back()->entity();
+    doomed->destroy();
+    CountingObject* late = add(new HomePillar);
+    EXPECT_EQ(late->builds, 1);
+
+    viewModeChanged.emit(false, true);
+    DeferredCallQueue::run();
+    EXPECT_EQ(built(), HomeScene3d::kSliceObjects + 1);
+    EXPECT_FALSE(service->pending().empty());
+
+    viewModeChanged.emit(true, false);
+    service->finishBuilding();
+    EXPECT_EQ(built(), Objects); // the removed one left out, the late one counted
+    EXPECT_EQ(std::count(SlowObject::order.begin(), SlowObject::order.end(), late), 1);
+
+    viewModeChanged.emit(false, true);
+    for (std::size_t i = 0; i < Objects; ++i)
+        add(new HomePillar);
+    viewModeChanged.emit(true, false);
+    ASSERT_TRUE(service->isBuilding());
+    document->clear();
+    EXPECT_TRUE(service->pending().empty());
+    EXPECT_TRUE(service->objects().empty());
+    DeferredCallQueue::run();
+}
+
+// A slice posted for the next tick finds the service gone: it does nothing.
+TEST_F(HomeScene3dSlicesTest, ASliceLeftPostedWhenTheServiceEndsDoesNothing)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    ASSERT_TRUE(service->isBuilding());
+    service.reset();
+    DeferredCallQueue::run();
+    EXPECT_EQ(built(), HomeScene3d::kSliceObjects);
+    service = std::make_unique<HomeScene3d>(&viewModeChanged);
+}
