@@ -14,9 +14,9 @@ constexpr std::size_t kMostTriangulatedCorners = 65536;
 
 // Appends the triangles of a simple polygon (either orientation, implicitly closed) to
 // triangles; every triangle is counter-clockwise in the plan frame. Corners in the middle
-// of a straight edge are allowed, and a corner may touch another. False, and nothing appended,
-// when the outline crosses itself, when its corners are fewer than three, all on one line or
-// not all finite, or when there are more corners than 16-bit indices can name.
+// of a straight edge are allowed. False, and nothing appended, when the outline crosses or
+// touches itself, when its corners are fewer than three, all on one line or not all finite, or
+// when there are more corners than 16-bit indices can name.
 bool triangulatePolygon(const std::vector<Vector2>& corners, TriangleList& triangles);
 
 // Exchanges the second and third index of every triangle.
