@@ -34,6 +34,12 @@ const char* const kPointList[] = {"points", nullptr};
 const char* const kProfileList[] = {"shape", BezierCurveLine2d::staticClassName(), "points", nullptr};
 const char* const kOwnChildren[] = {nullptr};
 const char* const kMaterialList[] = {"materials", nullptr};
+const char* const kAttachmentList[] = {"attachments", nullptr};
+// A wall builds its openings with itself, in one step of the GUI thread: one wall of 9,374
+// windows took 19.8 s of it to its first 3D frame, of 18,749 doors 22.8 s, on a machine at
+// load 20-37 (about a millisecond a window and 0.6 ms a door on a quiet one). Their kinds weigh
+// them; a wall holds at most this many of each, a few seconds together.
+constexpr std::size_t kMostOpeningsPerWall = 2000;
 
 // What each item adds to the peak memory and to the time of the GUI thread of opening the
 // design and showing it in 3D, measured over entities of 20,000 to 100,000 items against
@@ -48,6 +54,8 @@ const EntityHoldings::Items kItems[] = {
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
     {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
+    {HomeWall::staticClassName(), kAttachmentList, HomeWindow::staticClassName(), 0, 1, kMostOpeningsPerWall},
+    {HomeWall::staticClassName(), kAttachmentList, HomeDoor::staticClassName(), 0, 1, kMostOpeningsPerWall},
     {HomeObject::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
     {HomeDoor::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
     {HomeWindow::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},

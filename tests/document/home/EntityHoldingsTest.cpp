@@ -201,3 +201,26 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     EXPECT_EQ(refusal(text(longest), {}), DesignFile::Refusal::None);
     EXPECT_EQ(refusal(text(longest + 1), {}), DesignFile::Refusal::HoldsTooMuch);
 }
+
+// A wall builds its doors and windows in one step: it holds no more than a few seconds of them.
+TEST(EntityHoldings, AWallHoldsAtMostTheOpeningsItBuildsInOneStep)
+{
+    QTemporaryDir dir;
+    const auto refusal = [&](const QByteArray& entities) {
+        ZipArchive archive;
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        const QString path = dir.filePath("design.homx");
+        EXPECT_TRUE(archive.save(path));
+        return DesignFile(path).refusal();
+    };
+    for (const char* kind : {"HomeWindow", "HomeDoor"}) {
+        const EntityHoldings::Items* openings = EntityHoldings::itemsOf("HomeWall", kind);
+        ASSERT_NE(openings, nullptr) << kind;
+        const QByteArray opening = QByteArray("<") + kind + " position=\"1\"/>";
+        const auto wall = [&](std::size_t count) {
+            return "<HomeWall position2=\"4,0\"><attachments>" + repeated(opening, count) + "</attachments></HomeWall>";
+        };
+        EXPECT_EQ(refusal(wall(openings->most)), DesignFile::Refusal::None) << kind;
+        EXPECT_EQ(refusal(wall(openings->most + 1)), DesignFile::Refusal::HoldsTooMuch) << kind;
+    }
+}
