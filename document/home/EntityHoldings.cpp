@@ -47,10 +47,11 @@ constexpr std::size_t kMostOpeningsPerWall = 2000;
 // floor's point takes 1.25 KiB, a power line's 8.6 KiB and 0.6 of a pillar's time, a profile's
 // 1.25 KiB, a wall's joint 0.4 KiB and a fifteenth of a pillar's time, a material of a
 // furniture object's or an opening's own list 0.6 KiB and a twentieth of a pillar's time. A
-// floor is cut into triangles ear by ear, each ear tested against the others: 20,000 points
-// take as long as 18,000 pillars, 60,000 points nine times that.
+// floor's point takes 2.4 KiB and 0.17 of a pillar's time (48,196 points: 1.4 s of the GUI
+// thread and 117 MiB, against 150,000 pillars' 20 s and 1.9 GiB, at load 20), its floor cut
+// into triangles in n log n; a floor has at most the corners its triangles can name.
 const EntityHoldings::Items kItems[] = {
-    {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, kMostTriangulatedCorners},
+    {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 5, kMostTriangulatedCorners},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
     {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
