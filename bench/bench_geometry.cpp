@@ -1,11 +1,13 @@
 // Triangulation of random star-shaped polygons (random radii, so about half the corners are
-// reflex) of 10, 100 and 1000 corners. The baseline is one linear pass over the same corners
+// reflex) of 10 to 64,000 corners. The baseline is one linear pass over the same corners
 // (the shoelace area): the ratio of the two shows how triangulation grows with the corner
 // count independently of the machine. Complexity() fits the growth as well.
 // Goal: the triangulation grows as n log n, not with the square of the corners as cutting ear
-// after ear does: its time over the linear pass's at 1000 corners within 3 times that at 100
-// (n log n gives 1.5, the square 10; a reference: the product at another size). The cases run
-// nine times each, in turns.
+// after ear does: its time over the linear pass's at 64,000 corners within 3 times that at 6,400
+// (n log n gives 1.3, the square 10; a reference: the product at another size). Both sizes
+// outgrow a core's own caches, as smaller ones do not: on a machine whose shared cache other
+// processes fill, going from 100 to 1,000 corners cost four times as much per corner, from 1,000
+// to 10,000 twice. The cases run nine times each, in turns.
 
 #include "CaseTimes.h"
 #include "foundation/geometry/Triangulation.h"
@@ -57,8 +59,8 @@ void triangulateStarPolygon(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(baselineShoelaceArea)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
-BENCHMARK(triangulateStarPolygon)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(baselineShoelaceArea)->Arg(10)->Arg(100)->Arg(1000)->Arg(6400)->Arg(64000)->Complexity();
+BENCHMARK(triangulateStarPolygon)->Arg(10)->Arg(100)->Arg(1000)->Arg(6400)->Arg(64000)->Complexity();
 
 int main(int argc, char** argv)
 {
@@ -68,9 +70,9 @@ int main(int argc, char** argv)
     const auto share = [&times](const std::string& corners) {
         return times["triangulateStarPolygon/" + corners] / times["baselineShoelaceArea/" + corners];
     };
-    if (times.count("triangulateStarPolygon/1000") && times.count("triangulateStarPolygon/100") &&
-        times.count("baselineShoelaceArea/1000") && times.count("baselineShoelaceArea/100"))
-        reportGoalAtMost("geometry.triangulation_share_1000_per_100_corners", GoalBase::Reference,
-                         share("1000") / share("100"), 3);
+    if (times.count("triangulateStarPolygon/64000") && times.count("triangulateStarPolygon/6400") &&
+        times.count("baselineShoelaceArea/64000") && times.count("baselineShoelaceArea/6400"))
+        reportGoalAtMost("geometry.triangulation_share_64000_per_6400_corners", GoalBase::Reference,
+                         share("64000") / share("6400"), 3);
     return 0;
 }

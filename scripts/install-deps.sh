@@ -11,7 +11,7 @@ PACKAGES=(
   libogre-1.12-dev
   # XML, zip, compression, digests, DXF, HTTP
   librapidxml-dev libminizip-dev zlib1g-dev libssl-dev libdxflib-dev libcurl4-openssl-dev
-  # floors cut into triangles (constrained Delaunay triangulation)
+  # floors cut into triangles (CGAL's constrained Delaunay triangulation)
   libcgal-dev
   # the stand-in web service: HTTP server and QR codes
   libcpp-httplib-dev libqrencode-dev

@@ -1,26 +1,33 @@
 #include "foundation/geometry/Triangulation.h"
 
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_face_base_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Partition_traits_2.h>
 #include <CGAL/Polygon_2_algorithms.h>
-#include <CGAL/partition_2.h>
-#include <CGAL/property_map.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <utility>
 
 namespace {
 
-// A polygon that is not convex is cut into y-monotone pieces by a sweep (CGAL's partition, n log n)
-// and each piece into triangles in one pass along its two chains: the whole grows as n log n
-// whatever the shape, where cutting ear after ear grows with the square of the corners. The
-// kernel's exact predicates keep a corner a float's hair off a straight edge on its side of it.
+// A polygon that is not convex is cut by a constrained Delaunay triangulation of its corners
+// with its edges as constraints, where cutting ear after ear grows with the square of the
+// corners (CGAL's y-monotone partition, faster still, cut some outlines with level edges
+// wrongly). The kernel's exact predicates keep a corner a float's hair off a straight edge on
+// its side of it. The vertices know their corner; the faces whether they lie inside.
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Point = Kernel::Point_2;
-using PartitionTraits = CGAL::Partition_traits_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
-using Piece = PartitionTraits::Polygon_2;
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<std::uint32_t, Kernel>;
+using FaceInfo = CGAL::Triangulation_face_base_with_info_2<signed char, Kernel>;
+using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel, FaceInfo>;
+using Structure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
+// The outline is checked to be simple first: constraints that cross are a fault.
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::No_constraint_intersection_tag>;
+
+constexpr signed char kUnvisited = -1;
 
 double cross(const Vector2& o, const Vector2& a, const Vector2& b)
 {
@@ -69,78 +76,29 @@ void fan(std::size_t n, int orientation, TriangleList& triangles)
     }
 }
 
-// The sweep's order: higher first, and of two at one height the one further right.
-bool sweepsBefore(const Point& a, const Point& b)
+// Marks every face with how many constrained edges part it from the outside, modulo two: the
+// faces reached across an odd number lie inside the polygon.
+void markInside(Cdt& cdt)
 {
-    return a.y() > b.y() || (a.y() == b.y() && a.x() > b.x());
-}
-
-// Appends the triangles of a y-monotone piece (counter-clockwise, at least three corners): the
-// corners taken from the top down, each joined to the chain of those not yet cut off.
-void triangulateMonotone(const Piece& piece, const std::vector<Point>& points, TriangleList& triangles)
-{
-    const std::vector<std::size_t> ring(piece.vertices_begin(), piece.vertices_end());
-    const std::size_t m = ring.size();
-    const auto at = [&](std::size_t corner) -> const Point& { return points[corner]; };
-    const auto emit = [&](std::size_t a, std::size_t b, std::size_t c) {
-        if (CGAL::orientation(at(a), at(b), at(c)) == CGAL::CLOCKWISE)
-            std::swap(b, c);
-        append(triangles, a, b, c);
-    };
-    std::size_t top = 0;
-    std::size_t bottom = 0;
-    for (std::size_t i = 1; i < m; ++i) {
-        if (sweepsBefore(at(ring[i]), at(ring[top])))
-            top = i;
-        if (sweepsBefore(at(ring[bottom]), at(ring[i])))
-            bottom = i;
-    }
-    // Counter-clockwise from the top runs the left chain down to the bottom.
-    struct Corner {
-        std::size_t index;
-        bool left;
-    };
-    std::vector<Corner> left;
-    std::vector<Corner> right;
-    for (std::size_t i = top; i != bottom; i = (i + 1) % m)
-        left.push_back({ring[i], true});
-    for (std::size_t i = bottom; i != top; i = (i + 1) % m)
-        right.push_back({ring[i], false});
-    std::reverse(right.begin(), right.end());
-    std::vector<Corner> sorted;
-    sorted.reserve(m);
-    std::merge(left.begin(), left.end(), right.begin(), right.end(), std::back_inserter(sorted),
-               [&](const Corner& a, const Corner& b) { return sweepsBefore(at(a.index), at(b.index)); });
-
-    std::vector<Corner> chain{sorted[0], sorted[1]};
-    for (std::size_t j = 2; j + 1 < m; ++j) {
-        const Corner corner = sorted[j];
-        if (corner.left != chain.back().left) {
-            for (std::size_t k = 0; k + 1 < chain.size(); ++k)
-                emit(corner.index, chain[k].index, chain[k + 1].index);
-            const Corner last = chain.back();
-            chain = {last, corner};
-            continue;
+    for (auto face = cdt.all_faces_begin(); face != cdt.all_faces_end(); ++face)
+        face->info() = kUnvisited;
+    std::vector<Cdt::Face_handle> border{cdt.infinite_face()};
+    for (signed char inside = 0; !border.empty(); inside = static_cast<signed char>(1 - inside)) {
+        std::vector<Cdt::Face_handle> across;
+        while (!border.empty()) {
+            const Cdt::Face_handle face = border.back();
+            border.pop_back();
+            if (face->info() != kUnvisited)
+                continue;
+            face->info() = inside;
+            for (int i = 0; i < 3; ++i) {
+                const Cdt::Face_handle next = face->neighbor(i);
+                if (next->info() == kUnvisited)
+                    (cdt.is_constrained({face, i}) ? across : border).push_back(next);
+            }
         }
-        Corner last = chain.back();
-        chain.pop_back();
-        // Cut off what lies inside: the chain turns towards the piece's inside at `last`.
-        while (!chain.empty()) {
-            const Point& before = at(chain.back().index);
-            const bool inside = corner.left ? CGAL::left_turn(before, at(last.index), at(corner.index))
-                                            : CGAL::left_turn(at(corner.index), at(last.index), before);
-            if (!inside)
-                break;
-            emit(corner.index, last.index, chain.back().index);
-            last = chain.back();
-            chain.pop_back();
-        }
-        chain.push_back(last);
-        chain.push_back(corner);
+        border.swap(across);
     }
-    const Corner lowest = sorted[m - 1];
-    for (std::size_t k = 0; k + 1 < chain.size(); ++k)
-        emit(lowest.index, chain[k].index, chain[k + 1].index);
 }
 
 } // namespace
@@ -166,30 +124,34 @@ bool triangulatePolygon(const std::vector<Vector2>& corners, TriangleList& trian
         return true;
     }
 
-    std::vector<Point> points;
-    points.reserve(n);
+    std::vector<Point> outline;
+    outline.reserve(n);
     for (const Vector2& corner : corners)
-        points.emplace_back(corner.x, corner.y);
-    // The sweep needs an outline that neither crosses nor touches itself.
-    if (!CGAL::is_simple_2(points.begin(), points.end(), Kernel()))
+        outline.emplace_back(corner.x, corner.y);
+    // Neither crossing nor touching itself, and so no two corners in one place.
+    if (!CGAL::is_simple_2(outline.begin(), outline.end(), Kernel()))
         return false;
-    std::vector<std::size_t> ring(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ring[i] = i;
-    const CGAL::Orientation orientation = CGAL::orientation_2(points.begin(), points.end(), Kernel());
-    if (orientation == CGAL::COLLINEAR)
-        return false;
-    if (orientation == CGAL::CLOCKWISE)
-        std::reverse(ring.begin(), ring.end());
-    std::list<Piece> pieces;
-    CGAL::y_monotone_partition_2(ring.begin(), ring.end(), std::back_inserter(pieces),
-                                 PartitionTraits(CGAL::make_property_map(points)));
-    const std::size_t before = triangles.size();
-    for (const Piece& piece : pieces) {
-        if (piece.size() >= 3)
-            triangulateMonotone(piece, points, triangles);
+    // Each corner is found from the one before and joined to it at once: the walk and the edge
+    // cross only what lies between neighbours. (Inserting the corners all at once, sorted along a
+    // space-filling curve, made the edges of a star-shaped floor cross a number of triangles
+    // that grows with the root of the corners.)
+    Cdt cdt;
+    const Cdt::Vertex_handle first = cdt.insert(outline[0]);
+    first->info() = 0;
+    Cdt::Vertex_handle previous = first;
+    for (std::size_t i = 1; i < n; ++i) {
+        const Cdt::Vertex_handle vertex = cdt.insert(outline[i], previous->face());
+        vertex->info() = static_cast<std::uint32_t>(i);
+        cdt.insert_constraint(previous, vertex);
+        previous = vertex;
     }
-    return triangles.size() > before;
+    cdt.insert_constraint(previous, first);
+    markInside(cdt);
+    for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face) {
+        if (face->info() == 1)
+            append(triangles, face->vertex(0)->info(), face->vertex(1)->info(), face->vertex(2)->info());
+    }
+    return true;
 }
 
 void flipTriangleWinding(TriangleList& triangles)

@@ -160,6 +160,9 @@ TEST(TriangulatePolygon, Rooms)
         {"comb", comb(500, 1)},
         {"comb turned clockwise", reversed(transformed(comb(500, 1), 90, {3, 3}))},
         {"circle of nearly straight corners", circle(40000, 10)},
+        // Corners on one level and on one line: a sweep from the top down must still take
+        // them in an order that keeps every diagonal inside.
+        {"level edges, one continued by a corner", {{3, 4}, {2, 4}, {3, 0}, {0, 1}, {2, 3}, {1, 3}, {1, 6}, {5, 4}}},
         {"circle with a dent", [] {
              Polygon p = circle(4000, 10);
              p[1000] = p[1000] * 0.5f;
@@ -241,6 +244,79 @@ TEST(TriangulatePolygon, RandomSimplePolygons)
         ASSERT_TRUE(triangulatePolygon(polygon, triangles));
         expectTriangulation(polygon, triangles);
     }
+}
+
+// Which corners make a simple polygon, told apart without the triangulation: no two edges meet
+// but neighbours at their shared corner, exactly, on corners with integer coordinates.
+bool isSimpleOnGrid(const Polygon& p)
+{
+    const auto side = [](const Vector2& a, const Vector2& b, const Vector2& c) {
+        const double s = signedArea(a, b, c);
+        return (s > 0) - (s < 0);
+    };
+    const auto within = [](const Vector2& a, const Vector2& b, const Vector2& c) {
+        return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y
+            && c.y <= std::max(a.y, b.y);
+    };
+    const auto meet = [&](const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d) {
+        const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+        return (s1 * s2 < 0 && s3 * s4 < 0) || (s1 == 0 && within(a, b, c)) || (s2 == 0 && within(a, b, d))
+            || (s3 == 0 && within(c, d, a)) || (s4 == 0 && within(c, d, b));
+    };
+    // Two edges that share a corner s overlap when their other ends u and v lie in line with it
+    // on one side of it.
+    const auto fold = [&](const Vector2& u, const Vector2& s, const Vector2& v) {
+        return side(u, s, v) == 0 && (within(s, u, v) || within(s, v, u));
+    };
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            const Vector2 &a = p[i], &b = p[(i + 1) % n], &c = p[j], &d = p[(j + 1) % n];
+            if (j == i + 1 ? fold(a, b, d) : i == 0 && j == n - 1 ? fold(b, a, c) : meet(a, b, c, d))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Corners on a coarse grid, the crossings undone one by one: outlines full of level edges,
+// corners in line and corners that touch edges, as drawn rooms have. Each is cut into triangles
+// exactly when it is simple.
+TEST(TriangulatePolygon, RandomOutlinesOnACoarseGrid)
+{
+    int simple = 0;
+    for (unsigned seed = 1; seed <= 5000; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> at(0, seed % 4 ? 6 : 20);
+        const size_t n = 4 + seed % 40;
+        Polygon polygon;
+        for (size_t i = 0; i < n; ++i)
+            polygon.push_back({float(at(random)), float(at(random))});
+        for (bool crossed = true; crossed;) {
+            crossed = false;
+            for (size_t i = 0; i < n && !crossed; ++i) {
+                for (size_t j = i + 2; j < n && !crossed; ++j) {
+                    const Vector2 &a = polygon[i], &b = polygon[i + 1], &c = polygon[j], &d = polygon[(j + 1) % n];
+                    if (!(i == 0 && j == n - 1) && signedArea(a, b, c) * signedArea(a, b, d) < 0
+                        && signedArea(c, d, a) * signedArea(c, d, b) < 0) {
+                        std::reverse(polygon.begin() + i + 1, polygon.begin() + j + 1);
+                        crossed = true;
+                    }
+                }
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        TriangleList triangles;
+        const bool cut = triangulatePolygon(polygon, triangles);
+        ASSERT_EQ(cut, isSimpleOnGrid(polygon));
+        if (cut) {
+            ++simple;
+            expectTriangulation(polygon, triangles);
+        } else {
+            EXPECT_TRUE(triangles.empty());
+        }
+    }
+    EXPECT_GT(simple, 300);
 }
 
 // Rooms drawn at any angle: corners in the middle of a straight edge come out a hair to
