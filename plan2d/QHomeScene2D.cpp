@@ -1,6 +1,7 @@
 #include "plan2d/QHomeScene2D.h"
 
 #include "document/home/HomeDocument.h"
+#include "foundation/HomeEntityBase.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
 
@@ -17,7 +18,7 @@ constexpr int kGridLast = 45;
 constexpr qreal kGridZ = -100;
 } // namespace
 
-QHomeScene2D::QHomeScene2D(QObject* parent) : QGraphicsScene(parent)
+QHomeScene2D::QHomeScene2D(QObject* parent) : QGraphicsScene(parent), TickSlices::Job("plan items")
 {
     addGrid();
     m_connections.connectFunction(documentChanged, [this](HomeDocument* document) { onDocumentChanged(document); });
@@ -56,10 +57,48 @@ void QHomeScene2D::addGrid()
 void QHomeScene2D::onDocumentChanged(HomeDocument* document)
 {
     m_connections.connect(document->entityAdded, this, &QHomeScene2D::onEntityAdded, document);
+    m_connections.connect(document->loading, this, &QHomeScene2D::onDocumentLoading, document);
     m_connections.connect(document->clearing, this, &QHomeScene2D::onDocumentClearing, document);
 }
 
 void QHomeScene2D::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
+{
+    if (m_loading) {
+        m_waiting.emplace_back(entity);
+        return;
+    }
+    // In the order the entities came: items that overlap at one height stack in it.
+    finishItems();
+    makeItem(entity);
+}
+
+void QHomeScene2D::onDocumentLoading(HomeDocument*, bool loading)
+{
+    m_loading = loading;
+    if (!loading && !m_waiting.empty())
+        start();
+}
+
+void QHomeScene2D::finishItems()
+{
+    if (!m_waiting.empty())
+        finish();
+}
+
+bool QHomeScene2D::doUnit()
+{
+    while (!m_waiting.empty()) {
+        const WeakRef<HomeEntityBase> next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (HomeEntityBase* entity = next.get()) {
+            makeItem(entity);
+            return true;
+        }
+    }
+    return false;
+}
+
+void QHomeScene2D::makeItem(HomeEntityBase* entity)
 {
     if (QBaseHomeGraphicsItem* item = QBaseHomeGraphicsItem::createForEntity(entity, this))
         item->updateFromEntity();
@@ -67,6 +106,7 @@ void QHomeScene2D::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
 
 void QHomeScene2D::onDocumentClearing(HomeDocument* document)
 {
+    m_waiting.clear();
     // Left to follow their entities out, the items would be laid out again as the walls
     // joined to theirs end, each at a cost that grows with the scene. The scene keeps its
     // top-level items in the order they came and finds each one it loses by a search from

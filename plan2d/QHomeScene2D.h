@@ -1,8 +1,12 @@
 #pragma once
 
 #include "foundation/SignalSaferGroup.h"
+#include "foundation/TickSlices.h"
+#include "foundation/WeakRef.h"
 
 #include <QGraphicsScene>
+
+#include <deque>
 
 class HomeDocument;
 class HomeEntityBase;
@@ -11,7 +15,12 @@ class HomeEntityBase;
 // entity added to the document, made through the item registry. The items then follow
 // their entities by themselves; the scene keeps no list of them. When the document clears,
 // the scene takes the items of its entities down at once, before any entity ends.
-class QHomeScene2D : public QGraphicsScene {
+//
+// The items of the entities a load adds are made after it, in the order the entities came, a
+// slice at a time across application ticks (TickSlices), so that the event loop runs between
+// the slices however large the design. An entity added otherwise has the items still to come
+// made first, and its own at once.
+class QHomeScene2D : public QGraphicsScene, private TickSlices::Job {
     Q_OBJECT
 public:
     explicit QHomeScene2D(QObject* parent = nullptr);
@@ -22,7 +31,12 @@ public:
     // Starts listening to the document's new entities.
     void onDocumentChanged(HomeDocument* document);
     void onEntityAdded(HomeDocument* document, HomeEntityBase* entity);
+    void onDocumentLoading(HomeDocument* document, bool loading);
     void onDocumentClearing(HomeDocument* document);
+    // Makes the items still to come at once, for what needs the whole plan.
+    void finishItems();
+    // Items of entities a load added are still to come.
+    bool isMakingItems() const { return !m_waiting.empty(); }
 
 protected:
     // Every drag move is accepted, so that a file dragged over the plan can be dropped on
@@ -31,6 +45,12 @@ protected:
 
 private:
     void addGrid();
+    void makeItem(HomeEntityBase* entity);
+    // Makes the item of the next entity that waits.
+    bool doUnit() override;
+
+    bool m_loading = false;
+    std::deque<WeakRef<HomeEntityBase>> m_waiting;
 
     // The document outlives the scene; the scene's connections go with it.
     SignalSaferGroup m_connections;

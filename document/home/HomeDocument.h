@@ -36,6 +36,9 @@ public:
     // Announced by clear() before anything ends: a view of the whole document may take
     // itself down at once rather than follow each entity out.
     Signal<void(HomeDocument*)> clearing;
+    // Announced by a load with true before it adds the design's entities and with false once
+    // they are all in: a view may make its part of them afterwards, a slice at a time.
+    Signal<void(HomeDocument*, bool)> loading;
 
     // The one document; null until createCurrent has run.
     static HomeDocument* current();

@@ -212,10 +212,16 @@ bool HomeDocument::load(DesignFile& file)
     m_entitySet.reserve(m_entitySet.size() + loaded.size());
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->reserve(loaded.size());
-    for (HomeEntityBase* entity : loaded)
-        addEntity(entity);
-
-    loadEnv(root->first_node("envs"));
+    loading.emit(this, true);
+    try {
+        for (HomeEntityBase* entity : loaded)
+            addEntity(entity);
+        loadEnv(root->first_node("envs"));
+    } catch (...) {
+        loading.emit(this, false);
+        throw;
+    }
+    loading.emit(this, false);
     return true;
 }
 

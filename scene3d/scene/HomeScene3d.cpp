@@ -1,8 +1,7 @@
 #include "scene3d/scene/HomeScene3d.h"
 
 #include "document/home/HomeDocument.h"
-#include "foundation/DeferredCallQueue.h"
-#include "foundation/Log.h"
+#include "foundation/HomeEntityBase.h"
 #include "render/engine/RenderEngine.h"
 #include "render/meshes/ObjectMeshes.h"
 #include "scene3d/scene/ObjectBase3d.h"
@@ -10,19 +9,18 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 // After the slots of the default priority on the same signal.
 constexpr float LatePriority = 0.6f;
 } // namespace
 
-HomeScene3d::HomeScene3d(Signal<void(bool, bool)>* viewModeChanged)
+HomeScene3d::HomeScene3d(Signal<void(bool, bool)>* viewModeChanged) : TickSlices::Job("3D build")
 {
     m_connections.connect(documentChanged, this, &HomeScene3d::onDocumentChanged, nullptr, 0.5f);
     if (viewModeChanged)
         m_connections.connect(*viewModeChanged, this, &HomeScene3d::onViewModeChanged, nullptr, LatePriority);
-    m_connections.connect(RenderEngine::instance()->initialised, this, &HomeScene3d::initialisePending, nullptr,
+    m_connections.connect(RenderEngine::instance()->initialised, this, &HomeScene3d::onEngineReady, nullptr,
                           LatePriority);
 }
 
@@ -31,85 +29,79 @@ HomeScene3d::~HomeScene3d() = default;
 void HomeScene3d::onDocumentChanged(HomeDocument* document)
 {
     m_connections.connect(document->entityAdded, this, &HomeScene3d::onEntityAdded, document, 0.5f);
+    m_connections.connect(document->loading, this, &HomeScene3d::onDocumentLoading, document, 0.5f);
     m_connections.connect(document->clearing, this, &HomeScene3d::onDocumentClearing, document, 0.5f);
+}
+
+bool HomeScene3d::hasEngine() const
+{
+    return m_engineReady || RenderEngine::instance()->isInitialised();
 }
 
 bool HomeScene3d::isReady() const
 {
-    return m_show3d && (m_engineReady || RenderEngine::instance()->isInitialised());
+    return m_show3d && hasEngine();
 }
 
 void HomeScene3d::onEntityAdded(HomeDocument* document, HomeEntityBase* entity)
 {
+    if (isReady() && !m_loading)
+        make(document, entity);
+    else
+        m_waiting.push_back({document, entity});
+}
+
+void HomeScene3d::onDocumentLoading(HomeDocument*, bool loading)
+{
+    m_loading = loading;
+    if (!loading && isReady())
+        start();
+}
+
+void HomeScene3d::make(HomeDocument* document, HomeEntityBase* entity)
+{
     ObjectBase3d* object = ObjectBase3d::create(entity);
     if (!object)
         return;
-    if (isReady())
-        object->initialise();
-    else
-        m_pending.emplace_back(object);
     m_objects.push_back(object);
     m_nodeOwners[object->sceneNode()] = {m_created++, object, document};
     m_connections.connect(object->destroyed, this, &HomeScene3d::onObjectDestroyed, object, 0.5f);
+    object->initialise();
 }
 
 void HomeScene3d::onViewModeChanged(bool show3d, bool)
 {
     m_show3d = show3d;
-    if (isReady())
-        initialisePending();
+    if (isReady() && !m_loading)
+        start();
 }
 
-void HomeScene3d::initialisePending()
+void HomeScene3d::onEngineReady()
 {
     m_engineReady = true;
-    if (!m_slicePosted)
-        buildSlice();
+    // Even when the view was hidden again meanwhile.
+    if (!m_loading)
+        start();
 }
 
 void HomeScene3d::finishBuilding()
 {
-    while (isBuilding())
-        buildSlice();
+    if (hasEngine())
+        finish();
 }
 
-void HomeScene3d::buildSlice()
+bool HomeScene3d::doUnit()
 {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
-    const double start = seconds();
-    const double budget = m_sliceEnded == 0
-        ? kSliceSeconds
-        : std::clamp(start - m_sliceEnded, kSliceSeconds, kLongestSliceSeconds);
-    // Each missing model would otherwise be a line of log of its own.
-    LogSummary summary("3D build");
-    std::size_t built = 0;
-    // An object built here may add entities: their objects are built at once.
-    while (!m_pending.empty() && (built < kSliceObjects || seconds() - start < budget)) {
-        const WeakRef<ObjectBase3d> object = m_pending.front();
-        m_pending.pop_front();
-        if (object) {
-            object->initialise();
-            ++built;
+    // A build goes on while the plan alone shows; with the engine gone the rest waits.
+    while (hasEngine() && !m_waiting.empty()) {
+        const Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (HomeEntityBase* entity = next.entity.get()) {
+            make(next.document, entity);
+            return true;
         }
     }
-    m_sliceEnded = m_pending.empty() ? 0 : seconds();
-    postSlice();
-}
-
-void HomeScene3d::postSlice()
-{
-    if (m_slicePosted || !isBuilding())
-        return;
-    m_slicePosted = true;
-    DeferredCallQueue::post([this, alive = std::weak_ptr<char>(m_lifetime)] {
-        if (alive.expired())
-            return;
-        m_slicePosted = false;
-        // Hidden again or the engine gone meanwhile: the rest waits for the next show.
-        if (isReady())
-            buildSlice();
-    });
+    return false;
 }
 
 void HomeScene3d::onDocumentClearing(HomeDocument* document)
@@ -132,9 +124,9 @@ void HomeScene3d::onDocumentClearing(HomeDocument* document)
         for (auto object = ending.rbegin(); object != ending.rend(); ++object)
             (*object)->destroy();
     }
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [](const WeakRef<ObjectBase3d>& object) { return !object; }),
-                    m_pending.end());
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                   [document](const Waiting& w) { return w.document == document || !w.entity; }),
+                    m_waiting.end());
 }
 
 void HomeScene3d::onObjectDestroyed(DestroySender* object)

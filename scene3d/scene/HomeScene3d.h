@@ -4,13 +4,13 @@
 #include "foundation/Signal.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/SmallBlocks.h"
+#include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
 
 #include <OgreAxisAlignedBox.h>
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -24,15 +24,16 @@ class SceneNode;
 }
 
 // Puts the document into the 3D view: every entity that enters the document gets its 3D
-// object at once, built only when the 3D view is shown and the engine has its window.
-// Objects end themselves with their entities, except when their document clears: the
-// service then ends them all at once.
+// object, made and built once the engine has its window and the 3D view has shown; while the
+// plan alone shows the entity waits. Objects end themselves with their entities, except when
+// their document clears: the service then ends them all at once.
 //
-// The objects that waited are built in creation order in slices, one per application tick,
-// so that the event loop runs between them however large the design: the view shows what is
-// built and draws again as more comes. An entity added while the view is ready is built at
-// once, even during such a build.
-class HomeScene3d : public IService
+// The entities that waited, and those a load adds, get their objects in the order they came,
+// a slice at a time across application ticks (TickSlices), so that the event loop runs
+// between the slices however large the design: the view shows what is built and draws again
+// as more comes, and a build goes on when the plan alone shows again. An entity added
+// otherwise while the view is ready gets its object at once, even while such a build goes on.
+class HomeScene3d : public IService, private TickSlices::Job
 {
 public:
     static constexpr const char* Identifier = "TeJnJyEaE/O=";
@@ -45,49 +46,48 @@ public:
 
     void onDocumentChanged(HomeDocument* document);
     void onEntityAdded(HomeDocument* document, HomeEntityBase* entity);
+    void onDocumentLoading(HomeDocument* document, bool loading);
     // Ends the objects of the document's entities at once, before the entities end: followed
     // one by one, each wall's joints and openings would have it and its rooms rebuilt and
     // laid out anew as they went.
     void onDocumentClearing(HomeDocument* document);
     void onViewModeChanged(bool show3d, bool show2d);
-    // Starts building the objects that wait: a first slice now, the rest on later ticks.
-    void initialisePending();
-    // Builds every object that waits, at once: for those that need the whole scene built.
+    // The engine has its window: starts building what waits, a first slice now, even when the
+    // view was hidden again meanwhile.
+    void onEngineReady();
+    // Makes and builds every object that waits, at once: for what needs the whole scene.
     void finishBuilding();
-    // Objects wait to be built while the view is ready for them.
-    bool isBuilding() const { return isReady() && !m_pending.empty(); }
+    // A build of the entities that waited is under way.
+    bool isBuilding() const { return isScheduled(); }
+    // The entities still waiting for their objects (some may have ended meanwhile).
+    std::size_t waiting() const { return m_waiting.size(); }
     void onObjectDestroyed(DestroySender* object);
     // The object the picked node belongs to, with its bounds; bounds untouched when none.
     // Objects answer only for nodes in their own subtree, so only the objects whose nodes lie
     // on the path from the node to the root are asked, the earliest created first.
     ObjectBase3d* findObjectByNode(Ogre::SceneNode* node, Ogre::AxisAlignedBox& bounds);
 
-    const std::deque<WeakRef<ObjectBase3d>>& pending() const { return m_pending; }
     const std::vector<ObjectBase3d*>& objects() const { return m_objects; }
 
-    // A slice builds at least this many objects, and more until it has taken kSliceSeconds or
-    // as long as the event loop took since the slice before (its frames with what is built so
-    // far), but not longer than kLongestSliceSeconds: a design of a few hundred objects is
-    // built at once, and building takes at least about half of the time until it is done.
-    static constexpr std::size_t kSliceObjects = 256;
-    static constexpr double kSliceSeconds = 0.1;
-    static constexpr double kLongestSliceSeconds = 2.0;
-
 private:
+    bool hasEngine() const;
+    // The view shows and the engine has its window: new entities get their objects at once.
     bool isReady() const;
-    void buildSlice();
-    void postSlice();
+    // Makes and builds the object of the next entity that waits.
+    bool doUnit() override;
+    void make(HomeDocument* document, HomeEntityBase* entity);
 
     bool m_show3d = false;
     // The engine announced its render window (it does so once, when its own flag is set).
     bool m_engineReady = false;
-    // Waiting objects in creation order.
-    std::deque<WeakRef<ObjectBase3d>> m_pending;
-    bool m_slicePosted = false;
-    // When the last slice ended, on a monotonic clock in seconds; 0 before the first.
-    double m_sliceEnded = 0;
-    // A slice posted for a later tick runs only while the service lives.
-    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
+    // A load is adding its entities: they wait, to be built after it.
+    bool m_loading = false;
+    struct Waiting
+    {
+        HomeDocument* document;
+        WeakRef<HomeEntityBase> entity;
+    };
+    std::deque<Waiting> m_waiting;
     std::vector<ObjectBase3d*> m_objects;
     struct NodeOwner
     {

@@ -2,9 +2,15 @@
 #include "PlanItems.h"
 #include "PlanSamples.h"
 
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
 #include "plan2d/PlanItemRegistration.h"
+#include "plan2d/items/QPillarGraphicsItem.h"
 #include "plan2d/items/QWallGraphicsItem.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace PlanSamples;
 
@@ -36,6 +42,24 @@ private:
     private:
         int* m_layouts;
     };
+};
+
+// While it lives, pillars get plan items that take a millisecond each to make, so that a
+// slice's least time is spent before its least units are done, and that note the order of
+// their pillars.
+class SlowPillarItems {
+public:
+    SlowPillarItems()
+    {
+        QBaseHomeGraphicsItem::registerItemFactory(HomePillar::kTypeId, [this](HomeEntityBase* entity, QGraphicsScene* scene) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            made.push_back(entity);
+            return new QPillarGraphicsItem(nullptr, scene, static_cast<HomePillar*>(entity));
+        });
+    }
+    ~SlowPillarItems() { registerPlanItems(); }
+
+    std::vector<HomeEntityBase*> made;
 };
 
 } // namespace
@@ -173,4 +197,43 @@ TEST_F(PlanItemLifecycleTest, SceneGoneBeforeTheDocumentLeavesNoListener)
     wall->setPosition2({4, 0});
     addWall({0, 0}, {0, 2});
     wall->destroy();
+}
+
+// A design read from a file gets its plan items after the load, a slice per application tick
+// in the order its entities came, so that the event loop runs between the slices. An entity
+// added meanwhile has the items still to come made first (they stack in that order), one gone
+// before its turn gets none, and clearing the design drops what still waits.
+TEST_F(PlanItemLifecycleTest, ALoadsItemsComeInSlicesAfterItInTheOrderTheEntitiesCame)
+{
+    SlowPillarItems items;
+    DeferredCallQueue::run();
+    const auto load = [&] {
+        std::vector<HomeEntityBase*> loaded;
+        doc()->loading.emit(doc(), true);
+        for (int i = 0; i < int(TickSlices::kLeastUnits) * 2 + 40; ++i)
+            loaded.push_back(addPillar({float(i % 50), float(i / 50)}));
+        EXPECT_TRUE(items.made.empty());
+        doc()->loading.emit(doc(), false);
+        EXPECT_EQ(items.made.size(), TickSlices::kLeastUnits);
+        EXPECT_TRUE(scene()->isMakingItems());
+        return loaded;
+    };
+    std::vector<HomeEntityBase*> loaded = load();
+    loaded.back()->destroy();
+    loaded.pop_back();
+    loaded.push_back(addPillar({-1, -1}));
+    EXPECT_FALSE(scene()->isMakingItems());
+    EXPECT_EQ(items.made, loaded);
+    for (HomeEntityBase* entity : loaded)
+        EXPECT_EQ(itemsOf(scene(), entity).size(), 1u);
+
+    doc()->clear();
+    items.made.clear();
+    const int empty = scene()->items().size();
+    load();
+    doc()->clear();
+    EXPECT_FALSE(scene()->isMakingItems());
+    DeferredCallQueue::run();
+    EXPECT_EQ(items.made.size(), TickSlices::kLeastUnits);
+    EXPECT_EQ(scene()->items().size(), empty);
 }

@@ -1,6 +1,6 @@
 // DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
-// engine), opening the design, showing it in 3D, running until the GUI thread is idle and
-// closing the window as the program's end does. Prints one line of figures: the GUI thread's
+// engine), opening the design, showing it in 3D, waiting for its plan items and 3D objects,
+// running until the GUI thread is idle and closing the window as the program's end does. Prints one line of figures: the GUI thread's
 // processor time and the wall time of each step, how long the event loop was kept from running
 // in all and at most at once (the GUI thread also waits for the software renderer's threads),
 // the peak memory of the process, and the text of any message box shown (a refusal).
@@ -10,9 +10,14 @@
 #include "app/QDomivoApp.h"
 #include "app/Services.h"
 #include "foundation/Files.h"
+#include "foundation/ServiceRegistry.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
+#include "plan2d/QHomeScene2D.h"
 #include "render/engine/DeviceCheck.h"
 #include "render/engine/IView3DService.h"
 #include "render/engine/RenderEngine.h"
+#include "scene3d/scene/HomeScene3d.h"
 #include "scene3d/tools/CameraHandler.h"
 #include "ui/GraphicsDeviceCheck.h"
 #include "web/HttpTransport.h"
@@ -159,6 +164,18 @@ int main(int argc, char** argv)
     const double firstPeak = peakMiB();
     std::fprintf(stderr, "probe: first frame after %.2fs\n", first.cpu);
 
+    // A large design's plan items and 3D objects come a slice per tick after the open and the
+    // first frame: until they are all there.
+    auto* scene3d = dynamic_cast<HomeScene3d*>(ServiceRegistry::instance()->getService(HomeScene3d::Identifier));
+    IView2D* view2d = IViewService2D::registeredView();
+    auto* plan = view2d ? qobject_cast<QHomeScene2D*>(view2d->scene()) : nullptr;
+    const qint64 blockedBeforeBuilt = stall.blockedMs;
+    const Step built = measure([&] {
+        while ((scene3d && scene3d->isBuilding()) || (plan && plan->isMakingItems()))
+            pump(50);
+    });
+    const qint64 builtBlocked = stall.blockedMs - blockedBeforeBuilt;
+
     // Until the GUI thread has used less than a tenth of a second in two seconds and the event
     // loop was not kept waiting longer either, or a minute.
     const int firstFrames = frames;
@@ -207,9 +224,10 @@ int main(int argc, char** argv)
         RenderEngine::instance()->shutdown();
     });
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
-                "settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | redraw %.2fs wall | longest stall %.2fs | "
+                "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | redraw %.2fs wall | longest stall %.2fs | "
                 "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | message: %s\n",
-                open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, settle.cpu,
+                open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
+                builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, close.cpu, close.wall,
                 peakMiB(), firstFrames, frames - firstFrames,
                 message.isEmpty() ? "none" : message.toUtf8().constData());

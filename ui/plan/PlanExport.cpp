@@ -6,6 +6,7 @@
 #include "foundation/Files.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
+#include "plan2d/QHomeScene2D.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/PlainText.h"
 
@@ -48,6 +49,9 @@ QPixmap planImage(QGraphicsScene* scene, const Box2d& bounds)
 {
     if (!scene || bounds.isEmpty())
         return QPixmap();
+    // A design just opened may still have items to come.
+    if (auto* plan = qobject_cast<QHomeScene2D*>(scene))
+        plan->finishItems();
     const Vector2 size = bounds.size();
     const double width = double(size.x) * kScenePerMetre + kMargin;
     const double height = double(size.y) * kScenePerMetre + kMargin;

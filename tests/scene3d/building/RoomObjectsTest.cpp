@@ -90,13 +90,16 @@ TEST_F(RoomObjectsTest, AnAreaIsBuiltOnceItHasThreeCornersAndKeepsItsMeshAfterwa
     EXPECT_EQ(object->mesh()->getSubMesh(0)->indexData->indexCount, 3u);
 }
 
-// Objects made while only the plan is shown, or an area that never had three corners, hold
-// no mesh or box: they must end without giving back what they do not have.
+// An area that never had three corners holds no mesh or box, and entities added while only
+// the plan is shown have no object yet: all must end without giving back what they do not
+// have, and those that waited get no object when the view shows again.
 TEST_F(RoomObjectsTest, ObjectsNeverBuiltEndCleanly)
 {
     auto* shownArea = new HomeArea;
     corner(shownArea, {0, 0});
     document->addEntity(shownArea);
+    const WeakRef<ObjectBase3d> shownObject(objectOf<ObjectBase3d>(shownArea));
+    ASSERT_TRUE(shownObject);
     viewModeChanged.emit(false, true);
     auto* area = new HomeArea;
     for (Vector2 p : {Vector2(0, 0), Vector2(3, 0), Vector2(3, 3)})
@@ -106,18 +109,14 @@ TEST_F(RoomObjectsTest, ObjectsNeverBuiltEndCleanly)
         if (e != shownArea)
             document->addEntity(e);
     }
-    std::vector<WeakRef<ObjectBase3d>> objects;
-    for (HomeEntityBase* e : entities) {
-        objects.emplace_back(objectOf<ObjectBase3d>(e));
-        ASSERT_TRUE(objects.back());
-    }
-    EXPECT_FALSE(objects[1]->isInitialised());
+    EXPECT_EQ(scene3d->objects().size(), 1u);
     const size_t meshes = meshCount();
     for (HomeEntityBase* e : entities)
         e->destroy();
-    for (const WeakRef<ObjectBase3d>& object : objects)
-        EXPECT_FALSE(object);
+    EXPECT_FALSE(shownObject);
     EXPECT_EQ(meshCount(), meshes);
+    viewModeChanged.emit(true, false);
+    EXPECT_TRUE(scene3d->objects().empty());
 }
 
 TEST_F(RoomObjectsTest, AnAreaGivesItsMeshBackWhenItEnds)

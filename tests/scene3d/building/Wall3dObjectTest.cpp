@@ -166,9 +166,10 @@ TEST_F(Wall3dObjectTest, AWallFirstShownWithItsOpeningsCutsTheirHoles)
     HomeWall* wall = addWall({0, 0}, {6, 0});
     addOpening<HomeWindow>(wall, 3.5f, 1.2f, 1.2f, 0.9f);
     addOpening<HomeDoor>(wall, 1.0f, 0.8f, 2.0f, 0.0f);
-    auto* object = objectOf<Wall3dObject>(wall);
-    EXPECT_FALSE(object->isInitialised());
+    EXPECT_EQ(objectOf<Wall3dObject>(wall), nullptr);
     viewModeChanged.emit(true, false);
+    auto* object = objectOf<Wall3dObject>(wall);
+    ASSERT_NE(object, nullptr);
     ASSERT_TRUE(object->isInitialised());
     EXPECT_EQ(object->children().size(), 2u);
     ASSERT_EQ(object->quadSets().size(), 5u);

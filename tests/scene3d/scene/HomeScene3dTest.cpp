@@ -12,6 +12,7 @@
 #include "scene3d/scene/HomeScene3d.h"
 
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/TickSlices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -80,20 +81,33 @@ protected:
     std::unique_ptr<HomeDocument> document;
 };
 
-TEST_F(HomeScene3dTest, ObjectsMadeWhileOnly2dIsShownAreBuiltOnceTheEngineIsReady)
+// The entity's object, or null.
+CountingObject* objectOf(const HomeScene3d& service, const HomeEntityBase* entity)
 {
-    CountingObject* a = add(new HomePillar);
-    CountingObject* b = add(new HomePillar);
+    for (ObjectBase3d* object : service.objects()) {
+        if (object->entity() == entity)
+            return static_cast<CountingObject*>(object);
+    }
+    return nullptr;
+}
+
+TEST_F(HomeScene3dTest, EntitiesAddedWhileOnly2dIsShownGetTheirObjectsOnceTheEngineIsReady)
+{
+    auto* a = new HomePillar;
+    auto* b = new HomePillar;
+    add(a);
+    add(b);
     add(new HomeText);
-    ASSERT_EQ(service->objects().size(), 2u);
-    EXPECT_EQ(a->builds + b->builds, 0);
+    EXPECT_TRUE(service->objects().empty());
+    EXPECT_EQ(service->waiting(), 3u);
 
     viewModeChanged.emit(true, false);
-    EXPECT_EQ(a->builds, 0);
+    EXPECT_TRUE(service->objects().empty());
     engineReady();
-    EXPECT_EQ(a->builds, 1);
-    EXPECT_EQ(b->builds, 1);
-    EXPECT_TRUE(service->pending().empty());
+    ASSERT_EQ(service->objects().size(), 2u); // texts have no object
+    EXPECT_EQ(objectOf(*service, a)->builds, 1);
+    EXPECT_EQ(objectOf(*service, b)->builds, 1);
+    EXPECT_EQ(service->waiting(), 0u);
 }
 
 TEST_F(HomeScene3dTest, AnEntityAddedWhileReadyIsBuiltInsideTheAdd)
@@ -101,43 +115,53 @@ TEST_F(HomeScene3dTest, AnEntityAddedWhileReadyIsBuiltInsideTheAdd)
     viewModeChanged.emit(true, false);
     engineReady();
     CountingObject* a = add(new HomePillar);
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->builds, 1);
-    EXPECT_TRUE(service->pending().empty());
+    EXPECT_EQ(service->waiting(), 0u);
 }
 
 TEST_F(HomeScene3dTest, AnObjectAddedToALayerHiddenIn3dIsMadeHidden)
 {
     document->createDefaults();
     document->findLayer(0)->setVisible(false, true); // the pillars' layer
+    auto* waited = new HomePillar;
+    add(waited);
+    viewModeChanged.emit(true, false);
+    engineReady();
     CountingObject* late = add(new HomePillar);
     ASSERT_NE(late, nullptr);
     EXPECT_FALSE(late->isVisible());
+    ASSERT_NE(objectOf(*service, waited), nullptr);
+    EXPECT_FALSE(objectOf(*service, waited)->isVisible());
 }
 
-TEST_F(HomeScene3dTest, AnObjectDestroyedWhilePendingLeavesNothingBehind)
+TEST_F(HomeScene3dTest, AnEntityDestroyedWhileWaitingGetsNoObject)
 {
     auto* doomed = new HomePillar;
+    auto* kept = new HomePillar;
     add(doomed);
-    CountingObject* kept = add(new HomePillar);
+    add(kept);
     doomed->destroy();
-    ASSERT_EQ(service->objects().size(), 1u);
-    EXPECT_EQ(service->objects().front(), kept);
     viewModeChanged.emit(true, false);
     engineReady();
-    EXPECT_EQ(kept->builds, 1);
+    ASSERT_EQ(service->objects().size(), 1u);
+    EXPECT_EQ(service->objects().front()->entity(), kept);
+    EXPECT_EQ(objectOf(*service, kept)->builds, 1);
 }
 
-TEST_F(HomeScene3dTest, Switching2dAnd3dNeverBuildsTwiceAndObjectsWaitWhile2dIsShown)
+TEST_F(HomeScene3dTest, Switching2dAnd3dNeverBuildsTwiceAndEntitiesWaitWhile2dIsShown)
 {
     viewModeChanged.emit(true, false);
     engineReady();
     CountingObject* a = add(new HomePillar);
     viewModeChanged.emit(false, true);
-    CountingObject* b = add(new HomePillar);
-    EXPECT_EQ(b->builds, 0);
+    auto* b = new HomePillar;
+    add(b);
+    EXPECT_EQ(objectOf(*service, b), nullptr);
     viewModeChanged.emit(true, false);
     EXPECT_EQ(a->builds, 1);
-    EXPECT_EQ(b->builds, 1);
+    ASSERT_NE(objectOf(*service, b), nullptr);
+    EXPECT_EQ(objectOf(*service, b)->builds, 1);
 }
 
 // A design opened while only the plan shows has its objects built together when the 3D view
@@ -158,13 +182,15 @@ TEST_F(HomeScene3dTest, ObjectsBuiltTogetherOnceReadyLeaveAFewLinesOfLog)
     EXPECT_TRUE(log.contains("3D build: 200 lines of the kind \"test object %d: no model\"")) << log.constData();
 }
 
-TEST_F(HomeScene3dTest, TheEngineStartBuildsPendingObjectsEvenWhen3dWasHiddenAgain)
+TEST_F(HomeScene3dTest, TheEngineStartBuildsWaitingEntitiesEvenWhen3dWasHiddenAgain)
 {
-    CountingObject* a = add(new HomePillar);
+    auto* a = new HomePillar;
+    add(a);
     viewModeChanged.emit(true, false);
     viewModeChanged.emit(false, true);
     engineReady();
-    EXPECT_EQ(a->builds, 1);
+    ASSERT_NE(objectOf(*service, a), nullptr);
+    EXPECT_EQ(objectOf(*service, a)->builds, 1);
 }
 
 // Clearing a design takes its objects down before any of its entities ends, so that none
@@ -204,7 +230,7 @@ TEST_F(HomeScene3dTest, SeventyThousandObjectsShownIn3dClearWithEveryNodeAndOnly
     for (size_t i = 0; i < Objects; ++i)
         document->addEntity(new HomePillar);
     ASSERT_EQ(service->objects().size(), Objects);
-    EXPECT_TRUE(service->pending().empty());
+    EXPECT_EQ(service->waiting(), 0u);
     EXPECT_LT(longestChildList(root), 1000u);
 
     document->clear();
@@ -280,8 +306,8 @@ TEST_F(HomeScene3dTest, FindObjectByNodeAsksTheOwnersOnTheNodesPathInCreationOrd
 
 // A design waiting for the 3D view is built a slice at a time, one slice per application tick,
 // so that the event loop runs between them: the first slice builds its least number of
-// objects (each slow, so the slice's time is spent by then), the rest follow in creation order
-// on later ticks, each object once.
+// objects (each slow, so the slice's time is spent by then), the rest follow in the order the
+// entities came on later ticks, each object once.
 class HomeScene3dSlicesTest : public HomeScene3dTest
 {
 protected:
@@ -291,33 +317,44 @@ protected:
         ObjectBase3d::registerCreator(7, [](HomeEntityBase* e) { return new SlowObject(e); });
         SlowObject::order.clear();
         DeferredCallQueue::run();
-        for (std::size_t i = 0; i < Objects; ++i)
-            add(new HomePillar);
-        created = service->objects();
+        for (std::size_t i = 0; i < Objects; ++i) {
+            entities.push_back(new HomePillar);
+            add(entities.back());
+        }
     }
     std::size_t built() const { return SlowObject::order.size(); }
+    // The entities of the objects built, in the order they were built.
+    std::vector<HomeEntityBase*> builtEntities() const
+    {
+        std::vector<HomeEntityBase*> out;
+        for (ObjectBase3d* object : SlowObject::order)
+            out.push_back(object->entity());
+        return out;
+    }
+    void tickUntilBuilt()
+    {
+        for (int ticks = 0; service->isBuilding() && ticks < 1000; ++ticks)
+            DeferredCallQueue::run();
+    }
 
-    static constexpr std::size_t Objects = HomeScene3d::kSliceObjects * 2 + 40;
-    std::vector<ObjectBase3d*> created;
+    static constexpr std::size_t Objects = TickSlices::kLeastUnits * 2 + 40;
+    std::vector<HomeEntityBase*> entities;
 };
 
-TEST_F(HomeScene3dSlicesTest, ObjectsWaitingForTheViewAreBuiltInSlicesAcrossTicksInCreationOrder)
+TEST_F(HomeScene3dSlicesTest, EntitiesWaitingForTheViewAreBuiltInSlicesAcrossTicksInTheOrderTheyCame)
 {
     viewModeChanged.emit(true, false);
     engineReady();
-    EXPECT_EQ(built(), HomeScene3d::kSliceObjects);
+    EXPECT_EQ(built(), TickSlices::kLeastUnits);
     EXPECT_TRUE(service->isBuilding());
-    EXPECT_EQ(service->pending().size(), Objects - HomeScene3d::kSliceObjects);
+    EXPECT_EQ(service->waiting(), Objects - TickSlices::kLeastUnits);
 
-    int ticks = 0;
-    while (service->isBuilding() && ticks < 100) {
-        DeferredCallQueue::run();
-        ++ticks;
-    }
-    EXPECT_GE(ticks, 1);
+    DeferredCallQueue::run();
+    EXPECT_GT(built(), TickSlices::kLeastUnits);
+    tickUntilBuilt();
     EXPECT_FALSE(service->isBuilding());
-    EXPECT_EQ(SlowObject::order, created);
-    for (ObjectBase3d* object : created)
+    EXPECT_EQ(builtEntities(), entities);
+    for (ObjectBase3d* object : service->objects())
         EXPECT_EQ(static_cast<SlowObject*>(object)->builds, 1);
 }
 
@@ -327,45 +364,65 @@ TEST_F(HomeScene3dSlicesTest, FinishBuildingBuildsTheRestAtOnceAndTheTicksAfterB
     engineReady();
     service->finishBuilding();
     EXPECT_FALSE(service->isBuilding());
-    EXPECT_EQ(SlowObject::order, created);
+    EXPECT_EQ(builtEntities(), entities);
     DeferredCallQueue::run();
     EXPECT_EQ(built(), Objects);
 }
 
-// What the user does while the design is being built: the objects of entities removed (an
-// undone add, a delete) are never built, an entity added is built at once, hiding the view
-// holds the rest until it shows again, and clearing the design leaves nothing to build.
+// A design opened while the 3D view shows: its entities wait while the load adds them, and
+// their objects come in slices after it, as when the view first shows.
+TEST_F(HomeScene3dSlicesTest, ALoadWhileTheViewShowsHasItsObjectsBuiltInSlicesAfterIt)
+{
+    viewModeChanged.emit(true, false);
+    engineReady();
+    service->finishBuilding();
+    SlowObject::order.clear();
+    document->loading.emit(document.get(), true);
+    std::vector<HomeEntityBase*> loaded;
+    for (std::size_t i = 0; i < Objects; ++i) {
+        loaded.push_back(new HomePillar);
+        add(loaded.back());
+    }
+    EXPECT_EQ(built(), 0u);
+    document->loading.emit(document.get(), false);
+    EXPECT_EQ(built(), TickSlices::kLeastUnits);
+    tickUntilBuilt();
+    EXPECT_EQ(builtEntities(), loaded);
+}
+
+// What the user does while the design is being built: the entities removed (an undone add, a
+// delete) get no object, an entity added is built at once, showing the plan alone lets the
+// build go on, and clearing the design leaves nothing to build.
 TEST_F(HomeScene3dSlicesTest, EditsHidingAndClearingWhileBuilding)
 {
     viewModeChanged.emit(true, false);
     engineReady();
-    HomeEntityBase* doomed = created.back()->entity();
+    HomeEntityBase* doomed = entities.back();
+    entities.pop_back();
     doomed->destroy();
-    CountingObject* late = add(new HomePillar);
-    EXPECT_EQ(late->builds, 1);
+    auto* late = new HomePillar;
+    add(late);
+    ASSERT_NE(objectOf(*service, late), nullptr);
+    EXPECT_EQ(objectOf(*service, late)->builds, 1);
 
     viewModeChanged.emit(false, true);
-    DeferredCallQueue::run();
-    EXPECT_EQ(built(), HomeScene3d::kSliceObjects + 1);
-    EXPECT_FALSE(service->pending().empty());
-
-    viewModeChanged.emit(true, false);
-    service->finishBuilding();
+    tickUntilBuilt();
     EXPECT_EQ(built(), Objects); // the removed one left out, the late one counted
-    EXPECT_EQ(std::count(SlowObject::order.begin(), SlowObject::order.end(), late), 1);
+    entities.insert(entities.begin() + TickSlices::kLeastUnits, late);
+    EXPECT_EQ(builtEntities(), entities);
 
-    viewModeChanged.emit(false, true);
     for (std::size_t i = 0; i < Objects; ++i)
         add(new HomePillar);
     viewModeChanged.emit(true, false);
     ASSERT_TRUE(service->isBuilding());
     document->clear();
-    EXPECT_TRUE(service->pending().empty());
+    EXPECT_EQ(service->waiting(), 0u);
     EXPECT_TRUE(service->objects().empty());
     DeferredCallQueue::run();
+    EXPECT_FALSE(service->isBuilding());
 }
 
-// A slice posted for the next tick finds the service gone: it does nothing.
+// A slice posted for the next tick finds the service gone: it builds nothing.
 TEST_F(HomeScene3dSlicesTest, ASliceLeftPostedWhenTheServiceEndsDoesNothing)
 {
     viewModeChanged.emit(true, false);
@@ -373,6 +430,6 @@ TEST_F(HomeScene3dSlicesTest, ASliceLeftPostedWhenTheServiceEndsDoesNothing)
     ASSERT_TRUE(service->isBuilding());
     service.reset();
     DeferredCallQueue::run();
-    EXPECT_EQ(built(), HomeScene3d::kSliceObjects);
+    EXPECT_EQ(built(), TickSlices::kLeastUnits);
     service = std::make_unique<HomeScene3d>(&viewModeChanged);
 }
