@@ -42,6 +42,13 @@ public:
     // the whole string out, at the load and again whenever it draws the text.
     static constexpr std::size_t kTextBytesPerUnit = 96;
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    // Lines of a text that weigh a unit beside its bytes: the plan lays out and draws each
+    // line on its own, so that a text of thousands of short lines costs many times a text of
+    // one line of the same bytes.
+    static constexpr std::size_t kTextLinesPerUnit = 16; // CALIBRATE
+    // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
+    // and line separators.
+    static std::size_t textLines(std::string_view text);
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
     static constexpr std::size_t kStringBytesPerUnit = 8192;
     // What a furniture object's custom model weighs: each part is an engine entity and a node,
@@ -53,6 +60,14 @@ public:
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
     using EmbeddedFiles = std::function<QByteArray(const QString& name)>;
+    // The strokes (DxfSymbol::strokeCount) of the drawing the design embeds for a symbol URL,
+    // 0 when it embeds none: the shipped symbols are small drawings, the same in every design.
+    using SymbolDrawings = std::function<std::size_t(const QString& url)>;
+    // What a furniture object's embedded symbol drawing weighs: read and made into paths once
+    // (symbolDrawingUnits), and drawn into a picture of the plan view once for each size and
+    // turn objects show it at (symbolPictureUnits); each object then draws that picture.
+    static std::size_t symbolDrawingUnits(std::size_t strokes);
+    static std::size_t symbolPictureUnits(std::size_t strokes);
 
     // What is made once however many entities use it (a picture decoded, a mesh read): its
     // units count once per design, with the first entity that uses it.
@@ -66,9 +81,10 @@ public:
         std::vector<Shared> shared;
     };
 
-    // The archive holds the part lists and meshes the objects' custom models name.
-    explicit EntityHoldings(const ZipArchive& archive);
-    explicit EntityHoldings(EmbeddedFiles embedded);
+    // The archive holds the part lists and meshes the objects' custom models name; drawings
+    // tells the symbol drawings the design embeds (none weighed without it).
+    explicit EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings = {});
+    explicit EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings = {});
     EntityHoldings(const EntityHoldings&) = delete;
     EntityHoldings& operator=(const EntityHoldings&) = delete;
 
@@ -89,7 +105,11 @@ private:
     Model model(const QString& name);
     std::size_t subMeshes(const QString& mesh);
 
+    // The units of the object's embedded symbol drawing.
+    void weighSymbol(const rapidxml::xml_node<>& object, Weight& weight) const;
+
     EmbeddedFiles m_embedded;
+    SymbolDrawings m_drawings;
     // The shared work counted so far by unitsOf.
     QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.

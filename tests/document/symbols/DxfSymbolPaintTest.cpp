@@ -221,3 +221,28 @@ TEST(DxfSymbolPaint, ASymbolWithoutGeometryPaintsNothing)
     });
     EXPECT_EQ(litCount(image), 0);
 }
+
+// The strokes enclose nothing: whatever brush the painter holds (a plan item's background),
+// the inside of an open zigzag stays as it was, drawn as it is or scaled into the plan.
+TEST(DxfSymbolPaint, StrokesAreNeverFilled)
+{
+    auto symbol = symbolFromXml(R"(<DxfSymbol><polys><DL_PolylineData flags="0" number="3">
+        <Vertex x="20" y="20"/><Vertex x="100" y="180"/><Vertex x="180" y="20"/></DL_PolylineData></polys></DxfSymbol>)");
+    ASSERT_TRUE(symbol);
+    const auto withBrush = [&](auto paint) {
+        return painted([&](QPainter& p) {
+            p.setBrush(Qt::red);
+            paint(p);
+        });
+    };
+    const QImage asStored = withBrush([&](QPainter& p) { symbol->paint(&p); });
+    const QImage scaled = withBrush([&](QPainter& p) {
+        p.translate(100, 100);
+        symbol->paintScaled(&p, Vector2(1000.0f / 70, 1000.0f / 70)); // a millimetre a pixel
+    });
+    for (const QImage* image : {&asStored, &scaled}) {
+        EXPECT_TRUE(litNear(*image, {100, 180}) || litNear(*image, {100, 20})) << "the zigzag's tip is drawn";
+        EXPECT_EQ(QColor(image->pixel(100, 60)), QColor(Qt::black)) << "inside the zigzag";
+        EXPECT_EQ(QColor(image->pixel(100, 140)), QColor(Qt::black));
+    }
+}
