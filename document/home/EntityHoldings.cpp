@@ -185,15 +185,22 @@ const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std
     return nullptr;
 }
 
-// CALIBRATE
+// Measured with DesignProbe (open, plan painted, shown in 3D) over one object showing an
+// embedded drawing of 50,000 and 190,000 lines, 10 and 40 objects each turned its own way
+// showing one of 20,000 lines, and 20,000 pillars in the same run: reading a drawing (its
+// tree, its records, its icon in the symbol browser, its strokes made into paths) took the
+// GUI thread 8.3 us a line, a nineteenth of a pillar's 0.16 ms, and 190 bytes, a ninetieth of
+// a pillar's memory; a picture of it at the plan's first scale 1.25 us a line, a 130th of a
+// pillar's time; the plan's closest view costs a picture up to eight times that, and never
+// more than the plan's bound on a picture's strokes times pixels (about half a second).
 std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
 {
-    return strokes / 40;
+    return strokes / 16;
 }
 
 std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes)
 {
-    return strokes / 20;
+    return strokes / 128;
 }
 
 EntityHoldings::EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings)

@@ -42,10 +42,12 @@ public:
     // the whole string out, at the load and again whenever it draws the text.
     static constexpr std::size_t kTextBytesPerUnit = 96;
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
-    // Lines of a text that weigh a unit beside its bytes: the plan lays out and draws each
-    // line on its own, so that a text of thousands of short lines costs many times a text of
-    // one line of the same bytes.
-    static constexpr std::size_t kTextLinesPerUnit = 16; // CALIBRATE
+    // Lines of a text that weigh a unit beside its bytes: the plan lays each line out on its
+    // own, so that a text of thousands of short lines costs many times a text of one line of
+    // the same bytes. Measured with DesignProbe over 20 texts of 32,768 lines and 20 of one
+    // line of the same bytes beside 20,000 pillars in the same run: a line took the GUI thread
+    // 4.4 us, a 37th of a pillar's time, and 107 bytes, a 160th of its memory.
+    static constexpr std::size_t kTextLinesPerUnit = 32;
     // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
     // and line separators.
     static std::size_t textLines(std::string_view text);

@@ -221,11 +221,12 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     // picture of its own. A drawing no object shows, or one the design does not embed, weighs
     // nothing here.
     {
-        const QByteArray drawing = embeddedDrawing("embed:s.dxf", drawingLines);
+        // The fewest lines whose picture weighs more than a unit.
+        const std::size_t lines = countsAround(1, EntityHoldings::symbolPictureUnits).second;
+        const QByteArray drawing = embeddedDrawing("embed:s.dxf", lines);
         const std::size_t object = DesignFile::entityUnits("HomeObject");
-        const std::size_t picture = EntityHoldings::symbolPictureUnits(drawingLines);
-        ASSERT_GT(picture, 0u);
-        const std::size_t room = 3 * object + drawingWeight(drawingLines) + picture;
+        const std::size_t picture = EntityHoldings::symbolPictureUnits(lines);
+        const std::size_t room = 3 * object + drawingWeight(lines) + picture;
         const QByteArray objectsOfTwoTurns = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90");
         EXPECT_EQ(refusal(filler(room) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::None);
         EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
