@@ -223,11 +223,13 @@ TEST(DxfSymbolPaint, ASymbolWithoutGeometryPaintsNothing)
 }
 
 // The strokes enclose nothing: whatever brush the painter holds (a plan item's background),
-// the inside of an open zigzag stays as it was, drawn as it is or scaled into the plan.
+// the inside of a circle and of an open arc stays as it was, drawn as stored or scaled into
+// the plan.
 TEST(DxfSymbolPaint, StrokesAreNeverFilled)
 {
-    auto symbol = symbolFromXml(R"(<DxfSymbol><polys><DL_PolylineData flags="0" number="3">
-        <Vertex x="20" y="20"/><Vertex x="100" y="180"/><Vertex x="180" y="20"/></DL_PolylineData></polys></DxfSymbol>)");
+    auto symbol = symbolFromXml(R"(<DxfSymbol>
+        <circles><DL_CircleData cx="60" cy="100" radius="40"/></circles>
+        <arcs><DL_ArcData cx="140" cy="100" radius="40" angle1="0" angle2="180"/></arcs></DxfSymbol>)");
     ASSERT_TRUE(symbol);
     const auto withBrush = [&](auto paint) {
         return painted([&](QPainter& p) {
@@ -241,8 +243,8 @@ TEST(DxfSymbolPaint, StrokesAreNeverFilled)
         symbol->paintScaled(&p, Vector2(1000.0f / 70, 1000.0f / 70)); // a millimetre a pixel
     });
     for (const QImage* image : {&asStored, &scaled}) {
-        EXPECT_TRUE(litNear(*image, {100, 180}) || litNear(*image, {100, 20})) << "the zigzag's tip is drawn";
-        EXPECT_EQ(QColor(image->pixel(100, 60)), QColor(Qt::black)) << "inside the zigzag";
-        EXPECT_EQ(QColor(image->pixel(100, 140)), QColor(Qt::black));
+        EXPECT_TRUE(litNear(*image, {100, 100})) << "where the circle meets the arc";
+        EXPECT_EQ(QColor(image->pixel(60, 100)), QColor(Qt::black)) << "inside the circle";
+        EXPECT_EQ(QColor(image->pixel(140, 110)), QColor(Qt::black)) << "inside the arc";
     }
 }
