@@ -114,7 +114,7 @@ TEST_F(SymbolPicturesTest, OnePictureServesEveryObjectOfOneSizeAndTurnUntilTheSc
 
 TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
 {
-    for (const float rotation : {0.0f, 90.0f, 30.0f}) {
+    for (const float rotation : {0.0f, 90.0f, 30.0f, -30.0f}) {
         SCOPED_TRACE(rotation);
         HomeObject* object = addZigzag({2, 1.5f}, rotation);
         auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
