@@ -3,6 +3,7 @@
 #include "document/contents/HomeText.h"
 #include "plan2d/PlanStyle.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -56,9 +57,10 @@ void QHomeTextGraphicsItem::applyText()
 void QHomeTextGraphicsItem::updateFromEntity()
 {
     applyText();
-    const qreal h = QFontMetrics(m_text->layout().font())
-                        .boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AAA"))
-                        .height();
+    QFont font(m_text->fontFamily());
+    font.setPixelSize(m_text->fontPixelSize());
+    const qreal h =
+        QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AAA")).height();
     const QPointF at = m_text->position().toScenePoint();
     setTransform(QTransform::fromScale(1, -1) * QTransform::fromTranslate(0, h)
                  * QTransform().rotate(m_text->rotation()) * QTransform::fromTranslate(at.x(), at.y()));

@@ -23,7 +23,7 @@ constexpr double kMaxSidePixels = 2048;
 // larger is made smaller and drawn enlarged.
 constexpr double kMaxStrokePixels = 32e6;
 // The pictures kept, least recently drawn dropped first.
-constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
+constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
 
 // Draws the symbol as DxfSymbol::paintScaled draws it through the painter's transform, from
 // its picture at the painter's scale and turn (made when missing), or as the outline of its
