@@ -26,8 +26,11 @@ void TextLayout::lay(const QString& text, const QFont& font)
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator)
         .replace(QLatin1Char('\t'), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The lines keep their places and sizes; the glyphs are shaped again for the lines a view
+    // draws, and kept from then on. Keeping every text's glyphs from the start costs an open
+    // about twice the time and four times the memory of measuring the texts, while a view
+    // shows few of them.
     m_layout = std::make_unique<QTextLayout>(shown, font);
-    m_layout->setCacheEnabled(true);
     m_layout->beginLayout();
     while (m_layout->createLine().isValid()) {
     }

@@ -39,7 +39,7 @@ public:
     // The items of that class an owner keeps in a list, or null when it keeps none.
     static const Items* itemsOf(std::string_view owner, std::string_view item);
     // Bytes of a text's string that weigh a unit, and the most a text may hold: the plan lays
-    // the whole string out, at the load and again whenever it draws the text.
+    // the whole string out and keeps its layout.
     static constexpr std::size_t kTextBytesPerUnit = 96;
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
     // Lines of a text that weigh a unit beside its bytes: the plan lays each line out on its

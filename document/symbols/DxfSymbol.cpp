@@ -163,8 +163,8 @@ void DxfSymbol::paint(QPainter* painter) const
 {
     if (!m_strokesBuilt)
         buildStrokes();
-    // Filling a path of many thousand crossing strokes costs the painter hundreds of times
-    // stroking it, and a drawing's strokes enclose nothing.
+    // A drawing is its strokes, never the areas they close; and filling a path of many
+    // thousand crossing strokes costs the painter tens of times stroking it.
     const QBrush brush = painter->brush();
     painter->setBrush(Qt::NoBrush);
     const QPen pen = painter->pen();
