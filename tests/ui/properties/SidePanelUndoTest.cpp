@@ -123,8 +123,9 @@ protected:
 
 // The editors of the 3D side panels (the sun's, the lamps', the reflection spheres', the
 // mouldings', the power boxes' and panels'), every control driven as a user would: the
-// finished edit is one undo step, and after the edit, its undo and its redo the editor shows
-// what the entity holds, its colour boxes too.
+// finished edit is one undo step, and after the edit, its undo and its redo (Ctrl+Z and
+// Ctrl+Y in the box that was edited) the editor shows what the entity holds, its colour boxes
+// too.
 TEST_F(SidePanelUndoTest, EveryControlIsOneStepAndTheEditorFollowsItsUndoAndRedo)
 {
     auto* profile = dynamic_cast<BezierCurveLine2d*>(
@@ -160,14 +161,30 @@ TEST_F(SidePanelUndoTest, EveryControlIsOneStepAndTheEditorFollowsItsUndoAndRedo
             EXPECT_EQ(commands.undoCount(), steps + 1) << "one step for one finished edit";
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after the edit";
 
-            commands.undo();
+            // In a box the user undoes and redoes with the keys there, which act on the
+            // design and never on the box's own text; elsewhere through the history.
+            const bool box = qobject_cast<QAbstractSpinBox*>(control.widget) || qobject_cast<QLineEdit*>(control.widget);
+            const auto undo = [&] {
+                if (box)
+                    QTest::keyClick(control.widget, Qt::Key_Z, Qt::ControlModifier);
+                else
+                    commands.undo();
+            };
+            const auto redo = [&] {
+                if (box)
+                    QTest::keyClick(control.widget, Qt::Key_Y, Qt::ControlModifier);
+                else
+                    commands.redo();
+            };
+            undo();
             EXPECT_EQ(savedFields(p.entity.get()), before);
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after undo";
-            commands.redo();
+            redo();
             EXPECT_EQ(savedFields(p.entity.get()), after);
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after redo";
-            commands.undo();
+            undo();
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after the second undo";
+            EXPECT_EQ(commands.undoCount(), steps);
             advanceClock(10);
         }
         editor->hide();
