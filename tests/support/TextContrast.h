@@ -49,11 +49,15 @@ inline double shownContrast(const QImage& image)
     return best;
 }
 
-// The contrast of the widget's text as its window draws it.
+// The contrast of the widget's text as its window draws it, over the part of the widget
+// that shows (a scroll area may show a part of it, or none); 0 where none shows.
 inline double shownContrast(QWidget* widget)
 {
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        return 0;
     QWidget* window = widget->window();
-    const QImage shot = window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+    const QImage shot = window->grab(QRect(widget->mapTo(window, shown.topLeft()), shown.size())).toImage();
     return shownContrast(shot);
 }
 

@@ -85,6 +85,8 @@ protected:
             if (!label->isVisible() || label->text().isEmpty())
                 continue;
             const double contrast = textcontrast::shownContrast(label);
+            if (contrast == 0)
+                continue; // scrolled out of its pane
             EXPECT_GE(contrast, 4.5) << where << ": \"" << label->text().toStdString() << "\" ("
                                      << label->objectName().toStdString() << ") reads at " << contrast << " : 1";
         }
