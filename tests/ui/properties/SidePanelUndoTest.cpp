@@ -46,11 +46,13 @@ std::vector<std::string> shownValues(QWidget* editor)
     return shown;
 }
 
-// A control of an editor and how a user edits it.
+// A control of an editor, how a user edits it, and the box of its row where the user then
+// presses Ctrl+Z and Ctrl+Y (null: the row has none, the history is used).
 struct Control {
     std::string name;
     QWidget* widget;
     std::function<void()> edit;
+    QWidget* keys = nullptr;
 };
 
 // A number other than the box's, within its range, typed over the box's text and entered.
@@ -84,16 +86,19 @@ std::vector<Control> editingControls(QCommonPropertyWidget* editor)
         for (QWidget* child : row->editor()->findChildren<QWidget*>()) {
             const std::string name = field + " " + child->metaObject()->className() + " " + std::to_string(index++);
             if (auto* box = qobject_cast<QDoubleSpinBox*>(child))
-                controls.push_back({name, box, [box] { typeAnotherNumber(box); }});
+                controls.push_back({name, box, [box] { typeAnotherNumber(box); }, box});
             else if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
-                controls.push_back({name, edit, [edit, row] { typeAnotherText(edit, row->field()->type == FieldColor); }});
+                controls.push_back({name, edit, [edit, row] { typeAnotherText(edit, row->field()->type == FieldColor); }, edit});
             else if (auto* check = qobject_cast<QCheckBox*>(child))
                 controls.push_back({name, check, [check] { check->click(); }});
             else if (auto* button = qobject_cast<QPushButton*>(child))
-                controls.push_back({name, button, [button] {
+                // A colour chosen in the dialog, then taken back with the keys in its hex box.
+                controls.push_back({name, button,
+                                    [button] {
                                         ColourDialogAnswer answer(QColor(200, 40, 40));
                                         button->click();
-                                    }});
+                                    },
+                                    row->editor()->findChild<QLineEdit*>()});
         }
     }
     return controls;
@@ -163,16 +168,15 @@ TEST_F(SidePanelUndoTest, EveryControlIsOneStepAndTheEditorFollowsItsUndoAndRedo
 
             // In a box the user undoes and redoes with the keys there, which act on the
             // design and never on the box's own text; elsewhere through the history.
-            const bool box = qobject_cast<QAbstractSpinBox*>(control.widget) || qobject_cast<QLineEdit*>(control.widget);
             const auto undo = [&] {
-                if (box)
-                    QTest::keyClick(control.widget, Qt::Key_Z, Qt::ControlModifier);
+                if (control.keys)
+                    QTest::keyClick(control.keys, Qt::Key_Z, Qt::ControlModifier);
                 else
                     commands.undo();
             };
             const auto redo = [&] {
-                if (box)
-                    QTest::keyClick(control.widget, Qt::Key_Y, Qt::ControlModifier);
+                if (control.keys)
+                    QTest::keyClick(control.keys, Qt::Key_Y, Qt::ControlModifier);
                 else
                     commands.redo();
             };
