@@ -283,7 +283,8 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
     if (strokes == 0)
         return;
     weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(strokes)});
-    // The objects of one size and turn show the same picture of the drawing.
+    // The objects of one size and turn show the same picture of the drawing. Each object then
+    // only draws that picture, for less than a shipped symbol's strokes, which its kind holds.
     QString picture = QStringLiteral("symbol picture\n") + symbol;
     for (const char* placing : {"scale", "customModelScale", "rotate"}) {
         const std::string_view value = valueOf(object, placing);

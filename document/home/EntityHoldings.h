@@ -44,9 +44,10 @@ public:
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
     // Lines of a text that weigh a unit beside its bytes: the plan lays each line out on its
     // own, so that a text of thousands of short lines costs many times a text of one line of
-    // the same bytes. Measured with DesignProbe over 20 texts of 32,768 lines and 20 of one
-    // line of the same bytes beside 20,000 pillars in the same run: a line took the GUI thread
-    // 4.4 us, a 37th of a pillar's time, and 107 bytes, a 160th of its memory.
+    // the same bytes. Measured with DesignProbe (open, plan painted, shown in 3D) over 20 texts
+    // of 32,768 lines and 20 of one line of the same bytes beside 20,000 pillars in the same
+    // run: a line took the GUI thread 3.5 us, a 41st of a pillar's time, and 58 bytes, a
+    // 290th of its memory.
     static constexpr std::size_t kTextLinesPerUnit = 32;
     // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
     // and line separators.
