@@ -358,7 +358,9 @@ TEST(ShippedHelp, PagesNameTheRealGesturesAndOutcomes)
         {"8_setting.htm", {"不勾选时按住 Alt 键用中键拖动旋转视角"}, {"而不是左键"}},
         {"6_layer.htm", {"眼睛"}, {"勾选"}},
         {"10_export.htm", {"文字、尺寸标注、区域、吊顶、灯具和电路不导出"}, {"标注都会保留"}},
-        {"4.5_text_rule.htm", {"标尺寸", "只单击空白处不会画出任何尺寸", "按空格键切换", "物件间距", "物体长宽"}, {}},
+        {"4.5_text_rule.htm",
+         {"标尺寸", "只单击空白处不会画出任何尺寸", "按空格键切换", "物件间距", "物体长宽", "画出的每个尺寸都是一步操作，可以撤销"},
+         {"不记入撤销"}},
         {"3_door.htm", {"按空格键切换开门的方向", "按 Alt 键"}, {"跟随鼠标"}},
         // A window manager may take Alt and a drag for itself; the right button then turns.
         // Under openbox Alt and the middle button put the window behind the others.
@@ -367,8 +369,8 @@ TEST(ShippedHelp, PagesNameTheRealGesturesAndOutcomes)
         {"8_setting.htm", {"窗口管理器占用了 Alt 键加鼠标拖动时，请勾选此项"}, {}},
         {"7.1_wiring.htm",
          {"“强电布线”", "“配电箱”", "“电路面板”", "“选取布线”", "按 Esc 键结束", "按空格键在五种面板样式之间切换",
-          "单击放下一个后工具结束", "单位是毫米", "按 Delete 键删除"},
-         {}},
+          "单击放下一个后工具结束", "“墙上位置”", "单位是毫米", "按 Delete 键删除"},
+         {"樯"}},
         // The point gestures with Shift, which window managers leave to the window; the
         // question as the program closes.
         {"7.2_moulding.htm",
