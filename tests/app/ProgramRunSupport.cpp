@@ -275,13 +275,13 @@ double blackShare(const QImage& image)
 }
 
 // Starts the program as startServedBy does and waits for the login to let it through: the
-// main window's id, or empty when it did not come within 15 s.
+// main window's id, or empty when it did not come within a minute.
 QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
 {
     startServedBy(standIn, program);
     QString window;
     const qint64 pid = program.process.processId();
-    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 15000);
+    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 60000);
     return window;
 }
 

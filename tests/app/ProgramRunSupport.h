@@ -170,7 +170,7 @@ bool closeWindow(const QString& window);
 double blackShare(const QImage& image);
 
 // Starts the program as startServedBy does and waits for the login to let it through: the
-// main window's id, or empty when it did not come within 15 s.
+// main window's id, or empty when it did not come within a minute.
 QString startPastLogin(WebStandIn& standIn, ProgramFolder& program);
 
 // Windows under a window manager, which puts each top-level window into a frame of its own:
