@@ -173,6 +173,11 @@ void ObjectThumbRenderer::frame(const Ogre::AxisAlignedBox& box, const Ogre::Vec
         ViewGlobals::setCameraDirection(direction, m_cameraNode);
     }
     const float distance = thumbnailDistance(box, m_cameraNode->getOrientation(), FovY);
+    // Clipped close around the box: fixed planes clip away a model of a few millimetres, or
+    // one of hundreds of metres.
+    const ThumbnailClip clip = thumbnailClip(box, m_cameraNode->getOrientation(), distance);
+    m_camera->setNearClipDistance(clip.nearClip);
+    m_camera->setFarClipDistance(clip.farClip);
     m_cameraNode->setPosition(box.getCenter() - direction * distance);
     m_cameraNode->_update(true, true);
 }

@@ -114,6 +114,46 @@ TEST_F(ObjectThumbRendererGlTest, FramesOnlyTheObjectOnBlack)
     EXPECT_GT(lid.r, 0.2f);
 }
 
+// A model's thumbnail shows it whatever its size: a small model used to give a black picture,
+// which every user's list of shared models then showed.
+TEST_F(ObjectThumbRendererGlTest, ModelsFromTwoMillimetresToTwoHundredMetresFillTheirThumbnail)
+{
+    for (const float side : {0.002f, 0.01f, 0.1f, 1.0f, 20.0f, 200.0f}) {
+        SCOPED_TRACE(side);
+        // Away from the unit cube, where a design's furniture stands, on the floor.
+        Ogre::Entity* model = add(Ogre::Vector3(12, 9 + side, side / 2), Ogre::Vector3(side), objectMaterial(grey));
+        for (const Ogre::Vector3& direction : {Direction, Ogre::Vector3(0, 1, 0)}) {
+            const QString file = path("sized.png");
+            ASSERT_TRUE(ObjectThumbRenderer::instance()->render(model->getParentSceneNode(), {model}, direction, file));
+            const QImage saved(file, "PNG");
+            ASSERT_EQ(saved.size(), QSize(Size, Size));
+            int left = Size, right = -1, top = Size, bottom = -1;
+            for (int y = 0; y < Size; ++y) {
+                for (int x = 0; x < Size; ++x) {
+                    if (isBlack(colour(saved, x, y)))
+                        continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            const QString kept = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/thumbnail_%1cm_%2.png")
+                                     .arg(double(side) * 100)
+                                     .arg(direction.z < 0 ? "corner" : "side");
+            QFile::remove(kept);
+            QFile::copy(file, kept);
+            ASSERT_GE(right, 0) << "a black picture, see " << kept.toStdString();
+            const int across = std::max(right - left + 1, bottom - top + 1);
+            EXPECT_GE(across, Size * 0.6) << kept.toStdString();
+            EXPECT_LE(across, Size * 0.9) << kept.toStdString();
+            // Lit, not a silhouette: the picture's middle shows the model's grey.
+            const Ogre::ColourValue middle = colour(saved, Size / 2, Size / 2);
+            EXPECT_GT(middle.r, 0.1f) << kept.toStdString();
+        }
+    }
+}
+
 TEST_F(ObjectThumbRendererGlTest, StraightDownShowsTheTopCentred)
 {
     // After a picture from the side, whose orientation must not carry over.
