@@ -560,7 +560,9 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
              QListWidget* list = QSymbolBrowser::instance()->form()->_lstEmbedIcons;
              list->clearSelection();
              list->item(list->count() - 1)->setSelected(true);
+             MessageBoxAnswer refusal(300);
              QSymbolBrowser::instance()->form()->_btnRemoveDxf->click();
+             EXPECT_FALSE(refusal.seen().shown) << refusal.seen().text.toStdString();
          },
          [&] {
              // A chair of the symbol placed and deleted in this session: its deletion can be
