@@ -194,5 +194,7 @@ TEST_F(LayerVisibilityGlTest, AWallShowsExactlyWhenItsLayerShowsAfterEveryMoveUn
     EXPECT_TRUE(clickTakesTheWallIn3D());
     window->onRedo();
     expectTheWallFollows(sub, "the 3D move redone");
+    // The room without its back wall, for a look.
+    lookAt(boxCentre(), 5.0f);
     keepScreenshot(QStringLiteral("wall_in_hidden_layer"));
 }
