@@ -105,12 +105,6 @@ void ICommandManager::markClean()
     m_cleanUndoCount = undoCount();
 }
 
-void ICommandManager::markModifiedOutsideHistory()
-{
-    m_cleanUndoCount = kNoCleanPoint;
-    changed.emit();
-}
-
 const ICommand* ICommandManager::lastUndoCommand() const
 {
     return m_undo.empty() ? nullptr : m_undo.back().get();

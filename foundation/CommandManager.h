@@ -40,18 +40,18 @@ public:
     // The design as it is now is the saved one (a save, an open, a new design).
     void markClean();
     // Whether undo and redo have brought the design back to where markClean left it. A push
-    // made once that point was undone drops the way back to it with the redo list, as does
-    // an edit outside the history: from then on only markClean makes the design clean again.
+    // made once that point was undone drops the way back to it with the redo list: from then
+    // on only markClean makes the design clean again. Every edit that changes what a save
+    // writes is pushed, and one that changes nothing saved is not, so this is what tells a
+    // design modified.
     bool isClean() const { return m_cleanUndoCount == undoCount(); }
-    // An edit kept outside the history changed the design; emits changed.
-    void markModifiedOutsideHistory();
 
     int undoCount() const { return static_cast<int>(m_undo.size()); }
     // The command the next undo would take, or null.
     const ICommand* lastUndoCommand() const;
 
-    // The design changed: a command was pushed, undone, redone or rolled back (or an edit
-    // kept outside the history said so). The main window marks the design modified on it.
+    // The design changed: a command was pushed, undone, redone or rolled back. The main
+    // window marks the design modified on it.
     Signal<void()> changed;
 
 private:

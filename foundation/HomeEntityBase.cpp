@@ -25,6 +25,8 @@ constexpr int kTypeZLevels[30] = {
 
 } // namespace
 
+Signal<void(HomeEntityBase*)> entityLayerChanged;
+
 HomeEntityBase::HomeEntityBase()
 {
     // Connected first, so among equal priorities it runs before every other listener.
@@ -49,8 +51,20 @@ HomeEntityBase::~HomeEntityBase()
 
 void HomeEntityBase::onOwnFieldChanged(Field* field, EntityBase*)
 {
-    if (field && isGeometryField(field->name.c_str()))
+    if (!field)
+        return;
+    if (isGeometryField(field->name.c_str()))
         geometryChanged.emit(this);
+    else if (field->name == "layerId")
+        entityLayerChanged.emit(this);
+}
+
+void HomeEntityBase::setLayerId(int layerId)
+{
+    if (layerId == m_layerId)
+        return;
+    m_layerId = layerId;
+    entityLayerChanged.emit(this);
 }
 
 void HomeEntityBase::markGeometryField(const char* name)

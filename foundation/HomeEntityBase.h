@@ -50,8 +50,8 @@ public:
     // No signal.
     void setPreview(bool preview) { m_preview = preview; }
     int layerId() const { return m_layerId; }
-    // No signal.
-    void setLayerId(int layerId) { m_layerId = layerId; }
+    // Announced through entityLayerChanged when the id changes.
+    void setLayerId(int layerId);
     float zOffset() const { return m_zOffset; }
 
     bool isVisible(bool in3d) const { return in3d ? m_visible3d : m_visible2d; }
@@ -100,3 +100,8 @@ private:
     HomeEntityBase* m_previousLive = nullptr;
     HomeEntityBase* m_nextLive = nullptr;
 };
+
+// A home entity's layer id changed: through setLayerId, or through an announced write of its
+// "layerId" field (an undo or redo). The document that holds the entity makes it follow its
+// new layer's visibility here, whoever made the change.
+extern Signal<void(HomeEntityBase*)> entityLayerChanged;

@@ -37,27 +37,20 @@ int s_lastFoundIndex = -1;
 const QColor kIconBackground(48, 48, 48, 255);
 constexpr float kIconMargin = 6.0f;
 
-// Whether objects of the design use the URL: alive ones, and deleted ones that undo or redo
-// can bring back (they stay in the document's list until their command ends). Objects being
-// placed do not count.
-struct SymbolUse {
-    bool byAlive = false;
-    bool byDeleted = false;
-};
-
-SymbolUse findSymbolUse(const QString& url)
+// Whether objects of the design use the URL. Objects being placed do not count, nor deleted
+// ones: only undo brings those back, and it takes back the symbol's removal before it reaches
+// their deletion, so they come back with their drawing.
+bool isUsedByObjects(const QString& url)
 {
-    SymbolUse use;
     HomeDocument* document = HomeDocument::current();
     if (!document)
-        return use;
+        return false;
     for (HomeEntityBase* entity : document->entities()) {
         auto* object = dynamic_cast<HomeObject*>(entity);
-        if (!object || object->isPreview() || object->symbolUrl() != url)
-            continue;
-        (object->isAlive() ? use.byAlive : use.byDeleted) = true;
+        if (object && object->isAlive() && !object->isPreview() && object->symbolUrl() == url)
+            return true;
     }
-    return use;
+    return false;
 }
 
 } // namespace
@@ -219,17 +212,9 @@ void QSymbolBrowser::removeSelected()
     SymbolDefine* define = defineOf(item);
     if (!define || !define->symbol() || !m_symbols)
         return;
-    const SymbolUse use = findSymbolUse(define->symbol()->symbolUrl());
-    if (use.byAlive) {
+    if (isUsedByObjects(define->symbol()->symbolUrl())) {
         showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("移除失败"),
                          QStringLiteral("图元已经在文档中使用，请查找引用，并删除所有引用后再移除图元"));
-        return;
-    }
-    if (use.byDeleted) {
-        // Removing it would leave those objects without their drawing once undo brings
-        // them back, and the design without the imported file.
-        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("移除失败"),
-                         QStringLiteral("图元仍被已删除的对象使用，撤销可以恢复这些对象，因此不能移除图元"));
         return;
     }
     // Taken out, the entry stays with the undo step that may bring it back; the list is

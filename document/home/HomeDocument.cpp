@@ -39,10 +39,12 @@ float extremeZOffset(const std::vector<HomeEntityBase*>& entities, int typeId, B
 
 HomeDocument::HomeDocument() : m_docVersion(QStringLiteral("2.0"))
 {
+    entityLayerChanged.connect(this, &HomeDocument::onEntityLayerChanged);
 }
 
 HomeDocument::~HomeDocument()
 {
+    entityLayerChanged.disconnect(this, &HomeDocument::onEntityLayerChanged);
     for (HomeEntityBase* entity : m_entities)
         entity->destroyed.disconnect(this, &HomeDocument::onEntityDestroyed);
 }
@@ -82,6 +84,22 @@ void HomeDocument::addEntity(HomeEntityBase* entity)
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->addEntity(entity);
     entity->destroyed.connect(this, &HomeDocument::onEntityDestroyed);
+}
+
+void HomeDocument::onEntityLayerChanged(HomeEntityBase* entity)
+{
+    // Entities being made or read name their layer before they join a document.
+    if (!holds(entity))
+        return;
+    // Deleted entities follow too: undoing their deletion brings them back as their layer shows.
+    HomeDesignLayer* layer = findLayer(entity->layerId());
+    if (!layer)
+        return;
+    for (bool in3d : {false, true}) {
+        const bool shown = layer->isVisible(in3d);
+        if (entity->isVisible(in3d) != shown)
+            entity->setVisible(shown, in3d);
+    }
 }
 
 void HomeDocument::onEntityDestroyed(DestroySender* sender)

@@ -45,8 +45,12 @@ public:
 
     // Appends the entity, hides it in the views where its layer is hidden, announces it,
     // makes it pickable in the plan and removes it from the list when it is destroyed. Null
-    // and entities already in the list are ignored.
+    // and entities already in the list are ignored. From then on, whenever its layer id
+    // changes (by any edit, undo or redo), it shows in each view exactly when its new layer
+    // does, and so leaves the selection as that layer hides it.
     void addEntity(HomeEntityBase* entity);
+    // Whether the entity is one of the list's (a part of an entity never is).
+    bool holds(const HomeEntityBase* entity) const { return m_entitySet.count(entity) != 0; }
     // Empties the document: the command history, every entity, the environment, the layers
     // and the embedded files. The defaults are not recreated.
     void clear();
@@ -102,6 +106,7 @@ public:
 
 private:
     void onEntityDestroyed(DestroySender* sender);
+    void onEntityLayerChanged(HomeEntityBase* entity);
     template <class Out> void collectInto(Out& out, int typeId) const;
     // Nothing changes when the element is missing.
     void loadLayers(rapidxml::xml_node<>* layers);

@@ -119,6 +119,14 @@ void RenderMaterial::setEnvReflectMaterial(EnvReflectMaterial* part)
     materialChanged.emit(this);
 }
 
+EnvReflectMaterial* RenderMaterial::exchangeEnvReflectMaterial(EnvReflectMaterial* part)
+{
+    EnvReflectMaterial* old = m_envReflect;
+    m_envReflect = part;
+    materialChanged.emit(this);
+    return old;
+}
+
 void RenderMaterial::setDefaultTextures()
 {
     m_diffuse = QStringLiteral("inner:white.png");

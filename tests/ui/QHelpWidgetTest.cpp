@@ -357,6 +357,9 @@ TEST(ShippedHelp, PagesNameTheRealGesturesAndOutcomes)
         {"7_view3d.htm", {"按住 Alt 键再按住鼠标中键拖动：旋转视角", "按住鼠标中键拖动：平移", "选取对象"}, {"按住鼠标拖动旋转"}},
         {"8_setting.htm", {"不勾选时按住 Alt 键用中键拖动旋转视角"}, {"而不是左键"}},
         {"6_layer.htm", {"眼睛"}, {"勾选"}},
+        // Once the layers take the library's place, only their button brings it back.
+        {"6_layer.htm", {"“返回图库”", "左侧面板重新显示图库"}, {}},
+        {"1_start.htm", {"“返回图库”"}, {}},
         {"10_export.htm", {"文字、尺寸标注、区域、吊顶、灯具和电路不导出"}, {"标注都会保留"}},
         {"4.5_text_rule.htm",
          {"标尺寸", "只单击空白处不会画出任何尺寸", "按空格键切换", "物件间距", "物体长宽", "画出的每个尺寸都是一步操作，可以撤销"},

@@ -250,27 +250,49 @@ TEST_F(SymbolBrowserTest, ASymbolInUseIsKept)
     EXPECT_TRUE(embedItemOf(chair));
 }
 
-TEST_F(SymbolBrowserTest, ASymbolUsedOnlyByADeletedObjectIsKeptForUndo)
+// A symbol whose objects were all deleted used to stay for good, saved or not: their deletion
+// could be undone. The removal is a step above their deletion, and undo takes it back before it
+// reaches theirs, so the objects always come back with their drawing.
+TEST_F(SymbolBrowserTest, ASymbolUsedOnlyByDeletedObjectsIsRemovedAndUndoBringsItBackFirst)
 {
     SymbolDefine* chair = import("chair.dxf");
     ASSERT_TRUE(chair);
-    HomeObject* object = objectUsing(chair, {1, 1});
-    editor->selectEntity(object, false);
+    DxfSymbol* drawing = chair->symbol();
+    HomeObject* first = objectUsing(chair, {1, 1});
+    HomeObject* second = objectUsing(chair, {3, 1});
+    editor->selectEntities(std::vector<HomeEntityBase*>{first, second}, false);
     editor->deleteSelection();
-    ASSERT_FALSE(object->isAlive());
+    ASSERT_FALSE(first->isAlive());
+    QTemporaryDir dir;
+    ASSERT_TRUE(doc()->save(dir.filePath(QStringLiteral("saved.homx"))));
+    const int steps = commands.undoCount();
     selectEmbed(chair);
 
-    MessageBoxAnswer answer;
+    MessageBoxAnswer answer(300);
     browser->onRemoveClick();
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().title, QStringLiteral("移除失败"));
-    EXPECT_TRUE(answer.seen().text.contains(QStringLiteral("撤销"))) << answer.seen().text.toStdString();
-    ASSERT_TRUE(inLibrary(chair));
+    EXPECT_FALSE(answer.seen().shown) << answer.seen().text.toStdString();
+    EXPECT_FALSE(inLibrary(chair));
+    EXPECT_FALSE(embedItemOf(chair));
+    EXPECT_EQ(commands.undoCount(), steps + 1);
 
-    // Undo brings the object back with its drawing.
     commands.undo();
-    EXPECT_TRUE(object->isAlive());
-    EXPECT_EQ(symbols->getSymbol(object->symbolUrl()), chair->symbol());
+    EXPECT_TRUE(inLibrary(chair));
+    EXPECT_FALSE(first->isAlive());
+    commands.undo();
+    EXPECT_TRUE(first->isAlive());
+    EXPECT_TRUE(second->isAlive());
+    EXPECT_EQ(symbols->getSymbol(first->symbolUrl()), drawing) << "the objects came back without their drawing";
+    commands.redo();
+    commands.redo();
+    EXPECT_FALSE(inLibrary(chair));
+    EXPECT_FALSE(first->isAlive());
+
+    // Clearing the history ends the deleted objects and the removed entry with them.
+    WeakRef<HomeObject> deleted(first);
+    WeakRef<SymbolDefine> removed(chair);
+    commands.clear();
+    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(removed);
 }
 
 TEST_F(SymbolBrowserTest, AnUnusedSymbolLeavesTheLibraryAndTheList)
