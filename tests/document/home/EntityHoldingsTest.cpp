@@ -320,20 +320,24 @@ TEST(EntityHoldings, EveryKindThatNamesACustomModelWeighsIt)
     EXPECT_EQ(kinds, (std::vector<std::string>{"HomeLampLight", "HomeObject", "HomePointLight"}));
 }
 
-// The first object that shows a model reads its meshes as it builds it: a mesh that takes
-// longer to read than that piece may take refuses the model, as its parts would.
+// The first object that shows a model reads its meshes as it builds it: the reading counts
+// towards what that piece may take, as the parts do.
 TEST(EntityHoldings, AModelWhoseMeshesTakeTooLongToReadIsRefused)
 {
-    const auto [vertices, verticesOver] = countsAround(EntityHoldings::kMaxModelUnits, [](std::size_t n) {
-        return EntityHoldings::modelUnits(1, 1) + EntityHoldings::meshReadUnits(12 * n);
+    const std::size_t vertices = 4000;
+    const std::size_t read = EntityHoldings::meshReadUnits(12 * vertices);
+    ASSERT_GT(read, 0u);
+    const auto [parts, partsOver] = countsAround(EntityHoldings::kMaxModelUnits, [read](std::size_t n) {
+        return EntityHoldings::modelUnits(n, n) + read;
     });
-    for (const auto& [count, refused] : {std::pair{vertices, false}, std::pair{verticesOver, true}}) {
+    for (const auto& [count, refused] : {std::pair{parts, false}, std::pair{partsOver, true}}) {
         Holdings design;
-        const CustomModel model = customModel(1, meshFile(count, 1, 0));
+        const CustomModel model = customModel(count, meshFile(vertices, 1, 0));
         design.add(model);
         const EntityHoldings::Weight weight = design.weigh(objects(1, model.partList));
         EXPECT_EQ(weight.own > DesignFile::kMaxDesignUnits, refused) << count;
         ASSERT_EQ(weight.shared.size(), 1u);
         EXPECT_EQ(weight.shared[0].key, model.mesh);
+        EXPECT_EQ(weight.shared[0].units, read);
     }
 }
