@@ -42,9 +42,9 @@ const char* const kMaterialList[] = {"materials", nullptr};
 // pillars in the same run: the larger share of a pillar's, memory with a quarter more. A
 // floor's point takes 1.25 KiB, a power line's 8.6 KiB and 0.6 of a pillar's time, a profile's
 // 1.25 KiB, a wall's joint 0.4 KiB and a fifteenth of a pillar's time, a material of a
-// furniture object's, a lamp's or an opening's own list 0.6 KiB and a twentieth of a pillar's time. A
-// floor is cut into triangles ear by ear, each ear tested against the others: 20,000 points
-// take as long as 18,000 pillars, 60,000 points nine times that.
+// furniture object's, a lamp's or an opening's own list 0.6 KiB and a twentieth of a pillar's
+// time. A floor is cut into triangles ear by ear, each ear tested against the others: 20,000
+// points take as long as 18,000 pillars, 60,000 points nine times that.
 const EntityHoldings::Items kItems[] = {
     {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, 16000},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
