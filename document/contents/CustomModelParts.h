@@ -29,8 +29,8 @@ public:
     // The mesh files the parts name, each once, in order of first use.
     const QStringList& meshes() const { return m_meshes; }
 
-    // The parts of the design's embedded part list of that name; null, logged, when the design
-    // holds no such file or it is no readable part list.
+    // The parts of the design's embedded part list of that name; null when the design holds no
+    // such file or it is no readable part list (the parser logs why).
     static std::shared_ptr<const CustomModelParts> read(const QString& name);
 
 private:

@@ -17,9 +17,9 @@ class ZipArchive;
 
 // What one entity of a design holds weighs on the design beside its kind (DesignFile), in the
 // same units of what a pillar costs opened and shown in 3D: a large area, power line, moulding
-// profile or text, or a furniture object of many model parts, costs as much as thousands of
+// profile or text, or a custom model of many parts or triangles, costs as much as thousands of
 // pillars while its file stays small. Weighed from the entity's checked text and the part
-// lists the archive holds, before anything is made.
+// lists and mesh files the archive holds, before anything is made.
 class EntityHoldings {
 public:
     // What an entity's items, counted as its loader reads them, weigh: `units` for every
@@ -57,10 +57,11 @@ public:
     // redraw, the peak memory) over one object of 1 to 30 parts of meshes of 200,000 and 500,000
     // triangles against pillars and an empty design in the same run, on a machine at load 37:
     // a triangle a part draws took 230 to 370 ns of the first frame and 75 to 250 ns of every
-    // redraw (a pillar 120 to 140 us of the first frame, its redraw too little to measure), so a
-    // design at the limit of nothing but triangles draws its first frame in about 3 s and each
-    // other in 1 to 3 s. Reading a mesh of 14 MB of vertices and indices took 0.7 s and 49 MiB:
-    // 2.4 KB a pillar's time, 5 KB its memory.
+    // redraw (a pillar 120 to 140 us of the first frame, its redraw too little to measure), so
+    // that a unit of them, 57 triangles, costs a sixth of a pillar's first frame and 4 to 14 us
+    // a redraw: 16 parts of 500,000 triangles, the most a design holds, took 2.5 s to the first
+    // frame and 1.5 s a redraw at load 30. Reading a mesh of 14 MB of vertices and indices took 0.7 s and
+    // 49 MiB: 2.4 KB a pillar's time, 5 KB its memory.
     static std::size_t drawnUnits(std::size_t drawn) { return drawn / kDrawnPerUnit; }
     static std::size_t meshReadUnits(std::size_t dataBytes) { return dataBytes / kMeshBytesPerUnit; }
     static constexpr std::size_t kDrawnPerUnit = 200;
