@@ -101,6 +101,31 @@ QByteArray objects(std::size_t count, const QString& model, const char* kind = "
 // The kinds whose 3D objects build the model they name.
 const char* const kModelKinds[] = {"HomeObject", "HomeLampLight", "HomePointLight"};
 
+// The embedded symbols of a design: the url's drawing of that many lines, and a point of it.
+QByteArray embeddedDrawing(const char* url, std::size_t lines)
+{
+    return QByteArray("<embedSymbols><SymbolDefine title=\"s\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"") + url
+           + "\"><lines>" + repeated("<DL_LineData x1=\"0\" y1=\"0\" x2=\"1000\" y2=\"1000\"/>", lines)
+           + "</lines></DxfSymbol></SymbolDefine></embedSymbols>";
+}
+
+QByteArray symbolObjects(std::size_t count, const char* url, const char* rotation = "0,0,0")
+{
+    return repeated(QByteArray("<HomeObject position=\"1,1,0\" rotate=\"") + rotation + "\" symbolUrl=\"" + url + "\"/>",
+                    count);
+}
+
+// A text of that many lines, a character each.
+QByteArray textOfLines(std::size_t lines)
+{
+    return "<HomeText text=\"" + repeated("x&#10;", lines - 1) + "x\"/>";
+}
+
+std::size_t textOfLinesWeight(std::size_t lines)
+{
+    return (2 * lines - 1) / EntityHoldings::kTextBytesPerUnit + lines / EntityHoldings::kTextLinesPerUnit;
+}
+
 } // namespace
 
 TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
@@ -139,6 +164,12 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     const auto [textBytes, textBytesOver] = countsAround(held, textWeight);
     const auto stringWeight = [](std::size_t bytes) { return bytes / EntityHoldings::kStringBytesPerUnit; };
     const auto [stringBytes, stringBytesOver] = countsAround(held, stringWeight);
+    const auto [textLines, textLinesOver] = countsAround(held, textOfLinesWeight);
+    // One object showing a drawing reads it and draws one picture of it.
+    const auto drawingWeight = [](std::size_t lines) {
+        return EntityHoldings::symbolDrawingUnits(lines) + EntityHoldings::symbolPictureUnits(lines);
+    };
+    const auto [drawingLines, drawingLinesOver] = countsAround(held, drawingWeight);
 
     struct Shape {
         std::string name;
@@ -147,6 +178,8 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         // The kinds of the entity (and what it holds) themselves.
         std::vector<const char*> kinds;
         std::vector<ZipEntry> files, filesOver;
+        // What "main.xml" holds beside the entities.
+        QByteArray outline = {}, outlineOver = {};
     };
     // Items of an owner's list, counted to weigh `held` units or just more.
     const auto items = [&](const char* owner, const char* itemClass, const QByteArray& item, bool over) {
@@ -194,6 +227,10 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
          atBoundMesh.files, overMesh.files},
         {"vertices of a part's mesh", objects(1, atBoundVertices.partList), objects(1, overVertices.partList),
          {"HomeObject"}, atBoundVertices.files, overVertices.files},
+        {"text lines", textOfLines(textLines), textOfLines(textLinesOver), {"HomeText"}, {}, {}},
+        {"lines of an embedded symbol's drawing", symbolObjects(1, "embed:s.dxf"), symbolObjects(1, "embed:s.dxf"),
+         {"HomeObject"}, {}, {}, embeddedDrawing("embed:s.dxf", drawingLines),
+         embeddedDrawing("embed:s.dxf", drawingLinesOver)},
     };
     // A lamp and a point light show a custom model as furniture does, and keep materials as it does.
     for (const char* kind : kModelKinds) {
@@ -208,9 +245,10 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         shapes.push_back({std::string("materials of a ") + kind, ownMaterials(false), ownMaterials(true), {kind}, {}, {}});
     }
     QTemporaryDir dir;
-    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files) {
+    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files,
+                             const QByteArray& outline = {}) {
         ZipArchive archive;
-        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities>" + outline + "</HomeDocument>");
         for (const ZipEntry& file : files)
             archive.addEntry(file.name, file.data);
         const QString path = dir.filePath("design.homx");
@@ -222,8 +260,26 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         std::size_t room = held;
         for (const char* kind : shape.kinds)
             room += DesignFile::entityUnits(kind);
-        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver), DesignFile::Refusal::HoldsTooMuch);
+        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files, shape.outline), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver, shape.outlineOver),
+                  DesignFile::Refusal::HoldsTooMuch);
+    }
+
+    // Objects of one size and turn share the drawing and its picture; each other turn draws a
+    // picture of its own. A drawing no object shows, or one the design does not embed, weighs
+    // nothing here.
+    {
+        // The fewest lines whose picture weighs more than a unit.
+        const std::size_t lines = countsAround(1, EntityHoldings::symbolPictureUnits).second;
+        const QByteArray drawing = embeddedDrawing("embed:s.dxf", lines);
+        const std::size_t object = DesignFile::entityUnits("HomeObject");
+        const std::size_t picture = EntityHoldings::symbolPictureUnits(lines);
+        const std::size_t room = 3 * object + drawingWeight(lines) + picture;
+        const QByteArray objectsOfTwoTurns = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90");
+        EXPECT_EQ(refusal(filler(room) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
+        EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
     }
 
     // Objects that share one part list each build and draw all of its parts, while the design
