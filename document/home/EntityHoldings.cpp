@@ -4,7 +4,9 @@
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeDoor.h"
+#include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
+#include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
@@ -20,8 +22,9 @@
 #include "document/wiring/HomePowerLine.h"
 #include "foundation/XmlFile.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -39,20 +42,25 @@ const char* const kMaterialList[] = {"materials", nullptr};
 // pillars in the same run: the larger share of a pillar's, memory with a quarter more. A
 // floor's point takes 1.25 KiB, a power line's 8.6 KiB and 0.6 of a pillar's time, a profile's
 // 1.25 KiB, a wall's joint 0.4 KiB and a fifteenth of a pillar's time, a material of a
-// furniture object's or an opening's own list 0.6 KiB and a twentieth of a pillar's time. A
-// floor is cut into triangles ear by ear, each ear tested against the others: 20,000 points
-// take as long as 18,000 pillars, 60,000 points nine times that.
+// furniture object's, a lamp's or an opening's own list 0.6 KiB and a twentieth of a pillar's
+// time. A floor is cut into triangles ear by ear, each ear tested against the others: 20,000
+// points take as long as 18,000 pillars, 60,000 points nine times that.
 const EntityHoldings::Items kItems[] = {
     {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, 16000},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
     {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
     {HomeObject::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomeLampLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomePointLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
     {HomeDoor::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
     {HomeWindow::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
 };
 // Where a wall keeps its doors and windows.
 const char* const kAttachments = "attachments";
+// The kinds whose 3D objects build the custom model the entity names.
+const std::string_view kShowsCustomModel[] = {HomeObject::staticClassName(), HomeLampLight::staticClassName(),
+                                              HomePointLight::staticClassName()};
 
 bool named(const Element& element, const char* name)
 {
@@ -119,42 +127,6 @@ std::size_t stringUnits(const Element& element, std::string_view besides = {})
             units += stringUnits(*child);
     }
     return units;
-}
-
-// The sub-meshes of an engine ".mesh" file, found by walking its chunks as the engine's
-// reader does; 0 when the chunks do not hold together (the model is then refused before it
-// is built).
-std::size_t countSubMeshes(const QByteArray& bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const std::size_t size = static_cast<std::size_t>(bytes.size());
-    const auto u16 = [data](std::size_t at) { return std::uint16_t(data[at] | data[at + 1] << 8); };
-    const auto u32 = [data](std::size_t at) {
-        return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16
-               | std::uint32_t(data[at + 3]) << 24;
-    };
-    constexpr std::uint16_t kHeader = 0x1000, kMesh = 0x3000, kSubMesh = 0x4000;
-    constexpr std::size_t kChunkHeader = 6;
-    if (size < 2 || u16(0) != kHeader)
-        return 0;
-    const void* feed = std::memchr(data + 2, '\n', size - 2);
-    if (!feed)
-        return 0;
-    std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(feed) - data) + 1;
-    if (size - at < kChunkHeader + 1 || u16(at) != kMesh || u32(at + 2) != size - at)
-        return 0;
-    at += kChunkHeader + 1; // and the mesh's skeletal flag
-    std::size_t subMeshes = 0;
-    while (at < size) {
-        if (size - at < kChunkHeader)
-            return 0;
-        const std::uint32_t length = u32(at + 2);
-        if (length < kChunkHeader || length > size - at)
-            return 0;
-        subMeshes += u16(at) == kSubMesh;
-        at += length;
-    }
-    return subMeshes;
 }
 
 // The elements of that name in the text, an upper bound on those a reader finds in it.
@@ -262,14 +234,31 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
                 units += listUnits(*child);
         }
     }
-    if (owner == HomeObject::staticClassName()) {
+    if (std::find(std::begin(kShowsCustomModel), std::end(kShowsCustomModel), owner) != std::end(kShowsCustomModel)) {
         const std::string_view name = valueOf(entity, "customModel");
         if (!name.empty()) {
-            const Model made = model(QString::fromUtf8(name.data(), int(name.size())));
-            units += modelUnits(made.parts, made.subMeshes);
+            const Weight model = modelWeight(QString::fromUtf8(name.data(), int(name.size())));
+            units += model.own;
+            weight.shared.insert(weight.shared.end(), model.shared.begin(), model.shared.end());
         }
-        weighSymbol(entity, weight);
     }
+    if (owner == HomeObject::staticClassName())
+        weighSymbol(entity, weight);
+    return weight;
+}
+
+EntityHoldings::Weight EntityHoldings::modelWeight(const QString& partList)
+{
+    const Model& made = model(partList);
+    Weight weight;
+    weight.own = modelUnits(made.parts, made.subMeshes) + drawnUnits(made.drawn);
+    weight.shared = made.meshReads;
+    // The first object that shows the model reads its meshes as it builds it.
+    std::size_t built = modelUnits(made.parts, made.subMeshes);
+    for (const Shared& read : made.meshReads)
+        built += read.units;
+    if (built > kMaxModelUnits)
+        weight.own = DesignFile::kMaxDesignUnits + 1;
     return weight;
 }
 
@@ -293,7 +282,7 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
     weight.shared.push_back({picture, symbolPictureUnits(strokes)});
 }
 
-EntityHoldings::Model EntityHoldings::model(const QString& name)
+const EntityHoldings::Model& EntityHoldings::model(const QString& name)
 {
     const auto known = m_models.constFind(name);
     if (known != m_models.constEnd())
@@ -305,26 +294,25 @@ EntityHoldings::Model EntityHoldings::model(const QString& name)
         // No such file: the object shows its symbol.
     } else if (parseXmlBytes(text, list, "custom model") && list.root()) {
         const char* partName = FbxObjectEntity::staticClassName();
+        QSet<QString> read;
         for (const Element* part = list.root()->first_node(partName); part; part = part->next_sibling(partName)) {
-            const std::string_view mesh = valueOf(*part, "refMesh");
+            const std::string_view refMesh = valueOf(*part, "refMesh");
+            const QString mesh = QString::fromUtf8(refMesh.data(), int(refMesh.size()));
+            auto counts = m_meshes.constFind(mesh);
+            if (counts == m_meshes.constEnd())
+                counts = m_meshes.insert(mesh, countMeshFile(m_embedded(mesh)));
             ++model.parts;
-            model.subMeshes += std::max<std::size_t>(1, subMeshes(QString::fromUtf8(mesh.data(), int(mesh.size()))));
+            model.subMeshes += std::max<std::size_t>(1, counts->subMeshes);
+            model.drawn += counts->drawn;
+            if (!read.contains(mesh)) {
+                read.insert(mesh);
+                model.meshReads.push_back({mesh, meshReadUnits(counts->dataBytes)});
+            }
         }
     } else {
         // Beyond what the document reads, a list may still be read whole when shown in 3D.
         model.parts = countTags(text, FbxObjectEntity::staticClassName());
         model.subMeshes = model.parts;
     }
-    m_models.insert(name, model);
-    return model;
-}
-
-std::size_t EntityHoldings::subMeshes(const QString& mesh)
-{
-    const auto known = m_subMeshes.constFind(mesh);
-    if (known != m_subMeshes.constEnd())
-        return *known;
-    const std::size_t count = countSubMeshes(m_embedded(mesh));
-    m_subMeshes.insert(mesh, count);
-    return count;
+    return *m_models.insert(name, model);
 }

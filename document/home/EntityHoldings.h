@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/home/MeshFileCounts.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -15,9 +17,9 @@ class ZipArchive;
 
 // What one entity of a design holds weighs on the design beside its kind (DesignFile), in the
 // same units of what a pillar costs opened and shown in 3D: a large area, power line, moulding
-// profile or text, or a furniture object of many model parts, costs as much as thousands of
+// profile or text, or a custom model of many parts or triangles, costs as much as thousands of
 // pillars while its file stays small. Weighed from the entity's checked text and the part
-// lists the archive holds, before anything is made.
+// lists and mesh files the archive holds, before anything is made.
 class EntityHoldings {
 public:
     // What an entity's items, counted as its loader reads them, weigh: `units` for every
@@ -54,11 +56,31 @@ public:
     static std::size_t textLines(std::string_view text);
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
     static constexpr std::size_t kStringBytesPerUnit = 8192;
-    // What a furniture object's custom model weighs: each part is an engine entity and a node,
-    // and each sub-mesh of its mesh a sub-entity with a material of its own; a part of one
-    // sub-mesh takes 0.8 of a pillar's memory but twice its time of the GUI thread to build,
-    // which weighs more here, as a model's parts are all built at once.
+    // What a custom model weighs (a furniture object's, a lamp's, a point light's): each part is
+    // an engine entity and a node, and each sub-mesh of its mesh a sub-entity with a material of
+    // its own; a part of one sub-mesh takes 0.8 of a pillar's memory but twice its time of the
+    // GUI thread to build, which weighs more here, as a model's parts are all built at once.
     static std::size_t modelUnits(std::size_t parts, std::size_t subMeshes) { return (4 * parts + 6 * subMeshes) / 5; }
+    // What its parts draw in every frame (MeshFileCounts::drawn of each part's mesh, summed), and
+    // what reading a mesh file costs, once however many parts and objects show it. Measured with
+    // DesignProbe (the GUI thread's time from the open to the first 3D frame, the wall time of a
+    // redraw, the peak memory) over one object of 1 to 30 parts of meshes of 200,000 and 500,000
+    // triangles against pillars and an empty design in the same run, on a machine at load 37:
+    // a triangle a part draws took 230 to 370 ns of the first frame and 75 to 250 ns of every
+    // redraw (a pillar 120 to 140 us of the first frame, its redraw too little to measure), so
+    // that a unit of them, 57 triangles, costs a sixth of a pillar's first frame and 4 to 14 us
+    // a redraw: 16 parts of 500,000 triangles, the most a design holds, took 2.5 s to the first
+    // frame and 1.5 s a redraw at load 30. Reading a mesh of 14 MB of vertices and indices took 0.7 s and
+    // 49 MiB: 2.4 KB a pillar's time, 5 KB its memory.
+    static std::size_t drawnUnits(std::size_t drawn) { return drawn / kDrawnPerUnit; }
+    static std::size_t meshReadUnits(std::size_t dataBytes) { return dataBytes / kMeshBytesPerUnit; }
+    static constexpr std::size_t kDrawnPerUnit = 200;
+    static constexpr std::size_t kMeshBytesPerUnit = 2048;
+    // The most one model may weigh by its parts, their sub-meshes and the reading of its meshes,
+    // whatever room the design leaves: the 3D view builds a model, and reads the meshes it names,
+    // in one piece of the GUI thread. 15,000 parts of one sub-mesh (30,000 units) took 2.1 s of
+    // it at load 37 and kept the event loop waiting 2.9 s.
+    static constexpr std::size_t kMaxModelUnits = 30000;
 
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
@@ -72,8 +94,9 @@ public:
     static std::size_t symbolDrawingUnits(std::size_t strokes);
     static std::size_t symbolPictureUnits(std::size_t strokes);
 
-    // What is made once however many entities use it (a picture decoded, a mesh read): its
-    // units count once per design, with the first entity that uses it.
+    // What is made once however many entities use it (a picture decoded, a mesh read, keyed by
+    // its embedded file's name): its units count once per design, with the first entity that
+    // uses it.
     struct Shared {
         QString key; // the same key for the same work
         std::size_t units = 0;
@@ -94,6 +117,9 @@ public:
     // What the entity of this element holds. The element's names and values may run on past
     // their sizes (they are not cut off by a NUL).
     Weight weigh(const rapidxml::xml_node<>& entity);
+    // What the custom model of that part list weighs on the entity that shows it (beside the
+    // entity's kind), the reading of its meshes as shared work keyed by the mesh files' names.
+    Weight modelWeight(const QString& partList);
     // The units the entity adds to the design's entities weighed before it through this
     // object: its own, and the shared work none of them used.
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
@@ -102,11 +128,12 @@ private:
     struct Model {
         std::size_t parts = 0;
         std::size_t subMeshes = 0;
+        std::size_t drawn = 0;
+        std::vector<Shared> meshReads;
     };
-    // The parts a custom model of that name makes and their meshes' sub-meshes (at least one
-    // for each part).
-    Model model(const QString& name);
-    std::size_t subMeshes(const QString& mesh);
+    // The parts a custom model of that name makes, their meshes' sub-meshes (at least one for
+    // each part) and what they draw, and the reading of each mesh they name.
+    const Model& model(const QString& name);
 
     // The units of the object's embedded symbol drawing.
     void weighSymbol(const rapidxml::xml_node<>& object, Weight& weight) const;
@@ -117,5 +144,5 @@ private:
     QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.
     QHash<QString, Model> m_models;
-    QHash<QString, std::size_t> m_subMeshes;
+    QHash<QString, MeshFileCounts> m_meshes;
 };
