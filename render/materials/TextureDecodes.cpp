@@ -100,6 +100,7 @@ bool TextureDecodes::deliver()
         postDelivery();
     }
     m_underWay.erase(decoded.name);
+    ++m_delivered;
     if (!decoded.image) {
         writeLog("texture %s refused: %s", decoded.name.c_str(), decoded.fault.c_str());
         m_refused.insert(decoded.name);

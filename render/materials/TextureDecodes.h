@@ -44,6 +44,8 @@ public:
     bool isDecoding(const std::string& name) const { return m_underWay.count(name) > 0; }
     bool isRefused(const std::string& name) const { return m_refused.count(name) > 0; }
     bool anyUnderWay() const { return !m_underWay.empty(); }
+    // The decodes that have ended and were delivered, refused ones too.
+    std::size_t decodesDelivered() const { return m_delivered; }
 
     // Makes the texture of the first decode that has ended, if any, and tells of it; runs by
     // itself on the GUI thread's event loop, once for each decode that ends. False when none
@@ -73,6 +75,7 @@ private:
 
     std::unordered_set<std::string> m_underWay;
     std::unordered_set<std::string> m_refused;
+    std::size_t m_delivered = 0;
     // The ended decodes, handed over from the workers.
     std::mutex m_mutex;
     std::deque<Decoded> m_ended;

@@ -78,6 +78,7 @@ TEST_F(TextureDecodesGlTest, APictureIsDecodedOnceAtTheTexturesSizeAndSharedByEv
     EXPECT_TRUE(engineTextureDecoding(wide));
     EXPECT_TRUE(arrivals.empty()) << "made before the event loop ran";
     decodes->finish();
+    EXPECT_EQ(decodes->decodesDelivered(), 2u);
     // The damaged one is refused once and not decoded again.
     EXPECT_EQ(arrivals, std::vector<QString>{wide});
     EXPECT_FALSE(loadEngineTexture(broken));
@@ -104,6 +105,7 @@ TEST_F(TextureDecodesGlTest, APictureIsDecodedOnceAtTheTexturesSizeAndSharedByEv
     }
     decodes->finish();
     EXPECT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(decodes->decodesDelivered(), 2u);
 }
 
 // A design closed (its files cleared) while its picture was decoding gets no texture of it;

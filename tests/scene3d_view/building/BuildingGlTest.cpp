@@ -261,11 +261,11 @@ TEST_F(BuildingGlTest, APillarShowsThePictureItsMaterialNamesOnceItArrives)
     // Larger than a texture is made: it arrives at 2048 pixels a side.
     const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(4096, 4096), "png");
     pillarNaming(picture);
-    const Ogre::Image waiting = render();
+    Ogre::Image waiting = render();
     waiting.save(HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_waiting.png");
     EXPECT_EQ(quartersShown(waiting), 0u);
     TextureDecodes::installed()->finish();
-    const Ogre::Image arrived = render();
+    Ogre::Image arrived = render();
     arrived.save(HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_arrived.png");
     EXPECT_EQ(quartersShown(arrived), 3u);
     EXPECT_EQ(Ogre::TextureManager::getSingleton().getByName(picture.mid(6).toStdString(), "DocEmbed")->getWidth(),

@@ -146,8 +146,10 @@ TEST_F(MaterialBindingGlTest, APictureStillDecodingReachesThePartsAsTheirMateria
     const QString first = embedded(64), second = embedded(96), third = embedded(128);
 
     RenderMaterial* switched = newMaterial();
-    editField(switched, "diffuse", first);
+    editField(switched, "diffuse", QString("inner:wood.png"));
     auto [object, box] = boundBox(switched);
+    EXPECT_EQ(shown(box, "diffuse"), "wood.png");
+    editField(switched, "diffuse", first);
     EXPECT_EQ(shown(box, "diffuse"), "white.png");
     editField(switched, "diffuse", second);
     EXPECT_EQ(shown(box, "diffuse"), "white.png");
