@@ -616,7 +616,7 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
          [&] {
              QDoubleSpinBox* x = rowBox(window->findChild<Q3dObjectOpFrame*>(), "position");
              ASSERT_NE(x, nullptr);
-             typeNumber(x, x->textFromValue(x->value() + 0.25));
+             typeNumber(x, x->textFromValue(x->value() + 250)); // millimetres
          },
          [&] {
              in3D();

@@ -234,12 +234,14 @@ TEST_F(Toolbar3dGlTest, EachKindOfObjectShowsItsPanelInTheFrame)
         float distance;
         const char* title;
         const char* shot;
+        // A panel without controls shows no pane: a title over nothing tells nothing.
+        bool paneShown;
     };
     const Case cases[] = {
-        {doorObject(), middle(doorObject()), 3.0f, "房门操作面板", "door"},
+        {doorObject(), middle(doorObject()), 3.0f, "房门操作面板", "door", true},
         // The room's middle is in the air between floor and ceiling: a point of its floor.
-        {objectOf<HomeArea>(), Ogre::Vector3(4.5f, 1.5f, 0), 3.0f, "区域操作面板", "area"},
-        {objectOf<HomeLampLight>(), middle(objectOf<HomeLampLight>()), 1.0f, "射灯操作面板", "spot_lamp"},
+        {objectOf<HomeArea>(), Ogre::Vector3(4.5f, 1.5f, 0), 3.0f, "区域操作面板", "area", false},
+        {objectOf<HomeLampLight>(), middle(objectOf<HomeLampLight>()), 1.0f, "射灯操作面板", "spot_lamp", true},
     };
     button(QStringLiteral("选取对象"))->click();
     for (const Case& c : cases) {
@@ -251,6 +253,7 @@ TEST_F(Toolbar3dGlTest, EachKindOfObjectShowsItsPanelInTheFrame)
         EXPECT_EQ(selection()->selected(), c.object);
         ASSERT_NE(selectionFrame(), nullptr);
         EXPECT_EQ(selectionFrame()->findChild<QLabel*>("_lbOp")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(selectionFrame()->findChild<QWidget*>("_opWidget")->isVisible(), c.paneShown);
         keepScreenshot(c.shot);
     }
 }
