@@ -109,9 +109,12 @@ void forgetEmbeddedTextures()
 
 bool engineTextureDecoding(const QString& textureName)
 {
+    // Asked for every material an object binds: nothing to resolve while nothing decodes.
     const TextureDecodes* decodes = TextureDecodes::installed();
+    if (!decodes || !decodes->anyUnderWay())
+        return false;
     const TextureSource source = resolveTextureName(textureName);
-    return decodes && !source.isNone() && source.group == kEmbedTextureGroup && decodes->isDecoding(source.name);
+    return !source.isNone() && source.group == kEmbedTextureGroup && decodes->isDecoding(source.name);
 }
 
 Ogre::TexturePtr loadDiffuseTexture(const RenderMaterial& material)
