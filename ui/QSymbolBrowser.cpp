@@ -4,6 +4,7 @@
 
 #include "document/contents/HomeObject.h"
 #include "document/home/HomeDocument.h"
+#include "document/home/SymbolDrawingLimit.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolDefine.h"
@@ -178,10 +179,16 @@ void QSymbolBrowser::importDxfFile(const QString& path)
 {
     if (!m_symbols)
         return;
-    SymbolDefine* define = m_symbols->importDxfSymbol(path);
+    // A design holding a drawing beyond what a design may hold would never open again.
+    bool tooLarge = false;
+    SymbolDefine* define = m_symbols->importDxfSymbol(path, [&tooLarge](const DxfSymbol& drawing) {
+        tooLarge = !designMayHoldSymbolDrawing(drawing);
+        return !tooLarge;
+    });
     if (!define) {
         showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
-                         QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"));
+                         tooLarge ? QStringLiteral("无法导入：这张图纸的线条太多，超出了一个设计能容纳的上限")
+                                  : QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"));
         return;
     }
     // The symbol is saved with the design: an edit that undo takes back like any other.

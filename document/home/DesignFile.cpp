@@ -17,10 +17,12 @@
 #include "document/wiring/HomePowerPanel.h"
 #include "document/home/EntityHoldings.h"
 #include "document/storage/EmbedFile.h"
+#include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/Log.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,8 @@ XmlLimits outlineLimits()
     limits.maxAttributes = 1000000;
     return limits;
 }
+// Where the design keeps the drawings of its embedded symbols.
+const char* const kEmbedSymbolsSection = "embedSymbols";
 // Where a wall keeps its doors and windows, the other place entities are made.
 const char* const kAttachments = "attachments";
 
@@ -100,6 +104,11 @@ std::size_t kindUnitsOf(const rapidxml::xml_node<>& part)
 
 } // namespace
 
+XmlLimits DesignFile::outlineLimits()
+{
+    return ::outlineLimits();
+}
+
 std::size_t DesignFile::entityUnits(std::string_view className)
 {
     for (const EntityWeight& weight : kEntityWeights) {
@@ -129,7 +138,15 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
     // the refusal's message.
     std::size_t kindUnits = 0;
     std::size_t heldUnits = 0;
-    EntityHoldings holdings(m_archive);
+    // The outline, with the drawings of the embedded symbols, is parsed before the entities.
+    std::optional<QHash<QString, std::size_t>> drawings;
+    EntityHoldings holdings(m_archive, [this, &drawings](const QString& url) {
+        if (!drawings) {
+            const rapidxml::xml_node<>* root = m_xml.root();
+            drawings = ISymbolManager::storedEmbedStrokes(root ? root->first_node(kEmbedSymbolsSection) : nullptr);
+        }
+        return drawings->value(url);
+    });
     const auto countUnits = [&](const rapidxml::xml_node<>& part) {
         kindUnits += kindUnitsOf(part);
         heldUnits += holdings.unitsOf(part);

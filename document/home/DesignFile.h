@@ -26,6 +26,9 @@ public:
     // The units one entity of the class takes by its kind; classes not weighed count as the
     // heaviest.
     static std::size_t entityUnits(std::string_view className);
+    // What "main.xml" may hold beside its entities (the layers, the environment and the
+    // drawings of the embedded symbols), whose tree is built whole.
+    static XmlLimits outlineLimits();
 
     // Why a file is no design this program opens.
     enum class Refusal {

@@ -193,12 +193,49 @@ const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std
     return nullptr;
 }
 
-EntityHoldings::EntityHoldings(const ZipArchive& archive)
-    : EntityHoldings([&archive](const QString& name) { return archive.entryData(embeddedEntry(name)); })
+// Measured with DesignProbe (open, plan painted, shown in 3D) over one object showing an
+// embedded drawing of 50,000 and 190,000 lines, 10 and 40 objects each turned its own way
+// showing one of 20,000 lines, and 20,000 pillars in the same run: reading a drawing (its
+// tree, its records, its icon in the symbol browser, its strokes made into paths) took the
+// GUI thread 8.3 us a line, a nineteenth of a pillar's 0.16 ms, and 190 bytes, a ninetieth of
+// a pillar's memory; a picture of it at the plan's first scale 1.25 us a line, a 130th of a
+// pillar's time; the plan's closest view costs a picture up to eight times that, and never
+// more than the plan's bound on a picture's strokes times pixels (about half a second).
+std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
+{
+    return strokes / 16;
+}
+
+std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes)
+{
+    return strokes / 128;
+}
+
+EntityHoldings::EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings)
+    : EntityHoldings([&archive](const QString& name) { return archive.entryData(embeddedEntry(name)); },
+                     std::move(drawings))
 {
 }
 
-EntityHoldings::EntityHoldings(EmbeddedFiles embedded) : m_embedded(std::move(embedded)) {}
+EntityHoldings::EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings)
+    : m_embedded(std::move(embedded)), m_drawings(std::move(drawings))
+{
+}
+
+std::size_t EntityHoldings::textLines(std::string_view text)
+{
+    static constexpr std::string_view kLineSeparator = "\xe2\x80\xa8";
+    std::size_t lines = 1;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            ++lines;
+        } else if (text.substr(at, kLineSeparator.size()) == kLineSeparator) {
+            ++lines;
+            at += kLineSeparator.size() - 1;
+        }
+    }
+    return lines;
+}
 
 std::size_t EntityHoldings::unitsOf(const Element& entity)
 {
@@ -221,9 +258,10 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
     const std::string_view owner(entity.name(), entity.name_size());
     if (owner == HomeText::staticClassName()) {
         // The string the plan lays out weighs as such, not as the other strings.
-        const std::size_t text = valueOf(entity, "text").size();
-        weight.own = text > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
-                                          : stringUnits(entity, "text") + text / kTextBytesPerUnit;
+        const std::string_view text = valueOf(entity, "text");
+        weight.own = text.size() > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
+                                                 : stringUnits(entity, "text") + text.size() / kTextBytesPerUnit
+                                                       + textLines(text) / kTextLinesPerUnit;
         return weight;
     }
     std::size_t& units = weight.own;
@@ -241,8 +279,29 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
             const Model made = model(QString::fromUtf8(name.data(), int(name.size())));
             units += modelUnits(made.parts, made.subMeshes);
         }
+        weighSymbol(entity, weight);
     }
     return weight;
+}
+
+void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
+{
+    const std::string_view url = valueOf(object, "symbolUrl");
+    if (!m_drawings || url.empty())
+        return;
+    const QString symbol = QString::fromUtf8(url.data(), int(url.size()));
+    const std::size_t strokes = m_drawings(symbol);
+    if (strokes == 0)
+        return;
+    weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(strokes)});
+    // The objects of one size and turn show the same picture of the drawing. Each object then
+    // only draws that picture, for less than a shipped symbol's strokes, which its kind holds.
+    QString picture = QStringLiteral("symbol picture\n") + symbol;
+    for (const char* placing : {"scale", "customModelScale", "rotate"}) {
+        const std::string_view value = valueOf(object, placing);
+        picture += QLatin1Char('\n') + QString::fromUtf8(value.data(), int(value.size()));
+    }
+    weight.shared.push_back({picture, symbolPictureUnits(strokes)});
 }
 
 EntityHoldings::Model EntityHoldings::model(const QString& name)

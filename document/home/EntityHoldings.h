@@ -41,9 +41,19 @@ public:
     // The items of that class an owner keeps in a list, or null when it keeps none.
     static const Items* itemsOf(std::string_view owner, std::string_view item);
     // Bytes of a text's string that weigh a unit, and the most a text may hold: the plan lays
-    // the whole string out, at the load and again whenever it draws the text.
+    // the whole string out and keeps its layout.
     static constexpr std::size_t kTextBytesPerUnit = 96;
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    // Lines of a text that weigh a unit beside its bytes: the plan lays each line out on its
+    // own, so that a text of thousands of short lines costs many times a text of one line of
+    // the same bytes. Measured with DesignProbe (open, plan painted, shown in 3D) over 20 texts
+    // of 32,768 lines and 20 of one line of the same bytes beside 20,000 pillars in the same
+    // run: a line took the GUI thread 3.5 us, a 41st of a pillar's time, and 58 bytes, a
+    // 290th of its memory.
+    static constexpr std::size_t kTextLinesPerUnit = 32;
+    // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
+    // and line separators.
+    static std::size_t textLines(std::string_view text);
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
     static constexpr std::size_t kStringBytesPerUnit = 8192;
     // What a furniture object's custom model weighs: each part is an engine entity and a node,
@@ -55,6 +65,14 @@ public:
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
     using EmbeddedFiles = std::function<QByteArray(const QString& name)>;
+    // The strokes (DxfSymbol::strokeCount) of the drawing the design embeds for a symbol URL,
+    // 0 when it embeds none: the shipped symbols are small drawings, the same in every design.
+    using SymbolDrawings = std::function<std::size_t(const QString& url)>;
+    // What a furniture object's embedded symbol drawing weighs: read and made into paths once
+    // (symbolDrawingUnits), and drawn into a picture of the plan view once for each size and
+    // turn objects show it at (symbolPictureUnits); each object then draws that picture.
+    static std::size_t symbolDrawingUnits(std::size_t strokes);
+    static std::size_t symbolPictureUnits(std::size_t strokes);
 
     // What is made once however many entities use it (a picture decoded, a mesh read): its
     // units count once per design, with the first entity that uses it.
@@ -89,9 +107,10 @@ public:
     // shows an untextured surface.
     static std::optional<Shared> pictureWeight(const QString& name, const QByteArray& bytes);
 
-    // The archive holds the part lists and meshes the objects' custom models name.
-    explicit EntityHoldings(const ZipArchive& archive);
-    explicit EntityHoldings(EmbeddedFiles embedded);
+    // The archive holds the part lists and meshes the objects' custom models name; drawings
+    // tells the symbol drawings the design embeds (none weighed without it).
+    explicit EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings = {});
+    explicit EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings = {});
     EntityHoldings(const EntityHoldings&) = delete;
     EntityHoldings& operator=(const EntityHoldings&) = delete;
 
@@ -116,8 +135,11 @@ private:
 
     // The pictures the element and what it holds name as textures, each once.
     void addPictures(const rapidxml::xml_node<>& element, std::vector<Shared>& shared);
+    // The units of the object's embedded symbol drawing.
+    void weighSymbol(const rapidxml::xml_node<>& object, Weight& weight) const;
 
     EmbeddedFiles m_embedded;
+    SymbolDrawings m_drawings;
     QHash<QString, std::optional<Shared>> m_pictures;
     std::size_t m_pictureUnitsCounted = 0;
     // The shared work counted so far by unitsOf.

@@ -5,6 +5,7 @@
 #include "ui/QSymbolBrowser.h"
 #include "ui_QSymbolBrowser.h"
 
+#include "document/home/DesignFile.h"
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
@@ -207,6 +208,29 @@ TEST_F(SymbolBrowserTest, AFileThatIsNoDrawingIsRefusedWithAMessage)
         EXPECT_EQ(embedList()->count(), 0) << c.name;
         EXPECT_EQ(symbols->symbols().size(), librarySize) << c.name;
     }
+}
+
+// A design holding the drawing would never open again: the import refuses it and says why.
+TEST_F(SymbolBrowserTest, ADrawingBeyondWhatADesignMayHoldIsRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hatch.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0\nSECTION\n2\nENTITIES\n");
+    // More lines than the outline of "main.xml" may hold elements.
+    const QByteArray line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1000\n21\n1000\n";
+    file.write(line.repeated(int(DesignFile::outlineLimits().maxElements)));
+    file.write("0\nENDSEC\n0\nEOF\n");
+    file.close();
+    const size_t librarySize = symbols->symbols().size();
+    MessageBoxAnswer answer;
+    browser->importDxfFile(path);
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.seen().text, QStringLiteral("无法导入：这张图纸的线条太多，超出了一个设计能容纳的上限"));
+    EXPECT_EQ(embedList()->count(), 0);
+    EXPECT_EQ(symbols->symbols().size(), librarySize);
 }
 
 TEST_F(SymbolBrowserTest, ASymbolInUseIsKept)

@@ -98,6 +98,31 @@ QByteArray objects(std::size_t count, const QString& model)
     return repeated("<HomeObject position=\"1,1,0\" customModel=\"" + model.toUtf8() + "\"/>", count);
 }
 
+// The embedded symbols of a design: the url's drawing of that many lines, and a point of it.
+QByteArray embeddedDrawing(const char* url, std::size_t lines)
+{
+    return QByteArray("<embedSymbols><SymbolDefine title=\"s\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"") + url
+           + "\"><lines>" + repeated("<DL_LineData x1=\"0\" y1=\"0\" x2=\"1000\" y2=\"1000\"/>", lines)
+           + "</lines></DxfSymbol></SymbolDefine></embedSymbols>";
+}
+
+QByteArray symbolObjects(std::size_t count, const char* url, const char* rotation = "0,0,0")
+{
+    return repeated(QByteArray("<HomeObject position=\"1,1,0\" rotate=\"") + rotation + "\" symbolUrl=\"" + url + "\"/>",
+                    count);
+}
+
+// A text of that many lines, a character each.
+QByteArray textOfLines(std::size_t lines)
+{
+    return "<HomeText text=\"" + repeated("x&#10;", lines - 1) + "x\"/>";
+}
+
+std::size_t textOfLinesWeight(std::size_t lines)
+{
+    return (2 * lines - 1) / EntityHoldings::kTextBytesPerUnit + lines / EntityHoldings::kTextLinesPerUnit;
+}
+
 } // namespace
 
 TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
@@ -123,6 +148,12 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     const auto [textBytes, textBytesOver] = countsAround(held, textWeight);
     const auto stringWeight = [](std::size_t bytes) { return bytes / EntityHoldings::kStringBytesPerUnit; };
     const auto [stringBytes, stringBytesOver] = countsAround(held, stringWeight);
+    const auto [textLines, textLinesOver] = countsAround(held, textOfLinesWeight);
+    // One object showing a drawing reads it and draws one picture of it.
+    const auto drawingWeight = [](std::size_t lines) {
+        return EntityHoldings::symbolDrawingUnits(lines) + EntityHoldings::symbolPictureUnits(lines);
+    };
+    const auto [drawingLines, drawingLinesOver] = countsAround(held, drawingWeight);
 
     struct Shape {
         const char* name;
@@ -131,6 +162,8 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         // The kinds of the entity (and what it holds) themselves.
         std::vector<const char*> kinds;
         std::vector<ZipEntry> files, filesOver;
+        // What "main.xml" holds beside the entities.
+        QByteArray outline = {}, outlineOver = {};
         DesignFile::Refusal overRefusal = DesignFile::Refusal::HoldsTooMuch;
         std::size_t holds = held; // the units of what the entity holds at the bound
     };
@@ -201,17 +234,22 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
          atBoundModel.files, overModel.files},
         {"sub-meshes of a part's mesh", objects(1, atBoundMesh.partList), objects(1, overMesh.partList), {"HomeObject"},
          atBoundMesh.files, overMesh.files},
+        {"text lines", textOfLines(textLines), textOfLines(textLinesOver), {"HomeText"}, {}, {}},
+        {"lines of an embedded symbol's drawing", symbolObjects(1, "embed:s.dxf"), symbolObjects(1, "embed:s.dxf"),
+         {"HomeObject"}, {}, {}, embeddedDrawing("embed:s.dxf", drawingLines),
+         embeddedDrawing("embed:s.dxf", drawingLinesOver)},
         {"the picture of a pillar's material", pillarPicture(atBoundPicture, "diffuse"),
-         pillarPicture(overPicture, "diffuse"), {"HomePillar"}, atBoundPicture.files, overPicture.files,
+         pillarPicture(overPicture, "diffuse"), {"HomePillar"}, atBoundPicture.files, overPicture.files, {}, {},
          DesignFile::Refusal::PicturesTooLarge, pictureHeld},
         {"the normal map of a window's material in a wall", windowPicture(atBoundPicture), windowPicture(overPicture),
-         {"HomeWall", "HomeWindow"}, atBoundPicture.files, overPicture.files, DesignFile::Refusal::PicturesTooLarge,
-         pictureHeld},
+         {"HomeWall", "HomeWindow"}, atBoundPicture.files, overPicture.files, {}, {},
+         DesignFile::Refusal::PicturesTooLarge, pictureHeld},
     };
     QTemporaryDir dir;
-    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files) {
+    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files,
+                             const QByteArray& outline = {}) {
         ZipArchive archive;
-        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities>" + outline + "</HomeDocument>");
         for (const ZipEntry& file : files)
             archive.addEntry(file.name, file.data);
         const QString path = dir.filePath("design.homx");
@@ -223,8 +261,25 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         std::size_t room = shape.holds;
         for (const char* kind : shape.kinds)
             room += DesignFile::entityUnits(kind);
-        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver), shape.overRefusal);
+        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files, shape.outline), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver, shape.outlineOver), shape.overRefusal);
+    }
+
+    // Objects of one size and turn share the drawing and its picture; each other turn draws a
+    // picture of its own. A drawing no object shows, or one the design does not embed, weighs
+    // nothing here.
+    {
+        // The fewest lines whose picture weighs more than a unit.
+        const std::size_t lines = countsAround(1, EntityHoldings::symbolPictureUnits).second;
+        const QByteArray drawing = embeddedDrawing("embed:s.dxf", lines);
+        const std::size_t object = DesignFile::entityUnits("HomeObject");
+        const std::size_t picture = EntityHoldings::symbolPictureUnits(lines);
+        const std::size_t room = 3 * object + drawingWeight(lines) + picture;
+        const QByteArray objectsOfTwoTurns = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90");
+        EXPECT_EQ(refusal(filler(room) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
+        EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
     }
 
     // A picture is decoded once for every material that names it: pillars that share one weigh
