@@ -160,7 +160,10 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
             writeLog("design file: %s not read: entities of more than %zu units (%zu of their kinds, %zu of what "
                      "they hold, when the check stopped)",
                      localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits);
-            m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities : Refusal::HoldsTooMuch;
+            m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities
+                        : kindUnits + heldUnits - holdings.pictureUnitsCounted() <= kMaxDesignUnits
+                            ? Refusal::PicturesTooLarge
+                            : Refusal::HoldsTooMuch;
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         }

@@ -36,6 +36,7 @@ public:
         Unreadable,       // missing, no zip, damaged, no readable "main.xml", not well-formed
         TooManyEntities,  // entities of more than kMaxDesignUnits by their kinds alone
         HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
+        PicturesTooLarge, // more than kMaxDesignUnits only with the pictures their materials name
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
     };
 

@@ -11,6 +11,7 @@
 #include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
 #include "document/materials/RenderMaterial.h"
+#include "document/materials/TextureName.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
@@ -20,9 +21,11 @@
 #include "document/walls/WallLink.h"
 #include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerLine.h"
+#include "foundation/PictureSize.h"
 #include "foundation/XmlFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -141,6 +144,11 @@ std::size_t countTags(const QByteArray& text, const char* name)
     return count;
 }
 
+// Where a material names its pictures, and how.
+const char* const kPictureFields[] = {"diffuse", "normalMap"};
+// The key of an embedded picture's shared work is its file's name (the digest of its bytes).
+const char* const kPictureKey = "picture:";
+
 QString embeddedEntry(const QString& name)
 {
     return QString::fromLatin1(EmbedFileManager::kEntryPrefix) + name;
@@ -209,6 +217,8 @@ std::size_t EntityHoldings::unitsOf(const Element& entity)
         if (!m_counted.contains(shared.key)) {
             m_counted.insert(shared.key);
             units += shared.units;
+            if (shared.key.startsWith(QLatin1String(kPictureKey)))
+                m_pictureUnitsCounted += shared.units;
         }
     }
     return units;
@@ -234,6 +244,7 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
                 units += listUnits(*child);
         }
     }
+    addPictures(entity, weight.shared);
     if (std::find(std::begin(kShowsCustomModel), std::end(kShowsCustomModel), owner) != std::end(kShowsCustomModel)) {
         const std::string_view name = valueOf(entity, "customModel");
         if (!name.empty()) {
@@ -315,4 +326,46 @@ const EntityHoldings::Model& EntityHoldings::model(const QString& name)
         model.subMeshes = model.parts;
     }
     return *m_models.insert(name, model);
+}
+
+std::size_t EntityHoldings::pictureUnits(const PictureSize& declared)
+{
+    const PictureSize made = textureSizeOf(declared);
+    return kPictureUnits + std::size_t(made.width * made.height) / kTexturePixelsPerUnit;
+}
+
+std::optional<EntityHoldings::Shared> EntityHoldings::pictureWeight(const QString& name, const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const bool mayBeTga = name.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
+    if (!pictureSizeFault(data, std::size_t(bytes.size()), mayBeTga, kTexturePictureLimits).empty())
+        return std::nullopt;
+    const std::optional<PictureSize> declared = declaredPictureSize(data, std::size_t(bytes.size()), mayBeTga);
+    return Shared{QLatin1String(kPictureKey) + name, pictureUnits(*declared)};
+}
+
+void EntityHoldings::addPictures(const Element& element, std::vector<Shared>& shared)
+{
+    const QLatin1String prefix(kEmbedTexturePrefix);
+    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute()) {
+        const std::string_view field(a->name(), a->name_size());
+        if (std::find(std::begin(kPictureFields), std::end(kPictureFields), field) == std::end(kPictureFields))
+            continue;
+        const QString texture = QString::fromUtf8(a->value(), int(a->value_size()));
+        if (!texture.startsWith(prefix))
+            continue;
+        const QString name = texture.mid(prefix.size());
+        auto known = m_pictures.constFind(name);
+        if (known == m_pictures.constEnd())
+            known = m_pictures.insert(name, pictureWeight(name, m_embedded(name)));
+        if (!known->has_value())
+            continue;
+        const Shared& picture = **known;
+        if (std::none_of(shared.begin(), shared.end(), [&](const Shared& s) { return s.key == picture.key; }))
+            shared.push_back(picture);
+    }
+    for (const Element* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            addPictures(*child, shared);
+    }
 }

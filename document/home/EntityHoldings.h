@@ -8,12 +8,14 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include <rapidxml.hpp>
 
 class ZipArchive;
+struct PictureSize;
 
 // What one entity of a design holds weighs on the design beside its kind (DesignFile), in the
 // same units of what a pillar costs opened and shown in 3D: a large area, power line, moulding
@@ -107,6 +109,27 @@ public:
         std::vector<Shared> shared;
     };
 
+    // What a picture a material names as a texture weighs, from the size its header declares:
+    // the engine makes one texture of it, at most kMaxTextureSide pixels a side
+    // (textureSizeOf), with its mipmaps, for every material that names it. Measured with the
+    // program (DesignProbe) on designs of 64 pillars each naming a picture of its own, 256,
+    // 512, 1024 and 2048 pixels square (and 4096, made 2048), against 64 and 20,000 plain
+    // pillars in the same run (Mesa's software renderer, the machine at load 35-40): a
+    // picture adds 0.67, 2.4, 9.1 and 23.7 MiB to the peak memory (6 to 11 bytes a pixel: the
+    // texture's 4 and a third more for its mipmaps, and what the decode and the driver keep)
+    // and 16 to 120 ms of the GUI thread as it arrives (its upload, its mipmaps and the frame
+    // it asks for), where a pillar adds 13.4 KiB and 0.10-0.14 ms. The larger share, memory
+    // with a quarter more, is 160, 233, 871 and 2,281 pillars, which kPictureUnits for the
+    // picture and a unit for every kTexturePixelsPerUnit pixels of its texture fit by least
+    // squares, within a fifth. The decode itself runs on a worker thread.
+    static std::size_t pictureUnits(const PictureSize& declared);
+    static constexpr std::size_t kPictureUnits = 175;
+    static constexpr std::size_t kTexturePixelsPerUnit = 1960;
+    // The shared work of an embedded picture of that name and those bytes: nothing when the
+    // engine would refuse it (no declared size, or one above the texture limits), as it then
+    // shows an untextured surface.
+    static std::optional<Shared> pictureWeight(const QString& name, const QByteArray& bytes);
+
     // The archive holds the part lists and meshes the objects' custom models name; drawings
     // tells the symbol drawings the design embeds (none weighed without it).
     explicit EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings = {});
@@ -123,6 +146,8 @@ public:
     // The units the entity adds to the design's entities weighed before it through this
     // object: its own, and the shared work none of them used.
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
+    // Of the units unitsOf counted so far, those of pictures.
+    std::size_t pictureUnitsCounted() const { return m_pictureUnitsCounted; }
 
 private:
     struct Model {
@@ -135,11 +160,15 @@ private:
     // each part) and what they draw, and the reading of each mesh they name.
     const Model& model(const QString& name);
 
+    // The pictures the element and what it holds name as textures, each once.
+    void addPictures(const rapidxml::xml_node<>& element, std::vector<Shared>& shared);
     // The units of the object's embedded symbol drawing.
     void weighSymbol(const rapidxml::xml_node<>& object, Weight& weight) const;
 
     EmbeddedFiles m_embedded;
     SymbolDrawings m_drawings;
+    QHash<QString, std::optional<Shared>> m_pictures;
+    std::size_t m_pictureUnitsCounted = 0;
     // The shared work counted so far by unitsOf.
     QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.

@@ -4,6 +4,7 @@
 #include "render/captures/ThumbnailFraming.h"
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/RenderEngine.h"
+#include "render/materials/TextureDecodes.h"
 #include "render/scene/LookAlong.h"
 #include "render/scene/SubtreeBounds.h"
 #include "render/scene/ViewGlobals.h"
@@ -132,6 +133,9 @@ ObjectThumbRenderer::~ObjectThumbRenderer()
 bool ObjectThumbRenderer::render(Ogre::SceneNode* node, const std::vector<Ogre::Entity*>& entities,
                                  const Ogre::Vector3& direction, const QString& path)
 {
+    // A picture still being decoded would be missing from the thumbnail for good.
+    if (TextureDecodes* decodes = TextureDecodes::installed())
+        decodes->finish();
     std::vector<Ogre::Renderable*> parts;
     for (Ogre::Entity* entity : entities) {
         for (size_t i = 0; entity && i < entity->getNumSubEntities(); ++i)

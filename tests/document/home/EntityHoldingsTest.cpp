@@ -11,6 +11,7 @@
 #include "document/home/EntityHoldings.h"
 #include "document/storage/EmbedFile.h"
 #include "foundation/ClassDefinition.h"
+#include "foundation/PictureSize.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -85,6 +86,30 @@ CustomModel customModel(std::size_t parts, const QByteArray& mesh, const char* p
     const QByteArray list = "<entities>" + repeated(part, parts) + "</entities>";
     const QString listName = embedFileName(list, "metascene");
     return {listName, meshName, {{"embed/" + meshName, mesh}, {"embed/" + listName, list}}};
+}
+
+// The signature and header chunk of a PNG declaring that size: all that weighing it reads.
+QByteArray pngHeader(std::uint32_t width, std::uint32_t height)
+{
+    QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char((side >> shift) & 0xff));
+    }
+    return header + QByteArray("\x08\x06\0\0\0", 5);
+}
+
+// A design's embedded picture of that size, under the name a material gives it.
+struct Picture {
+    QString texture;
+    std::vector<ZipEntry> files;
+};
+
+Picture picture(std::uint32_t width, std::uint32_t height)
+{
+    const QByteArray bytes = pngHeader(width, height);
+    const QString name = embedFileName(bytes, "png");
+    return {"embed:" + name, {{"embed/" + name, bytes}}};
 }
 
 // Parts of a mesh of that many sub-meshes that draw nothing.
@@ -180,6 +205,8 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         std::vector<ZipEntry> files, filesOver;
         // What "main.xml" holds beside the entities.
         QByteArray outline = {}, outlineOver = {};
+        DesignFile::Refusal overRefusal = DesignFile::Refusal::HoldsTooMuch;
+        std::size_t holds = held; // the units of what the entity holds at the bound
     };
     // Items of an owner's list, counted to weigh `held` units or just more.
     const auto items = [&](const char* owner, const char* itemClass, const QByteArray& item, bool over) {
@@ -211,6 +238,22 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         return "<HomeWall position2=\"4,0\"><attachments><HomeDoor><materials>"
                + items("HomeDoor", "RenderMaterial", material, over) + "</materials></HomeDoor></attachments></HomeWall>";
     };
+    // A picture weighs at least kPictureUnits: the one of `pictureHeld` units is 100 pixels
+    // high and as wide as its weight needs.
+    const std::size_t pictureHeld = EntityHoldings::kPictureUnits + held;
+    const auto [pictureWidth, pictureWidthOver] = countsAround(
+        pictureHeld, [](std::size_t n) { return EntityHoldings::pictureUnits({std::int64_t(n), 100}); });
+    const Picture atBoundPicture = picture(pictureWidth, 100);
+    const Picture overPicture = picture(pictureWidthOver, 100);
+    const auto pillarPicture = [](const Picture& p, const char* field) {
+        return "<HomePillar><materials><RenderMaterial " + QByteArray(field) + "=\"" + p.texture.toUtf8()
+               + "\"/></materials></HomePillar>";
+    };
+    // A wall's window keeps a list of materials of its own, and names the picture as a normal map.
+    const auto windowPicture = [](const Picture& p) {
+        return "<HomeWall position2=\"4,0\"><attachments><HomeWindow><materials><RenderMaterial normalMap=\""
+               + p.texture.toUtf8() + "\"/></materials></HomeWindow></attachments></HomeWall>";
+    };
     const auto text = [](std::size_t bytes) { return "<HomeText text=\"" + QByteArray(int(bytes), 'x') + "\"/>"; };
     const auto pillar = [](std::size_t bytes) {
         return "<HomePillar symbol=\"" + QByteArray(int(bytes), 'x') + "\"/>";
@@ -231,6 +274,12 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         {"lines of an embedded symbol's drawing", symbolObjects(1, "embed:s.dxf"), symbolObjects(1, "embed:s.dxf"),
          {"HomeObject"}, {}, {}, embeddedDrawing("embed:s.dxf", drawingLines),
          embeddedDrawing("embed:s.dxf", drawingLinesOver)},
+        {"the picture of a pillar's material", pillarPicture(atBoundPicture, "diffuse"),
+         pillarPicture(overPicture, "diffuse"), {"HomePillar"}, atBoundPicture.files, overPicture.files, {}, {},
+         DesignFile::Refusal::PicturesTooLarge, pictureHeld},
+        {"the normal map of a window's material in a wall", windowPicture(atBoundPicture), windowPicture(overPicture),
+         {"HomeWall", "HomeWindow"}, atBoundPicture.files, overPicture.files, {}, {},
+         DesignFile::Refusal::PicturesTooLarge, pictureHeld},
     };
     // A lamp and a point light show a custom model as furniture does, and keep materials as it does.
     for (const char* kind : kModelKinds) {
@@ -257,12 +306,11 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        std::size_t room = held;
+        std::size_t room = shape.holds;
         for (const char* kind : shape.kinds)
             room += DesignFile::entityUnits(kind);
         EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files, shape.outline), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver, shape.outlineOver),
-                  DesignFile::Refusal::HoldsTooMuch);
+        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver, shape.outlineOver), shape.overRefusal);
     }
 
     // Objects of one size and turn share the drawing and its picture; each other turn draws a
@@ -281,6 +329,27 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
         EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
     }
+
+    // A picture is decoded once for every material that names it: pillars that share one weigh
+    // it once, and it weighs all the same.
+    const std::size_t pillars = held;
+    const std::size_t sharedRoom = pillars * DesignFile::entityUnits("HomePillar") + pictureHeld;
+    EXPECT_EQ(refusal(filler(sharedRoom) + repeated(pillarPicture(atBoundPicture, "diffuse"), pillars),
+                      atBoundPicture.files),
+              DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(filler(sharedRoom - 1) + repeated(pillarPicture(atBoundPicture, "diffuse"), pillars),
+                      atBoundPicture.files),
+              DesignFile::Refusal::PicturesTooLarge);
+    // A picture larger than a texture is made smaller weighs as the texture it makes.
+    const std::int64_t side = kMaxTextureSide;
+    const Picture large = picture(std::uint32_t(4 * side), std::uint32_t(side));
+    const std::size_t largeUnits = EntityHoldings::pictureUnits({side, side / 4});
+    EXPECT_EQ(refusal(filler(DesignFile::entityUnits("HomePillar") + largeUnits) + pillarPicture(large, "diffuse"),
+                      large.files),
+              DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(filler(DesignFile::entityUnits("HomePillar") + largeUnits - 1) + pillarPicture(large, "diffuse"),
+                      large.files),
+              DesignFile::Refusal::PicturesTooLarge);
 
     // Objects that share one part list each build and draw all of its parts, while the design
     // reads the mesh once, for every list that names it.

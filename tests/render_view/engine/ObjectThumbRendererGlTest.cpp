@@ -1,8 +1,13 @@
 #include "render_view/DeferredFixture.h"
 #include "render_view/EngineFrame.h"
+#include "support/QuarteredPicture.h"
 
+#include "document/storage/EmbedFile.h"
+#include "foundation/SignalSafer.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/engine/ObjectThumbRenderer.h"
+#include "render/materials/RenderMaterialEngine.h"
+#include "render/materials/TextureDecodes.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
@@ -59,6 +64,22 @@ protected:
     Ogre::Entity* cube = nullptr;
     Ogre::Entity* occluder = nullptr;
 };
+
+// A thumbnail keeps what it draws: the design's pictures still decoding arrive first, and
+// their objects take them before it is drawn.
+TEST_F(ObjectThumbRendererGlTest, PicturesStillDecodingArriveBeforeTheThumbnailIsDrawn)
+{
+    const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(512, 512), "png");
+    EXPECT_FALSE(loadEngineTexture(picture));
+    std::vector<QString> arrived;
+    SignalFuncSafer<void(const QString&)> listening(TextureDecodes::arrived(),
+                                                    [&arrived](const QString& name) { arrived.push_back(name); });
+    ASSERT_TRUE(ObjectThumbRenderer::instance()->render(cube->getParentSceneNode(), {cube}, Direction,
+                                                        path("pictures.png")));
+    EXPECT_EQ(arrived, std::vector<QString>{picture});
+    EXPECT_TRUE(loadEngineTexture(picture));
+    EmbedFileManager::instance().clear();
+}
 
 TEST_F(ObjectThumbRendererGlTest, FramesOnlyTheObjectOnBlack)
 {
