@@ -83,6 +83,7 @@ void HomeEntityBase::setAlive(bool alive)
 {
     m_alive = alive;
     aliveChanged.emit(alive);
+    entityChanges::notify(this);
 }
 
 int HomeEntityBase::assignSaveId(int n)
@@ -111,6 +112,7 @@ void HomeEntityBase::setZOffset(float zOffset)
 {
     m_zOffset = zOffset;
     zChanged.emit(static_cast<double>(zValue()));
+    entityChanges::notify(this);
 }
 
 float HomeEntityBase::zValue() const
@@ -157,4 +159,16 @@ int HomeEntityBase::reportLiveCount()
         std::fflush(stdout);
     }
     return count;
+}
+
+void GeometryChangedSignal::emit(HomeEntityBase* entity)
+{
+    Signal::emit(entity);
+    entityChanges::notify(entity);
+}
+
+void GeometryChangedSignal::emitExcept(const void* object, HomeEntityBase* entity)
+{
+    Signal::emitExcept(object, entity);
+    entityChanges::notify(entity);
 }

@@ -194,7 +194,11 @@ EntityHoldings::EntityHoldings(EmbeddedFiles embedded) : m_embedded(std::move(em
 
 std::size_t EntityHoldings::unitsOf(const Element& entity)
 {
-    const Weight weight = weigh(entity);
+    return unitsOf(weigh(entity));
+}
+
+std::size_t EntityHoldings::unitsOf(const Weight& weight)
+{
     std::size_t units = weight.own;
     for (const Shared& shared : weight.shared) {
         if (!m_counted.contains(shared.key)) {

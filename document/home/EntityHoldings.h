@@ -78,6 +78,8 @@ public:
     // The units the entity adds to the design's entities weighed before it through this
     // object: its own, and the shared work none of them used.
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
+    // The same for an entity weighed already.
+    std::size_t unitsOf(const Weight& weight);
 
 private:
     struct Model {
