@@ -134,8 +134,8 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
     check(path);
 }
 
-DesignFile::DesignFile(const QByteArray& zipBytes, const QString& name)
-    : m_archive(ZipArchive::fromData(zipBytes, designLimits()))
+DesignFile::DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name)
+    : m_archive(ZipArchive::fromWritten(zipBytes, std::move(entries), designLimits()))
 {
     check(name);
 }

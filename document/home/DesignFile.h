@@ -59,9 +59,11 @@ public:
     // Reads the zip archive and parses its "main.xml"; why a file is no readable design goes
     // to the log.
     explicit DesignFile(const QString& path);
-    // The same from the bytes of a ".homx" file (a save's own check of what it writes); name
-    // stands for the file in the log.
-    DesignFile(const QByteArray& zipBytes, const QString& name);
+    // The same for a ".homx" file just written from these entries (a save's own check of what
+    // it writes): the archive's directory is read with every limit, its entries' data taken as
+    // they were deflated rather than inflated again (ZipArchive::fromWritten). Name stands for
+    // the file in the log.
+    DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name);
     DesignFile(const DesignFile&) = delete;
     DesignFile& operator=(const DesignFile&) = delete;
 

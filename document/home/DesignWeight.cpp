@@ -498,7 +498,7 @@ DesignWeight::Totals DesignWeight::totals()
     return totals;
 }
 
-DesignLimit DesignWeight::firstPassed(const Totals& now, const Totals& before)
+DesignLimit DesignWeight::firstPassed(const Totals& now, const Totals& before, bool byChange)
 {
     // Past a limit, and further than before.
     const auto past = [](auto value, auto limit, auto previous) { return value > limit && value > previous; };
@@ -507,10 +507,10 @@ DesignLimit DesignWeight::firstPassed(const Totals& now, const Totals& before)
     const XmlLimits outline = DesignFile::outlineLimits();
     if (past(now.kindUnits, units, before.kindUnits))
         return DesignLimit::Entities;
-    // Past the bound with what the entities hold: a change that adds entities is told as
-    // too many of them.
+    // Past the bound with what the entities hold, as the reader tells it; a change that adds
+    // entities is told as too many of them.
     if (past(now.kindUnits + now.heldUnits, units, before.kindUnits + before.heldUnits))
-        return now.kindUnits > before.kindUnits ? DesignLimit::Entities : DesignLimit::Holdings;
+        return byChange && now.kindUnits > before.kindUnits ? DesignLimit::Entities : DesignLimit::Holdings;
     if (past(now.mainBytes, DesignFile::kMaxMainXmlBytes, before.mainBytes)
         || past(now.elements, text.maxElements, before.elements)
         || past(now.attributes, text.maxAttributes, before.attributes)
@@ -524,13 +524,13 @@ DesignLimit DesignWeight::firstPassed(const Totals& now, const Totals& before)
 
 DesignLimit DesignWeight::limitPassed()
 {
-    return firstPassed(totals(), Totals());
+    return firstPassed(totals(), Totals(), false);
 }
 
 bool DesignWeight::admitChange()
 {
     const Totals now = totals();
-    const DesignLimit limit = firstPassed(now, m_admitted);
+    const DesignLimit limit = firstPassed(now, m_admitted, true);
     if (limit == DesignLimit::None) {
         m_admitted = now;
         return true;
@@ -574,7 +574,7 @@ DesignLimit DesignWeight::limitPassedWith(const EntityWeight& entity, HomeEntity
             with.heldUnits += shared.units;
     }
     with.embeddedBytes += embeddedBytes;
-    return firstPassed(with, now);
+    return firstPassed(with, now, true);
 }
 
 DesignWeight::EntityWeight DesignWeight::weigh(const Element& element, const EntityHoldings::EmbeddedFiles& extra)

@@ -123,8 +123,9 @@ private:
     void leave(const EntityWeight& weight);
     EntityHoldings holdings(const EntityHoldings::EmbeddedFiles& extra = {}) const;
     static EntityWeight weighElement(const rapidxml::xml_node<>& element, EntityHoldings& holdings);
-    // The first limit `now` passes, and passes by more than `before` does.
-    static DesignLimit firstPassed(const Totals& now, const Totals& before);
+    // The first limit `now` passes, and passes by more than `before` does; by a change from
+    // `before`, or as the reader tells it.
+    static DesignLimit firstPassed(const Totals& now, const Totals& before, bool byChange);
 
     HomeDocument& m_document;
     std::unordered_map<const EntityBase*, Record> m_records;

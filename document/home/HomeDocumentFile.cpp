@@ -162,6 +162,7 @@ bool HomeDocument::save(const QString& path, DesignLimit* refused)
 
     ZipArchive archive;
     archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), QByteArray::fromStdString(text));
+    text = std::string();
     EmbedFileManager::instance().saveToZip(archive);
     // The embedded files are named by their digests: with the text they fix the content. The
     // text's CRC and length tell a content saved before: a cryptographic digest of a large
@@ -175,8 +176,10 @@ bool HomeDocument::save(const QString& path, DesignLimit* refused)
         content += entry.name.toUtf8() + '\0';
     archive.setEntryTime(m_saveTime.stamp(md5(content), QDateTime::currentDateTime()));
     const QByteArray bytes = archive.toData();
-    // A file the open would refuse is no save: the one there stays.
-    const DesignLimit limit = bytes.isEmpty() ? DesignLimit::Document : designLimitOf(DesignFile(bytes, path));
+    // A file the open would refuse is no save: the one there stays. The text is checked where
+    // it lies, no longer shared with the archive, rather than inflated again.
+    const DesignLimit limit =
+        bytes.isEmpty() ? DesignLimit::Document : designLimitOf(DesignFile(bytes, archive.takeEntries(), path));
     if (limit != DesignLimit::None) {
         writeLog("design file: %s not written: an open would refuse it; the file there is unchanged",
                  localPath.constData());

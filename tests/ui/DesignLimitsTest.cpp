@@ -409,7 +409,8 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
         while (!answer.seen().shown && waited.elapsed() < 5000)
             QTest::qWait(20);
         EXPECT_EQ(answer.seen().text.toStdString(), row.message);
-        EXPECT_EQ(designText(), before);
+        // Not compared as text: a difference of two large texts is a large diff to print.
+        EXPECT_TRUE(designText() == before) << "the design changed";
         EXPECT_EQ(commands.undoCount(), undoCount);
         EXPECT_EQ(commands.lastUndoCommand(), lastUndo);
     }

@@ -171,6 +171,8 @@ struct BehindTheBack {
     const char* what;
     std::function<void(HomeDocument*)> make;
     DesignLimit limit;
+    // Whether the live weight sees it too: how far a file deflates only the archive tells.
+    bool weighed = true;
 };
 
 } // namespace
@@ -222,6 +224,13 @@ TEST_F(DesignWeightTest, ASaveNeverWritesWhatTheOpenRefuses)
                  parent->createChild();
          },
          DesignLimit::Document},
+        {"an embedded picture of 5 MiB that deflates to a thousandth, as a zip bomb does",
+         [](HomeDocument* document) {
+             const QString name = EmbedFileManager::instance().addFile(QByteArray(5 << 20, '\0'), QStringLiteral("bmp"));
+             RenderMaterial* face = static_cast<HomeWall*>(document->entities().at(0))->getFace0Material();
+             editStringField(*face, "diffuse", QStringLiteral("embed:") + name);
+         },
+         DesignLimit::Document, false},
     };
     for (const BehindTheBack& past : cases) {
         SCOPED_TRACE(past.what);
@@ -237,7 +246,7 @@ TEST_F(DesignWeightTest, ASaveNeverWritesWhatTheOpenRefuses)
         DesignLimit refused = DesignLimit::None;
         EXPECT_FALSE(doc()->save(path("kept.homx"), &refused));
         EXPECT_EQ(refused, past.limit);
-        EXPECT_EQ(weight().limitPassed(), past.limit);
+        EXPECT_EQ(weight().limitPassed(), past.weighed ? past.limit : DesignLimit::None);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), before);
         kept.close();
