@@ -34,6 +34,45 @@ std::optional<Vector2> crossingAt(const Ogre::Vector3& camera, const Ogre::Vecto
     return Vector2(p.x, p.y);
 }
 
+// How far the point lies from the nearest edge of the polygon.
+float clearance(const std::vector<Vector2>& room, const Vector2& point)
+{
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < room.size(); ++i) {
+        const Vector2& a = room[i];
+        const Vector2 edge = room[(i + 1) % room.size()] - a;
+        const float length2 = edge.dotProduct(edge);
+        const float t = length2 > 0 ? std::clamp((point - a).dotProduct(edge) / length2, 0.0f, 1.0f) : 0.0f;
+        nearest = std::min(nearest, (a + edge * t - point).length());
+    }
+    return nearest;
+}
+
+// Whether the line of sight from the camera to the point passes every wall above its top.
+bool seenOverWalls(const Ogre::Vector3& camera, const Ogre::Vector3& point, const std::vector<std::vector<Vector2>>& rooms)
+{
+    const Vector2 from(camera.x, camera.y);
+    const Vector2 along = Vector2(point.x, point.y) - from;
+    for (const std::vector<Vector2>& room : rooms) {
+        for (size_t i = 0; room.size() >= 3 && i < room.size(); ++i) {
+            const Vector2& a = room[i];
+            const Vector2 edge = room[(i + 1) % room.size()] - a;
+            const float denominator = along.x * edge.y - along.y * edge.x;
+            if (std::abs(denominator) < 1e-9f)
+                continue;
+            const Vector2 offset = a - from;
+            // Where the sight line (t) and the wall (u) cross, each from 0 to 1 along itself.
+            const float t = (offset.x * edge.y - offset.y * edge.x) / denominator;
+            const float u = (offset.x * along.y - offset.y * along.x) / denominator;
+            if (t <= 0 || t >= 1 || u < 0 || u > 1)
+                continue;
+            if (camera.z + t * (point.z - camera.z) < EnvCubePlacement::kWallHeight)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Vector2 EnvCubePlacement::pointInside(const std::vector<Vector2>& polygon)
@@ -78,6 +117,48 @@ Vector2 EnvCubePlacement::pointInside(const std::vector<Vector2>& polygon)
     return best;
 }
 
+Ogre::Vector3 EnvCubePlacement::settle(const Ogre::Vector3& camera, const Ogre::Vector3& direction, const Vector2& start,
+                                       const std::vector<Vector2>& room,
+                                       const std::vector<std::vector<Vector2>>& rooms)
+{
+    const auto at = [](const Vector2& p) { return Ogre::Vector3(p.x, p.y, kHeight); };
+    const QPolygonF polygon = toPolygon(room);
+    Vector2 way(direction.x, direction.y);
+    // A view straight down sees the point below it whatever the walls: only the clearance is
+    // sought, towards the room's inside.
+    if (way.normalise() < 1e-6f) {
+        way = pointInside(room) - start;
+        way.normalise();
+    }
+    Vector2 clearest = start;
+    float clearestBy = clearance(room, start);
+    std::optional<Vector2> firstClear;
+    // Each step stays in the room, which a design's bounds keep finite; the count bounds a
+    // way along an edge that never leaves it.
+    for (int step = 0; step < 100000; ++step) {
+        const Vector2 point = start + way * (kStep * float(step));
+        if (!inRoom(polygon, point))
+            break;
+        const float by = clearance(room, point);
+        if (by >= kClearance) {
+            if (seenOverWalls(camera, at(point), rooms))
+                return at(point);
+            if (!firstClear)
+                firstClear = point;
+        }
+        if (by > clearestBy) {
+            clearestBy = by;
+            clearest = point;
+        }
+        if (way.dotProduct(way) == 0)
+            break;
+    }
+    if (firstClear)
+        return at(*firstClear);
+    const Vector2 inside = pointInside(room);
+    return at(clearance(room, inside) > clearestBy ? inside : clearest);
+}
+
 Ogre::Vector3 EnvCubePlacement::place(const Ogre::Vector3& camera, const Ogre::Vector3& direction,
                                       const std::vector<std::vector<Vector2>>& rooms)
 {
@@ -101,13 +182,13 @@ Ogre::Vector3 EnvCubePlacement::place(const Ogre::Vector3& camera, const Ogre::V
          {std::optional<Vector2>(Vector2(ahead.x, ahead.y)), crossingAt(camera, d, kHeight), crossingAt(camera, d, 0.0f)}) {
         if (!candidate)
             continue;
-        for (const QPolygonF& room : polygons)
-            if (inRoom(room, *candidate))
-                return at(*candidate);
+        for (const std::vector<Vector2>& room : rooms)
+            if (room.size() >= 3 && inRoom(toPolygon(room), *candidate))
+                return settle(camera, d, *candidate, room, rooms);
     }
 
     float bestCosine = -std::numeric_limits<float>::max();
-    Ogre::Vector3 best = ahead;
+    const std::vector<Vector2>* bestRoom = nullptr;
     for (const std::vector<Vector2>& room : rooms) {
         if (room.size() < 3)
             continue;
@@ -117,8 +198,8 @@ Ogre::Vector3 EnvCubePlacement::place(const Ogre::Vector3& camera, const Ogre::V
         const float cosine = length > 1e-6f ? d.dotProduct(toRoom) / length : 1.0f;
         if (cosine > bestCosine) {
             bestCosine = cosine;
-            best = inside;
+            bestRoom = &room;
         }
     }
-    return best;
+    return settle(camera, d, pointInside(*bestRoom), *bestRoom, rooms);
 }

@@ -1,6 +1,7 @@
 #include "ui/Q3dObjectOpFrame.h"
 
 #include "document/materials/RenderMaterial.h"
+#include "foundation/EventBoundary.h"
 #include "foundation/HomeEntityBase.h"
 #include "plan2d/IPropertyManager.h"
 #include "scene3d/materials/IMaterialEntity.h"
@@ -82,6 +83,8 @@ Q3dObjectOpFrame::Q3dObjectOpFrame(QWidget* parent)
             title->setSizePolicy(title->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         }
     }
+    m_userHeights.fill(kNotSet);
+    connect(m_form->splitter, &QSplitter::splitterMoved, this, &Q3dObjectOpFrame::onSplitterMoved);
     m_materialWidget = new QMaterialWidget(nullptr);
     m_materialWidget->hide();
     m_binding.setRebind([this](SignalSaferGroup& group, ObjectBase3d* object) { followMaterials(group, object); });
@@ -139,15 +142,15 @@ void Q3dObjectOpFrame::fitPanes()
         QScrollArea* box;
     };
     const Pane panes[] = {{f._opWidget, f._scrCustomOp}, {f._propWidget, f._scrProperty}, {f._materialWidget, f._scrMaterial}};
-    // The operation pane shows the panel's title even when the panel has no controls; the
-    // others show only with content.
-    f._opWidget->setVisible(m_opWidget != nullptr);
+    // A pane shows only with content: a title over nothing tells the user nothing.
+    f._opWidget->setVisible(showsSomething(m_opWidget));
     f._scrCustomOp->setVisible(showsSomething(m_opWidget));
     f._propWidget->setVisible(showsSomething(f._scrProperty->widget()));
     f._materialWidget->setVisible(f._scrMaterial->widget() == m_materialWidget && m_materialWidget->hasParts());
 
     std::vector<int> needs;
     int last = -1;
+    int shown = 0;
     for (const Pane& p : panes) {
         QWidget* content = p.box->widget();
         int need = 0;
@@ -160,11 +163,17 @@ void Q3dObjectOpFrame::fitPanes()
             if (!p.box->isHidden() && content)
                 need += p.pane->layout()->spacing() + content->height() + 2 * p.box->frameWidth();
             last = int(&p - panes);
+            ++shown;
         }
         needs.push_back(need);
     }
     if (last < 0)
         return;
+    // An upper pane the user sized keeps its height; the last one takes the rest whatever it is.
+    for (int i = 0; i < last; ++i) {
+        if (!panes[i].pane->isHidden() && m_userHeights[size_t(i)] != kNotSet)
+            needs[size_t(i)] = m_userHeights[size_t(i)];
+    }
     if (layout())
         layout()->activate();
     QSplitter* splitter = f.splitter;
@@ -172,11 +181,9 @@ void Q3dObjectOpFrame::fitPanes()
     // request comes; until then it keeps the handles of the last selection, and would scale
     // the sizes below to the room those leave.
     splitter->refresh();
-    const int handles = (int(std::count_if(needs.begin(), needs.end(), [](int n) { return n > 0; })) - 1)
-                        * splitter->handleWidth();
-    const int height = splitter->height() - std::max(0, handles);
-    // The upper panes take what they need, leaving the last its own need or, where the frame
-    // is too low for that, a share; the last takes the rest.
+    const int height = splitter->height() - (shown - 1) * splitter->handleWidth();
+    // The upper panes take what they need (or the height the user gave them), leaving the last
+    // its own need or, where the frame is too low for that, a share; the last takes the rest.
     int upper = 0;
     for (int i = 0; i < last; ++i)
         upper += needs[size_t(i)];
@@ -193,6 +200,20 @@ void Q3dObjectOpFrame::fitPanes()
     }
     sizes[last] = std::max(0, height - given);
     splitter->setSizes(sizes);
+}
+
+void Q3dObjectOpFrame::onSplitterMoved(int, int index)
+{
+    EventBoundary::run("side pane resize", [&] {
+        // The handle moved lies below the pane the user sized; hidden panes have no handle.
+        const QList<int> sizes = m_form->splitter->sizes();
+        for (int pane = index - 1; pane >= 0; --pane) {
+            if (!m_form->splitter->widget(pane)->isHidden()) {
+                m_userHeights[size_t(pane)] = sizes[pane];
+                return;
+            }
+        }
+    });
 }
 
 void Q3dObjectOpFrame::showProperties(ObjectBase3d* object)

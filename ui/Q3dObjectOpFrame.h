@@ -4,6 +4,7 @@
 #include "scene3d/scene/ObjectBase3d.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class Q3dControlWidget;
@@ -21,8 +22,9 @@ class Q3dObjectOpFrame;
 // material panel with the picked part's material chosen. The panes only borrow their
 // widgets: the toolbar owns the operation panels, the property manager the editors, and
 // this frame its material panel. A pane shows only when it has something to show (an
-// operation panel without controls shows its title alone), and each selection gives the
-// upper panes the height their content needs, the last one the rest.
+// operation panel without controls shows no pane at all), and each selection gives the upper
+// panes the height their content needs, the last one the rest. A pane the user sized by
+// dragging the handle below it keeps that height at every later selection that shows it.
 class Q3dObjectOpFrame : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ protected:
 private:
     void followMaterials(SignalSaferGroup& group, ObjectBase3d* object);
     void refreshMaterials();
+    void onSplitterMoved(int position, int index);
     void showProperties(ObjectBase3d* object);
     void showMaterials(ObjectBase3d* object, Ogre::SubEntity* part);
 
@@ -55,4 +58,7 @@ private:
     Q3dControlWidget* m_opWidget = nullptr;
     QMaterialWidget* m_materialWidget = nullptr;
     TargetBinding<ObjectBase3d> m_binding;
+    // Per pane, from the top: the height the user dragged it to, or none.
+    static constexpr int kNotSet = -1;
+    std::array<int, 3> m_userHeights{};
 };

@@ -120,6 +120,13 @@ QWallOpWidget::QWallOpWidget(QWidget* parent) : QFrame(parent)
     m_ceilingTool->setNextHandler(select);
     m_ruleTool->setNextHandler(select);
 
+    // Delete and the stacking buttons act on the selection: they take a press only when there
+    // is one to act on.
+    if (IObjectEditor* editor = IObjectEditor::service())
+        m_selectionConnection = std::make_unique<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>>(
+            editor->selectionChanged,
+            SignalSlotRecord<void(IObjectEditor*, const IObjectEditor::Selection&)>(this, &QWallOpWidget::onSelectionChanged),
+            0.5f);
     if (ISymbolManager* symbols = ISymbolManager::service())
         m_symbolConnection = std::make_unique<SignalSafer<void(DxfSymbol*)>>(
             symbols->currentSymbolChanged, SignalSlotRecord<void(DxfSymbol*)>(this, &QWallOpWidget::onCurrentSymbolChanged),
@@ -178,6 +185,7 @@ QWallOpWidget::~QWallOpWidget()
         }
     }
     m_symbolConnection.reset();
+    m_selectionConnection.reset();
     m_resetConnection.reset();
 }
 
@@ -244,10 +252,21 @@ void QWallOpWidget::deleteSelection()
 
 void QWallOpWidget::onObjButtonToggle(bool)
 {
-    const bool selecting = m_form._btnSelObj->isChecked();
-    m_form._btnDeleteObject->setEnabled(selecting);
-    m_form._btnToTop->setEnabled(selecting);
-    m_form._btnToBottom->setEnabled(selecting);
+    enableSelectionButtons();
+}
+
+void QWallOpWidget::onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection&)
+{
+    enableSelectionButtons();
+}
+
+void QWallOpWidget::enableSelectionButtons()
+{
+    const IObjectEditor* editor = IObjectEditor::service();
+    const bool selected = m_form._btnSelObj->isChecked() && editor && !editor->selection().empty();
+    m_form._btnDeleteObject->setEnabled(selected);
+    m_form._btnToTop->setEnabled(selected);
+    m_form._btnToBottom->setEnabled(selected);
 }
 
 void QWallOpWidget::onZoomIn()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SignalSafer.h"
+#include "plan2d/IObjectEditor.h"
 #include "plan2d/tools/CreateObjectAbstractViewHandler.h"
 #include "ui/QWallOpWidgetForm.h"
 
@@ -76,6 +77,8 @@ public Q_SLOTS:
     void onSelectFilterChange();
 
 private:
+    void onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection&);
+    void enableSelectionButtons();
     void onDocumentReset();
     // The zoom box shows the view's zoom as the current entry; a zoom between the box's own
     // entries gets one in its place for as long as it lasts.
@@ -97,5 +100,6 @@ private:
     std::unique_ptr<QMenu> m_skyGroundMenu;
     std::unique_ptr<QHelpWidget> m_helpWidget;
     std::unique_ptr<SignalSafer<void(DxfSymbol*)>> m_symbolConnection;
+    std::unique_ptr<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>> m_selectionConnection;
     std::unique_ptr<SignalSafer<void()>> m_resetConnection;
 };

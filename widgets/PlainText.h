@@ -13,7 +13,9 @@
 void showPlainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
 
 // A modal box on parent that shows its texts as plain text and returns the button pressed
-// (Escape and the close button answer as the box's escape button does).
+// (Escape and the close button answer as the box's escape button does). It is never too
+// narrow for a window manager's title bar to show its title whole (the program's name when
+// the title is empty).
 QMessageBox::StandardButton askPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,

@@ -3,7 +3,12 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
-QOperationPanel::QOperationPanel(QWidget* parent) : QWidget(parent) {}
+QOperationPanel::QOperationPanel(QWidget* parent) : QWidget(parent)
+{
+    // The style sheet gives the panels a ground of their own (data/style.css): without one
+    // they show whatever the window paints behind them, the main window's dark frame.
+    setAttribute(Qt::WA_StyledBackground, true);
+}
 
 void QOperationPanel::setPanel(QWidget* panel)
 {

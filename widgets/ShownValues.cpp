@@ -37,3 +37,34 @@ void showPlainText(QTextEdit* box, const QString& text)
     if (box->toPlainText() != text)
         box->setPlainText(text);
 }
+
+namespace {
+// A number box's text stands for the value it holds when it reads as that very number: a box
+// that writes every keystroke holds what it shows unless the text is no number yet.
+bool holdsTyping(QDoubleSpinBox* box)
+{
+    QString text = box->text();
+    int position = 0;
+    if (box->validate(text, position) != QValidator::Acceptable)
+        return true;
+    return box->textFromValue(box->valueFromText(box->cleanText())) != box->textFromValue(box->value());
+}
+} // namespace
+
+bool dropTyping(QWidget* box)
+{
+    if (auto* number = qobject_cast<QDoubleSpinBox*>(box)) {
+        if (!holdsTyping(number))
+            return false;
+        // The same value set again writes its text into the box and emits nothing.
+        number->setValue(number->value());
+        return true;
+    }
+    auto* line = qobject_cast<QLineEdit*>(box);
+    const QVariant loaded = line ? line->property(kLoadedText) : QVariant();
+    if (!loaded.isValid() || line->text() == loaded.toString())
+        return false;
+    line->setText(loaded.toString());
+    line->setModified(false);
+    return true;
+}

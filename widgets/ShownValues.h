@@ -4,6 +4,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QString;
 class QTextEdit;
+class QWidget;
 
 // Loads a control again from a document that may have changed while it was shown (an undo,
 // an edit elsewhere). The control changes only when the value differs from the one it holds,
@@ -22,3 +23,8 @@ void showText(QLineEdit* box, const QString& text);
 void textWritten(QLineEdit* box);
 // A text box that writes every keystroke holds what it shows.
 void showPlainText(QTextEdit* box, const QString& text);
+
+// Takes back what was typed into the box and not yet entered, so that it shows the value last
+// loaded or entered again; whether there was any. A text box that writes every keystroke has
+// none, nor has a control that takes no typing.
+bool dropTyping(QWidget* box);

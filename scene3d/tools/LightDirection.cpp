@@ -74,7 +74,8 @@ void LightDirection::setOrientation(const Ogre::Quaternion& q)
     HomeEnv* env = document ? document->getEnv() : nullptr;
     if (!env)
         return;
-    env->setVector3Field("directLightDir", d, true);
+    // Announced, so that the sun's panel shows the direction while the arrow turns.
+    env->setVector3Field("directLightDir", d);
     // The main window marks the design modified on every change of the history.
     if (ICommandManager* commands = ICommandManager::service())
         commands->changed.emit();

@@ -27,8 +27,8 @@ public:
     // Local +Z along the sun's light.
     Ogre::Quaternion orientation() override;
     // Turns the sun so that it shines along the orientation's +Z. The design's environment
-    // takes the direction without a field signal or an undo step; the design counts as
-    // modified, so the change is not lost unasked.
+    // takes the direction and announces it, without an undo step (the rotate tool records
+    // the turn); the design counts as modified, so the change is not lost unasked.
     void setOrientation(const Ogre::Quaternion& orientation) override;
     // The current design's environment, whose sun direction the arrow turns.
     EntityBase* turnedEntity() override;

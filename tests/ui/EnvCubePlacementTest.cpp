@@ -3,6 +3,8 @@
 #include <QPolygonF>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Room = std::vector<Vector2>;
@@ -57,6 +59,50 @@ TEST(EnvCubePlacement, TheCubeStandsInTheRoomInViewAtTheCaptureHeight)
         if (c.exactly != Ogre::Vector3::ZERO)
             EXPECT_LT(at.distance(c.exactly), 1e-4f) << at.x << ", " << at.y;
     }
+}
+
+// How far the point lies from the nearest wall of the rectangle (x0, y0)-(x1, y1) it is in.
+float clearOfWalls(float x0, float y0, float x1, float y1, const Ogre::Vector3& p)
+{
+    return std::min({p.x - x0, x1 - p.x, p.y - y0, y1 - p.y});
+}
+
+// The sight line from the camera to the point, where it passes over the wall y = 0.
+float heightOverTheNearWall(const Ogre::Vector3& camera, const Ogre::Vector3& p)
+{
+    const float t = (0 - camera.y) / (p.y - camera.y);
+    return camera.z + t * (p.z - camera.z);
+}
+
+// A view from outside and above whose centre line reaches the capture height just inside the
+// near wall put the cube in the wall, behind it as the view looks: the cube stands half a
+// metre clear of the walls, on the view's centre line, where the line of sight passes over the
+// 3 m walls. A room too narrow for the clearance still gets a cube inside it, as clear of its
+// walls as the room allows.
+TEST(EnvCubePlacement, ANewCubeStandsClearOfTheWallsWhereTheViewSeesIt)
+{
+    const struct {
+        const char* view;
+        Ogre::Vector3 camera, direction;
+    } views[] = {
+        {"the centre line 2 cm inside the near wall", {2.5f, -6, 7}, {0, 6.02f, -5.5f}},
+        {"the centre line on the floor 1 cm inside the near wall", {2.5f, -4, 6}, {0, 4.01f, -6}},
+        {"the first view", {6.5f, -6, 7}, {-4, 8, -7}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        const Ogre::Vector3 at = EnvCubePlacement::place(v.camera, v.direction, {kLiving});
+        EXPECT_GE(clearOfWalls(0, 0, 5, 4, at), EnvCubePlacement::kClearance) << at.x << ", " << at.y;
+        EXPECT_GE(heightOverTheNearWall(v.camera, at), EnvCubePlacement::kWallHeight) << at.x << ", " << at.y;
+        const Ogre::Vector3 fromCamera(at.x - v.camera.x, at.y - v.camera.y, 0);
+        const Ogre::Vector3 view(v.direction.x, v.direction.y, 0);
+        EXPECT_LT(fromCamera.normalisedCopy().crossProduct(view.normalisedCopy()).length(), 1e-3f) << "off the view's line";
+    }
+
+    const Room corridor{{0, 0}, {6, 0}, {6, 0.6f}, {0, 0.6f}};
+    const Ogre::Vector3 in = EnvCubePlacement::place({3, 0.05f, 1.6f}, {1, 0, 0}, {corridor});
+    EXPECT_TRUE(inside(corridor, in)) << in.x << ", " << in.y;
+    EXPECT_NEAR(clearOfWalls(0, 0, 6, 0.6f, in), 0.3f, EnvCubePlacement::kStep) << in.x << ", " << in.y;
 }
 
 TEST(EnvCubePlacement, APointInsideEveryRoomShape)

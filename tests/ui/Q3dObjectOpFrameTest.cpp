@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QMouseEvent>
 #include <QSplitter>
 
 namespace {
@@ -255,9 +256,10 @@ TEST_F(Q3dObjectOpFrameTest, ClearingOrLosingTheTargetEmptiesThePanesAndTellsThe
 }
 
 // Each selection shows the panes that have something to show: the operation pane with the
-// panel's title (and its box only when the panel has controls), the property pane when the
-// editor has rows, the material pane when the object has parts. The upper panes are as high
-// as their content, whose boxes show it whole, and the last shown pane takes the rest.
+// panel's title when the panel has controls (a title over nothing tells nothing), the
+// property pane when the editor has rows, the material pane when the object has parts. The
+// upper panes are as high as their content, whose boxes show it whole, and the last shown
+// pane takes the rest.
 TEST_F(Q3dObjectOpFrameTest, EachSelectionShowsThePanesWithContentEachAsHighAsItNeeds)
 {
     frame->resize(437, 742);
@@ -281,7 +283,7 @@ TEST_F(Q3dObjectOpFrameTest, EachSelectionShowsThePanesWithContentEachAsHighAsIt
     } cases[] = {
         {"a panel with controls, rows and parts", &withButton, pillar, true, true, true, true},
         {"no panel, rows, no parts", nullptr, wall, false, false, true, false},
-        {"a panel without controls, no rows, parts", &empty, area, true, false, false, true},
+        {"a panel without controls, no rows, parts", &empty, area, false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,11 +307,74 @@ TEST_F(Q3dObjectOpFrameTest, EachSelectionShowsThePanesWithContentEachAsHighAsIt
             if (box->isVisible() && box->parentWidget() != lastShown)
                 EXPECT_EQ(box->viewport()->height(), box->widget()->height()) << box->objectName().toStdString();
         }
-        if (c.opShown && !c.opBoxShown)
-            EXPECT_LE(f._opWidget->height(), 40) << "the title alone";
+        EXPECT_EQ(f._lbOp->text(), c.panel ? c.panel->windowTitle() : QString());
         const int handles = f.splitter->handleWidth() * (c.opShown + c.propertiesShown + c.materialsShown - 1);
         EXPECT_EQ(used + handles, f.splitter->height()) << "the last pane takes the rest";
     }
+    frame->setOpWidget(nullptr);
+}
+
+// A pane the user made higher or lower by dragging the handle below it keeps that height at
+// every later selection that shows it, and when the frame is resized; the panes the user did
+// not size still fit their content, and the last shown one takes the rest.
+TEST_F(Q3dObjectOpFrameTest, APaneTheUserSizedKeepsItsHeightAtLaterSelections)
+{
+    frame->resize(437, 742);
+    frame->show();
+    QApplication::processEvents();
+    NotingPanel withButton;
+    withButton.setWindowTitle(QStringLiteral("门窗操作面板"));
+    withButton.resize(279, 438);
+    (new QPushButton(QStringLiteral("开关"), &withButton))->setGeometry(10, 10, 80, 25);
+    auto* pillar = show<MaterialBox>(new HomePillar, std::vector<const char*>{"wood"});
+    auto* wall = show<BoxObject>(new HomeWall);
+    Ui::Q3dObjectOpFrame& f = *frame->form();
+    frame->setOpWidget(&withButton);
+    frame->setSelection(pillar, nullptr, nullptr);
+    QApplication::processEvents();
+    const int fitted = f._opWidget->height();
+    const int propertiesFitted = f._propWidget->height();
+
+    // The user drags the handle under the operation pane 120 pixels down.
+    QSplitterHandle* handle = f.splitter->handle(1);
+    const auto drag = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, at, handle->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    drag(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    drag(QEvent::MouseMove, grip + QPoint(0, 120), Qt::NoButton, Qt::LeftButton);
+    drag(QEvent::MouseButtonRelease, grip + QPoint(0, 120), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    const int dragged = f._opWidget->height();
+    ASSERT_GT(dragged, fitted + 100) << "the drag did not reach the splitter";
+
+    const auto lastTakesTheRest = [&] {
+        int used = 0;
+        int shown = 0;
+        for (QWidget* pane : {f._opWidget, f._propWidget, f._materialWidget}) {
+            if (pane->isVisible()) {
+                used += pane->height();
+                ++shown;
+            }
+        }
+        return used + (shown - 1) * f.splitter->handleWidth() == f.splitter->height();
+    };
+    // Another object without the panel, then the first again, then a lower frame.
+    frame->setOpWidget(nullptr);
+    frame->setSelection(wall, nullptr, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(f._opWidget->isVisible());
+    frame->setOpWidget(&withButton);
+    frame->setSelection(pillar, nullptr, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(f._opWidget->height(), dragged);
+    EXPECT_EQ(f._propWidget->height(), propertiesFitted) << "a pane the user did not size fits its content";
+    EXPECT_TRUE(lastTakesTheRest());
+    frame->resize(437, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(f._opWidget->height(), dragged);
+    EXPECT_TRUE(lastTakesTheRest());
     frame->setOpWidget(nullptr);
 }
 

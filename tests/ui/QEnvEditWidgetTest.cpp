@@ -4,7 +4,10 @@
 
 #include "document/environment/HomeEnv.h"
 #include "document/home/HomeDocument.h"
+#include "foundation/CommandManager.h"
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/Rotate3DCommand.h"
+#include "foundation/VectorFieldValues.h"
 #include "render/scene/View3DEvents.h"
 #include "scene3d/lights/Env3dObject.h"
 #include "scene3d/scene/NativeMeshObject.h"
@@ -13,10 +16,12 @@
 #include "ui/QEnvEditWidget.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"
+#include "ui/properties/QPropertyRowBase.h"
 #include "ui_QEnvEditWidget.h"
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
+#include <QDoubleSpinBox>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -166,6 +171,45 @@ TEST_F(QEnvEditWidgetTest, TheArrowAndTheRingsFollowTheCamera)
     const Ogre::Ray ray(ViewGlobals::cameraPosition(), (beside - ViewGlobals::cameraPosition()).normalisedCopy());
     Vector3 hit;
     EXPECT_EQ(panel->directionHandler()->pickRing(ray, hit), 2);
+}
+
+// The sun's panel shows the direction the arrow gives the sun as it turns, and again the one
+// an undo of the turn gives back: the fields never keep a direction the design does not hold.
+TEST_F(QEnvEditWidgetTest, TheSunsDirectionFieldsFollowTheArrowAndItsUndo)
+{
+    ICommandManager commands;
+    ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
+    panel->showEnvProperties();
+    auto* editor = panel->findChild<QCommonPropertyWidget*>();
+    ASSERT_NE(editor, nullptr);
+    QPropertyRowBase* row = nullptr;
+    for (QPropertyRowBase* candidate : editor->rows())
+        if (candidate->field()->name == "directLightDir")
+            row = candidate;
+    ASSERT_NE(row, nullptr);
+    const auto shown = [&] {
+        QStringList texts;
+        for (QDoubleSpinBox* box : row->editor()->findChildren<QDoubleSpinBox*>())
+            texts << box->text();
+        return texts.join(' ').toStdString();
+    };
+    const std::string before = shown();
+    ASSERT_NE(before, "0.00 0.71 -0.71");
+
+    button()->click();
+    const Ogre::Quaternion start = proxy()->orientation();
+    const VectorFieldValues startFields = VectorFieldValues::of(HomeDocument::current()->getEnv());
+    // What the rotate tool does at each step of a drag, and at its end.
+    proxy()->setOrientation(LightDirection::orientationAlong(Vector3(0, 1, -1)));
+    EXPECT_EQ(shown(), "0.00 0.71 -0.71");
+    commands.push(new Rotate3DCommand(proxy(), proxy(), start, startFields));
+
+    commands.undo();
+    EXPECT_EQ(shown(), before);
+    commands.redo();
+    EXPECT_EQ(shown(), "0.00 0.71 -0.71");
+    editor->setParent(nullptr);
+    delete editor;
 }
 
 TEST_F(QEnvEditWidgetTest, EscapeEndsTheToolOnTheNextTick)

@@ -3,6 +3,7 @@
 
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeLampLight.h"
+#include "document/contents/HomePillar.h"
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/symbols/DxfSymbol.h"
@@ -84,13 +85,45 @@ TEST_F(ToolPanelTest, EachToolButtonInstallsItsOwnTool)
         for (QToolButton* other : toolButtons())
             if (other != button)
                 EXPECT_FALSE(other->isChecked()) << other->objectName().toStdString();
-        EXPECT_EQ(f()._btnDeleteObject->isEnabled(), button == f()._btnSelObj);
+        EXPECT_FALSE(f()._btnDeleteObject->isEnabled()) << "nothing is selected";
     }
+}
+
+// Delete, 置顶 and 置底 act on the selection: with the select tool on, they take a press only
+// while something is selected, and never with another tool.
+TEST_F(ToolPanelTest, DeleteAndStackingTakeAPressOnlyWhileSomethingIsSelected)
+{
+    const auto enabled = [&] {
+        return std::vector<bool>{f()._btnDeleteObject->isEnabled(), f()._btnToTop->isEnabled(),
+                                 f()._btnToBottom->isEnabled()};
+    };
+    const std::vector<bool> none(3, false);
+    const std::vector<bool> all(3, true);
+    f()._btnSelObj->click();
+    ASSERT_TRUE(f()._btnSelObj->isChecked());
+    EXPECT_EQ(enabled(), none) << "nothing selected";
+    auto* pillar = new HomePillar;
+    doc()->addEntity(pillar);
+    editor->selectEntity(pillar, false);
+    EXPECT_EQ(enabled(), all) << "a pillar selected";
+    editor->selectEntity(nullptr, false);
+    EXPECT_EQ(enabled(), none) << "a click on the plan's ground";
+    editor->selectEntity(pillar, false);
+    f()._btnAddWall->click();
+    EXPECT_EQ(enabled(), none) << "another tool";
+    f()._btnSelObj->click();
+    editor->selectEntity(pillar, false);
+    EXPECT_EQ(enabled(), all) << "back in the select tool";
+    pillar->destroy();
+    EXPECT_EQ(enabled(), none) << "the selected pillar ended";
 }
 
 TEST_F(ToolPanelTest, PressingTheActiveToolAgainLeavesNoTool)
 {
     f()._btnSelObj->click();
+    auto* pillar = new HomePillar;
+    doc()->addEntity(pillar);
+    editor->selectEntity(pillar, false);
     EXPECT_TRUE(f()._btnToTop->isEnabled());
     f()._btnAddWall->click();
     EXPECT_EQ(active(), panel->wallTool());
@@ -173,7 +206,7 @@ TEST_F(ToolPanelTest, NewOrOpenReturnsToTheSelectTool)
     documentReset.emit();
     EXPECT_TRUE(f()._btnSelObj->isChecked());
     EXPECT_EQ(active(), panel->selectTool());
-    EXPECT_TRUE(f()._btnDeleteObject->isEnabled());
+    EXPECT_FALSE(f()._btnDeleteObject->isEnabled()) << "nothing is selected in a new design";
 }
 
 TEST_F(ToolPanelTest, SkyGroundButtonTogglesTheCeilingTool)

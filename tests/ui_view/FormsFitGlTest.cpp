@@ -13,10 +13,12 @@
 #include "plan2d/IPropertyManager.h"
 #include "scene3d/building/Wall3dAttachement.h"
 #include "scene3d/building/Wall3dObject.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
-#include "ui/DesignModified.h"
+#include "ui/LampSwitch.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/properties2d/QPropertiesPanel.h"
+#include "widgets/QOperationPanel.h"
 
 namespace {
 
@@ -74,6 +76,21 @@ protected:
         for (const std::string& fault : cutTexts(window.get()))
             ADD_FAILURE() << where << ": " << fault;
     }
+    // Every text the 3D side panel shows reads clearly on the ground it stands on, whichever
+    // panel it is: at least the 4.5 : 1 that the accessibility guidelines ask of small text.
+    void expectReadable(const std::string& where)
+    {
+        QApplication::processEvents();
+        for (QLabel* label : frame3D()->operationPanel()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const double contrast = textcontrast::shownContrast(label);
+            if (contrast == 0)
+                continue; // scrolled out of its pane
+            EXPECT_GE(contrast, 4.5) << where << ": \"" << label->text().toStdString() << "\" ("
+                                     << label->objectName().toStdString() << ") reads at " << contrast << " : 1";
+        }
+    }
     // Keeps a picture of the window that shows the widget, for a look.
     static void keepWindowShot(QWidget* shown, const std::string& name)
     {
@@ -88,7 +105,8 @@ protected:
 } // namespace
 
 // A walk through the main window at the size of a first start: the title bar, both work
-// areas with their tool strips, and the side panel of every kind of thing selected in 3D.
+// areas with their tool strips, and the side panel of every kind of thing selected in 3D,
+// whose texts must also read clearly.
 TEST_F(FormsFitGlTest, EveryTextOfTheMainWindowShowsWholeAtTheFirstSize)
 {
     for (ObjectBase3d* object : scene3d()->objects()) {
@@ -100,6 +118,7 @@ TEST_F(FormsFitGlTest, EveryTextOfTheMainWindowShowsWholeAtTheFirstSize)
             selection()->select(picked, picked->sceneNode(), nullptr);
             tick();
             expectWhole("3D, " + kind + " selected");
+            expectReadable("3D, " + kind + " selected");
             keepScreenshot(QString::fromStdString("fit_" + kind));
         }
     }
@@ -108,6 +127,7 @@ TEST_F(FormsFitGlTest, EveryTextOfTheMainWindowShowsWholeAtTheFirstSize)
         button(QString::fromUtf8(panel))->click();
         tick();
         expectWhole(std::string("3D, ") + panel);
+        expectReadable(std::string("3D, ") + panel);
     }
 
     window->form()->_btn2d->click();
@@ -136,7 +156,11 @@ TEST_F(FormsFitGlTest, EveryKindOfMessageBoxShowsItsTextsWhole)
     ASSERT_TRUE(writeFileBytes("this is no design", notADesign));
     const QString notADrawing = programDir.filePath(QStringLiteral("笔记.dxf"));
     ASSERT_TRUE(writeFileBytes("this is no drawing", notADrawing));
-    markDesignModified();
+    // An edit, so that closing asks.
+    std::vector<HomeEntityBase*> lamps;
+    document()->collectEntities(lamps, HomePointLight::kTypeId);
+    ASSERT_FALSE(lamps.empty());
+    toggleLampSwitch(lamps.front());
     expectMessageBoxWhole("the save prompt", [&] { window->close(); });
     expectMessageBoxWhole("a missing file", [&] { window->doOpen(programDir.filePath(QStringLiteral("无此文件.homx"))); });
     expectMessageBoxWhole("a file that is no design", [&] { window->doOpen(notADesign); });

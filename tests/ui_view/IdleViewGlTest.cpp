@@ -104,7 +104,7 @@ TEST_F(IdleViewGlTest, TheViewDrawsOnlyAfterEditsThatShow)
              ASSERT_NE(row, nullptr);
              auto* x = row->findChild<QDoubleSpinBox*>();
              ASSERT_NE(x, nullptr);
-             x->setValue(x->value() + 0.2);
+             x->setValue(x->value() + 200); // millimetres
          }},
         {"a field of its material",
          [&] {

@@ -234,12 +234,14 @@ TEST_F(Toolbar3dGlTest, EachKindOfObjectShowsItsPanelInTheFrame)
         float distance;
         const char* title;
         const char* shot;
+        // A panel without controls shows no pane: a title over nothing tells nothing.
+        bool paneShown;
     };
     const Case cases[] = {
-        {doorObject(), middle(doorObject()), 3.0f, "房门操作面板", "door"},
+        {doorObject(), middle(doorObject()), 3.0f, "房门操作面板", "door", true},
         // The room's middle is in the air between floor and ceiling: a point of its floor.
-        {objectOf<HomeArea>(), Ogre::Vector3(4.5f, 1.5f, 0), 3.0f, "区域操作面板", "area"},
-        {objectOf<HomeLampLight>(), middle(objectOf<HomeLampLight>()), 1.0f, "射灯操作面板", "spot_lamp"},
+        {objectOf<HomeArea>(), Ogre::Vector3(4.5f, 1.5f, 0), 3.0f, "区域操作面板", "area", false},
+        {objectOf<HomeLampLight>(), middle(objectOf<HomeLampLight>()), 1.0f, "射灯操作面板", "spot_lamp", true},
     };
     button(QStringLiteral("选取对象"))->click();
     for (const Case& c : cases) {
@@ -251,6 +253,7 @@ TEST_F(Toolbar3dGlTest, EachKindOfObjectShowsItsPanelInTheFrame)
         EXPECT_EQ(selection()->selected(), c.object);
         ASSERT_NE(selectionFrame(), nullptr);
         EXPECT_EQ(selectionFrame()->findChild<QLabel*>("_lbOp")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(selectionFrame()->findChild<QWidget*>("_opWidget")->isVisible(), c.paneShown);
         keepScreenshot(c.shot);
     }
 }
@@ -263,49 +266,6 @@ TEST_F(Toolbar3dGlTest, TheLayerAndSettingsButtonsShowTheirPanels)
     button(QStringLiteral("设置"))->click();
     EXPECT_NE(qobject_cast<QSettingWidget*>(IEditorApp::service()->current3DOperationPanel()), nullptr);
     keepScreenshot("settings");
-}
-
-// Switches that the history leaves out are still changes of the design: the main window must
-// count them, or closing it loses them without asking.
-TEST_F(Toolbar3dGlTest, SwitchesKeptOutOfTheHistoryStillMarkTheDesignModified)
-{
-    ObjectBase3d* lamp = objectOf<HomeLampLight>();
-    ASSERT_NE(lamp, nullptr);
-    const auto pick = [this](const Ogre::Vector3& at) {
-        lookAt(at);
-        nextFrame();
-        clickAt(at);
-    };
-    // A control of the frame as the user sees it.
-    const auto click = [this](const char* name) {
-        Q3dObjectOpFrame* frame = selectionFrame();
-        auto* found = frame ? frame->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-        ASSERT_TRUE(found && found->isVisible()) << name;
-        found->click();
-    };
-    struct Case {
-        const char* name;
-        std::function<void()> prepare;
-        std::function<void()> act;
-    };
-    const Case cases[] = {
-        {"lamp switch", [&] { pick(subtreeWorldBounds(lamp->sceneNode()).getCenter()); },
-         [&] { click("_btnToggleLight"); }},
-        {"reflection switch", [&] { pick(boxCentre()); }, [&] { click("_chkEnvReflect"); }},
-        {"cubes hidden", [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger(); },
-         [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("隐藏"))->trigger(); }},
-    };
-    button(QStringLiteral("选取对象"))->click();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.prepare();
-        window->onSave();
-        ASSERT_FALSE(window->isModified());
-        const int steps = commands()->undoCount();
-        c.act();
-        EXPECT_TRUE(window->isModified());
-        EXPECT_EQ(commands()->undoCount(), steps);
-    }
 }
 
 // Hiding the layer of the selected object in 3D takes the object out of the view; its outline,

@@ -1,9 +1,12 @@
 // DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
-// engine), opening the design, showing it in 3D, waiting for its plan items and 3D objects,
-// running until the GUI thread is idle and closing the window as the program's end does. Prints one line of figures: the GUI thread's
-// processor time and the wall time of each step, how long the event loop was kept from running
-// in all and at most at once (the GUI thread also waits for the software renderer's threads),
-// the peak memory of the process, and the text of any message box shown (a refusal).
+// DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
+// engine), opening the design and painting its plan, showing it in 3D, waiting for its plan
+// items and 3D objects, running until the GUI thread is idle, showing the plan again and
+// painting it twice, and closing the window as the program's end does. Prints one line of
+// figures: the GUI thread's processor time and the wall time of each step, how long the event
+// loop was kept from running in all and at most at once (the GUI thread also waits for the
+// software renderer's threads), the peak memory of the process, and the text of any message
+// box shown (a refusal).
 // Run under an X server (xvfb-run) with the program's folder laid out beside it.
 #include "app/Domivo.h"
 #include "app/ProgramRegistration.h"
@@ -24,6 +27,7 @@
 #include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -140,9 +144,20 @@ int main(int argc, char** argv)
     });
     answer.start(50);
 
+    // The plan view's viewport, painted whole at once by repaint().
+    QWidget* plan = nullptr;
+    if (IViewService2D* service = IViewService2D::service(); service && service->view()) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(service->view()->widget());
+        plan = view ? view->viewport() : service->view()->widget();
+    }
+
     Stall stall;
     const Step open = measure([&] { window->doOpen(design); });
     std::fprintf(stderr, "probe: opened in %.2fs\n", open.cpu);
+    // The plan the open shows, painted as the event loop would paint it next.
+    Step planFirst;
+    if (plan)
+        planFirst = measure([&] { plan->repaint(); });
     const double openPeak = peakMiB();
     pump(200);
 
@@ -168,10 +183,10 @@ int main(int argc, char** argv)
     // first frame: until they are all there.
     auto* scene3d = dynamic_cast<HomeScene3d*>(ServiceRegistry::instance()->getService(HomeScene3d::Identifier));
     IView2D* view2d = IViewService2D::registeredView();
-    auto* plan = view2d ? qobject_cast<QHomeScene2D*>(view2d->scene()) : nullptr;
+    auto* planScene = view2d ? qobject_cast<QHomeScene2D*>(view2d->scene()) : nullptr;
     const qint64 blockedBeforeBuilt = stall.blockedMs;
     const Step built = measure([&] {
-        while ((scene3d && scene3d->isBuilding()) || (plan && plan->isMakingItems()))
+        while ((scene3d && scene3d->isBuilding()) || (planScene && planScene->isMakingItems()))
             pump(50);
     });
     const qint64 builtBlocked = stall.blockedMs - blockedBeforeBuilt;
@@ -216,6 +231,21 @@ int main(int argc, char** argv)
     }
     std::sort(redraws.begin(), redraws.end());
     const Step redraw{0, redraws[redraws.size() / 2]};
+
+    // The plan shown again, painted whole at once as its showing paints it, and then once
+    // more, as any change in the plan paints it anew.
+    Step planShown;
+    Step planRepaint;
+    if (plan) {
+        planShown = measure([&] {
+            window->on2dClick();
+            plan->repaint();
+        });
+        pump(200);
+        planRepaint = measure([&] { plan->repaint(); });
+        std::fprintf(stderr, "probe: plan shown again in %.2fs, repainted in %.2fs\n", planShown.cpu,
+                     planRepaint.cpu);
+    }
     const qint64 longestStall = stall.longestMs;
 
     const Step close = measure([&] {
@@ -224,12 +254,15 @@ int main(int argc, char** argv)
         RenderEngine::instance()->shutdown();
     });
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
-                "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | redraw %.2fs wall | longest stall %.2fs | "
-                "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | message: %s\n",
+                "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
+                "redraw %.2fs wall | longest stall %.2fs | "
+                "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
+                "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, close.cpu, close.wall,
-                peakMiB(), firstFrames, frames - firstFrames,
+                peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
+                planShown.wall, planRepaint.cpu, planRepaint.wall,
                 message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

@@ -55,6 +55,8 @@ void QColorPropertyRow::showColor(const QColor& color)
 {
     paintButton(color);
     m_edit->setText(hexOf(color));
+    // What the box shows is the design's value, which the undo key in it must not take back.
+    textWritten(m_edit);
 }
 
 void QColorPropertyRow::editFinish()

@@ -3,6 +3,7 @@
 #include "foundation/EntityBase.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/PropertyEditRecorder.h"
+#include "widgets/HistoryKeys.h"
 
 #include <QLabel>
 
@@ -20,6 +21,7 @@ void QPropertyRowBase::setField(Field* field)
     m_editor = createEditor();
     m_editor->setParent(this);
     m_editor->move(m_titleWidth + 5, 0);
+    routeHistoryKeys(m_editor, [this] { return m_recordUndo ? recorder().commandManager() : nullptr; });
 }
 
 void QPropertyRowBase::bindEntity(EntityBase* entity)
@@ -78,11 +80,14 @@ void* QPropertyRowBase::beginWrite()
     EntityBase* entity = m_entity.get();
     if (!entity)
         return nullptr;
-    if (m_recordUndo) {
-        PropertyEditRecorder& recorder = m_recorder ? *m_recorder : PropertyEditRecorder::instance();
-        recorder.recordWrite(entity, m_field->name.c_str());
-    }
+    if (m_recordUndo)
+        recorder().recordWrite(entity, m_field->name.c_str());
     return m_field->valueAddress(entity);
+}
+
+PropertyEditRecorder& QPropertyRowBase::recorder() const
+{
+    return m_recorder ? *m_recorder : PropertyEditRecorder::instance();
 }
 
 void QPropertyRowBase::setTitleWidth(int width)

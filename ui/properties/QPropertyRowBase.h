@@ -52,8 +52,10 @@ public:
     int titleWidth() const { return m_titleWidth; }
     void setRecordUndo(bool record) { m_recordUndo = record; }
     bool recordUndo() const { return m_recordUndo; }
-    // The recorder that edits go through; null means the program's one recorder.
+    // The recorder that edits go through; null means the program's one recorder. The undo and
+    // redo keys in the row's boxes act on its history while the row records.
     void setRecorder(PropertyEditRecorder* recorder) { m_recorder = recorder; }
+    PropertyEditRecorder& recorder() const;
 
     QLabel* titleLabel() const { return m_title; }
     QWidget* editor() const { return m_editor; }

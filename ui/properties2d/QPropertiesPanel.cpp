@@ -2,10 +2,12 @@
 
 #include "foundation/EventBoundary.h"
 #include "foundation/HomeEntityBase.h"
+#include "foundation/PropertyEditRecorder.h"
 #include "plan2d/IPropertyManager.h"
 #include "ui/InterfaceTexts.h"
 #include "ui/properties2d/IPropertyWidget.h"
 #include "ui_QPropertiesPanel.h"
+#include "widgets/HistoryKeys.h"
 
 #include <algorithm>
 
@@ -47,8 +49,10 @@ void QPropertiesPanel::createRegisteredWidgets()
 {
     for (int typeId : kWidgetTypeIds) {
         if (const PropertyWidgetCreator* factory = propertyWidgetCreators().find(typeId)) {
-            if (IPropertyWidget* widget = (*factory)())
+            if (IPropertyWidget* widget = (*factory)()) {
                 m_widgets[typeId] = widget;
+                routeHistoryKeys(widget, [widget] { return widget->recorder().commandManager(); });
+            }
         }
     }
 }

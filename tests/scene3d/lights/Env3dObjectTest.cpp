@@ -161,7 +161,9 @@ TEST_F(Env3dObjectTest, OrientationHasLocalZAlongTheLightForEveryDirection)
     EXPECT_NEAR(direction->orientation().xAxis().y, 0.0f, 1e-5f) << "x square to world Y";
 }
 
-TEST_F(Env3dObjectTest, TurningTheSunWritesTheDesignSilentlyAndMarksItModified)
+// The turn is announced, so that the sun's panel shows the direction the arrow gives; the
+// rotate tool records the step, not the turn itself.
+TEST_F(Env3dObjectTest, TurningTheSunWritesTheDesignAnnouncedAndMarksItModified)
 {
     int fieldSignals = 0;
     env->fieldChanged.connect([&](EntityBase::Field*, EntityBase*) { ++fieldSignals; });
@@ -169,7 +171,7 @@ TEST_F(Env3dObjectTest, TurningTheSunWritesTheDesignSilentlyAndMarksItModified)
     direction->setOrientation(LightDirection::orientationAlong(noon));
     expectNear(sunDirection(), noon, "sun");
     expectNear(env->directLightDir(), noon, "design");
-    EXPECT_EQ(fieldSignals, 0);
+    EXPECT_EQ(fieldSignals, 1);
     EXPECT_EQ(commands.undoCount(), 0);
     EXPECT_EQ(historyChanges, 1);
 

@@ -1,10 +1,16 @@
 #include "PropertyEditorFixture.h"
 #include "ui/PanelFixture.h"
 
+#include "document/contents/HomeCeiling.h"
+#include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
+#include "document/contents/HomePillar.h"
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
+#include "document/environment/HomeEnvCube.h"
 #include "document/materials/RenderMaterial.h"
+#include "document/mouldings/BezierCurveLine2d.h"
+#include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
 #include "document/wiring/HomePowerBox.h"
 #include "document/wiring/HomePowerPanel.h"
@@ -223,8 +229,8 @@ TEST_F(PropertyRowsTest, VectorRowsShowAndWriteTheirComponents)
     object->setVector3Field("position", Ogre::Vector3(1, -2, 3), true);
     auto* position = rowFor<QV3PropertyRow>(object.get(), "position");
     ASSERT_EQ(position->spinBoxes().size(), 3u);
-    EXPECT_DOUBLE_EQ(position->spinBoxes()[1]->value(), -2.0);
-    position->spinBoxes()[2]->setValue(4.5);
+    EXPECT_DOUBLE_EQ(position->spinBoxes()[1]->value(), -2000.0);
+    position->spinBoxes()[2]->setValue(4500);
     EXPECT_EQ(object->position3d(), Ogre::Vector3(1, -2, 4.5f));
 
     auto material = makeEntity<RenderMaterial>();
@@ -265,6 +271,58 @@ TEST_F(PropertyRowsTest, APlaceOnTheWallShowsMillimetresAndWritesMetres)
     }
 }
 
+// The 3D panels of mouldings, lamps and reflection spheres showed metres without a unit beside
+// the wall's and the power box's millimetres: every length of every 3D panel shows
+// millimetres with the unit, and is kept in metres.
+TEST_F(PropertyRowsTest, EveryLengthOfThe3DPanelsShowsMillimetresWithTheUnit)
+{
+    auto* profile = dynamic_cast<BezierCurveLine2d*>(
+        EntityBase::createFromXmlFile(appFilePathLocal8("/data/decorate_bezier_data.xml")));
+    ASSERT_NE(profile, nullptr);
+    const struct {
+        EntityPtr<EntityBase> entity;
+        std::vector<const char*> lengths;
+    } panels[] = {
+        {EntityPtr<EntityBase>(new HomeDecorateLine(profile)), {"length", "localPos", "height"}},
+        {EntityPtr<EntityBase>(new HomeLampLight), {"position", "range"}},
+        {EntityPtr<EntityBase>(new HomePointLight), {"position", "range", "lightOffset"}},
+        {EntityPtr<EntityBase>(new HomeEnvCube), {"position", "boxScale", "viewOffset"}},
+        {EntityPtr<EntityBase>(new HomeObject), {"position"}},
+        {EntityPtr<EntityBase>(new HomePillar), {"position", "size"}},
+        {EntityPtr<EntityBase>(new HomeCeiling), {"position", "size"}},
+        {EntityPtr<EntityBase>(new HomeWall), {"thickness", "offset"}},
+        {EntityPtr<EntityBase>(new HomePowerBox), {"positionAtWall"}},
+    };
+    for (const auto& panel : panels) {
+        for (const char* name : panel.lengths) {
+            SCOPED_TRACE(std::string(panel.entity->className()) + "." + name);
+            ClassDefinitionBase::Field* field = panel.entity->classDefinition()->findField(name);
+            ASSERT_NE(field, nullptr);
+            // A length of 1.25 m in its first component, written as the design is.
+            void* value = field->valueAddress(panel.entity.get());
+            if (field->type == FieldFloat)
+                *static_cast<float*>(value) = 1.25f;
+            else if (field->type == FieldVector2)
+                static_cast<Vector2*>(value)->x = 1.25f;
+            else
+                static_cast<Ogre::Vector3*>(value)->x = 1.25f;
+            QPropertyRowBase* row = rowOf<QPropertyRowBase>(editorFor(panel.entity.get()), name);
+            ASSERT_NE(row, nullptr);
+            const QList<QDoubleSpinBox*> boxes = row->editor()->findChildren<QDoubleSpinBox*>();
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_DOUBLE_EQ(boxes.front()->value(), 1250.0);
+            const QList<QLabel*> units = row->editor()->findChildren<QLabel*>();
+            ASSERT_EQ(units.size(), 1);
+            EXPECT_EQ(units.front()->text(), QStringLiteral("mm"));
+            boxes.front()->setValue(2500);
+            const float written = field->type == FieldFloat    ? *static_cast<float*>(value)
+                                  : field->type == FieldVector2 ? static_cast<Vector2*>(value)->x
+                                                                : static_cast<Ogre::Vector3*>(value)->x;
+            EXPECT_FLOAT_EQ(written, 2.5f);
+        }
+    }
+}
+
 // A move, turn or resize in the plan, and its undo and redo, announce the object's fields as
 // geometry only; the rows show them as they show announced writes. A number then typed into
 // one box of a vector row writes that component alone: the others keep what the entity holds
@@ -285,20 +343,20 @@ TEST_F(PropertyRowsTest, RowsFollowChangesAnnouncedAsGeometryAndAnEditWritesOnly
     object->setPosition(Vector2(1.234f, 2.5f));
     object->setSize(Vector2(2, 1));
     object->setRotation(30);
-    EXPECT_EQ(shown("position"), "1.23 2.50 0.00");
+    EXPECT_EQ(shown("position"), "1234 2500 0");
     EXPECT_EQ(shown("scale"), "2.00 2.00 1.00");
     EXPECT_EQ(shown("rotate"), "0.00 0.00 30.00");
     commands.undo();
-    EXPECT_EQ(shown("position"), "0.00 0.00 0.00");
+    EXPECT_EQ(shown("position"), "0 0 0");
     EXPECT_EQ(shown("scale"), "1.00 1.00 1.00");
     EXPECT_EQ(shown("rotate"), "0.00 0.00 0.00");
     commands.redo();
-    EXPECT_EQ(shown("position"), "1.23 2.50 0.00");
+    EXPECT_EQ(shown("position"), "1234 2500 0");
 
     QDoubleSpinBox* height = rowOf<QV3PropertyRow>(editor, "position")->spinBoxes()[2];
     QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(height, "0.75");
-    EXPECT_EQ(height->text().toStdString(), "0.75");
+    QTest::keyClicks(height, "750");
+    EXPECT_EQ(height->text().toStdString(), "750");
     EXPECT_EQ(object->position3d(), Ogre::Vector3(1.234f, 2.5f, 0.75f));
 
     auto wall = makeEntity<HomeWall>();

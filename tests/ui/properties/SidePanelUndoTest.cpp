@@ -46,11 +46,13 @@ std::vector<std::string> shownValues(QWidget* editor)
     return shown;
 }
 
-// A control of an editor and how a user edits it.
+// A control of an editor, how a user edits it, and the box of its row where the user then
+// presses Ctrl+Z and Ctrl+Y (null: the row has none, the history is used).
 struct Control {
     std::string name;
     QWidget* widget;
     std::function<void()> edit;
+    QWidget* keys = nullptr;
 };
 
 // A number other than the box's, within its range, typed over the box's text and entered.
@@ -84,16 +86,19 @@ std::vector<Control> editingControls(QCommonPropertyWidget* editor)
         for (QWidget* child : row->editor()->findChildren<QWidget*>()) {
             const std::string name = field + " " + child->metaObject()->className() + " " + std::to_string(index++);
             if (auto* box = qobject_cast<QDoubleSpinBox*>(child))
-                controls.push_back({name, box, [box] { typeAnotherNumber(box); }});
+                controls.push_back({name, box, [box] { typeAnotherNumber(box); }, box});
             else if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
-                controls.push_back({name, edit, [edit, row] { typeAnotherText(edit, row->field()->type == FieldColor); }});
+                controls.push_back({name, edit, [edit, row] { typeAnotherText(edit, row->field()->type == FieldColor); }, edit});
             else if (auto* check = qobject_cast<QCheckBox*>(child))
                 controls.push_back({name, check, [check] { check->click(); }});
             else if (auto* button = qobject_cast<QPushButton*>(child))
-                controls.push_back({name, button, [button] {
+                // A colour chosen in the dialog, then taken back with the keys in its hex box.
+                controls.push_back({name, button,
+                                    [button] {
                                         ColourDialogAnswer answer(QColor(200, 40, 40));
                                         button->click();
-                                    }});
+                                    },
+                                    row->editor()->findChild<QLineEdit*>()});
         }
     }
     return controls;
@@ -123,8 +128,9 @@ protected:
 
 // The editors of the 3D side panels (the sun's, the lamps', the reflection spheres', the
 // mouldings', the power boxes' and panels'), every control driven as a user would: the
-// finished edit is one undo step, and after the edit, its undo and its redo the editor shows
-// what the entity holds, its colour boxes too.
+// finished edit is one undo step, and after the edit, its undo and its redo (Ctrl+Z and
+// Ctrl+Y in the box that was edited) the editor shows what the entity holds, its colour boxes
+// too.
 TEST_F(SidePanelUndoTest, EveryControlIsOneStepAndTheEditorFollowsItsUndoAndRedo)
 {
     auto* profile = dynamic_cast<BezierCurveLine2d*>(
@@ -160,14 +166,29 @@ TEST_F(SidePanelUndoTest, EveryControlIsOneStepAndTheEditorFollowsItsUndoAndRedo
             EXPECT_EQ(commands.undoCount(), steps + 1) << "one step for one finished edit";
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after the edit";
 
-            commands.undo();
+            // In a box the user undoes and redoes with the keys there, which act on the
+            // design and never on the box's own text; elsewhere through the history.
+            const auto undo = [&] {
+                if (control.keys)
+                    QTest::keyClick(control.keys, Qt::Key_Z, Qt::ControlModifier);
+                else
+                    commands.undo();
+            };
+            const auto redo = [&] {
+                if (control.keys)
+                    QTest::keyClick(control.keys, Qt::Key_Y, Qt::ControlModifier);
+                else
+                    commands.redo();
+            };
+            undo();
             EXPECT_EQ(savedFields(p.entity.get()), before);
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after undo";
-            commands.redo();
+            redo();
             EXPECT_EQ(savedFields(p.entity.get()), after);
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after redo";
-            commands.undo();
+            undo();
             EXPECT_TRUE(showsTheEntity(editor, p.entity.get())) << "after the second undo";
+            EXPECT_EQ(commands.undoCount(), steps);
             advanceClock(10);
         }
         editor->hide();

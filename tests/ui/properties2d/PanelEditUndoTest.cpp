@@ -176,8 +176,8 @@ protected:
 } // namespace
 
 // Each control of every 2D panel, driven as a user would: the finished edit is one undo step,
-// and after the edit, its undo and its redo the entity holds the values of that moment, and
-// the plan and the open panel show them.
+// and after the edit, its undo and its redo (Ctrl+Z and Ctrl+Y in the box that was edited) the
+// entity holds the values of that moment, and the plan and the open panel show them.
 TEST_F(PanelEditUndoTest, EveryPanelFieldIsOneStepAndThePlanAndThePanelFollowItsUndoAndRedo)
 {
     const auto click = [](QWidget* control) { static_cast<QAbstractButton*>(control)->click(); };
@@ -263,15 +263,28 @@ TEST_F(PanelEditUndoTest, EveryPanelFieldIsOneStepAndThePlanAndThePanelFollowIts
         EXPECT_TRUE(planShowsTheEntities()) << "after the edit";
         EXPECT_TRUE(panelShowsTheEntity(row.entity)) << "after the edit";
 
-        commands.undo();
+        // In a box the user undoes and redoes with the keys there, which act on the design
+        // and never on the box's own text; elsewhere through the history.
+        const bool box = qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QTextEdit*>(control);
+        const auto undo = [&] {
+            if (box)
+                QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+            else
+                commands.undo();
+        };
+        undo();
         EXPECT_EQ(savedFields(row.entity), before);
         EXPECT_TRUE(planShowsTheEntities()) << "after undo";
         EXPECT_TRUE(panelShowsTheEntity(row.entity)) << "after undo";
-        commands.redo();
+        if (box)
+            QTest::keyClick(control, Qt::Key_Y, Qt::ControlModifier);
+        else
+            commands.redo();
         EXPECT_EQ(savedFields(row.entity), after);
         EXPECT_TRUE(planShowsTheEntities()) << "after redo";
         EXPECT_TRUE(panelShowsTheEntity(row.entity)) << "after redo";
-        commands.undo();
+        undo();
+        EXPECT_EQ(commands.undoCount(), steps);
         advanceClock(10);
     }
 }
