@@ -8,6 +8,9 @@
 #include "plan2d/Home2DView.h"
 #include "plan2d/IViewService2D.h"
 #include "plan2d/PlanItemRegistration.h"
+#include "plan2d/QHomeScene2D.h"
+#include "plan2d/items/QWallGraphicsItem.h"
+#include "foundation/TickSlices.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
 #include "foundation/Files.h"
@@ -29,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -279,6 +284,37 @@ TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
         }
     }
     EXPECT_EQ(inside, target.width() * target.height());
+}
+
+// A design just opened has its plan items made a slice per tick after the load: a picture taken
+// before they are all there has the rest made first. Walls that take a millisecond each to
+// make leave items to come after the first slice.
+TEST_F(PlanExportTest, APictureTakenWhileAnOpenedDesignsItemsStillComeHasThemAll)
+{
+    registerFoundationClasses();
+    registerPlanItems();
+    // The plain factories back however the test ends.
+    struct Restore {
+        ~Restore() { registerPlanItems(); }
+    } restore;
+    std::size_t made = 0;
+    QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [&made](HomeEntityBase* entity, QGraphicsScene* scene) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++made;
+        return new QWallGraphicsItem(scene, static_cast<HomeWall*>(entity));
+    });
+    view = std::make_unique<Home2DView>();
+    HomeDocument* document = HomeDocument::current();
+    const std::size_t walls = TickSlices::kLeastUnits * 2;
+    document->loading.emit(document, true);
+    for (std::size_t i = 0; i < walls; ++i)
+        addWall(Vector2(float(i % 16), float(i / 16)), Vector2(float(i % 16) + 0.8f, float(i / 16)));
+    document->loading.emit(document, false);
+    ASSERT_TRUE(view->homeScene()->isMakingItems());
+    const QPixmap picture = PlanExport::planImage(view->homeScene(), document->getBounds2d());
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(made, walls);
+    EXPECT_FALSE(view->homeScene()->isMakingItems());
 }
 
 // The picture once showed the plan upside down against the view: doors, windows and furniture
