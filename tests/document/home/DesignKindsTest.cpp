@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -31,6 +32,14 @@ DesignFile::Refusal refusalOf(const designKinds::Design& design)
 }
 
 } // namespace
+
+namespace designKinds {
+// A failing case names its kind.
+void PrintTo(const Kind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+} // namespace designKinds
 
 TEST_P(DesignKindsTest, IsWeighedUpToTheLimit)
 {
