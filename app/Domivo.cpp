@@ -839,11 +839,14 @@ void Domivo::showOpenFailure(const DesignFile& design)
 bool Domivo::saveTo(const QString& file)
 {
     HomeDocument* document = HomeDocument::current();
-    if (document && document->save(file))
+    DesignLimit refused = DesignLimit::None;
+    if (document && document->save(file, &refused))
         return true;
     m_saveFailed = true;
     showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
-                     QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
+                     refused != DesignLimit::None
+                         ? textSaveRefused(refused)
+                         : QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
     return false;
 }
 

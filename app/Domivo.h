@@ -2,6 +2,7 @@
 
 #include "foundation/Signal.h"
 #include "foundation/SignalSaferGroup.h"
+#include "ui/DesignLimitMessages.h"
 #include "ui/WindowFrame.h"
 
 #include <QPoint>
@@ -162,4 +163,6 @@ private:
     std::function<std::vector<DisplayArea>()> m_displays;
     std::function<int()> m_taskBarStrip;
     SignalSaferGroup m_connections;
+    // Tells the user of every change refused for passing what a design file may hold.
+    DesignLimitNotice m_limitNotice;
 };

@@ -64,6 +64,7 @@ void HomeEntityBase::setLayerId(int layerId)
     if (layerId == m_layerId)
         return;
     m_layerId = layerId;
+    entityChanges::notify(this);
     entityLayerChanged.emit(this);
 }
 
@@ -97,6 +98,7 @@ void HomeEntityBase::setAlive(bool alive)
 {
     m_alive = alive;
     aliveChanged.emit(alive);
+    entityChanges::notify(this);
 }
 
 int HomeEntityBase::assignSaveId(int n)
@@ -125,6 +127,7 @@ void HomeEntityBase::setZOffset(float zOffset)
 {
     m_zOffset = zOffset;
     zChanged.emit(static_cast<double>(zValue()));
+    entityChanges::notify(this);
 }
 
 float HomeEntityBase::zValue() const
@@ -171,4 +174,16 @@ int HomeEntityBase::reportLiveCount()
         std::fflush(stdout);
     }
     return count;
+}
+
+void GeometryChangedSignal::emit(HomeEntityBase* entity)
+{
+    Signal::emit(entity);
+    entityChanges::notify(entity);
+}
+
+void GeometryChangedSignal::emitExcept(const void* object, HomeEntityBase* entity)
+{
+    Signal::emitExcept(object, entity);
+    entityChanges::notify(entity);
 }

@@ -7,13 +7,23 @@
 
 #include <QVarLengthArray>
 
+class HomeEntityBase;
+
+// The signal of a plan entity's geometry change (the entity): each emission also tells
+// entityChanges about the entity, after the slots have run.
+class GeometryChangedSignal : public Signal<void(HomeEntityBase*)> {
+public:
+    void emit(HomeEntityBase* entity);
+    void emitExcept(const void* object, HomeEntityBase* entity);
+};
+
 // Base of the entities of a design: save id, plan stacking offset, layer, the alive flag
 // that undo and redo toggle, the preview flag of entities still being placed, 2D and 3D
 // visibility, and the signals plan items and 3D objects follow.
 class HomeEntityBase : public EntityBase {
 public:
     // A field marked with markGeometryField changed.
-    Signal<void(HomeEntityBase*)> geometryChanged;
+    GeometryChangedSignal geometryChanged;
     Signal<void(bool)> aliveChanged;
     Signal<void(bool)> visible2dChanged;
     Signal<void()> visible3dChanged;

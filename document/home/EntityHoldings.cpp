@@ -211,7 +211,11 @@ std::size_t EntityHoldings::textLines(std::string_view text)
 
 std::size_t EntityHoldings::unitsOf(const Element& entity)
 {
-    const Weight weight = weigh(entity);
+    return unitsOf(weigh(entity));
+}
+
+std::size_t EntityHoldings::unitsOf(const Weight& weight)
+{
     std::size_t units = weight.own;
     for (const Shared& shared : weight.shared) {
         if (!m_counted.contains(shared.key)) {

@@ -148,6 +148,8 @@ public:
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
     // Of the units unitsOf counted so far, those of pictures.
     std::size_t pictureUnitsCounted() const { return m_pictureUnitsCounted; }
+    // The same for an entity weighed already.
+    std::size_t unitsOf(const Weight& weight);
 
 private:
     struct Model {

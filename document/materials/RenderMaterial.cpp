@@ -117,6 +117,7 @@ void RenderMaterial::setEnvReflectMaterial(EnvReflectMaterial* part)
     }
     m_modelDefault = false;
     materialChanged.emit(this);
+    entityChanges::notify(this);
 }
 
 EnvReflectMaterial* RenderMaterial::exchangeEnvReflectMaterial(EnvReflectMaterial* part)
