@@ -20,9 +20,6 @@ namespace designKinds {
 
 namespace {
 
-// The reader's limit of "main.xml".
-constexpr qint64 kMaxMainXmlBytes = qint64(64) * 1024 * 1024;
-
 QByteArray number(double value)
 {
     return QByteArray::number(value, 'g', 7);
@@ -637,18 +634,13 @@ std::optional<std::size_t> designUnits(const Design& design)
         });
     std::size_t units = 0;
     const auto count = [&](const rapidxml::xml_node<>& part) {
-        units += DesignFile::entityUnits({part.name(), part.name_size()});
-        const rapidxml::xml_node<>* attachments = part.first_node("attachments", 11);
-        for (const rapidxml::xml_node<>* child = attachments ? attachments->first_node() : nullptr; child;
-             child = child->next_sibling()) {
-            if (child->type() == rapidxml::node_element)
-                units += DesignFile::entityUnits({child->name(), child->name_size()});
-        }
-        units += holdings.unitsOf(part);
+        const DesignFile::PartWeight weight = DesignFile::weighPart(part, holdings);
+        units += weight.kindUnits + holdings.unitsOf(weight.held);
         return true;
     };
-    if (design.mainXml().size() > kMaxMainXmlBytes
-        || !xml.parse(design.mainXml(), DesignFile::kEntitiesSection, "design kinds", {}, DesignFile::outlineLimits(), count))
+    if (design.mainXml().size() > DesignFile::kMaxMainXmlBytes
+        || !xml.parse(design.mainXml(), DesignFile::kEntitiesSection, "design kinds", DesignFile::textLimits(),
+                      DesignFile::outlineLimits(), count))
         return std::nullopt;
     return units;
 }
@@ -683,7 +675,7 @@ std::optional<Sized> sizeTo(const Kind& kind, std::size_t units, std::string* wh
         lowUnits = *weighed;
         const double bytesPerItem = double(design.mainXml().size()) / double(count);
         const std::size_t next = std::min(16 * count, std::max(count + count / 4 + 1, count * (units + 1) / std::max<std::size_t>(lowUnits, 1) + 1));
-        if (double(next) * bytesPerItem > double(kMaxMainXmlBytes))
+        if (double(next) * bytesPerItem > double(DesignFile::kMaxMainXmlBytes))
             return fail(std::to_string(count) + " of it weigh " + std::to_string(lowUnits) + " units, short of "
                         + std::to_string(units) + ", and more would pass the reader's limit of the design's text");
         count = next;
