@@ -96,6 +96,8 @@ void Kind(benchmark::State& state, const designKinds::Kind* kind, std::size_t tu
     std::string why;
     const std::optional<designKinds::Sized> sized = designKinds::sizeTo(*kind, kUnits, &why);
     if (!sized) {
+        // A kind the budget forgets cannot be sized: it misses its goal.
+        measured[kind->name] = {HUGE_VAL, HUGE_VAL};
         state.SkipWithError(why.c_str());
         return;
     }
