@@ -12,7 +12,9 @@ class QWidget;
 // some puts back the value it showed (widgets/ShownValues.h) and undoes nothing; Ctrl+Y drops
 // it and redoes.
 //
-// Routes the keys of every number, line and text box below `owner` (as it is now) to the
-// history that `history` names at each press; with none (the box edits no design) the keys
+// The undo and redo entries of the boxes' context menus do the same as the keys.
+//
+// Routes the keys and menus of every number, line and text box below `owner` (as it is now)
+// to the history that `history` names at each press; with none (the box edits no design) they
 // only take typing back. The routing lives as long as the owner.
 void routeHistoryKeys(QWidget* owner, std::function<ICommandManager*()> history);

@@ -51,20 +51,26 @@ bool holdsTyping(QDoubleSpinBox* box)
 }
 } // namespace
 
+bool typingHeld(QWidget* box)
+{
+    if (auto* number = qobject_cast<QDoubleSpinBox*>(box))
+        return holdsTyping(number);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    const QVariant loaded = line ? line->property(kLoadedText) : QVariant();
+    return loaded.isValid() && line->text() != loaded.toString();
+}
+
 bool dropTyping(QWidget* box)
 {
+    if (!typingHeld(box))
+        return false;
     if (auto* number = qobject_cast<QDoubleSpinBox*>(box)) {
-        if (!holdsTyping(number))
-            return false;
         // The same value set again writes its text into the box and emits nothing.
         number->setValue(number->value());
         return true;
     }
-    auto* line = qobject_cast<QLineEdit*>(box);
-    const QVariant loaded = line ? line->property(kLoadedText) : QVariant();
-    if (!loaded.isValid() || line->text() == loaded.toString())
-        return false;
-    line->setText(loaded.toString());
+    auto* line = static_cast<QLineEdit*>(box);
+    line->setText(line->property(kLoadedText).toString());
     line->setModified(false);
     return true;
 }

@@ -28,3 +28,5 @@ void showPlainText(QTextEdit* box, const QString& text);
 // loaded or entered again; whether there was any. A text box that writes every keystroke has
 // none, nor has a control that takes no typing.
 bool dropTyping(QWidget* box);
+// Whether the box holds typing that dropTyping would take back.
+bool typingHeld(QWidget* box);

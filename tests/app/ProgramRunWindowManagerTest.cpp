@@ -197,6 +197,39 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsCon
     }
 }
 
+namespace {
+
+// Runs one test of a test program on an X server of its own with openbox managing its
+// windows, the test program told so by HOMEDESIGN_UNDER_WINDOW_MANAGER; its output when it
+// did not pass.
+std::string runUnderOpenbox(const QString& program, const QString& test)
+{
+    PrivateXServer server(QSize(1600, 1000));
+    if (!server.running())
+        return "Xvfb did not start";
+    const QString windowManager = server.startWindowManager();
+    if (!windowManager.isEmpty())
+        return windowManager.toStdString();
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("HOMEDESIGN_UNDER_WINDOW_MANAGER", "openbox");
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(bin());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(bin() + "/" + program, {"--gtest_filter=" + test});
+    if (!run.waitForStarted(60000))
+        return (program + " did not start").toStdString();
+    // The test program's own limits end it; this one only keeps a hung one from outliving the suite's.
+    const bool finished = run.waitForFinished(240000);
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    const bool passed = finished && run.exitCode() == 0 && output.contains("[  PASSED  ] 1 test.")
+                        && !output.contains("[  SKIPPED ]");
+    return passed ? std::string() : output.toStdString();
+}
+
+} // namespace
+
 // The profile editor as openbox manages it: the program's main window with a moulding, run by
 // the GL test program on this test's X server (its test asks the program's widgets where the
 // moulding's panel and the curve's points are, and presses through the X server as a hand does).
@@ -206,24 +239,21 @@ TEST(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveItsWindowAndItsPoi
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
     if (!PrivateXServer::hasWindowManager())
         GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
-    PrivateXServer server(QSize(1600, 1000));
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    const QString windowManager = server.startWindowManager();
-    ASSERT_TRUE(windowManager.isEmpty()) << windowManager.toStdString();
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("HOMEDESIGN_UNDER_WINDOW_MANAGER", "openbox");
-    run.setProcessEnvironment(environment);
-    run.setWorkingDirectory(bin());
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    const QString test = "ProfileEditorGlTest.UnderAWindowManagerTheEditorStaysAboveAndItsPointGestureReachesIt";
-    run.start(bin() + "/tests_ui_view", {"--gtest_filter=" + test});
-    ASSERT_TRUE(run.waitForStarted(60000));
-    // The test program's own limits end it; this one only keeps a hung one from outliving the suite's.
-    const bool finished = run.waitForFinished(240000);
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.") && !output.contains("[  SKIPPED ]")) << output.toStdString();
+    const std::string failure = runUnderOpenbox(
+        "tests_ui_view", "ProfileEditorGlTest.UnderAWindowManagerTheEditorStaysAboveAndItsPointGestureReachesIt");
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The share's success box as openbox frames it: the program's share of a model to the stand-in
+// service, run by the web test program on this test's X server, which reads the title bar
+// openbox draws over the box.
+TEST(ProgramRunUnderAWindowManager, TheShareSuccessBoxShowsTheProgramsNameWholeInItsTitleBar)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    const std::string failure =
+        runUnderOpenbox("tests_web", "ShareBoxTitleTest.UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsNameWhole");
+    EXPECT_TRUE(failure.empty()) << failure;
 }

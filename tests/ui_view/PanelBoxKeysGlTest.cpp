@@ -5,6 +5,8 @@
 #include "ui/properties2d/IPropertyWidget.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 
+#include "support/ContextMenuPick.h"
+
 #include "ui_Q3dObjectOpFrame.h"
 
 #include <QDoubleSpinBox>
@@ -28,6 +30,9 @@ protected:
         QTest::keyClick(box, key, modifiers);
         tick();
     }
+    // The words of the standard menu's entries, in the language the program speaks.
+    static QString undoEntry() { return QCoreApplication::translate("QLineEdit", "&Undo"); }
+    static QString redoEntry() { return QCoreApplication::translate("QLineEdit", "&Redo"); }
     void typeAndEnter(QWidget* box, const QString& text)
     {
         // The 2D property panel is a window of its own, over the main window.
@@ -78,6 +83,14 @@ TEST_F(PanelBoxKeysGlTest, CtrlZAndCtrlYInAPanelBoxActOnTheDesignAndTheBoxShowsI
     EXPECT_EQ(colour->text(), QStringLiteral("FF0000"));
     press(colour, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(colour->text(), beforeText);
+    // The box's context menu offers 撤销 and 重做 too: they act on the design as the keys do.
+    EXPECT_TRUE(pickFromContextMenu(colour, redoEntry()).enabled);
+    EXPECT_EQ(lampColour(), QStringLiteral("#ff0000"));
+    EXPECT_EQ(colour->text(), QStringLiteral("FF0000"));
+    EXPECT_TRUE(pickFromContextMenu(colour, undoEntry()).enabled);
+    EXPECT_EQ(lampColour(), before);
+    EXPECT_EQ(colour->text(), beforeText);
+    EXPECT_EQ(commands()->undoCount(), steps);
 
     window->form()->_btn2d->click();
     tick();
@@ -102,4 +115,8 @@ TEST_F(PanelBoxKeysGlTest, CtrlZAndCtrlYInAPanelBoxActOnTheDesignAndTheBoxShowsI
     press(thickness, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_FLOAT_EQ(wall->thickness(), 0.24f);
     EXPECT_EQ(thickness->text(), thickness->textFromValue(240));
+    EXPECT_TRUE(pickFromContextMenu(thickness, undoEntry()).enabled);
+    EXPECT_FLOAT_EQ(wall->thickness(), thick);
+    EXPECT_EQ(thickness->text(), thickText);
+    EXPECT_EQ(commands()->undoCount(), wallSteps);
 }

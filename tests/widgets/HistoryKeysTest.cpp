@@ -1,6 +1,7 @@
 #include "widgets/HistoryKeys.h"
 
 #include "foundation/CommandManager.h"
+#include "support/ContextMenuPick.h"
 #include "widgets/ShownValues.h"
 
 #include <QAction>
@@ -179,4 +180,38 @@ TEST_F(HistoryKeysTest, WithoutAHistoryTheKeysOnlyTakeTypingBack)
     EXPECT_EQ(line->text(), QStringLiteral("3600"));
     EXPECT_EQ(stored, 3600);
     EXPECT_EQ(windowUndos, 0);
+}
+
+// The undo and redo entries of a box's context menu act as the keys do: on the design, with
+// the typing not yet entered taken back first, never on the box's own text history, which
+// would leave the box showing a value the design does not hold.
+TEST_F(HistoryKeysTest, TheUndoAndRedoEntriesOfABoxsMenuActOnTheDesign)
+{
+    route(&commands);
+    const QString undo = QStringLiteral("&Undo"), redo = QStringLiteral("&Redo");
+    for (QWidget* box : {static_cast<QWidget*>(number), static_cast<QWidget*>(line)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        store(1200);
+        const ContextMenuEntry nothing = pickFromContextMenu(box, undo);
+        ASSERT_TRUE(nothing.found) << "no undo entry in the menu";
+        EXPECT_FALSE(nothing.enabled) << "nothing to undo, yet the entry is enabled";
+
+        type(box, "2400", true);
+        ASSERT_EQ(stored, 2400);
+        EXPECT_TRUE(pickFromContextMenu(box, undo).enabled);
+        EXPECT_EQ(stored, 1200);
+        EXPECT_EQ(shown(box), QStringLiteral("1200"));
+        EXPECT_EQ(commands.undoCount(), 0);
+        EXPECT_TRUE(pickFromContextMenu(box, redo).enabled);
+        EXPECT_EQ(stored, 2400);
+        EXPECT_EQ(shown(box), QStringLiteral("2400"));
+
+        // Typing not yet entered: the undo entry takes it back and undoes nothing.
+        type(box, "35", false);
+        EXPECT_TRUE(pickFromContextMenu(box, undo).enabled);
+        EXPECT_EQ(shown(box), QStringLiteral("2400"));
+        EXPECT_EQ(stored, 2400);
+        EXPECT_EQ(commands.undoCount(), 1);
+        commands.clear();
+    }
 }
