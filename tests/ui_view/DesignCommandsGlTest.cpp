@@ -1,5 +1,4 @@
-#include "RunningProgramFixture.h"
-#include "plan2d/PlanDriver.h"
+#include "ViewModesFixture.h"
 
 #include "document/contents/FbxObjectEntity.h"
 #include "document/contents/HomeLampLight.h"
@@ -81,11 +80,11 @@ struct Command {
 };
 
 // The running program over the fixture design, driven through its windows as a user would.
-class DesignCommandsGlTest : public RunningProgramFixture {
+class DesignCommandsGlTest : public ViewModesFixture {
 protected:
     void SetUp() override
     {
-        RunningProgramFixture::SetUp();
+        ViewModesFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(show3D());
         ASSERT_NO_FATAL_FAILURE(openFixtureDesign());
         ASSERT_TRUE(folder.isValid());
@@ -137,23 +136,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The plan, shown, with its tool strip.
-    Q2DMainFrame* frame2d() const { return static_cast<Q2DMainFrame*>(window->frame2D()); }
+    // The plan's tool strip.
     QWallOpWidget* strip() const { return frame2d()->toolPanel(); }
-    void in2D()
-    {
-        if (!frame2d()->isVisible())
-            window->form()->_btn2d->click();
-        tick();
-        QApplication::processEvents();
-        plan = std::make_unique<PlanDriver>(frame2d()->view());
-    }
-    void in3D()
-    {
-        if (!view()->isVisible())
-            ASSERT_NO_FATAL_FAILURE(show3D());
-        tick();
-    }
     // The select tool back in the plan, with nothing selected.
     void selectTool()
     {
@@ -390,7 +374,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<PlanDriver> plan;
 };
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "RunningProgramFixture.h"
-#include "plan2d/PlanDriver.h"
+#include "ViewModesFixture.h"
 #include "plan2d/PlanItems.h"
 
 #include "document/home/HomeDesignLayer.h"
@@ -19,11 +18,11 @@ namespace {
 
 // The running program over the fixture design: the back wall moved between layers through the
 // layer manager's menu, in the plan and in 3D, with layers hidden and shown, undone and redone.
-class LayerVisibilityGlTest : public RunningProgramFixture {
+class LayerVisibilityGlTest : public ViewModesFixture {
 protected:
     void SetUp() override
     {
-        RunningProgramFixture::SetUp();
+        ViewModesFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(show3D());
         ASSERT_NO_FATAL_FAILURE(openFixtureDesign());
         std::vector<HomeEntityBase*> walls;
@@ -32,21 +31,6 @@ protected:
         wall = walls.front();
     }
 
-    Q2DMainFrame* frame2d() const { return static_cast<Q2DMainFrame*>(window->frame2D()); }
-    void in2D()
-    {
-        if (!frame2d()->isVisible())
-            window->form()->_btn2d->click();
-        tick();
-        QApplication::processEvents();
-        plan = std::make_unique<PlanDriver>(frame2d()->view());
-    }
-    void in3D()
-    {
-        if (!view()->isVisible())
-            ASSERT_NO_FATAL_FAILURE(show3D());
-        tick();
-    }
 
     // Shows the layer manager of the view shown, as its button does, opens its menu on the
     // layer, as a right click does, and chooses the entry.
@@ -141,7 +125,6 @@ protected:
     }
 
     HomeEntityBase* wall = nullptr;
-    std::unique_ptr<PlanDriver> plan;
 };
 
 } // namespace

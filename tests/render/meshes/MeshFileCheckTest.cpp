@@ -1,15 +1,11 @@
-#include "render/EngineFixture.h"
 #include "render/MeshBytes.h"
+#include "render/MeshReaderFixture.h"
 #include "render/TestMeshes.h"
 
 #include "foundation/Files.h"
 #include "render/meshes/MeshFileCheck.h"
 
-#include <OgreDataStream.h>
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreMaterialManager.h>
 #include <OgreMesh.h>
-#include <OgreMeshSerializer.h>
 #include <QTemporaryDir>
 #include <functional>
 #include <limits>
@@ -18,35 +14,16 @@ namespace {
 
 const QString kHostile = QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/");
 
-// The engine's mesh manager and reader on system-memory buffers.
-class MeshFileCheckTest : public EngineFixture
+class MeshFileCheckTest : public MeshReaderFixture
 {
 protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-    }
-    void TearDown() override
-    {
-        Ogre::MeshManager::getSingleton().removeAll();
-        buffers.reset();
-        EngineFixture::TearDown();
-    }
-
     static Ogre::MeshPtr readByEngine(const QByteArray& bytes)
     {
-        Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("read", Ogre::RGN_DEFAULT);
-        QByteArray copy = bytes;
-        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(copy.data(), size_t(copy.size()), false, true));
-        Ogre::MeshSerializer().importMesh(stream, mesh.get());
+        Ogre::MeshPtr mesh = importByEngine(bytes, "read");
         // Loaded, so that removing it frees what the reader made.
         mesh->load();
         return mesh;
     }
-
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
 };
 
 } // namespace

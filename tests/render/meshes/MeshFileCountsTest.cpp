@@ -2,17 +2,14 @@
 // what the engine's reader makes of every file the mesh check lets through: as many sub-meshes,
 // the bytes of its vertex and index buffers, and the indices (and vertices they reach) that a
 // part draws. Counts that run past the file's bytes count nothing, whatever they claim.
-#include "render/EngineFixture.h"
 #include "render/MeshBytes.h"
+#include "render/MeshReaderFixture.h"
 #include "render/TestMeshes.h"
 
 #include "document/home/MeshFileCounts.h"
 #include "foundation/Files.h"
 #include "render/meshes/MeshFileCheck.h"
 
-#include <OgreDataStream.h>
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshSerializer.h>
 #include <QTemporaryDir>
@@ -22,22 +19,9 @@
 
 namespace {
 
-class MeshFileCountsTest : public EngineFixture
+class MeshFileCountsTest : public MeshReaderFixture
 {
 protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-    }
-    void TearDown() override
-    {
-        Ogre::MeshManager::getSingleton().removeAll();
-        buffers.reset();
-        EngineFixture::TearDown();
-    }
-
     // The bytes the engine's own writer makes of the mesh.
     static QByteArray written(const Ogre::MeshPtr& mesh)
     {
@@ -50,10 +34,7 @@ protected:
     // What the engine's reader makes of the bytes, counted from its buffers.
     static MeshFileCounts readByEngine(const QByteArray& bytes, const std::string& name)
     {
-        Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, Ogre::RGN_DEFAULT);
-        QByteArray copy = bytes;
-        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(copy.data(), size_t(copy.size()), false, true));
-        Ogre::MeshSerializer().importMesh(stream, mesh.get());
+        const Ogre::MeshPtr mesh = importByEngine(bytes, name);
         const auto vertexBytes = [](const Ogre::VertexData* data) {
             std::size_t sum = 0;
             for (const auto& binding : data->vertexBufferBinding->getBindings())
@@ -75,7 +56,6 @@ protected:
         return counts;
     }
 
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
 };
 
 // Two sub-meshes, each with a geometry of its own (positions and texture coordinates) and

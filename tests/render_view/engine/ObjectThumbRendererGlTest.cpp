@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
 #include <QTemporaryDir>
 
 namespace {
@@ -40,6 +41,19 @@ Ogre::ColourValue colour(const QImage& image, int x, int y)
 }
 
 // A grey unit cube with a red box between it and where the thumbnail camera stands.
+// The smallest rectangle holding every pixel that is not black; empty on a black picture.
+QRect shownBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isBlack(colour(image, x, y)))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 class ObjectThumbRendererGlTest : public DeferredFixture
 {
 protected:
@@ -148,24 +162,14 @@ TEST_F(ObjectThumbRendererGlTest, ModelsFromTwoMillimetresToTwoHundredMetresFill
             ASSERT_TRUE(ObjectThumbRenderer::instance()->render(model->getParentSceneNode(), {model}, direction, file));
             const QImage saved(file, "PNG");
             ASSERT_EQ(saved.size(), QSize(Size, Size));
-            int left = Size, right = -1, top = Size, bottom = -1;
-            for (int y = 0; y < Size; ++y) {
-                for (int x = 0; x < Size; ++x) {
-                    if (isBlack(colour(saved, x, y)))
-                        continue;
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
+            const QRect shown = shownBounds(saved);
             const QString kept = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/thumbnail_%1cm_%2.png")
                                      .arg(double(side) * 100)
                                      .arg(direction.z < 0 ? "corner" : "side");
             QFile::remove(kept);
             QFile::copy(file, kept);
-            ASSERT_GE(right, 0) << "a black picture, see " << kept.toStdString();
-            const int across = std::max(right - left + 1, bottom - top + 1);
+            ASSERT_FALSE(shown.isEmpty()) << "a black picture, see " << kept.toStdString();
+            const int across = std::max(shown.width(), shown.height());
             EXPECT_GE(across, Size * 0.6) << kept.toStdString();
             EXPECT_LE(across, Size * 0.9) << kept.toStdString();
             // Lit, not a silhouette: the picture's middle shows the model's grey.
@@ -182,21 +186,11 @@ TEST_F(ObjectThumbRendererGlTest, StraightDownShowsTheTopCentred)
     const QString file = path("down.png");
     ASSERT_TRUE(ObjectThumbRenderer::instance()->render(cube->getParentSceneNode(), {cube}, Ogre::Vector3(0, 0, -1), file));
     const QImage saved(file, "PNG");
-    int left = Size, right = -1, top = Size, bottom = -1;
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
-            if (isBlack(colour(saved, x, y)))
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    ASSERT_GE(right, 0);
-    EXPECT_NEAR((left + right + 1) / 2.0, Size / 2.0, 2.0);
-    EXPECT_NEAR((top + bottom + 1) / 2.0, Size / 2.0, 2.0);
-    EXPECT_NEAR(right - left, bottom - top, 2);
+    const QRect shown = shownBounds(saved);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_NEAR(shown.left() + shown.width() / 2.0, Size / 2.0, 2.0);
+    EXPECT_NEAR(shown.top() + shown.height() / 2.0, Size / 2.0, 2.0);
+    EXPECT_NEAR(shown.width(), shown.height(), 2);
 }
 
 TEST_F(ObjectThumbRendererGlTest, NothingToFrameOrNowhereToSaveWritesNoFile)
