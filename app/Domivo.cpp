@@ -740,6 +740,8 @@ void Domivo::showOpenFailure(const DesignFile& design)
         text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::HoldsTooMuch)
         text = QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::TextTooLarge)
+        text = QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::EmbeddedTooLarge)
         text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
                    .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));

@@ -144,6 +144,10 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
                      "they hold, when the check stopped)",
                      localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits);
             m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities : Refusal::HoldsTooMuch;
+        } else if (m_xml.holdsTooMuch()) {
+            writeLog("design file: %s not read: \"%s\" holds more elements or attributes than are read",
+                     localPath.constData(), kMainEntry);
+            m_refusal = Refusal::TextTooLarge;
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         }

@@ -34,6 +34,7 @@ public:
         TooManyEntities,  // entities of more than kMaxDesignUnits by their kinds alone
         HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
+        TextTooLarge,     // "main.xml" beyond the elements or attributes it is read with
     };
 
     // Reads the zip archive and parses its "main.xml"; why a file is no readable design goes
