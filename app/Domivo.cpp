@@ -27,8 +27,10 @@
 #include "ui/Q3DOperateFrame.h"
 #include "ui/QAbout.h"
 #include "ui/QDebugConsole.h"
+#include "ui/QWallOpWidget.h"
 #include "ui/QWidgetSpy.h"
 #include "ui/RecentFile.h"
+#include "ui/mouldings/QBezierCurveEditor.h"
 #include "web/HttpTransport.h"
 #include "web/UsingId.h"
 #include "web/WebCall.h"
@@ -226,6 +228,7 @@ void Domivo::setViewButtons(bool enable2d, bool enable3d, bool enable2d3d)
 void Domivo::on2dClick()
 {
     EventBoundary::run("2D view", [&] {
+        m_placeBesideFramed = false;
         if (m_frame3d)
             m_frame3d->hide();
         if (m_frame2d)
@@ -244,7 +247,10 @@ void Domivo::on3dClick()
             return;
         }
         setViewButtons(true, false, true);
+        m_placeBesideFramed = false;
         if (m_frame3d) {
+            if (m_frame3d->isWindow())
+                moveProfileEditors(m_frame3d, this);
             m_frame3d->setParent(this, Qt::WindowFlags());
             m_frame3d->show();
             placeFrame(m_frame3d);
@@ -272,14 +278,21 @@ void Domivo::on2d3dClick()
             // A window of its own, yet transient for this one (X marks only tool windows and
             // dialogs so): a window manager keeps it above the main window, which a click on
             // the plan would otherwise raise over it. It keeps the buttons of a plain window.
+            // No minimise button: a window manager minimises a transient window with the window
+            // it stands on, and without a panel neither could be found again.
             m_frame3d->setParent(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+                                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
             placeFrame(m_frame3d);
             placeBeside(m_frame3d);
-            m_frame3d->show();
-            // The window system tells the window's frame only once it is shown.
+            // As a window, also after it was minimised.
+            m_frame3d->showNormal();
+            // A window manager frames the window only after it is shown, and tells its frame
+            // later still: the window is placed again as its frame becomes known.
+            m_frame3d->windowHandle()->installEventFilter(this);
+            m_placeBesideFramed = true;
             placeBeside(m_frame3d);
             m_frame3d->view()->followSizeNow();
+            moveProfileEditors(this, m_frame3d);
         }
         DeferredCallQueue::post([] { emitViewMode(true, true); });
     });
@@ -287,11 +300,65 @@ void Domivo::on2d3dClick()
 
 void Domivo::placeBeside(QWidget* window)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QRect beside =
-        besideWindowRect(frameGeometry(), window->size() + frame, m_displays(), m_taskBarStrip());
-    window->resize(beside.size() - frame);
+    const QRect framed = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins frame(inner.left() - framed.left(), inner.top() - framed.top(), framed.right() - inner.right(),
+                         framed.bottom() - inner.bottom());
+    const QRect beside = besideWindowRect(frameGeometry(), window->size().grownBy(frame), m_displays(),
+                                          m_taskBarStrip(), topStripHeight());
+    window->resize(beside.size().shrunkBy(frame));
+    // A window's position is its frame's.
     window->move(beside.topLeft());
+}
+
+void Domivo::moveProfileEditors(QWidget* from, QWidget* to)
+{
+    // X keeps a window above the one it was made transient for when it was shown: a window
+    // that stays the child of a window that has become a widget would no longer be kept above
+    // anything, and would go with that window's native window.
+    for (QBezierCurveEditor* editor : from->findChildren<QBezierCurveEditor*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool shown = editor->isVisible();
+        const QRect place = editor->geometry();
+        editor->setParent(to, editor->windowFlags());
+        editor->setGeometry(place);
+        if (shown)
+            editor->show();
+    }
+}
+
+void Domivo::onDetachedWindowMinimised()
+{
+    // Minimised, the 3D window goes as when it is closed. A window manager minimises the window
+    // a transient window stands on with it, and this window has no frame of the window
+    // manager's nor a panel entry to bring it back by: it comes back once both have heard.
+    on2dClick();
+    QPointer<Domivo> self(this);
+    DeferredCallQueue::post([self] {
+        if (!self || !self->isMinimized())
+            return;
+        self->setWindowState(self->windowState() & ~Qt::WindowMinimized);
+        self->show();
+        self->raise();
+        self->activateWindow();
+    });
+}
+
+int Domivo::topStripHeight() const
+{
+    const QWidget* panel = static_cast<Q2DMainFrame*>(m_frame2d)->toolPanel();
+    return panel->mapTo(this, QPoint(0, panel->height())).y() + (geometry().top() - frameGeometry().top());
+}
+
+void Domivo::placeAgainOnceFramed()
+{
+    if (!m_placeBesideFramed || !m_frame3d || !m_frame3d->isWindow() || !m_frame3d->isVisible())
+        return;
+    const QRect framed = m_frame3d->frameGeometry();
+    const QRect inner = m_frame3d->geometry();
+    if (framed == inner)
+        return;
+    m_placeBesideFramed = false;
+    placeBeside(m_frame3d);
 }
 
 QSize Domivo::minimumWindowSize() const
@@ -473,7 +540,10 @@ void Domivo::closeEvent(QCloseEvent* event)
         return;
     }
     bool proceed = false;
-    EventBoundary::run("close prompt", [&] { proceed = !m_modified || maybeSave(); });
+    EventBoundary::run("close prompt", [&] {
+        // An edit applied now belongs to the design whose save is asked for next.
+        proceed = profileEditsSettled() && (!m_modified || maybeSave());
+    });
     if (!proceed) {
         event->ignore();
         return;
@@ -502,6 +572,16 @@ void Domivo::closeEvent(QCloseEvent* event)
     delete m_frame2d;
     m_frame2d = nullptr;
     QWidget::closeEvent(event);
+}
+
+bool Domivo::profileEditsSettled()
+{
+    // The profile editors are windows of this window or of the 3D window, its child.
+    for (QBezierCurveEditor* editor : findChildren<QBezierCurveEditor*>()) {
+        if (!editor->settleUnappliedEdits())
+            return false;
+    }
+    return true;
 }
 
 void Domivo::onCloseButtonClick()
@@ -595,6 +675,14 @@ void Domivo::watchForBorders(QWidget* widget)
 
 bool Domivo::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager's frame shows in the geometry Qt reports once it has framed the
+    // window; the native window hears of it first.
+    const QEvent::Type type = event->type();
+    if (m_frame3d && m_placeBesideFramed && (watched == m_frame3d || watched == m_frame3d->windowHandle())
+        && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
+        EventBoundary::run("3D window framed", [&] { placeAgainOnceFramed(); });
+    if (watched == m_frame3d && type == QEvent::WindowStateChange && m_frame3d->isWindow() && m_frame3d->isMinimized())
+        EventBoundary::run("3D window minimised", [&] { onDetachedWindowMinimised(); });
     if (event->type() == QEvent::ChildAdded) {
         auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
         if (child && !child->isWindow())
@@ -742,6 +830,8 @@ void Domivo::showOpenFailure(const DesignFile& design)
         text = QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::TextTooLarge)
         text = QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::PicturesTooLarge)
+        text = QStringLiteral("打开文件失败：设计中的贴图图片太多或太大，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::EmbeddedTooLarge)
         text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
                    .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
@@ -751,11 +841,14 @@ void Domivo::showOpenFailure(const DesignFile& design)
 bool Domivo::saveTo(const QString& file)
 {
     HomeDocument* document = HomeDocument::current();
-    if (document && document->save(file))
+    DesignLimit refused = DesignLimit::None;
+    if (document && document->save(file, &refused))
         return true;
     m_saveFailed = true;
     showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
-                     QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
+                     refused != DesignLimit::None
+                         ? textSaveRefused(refused)
+                         : QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
     return false;
 }
 

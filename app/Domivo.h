@@ -2,6 +2,7 @@
 
 #include "foundation/Signal.h"
 #include "foundation/SignalSaferGroup.h"
+#include "ui/DesignLimitMessages.h"
 #include "ui/WindowFrame.h"
 
 #include <QPoint>
@@ -106,10 +107,25 @@ private:
     bool saveTo(const QString& file);
     // The design as it is now is the saved one, also for the history (ICommandManager::markClean).
     void markUnmodified();
+    // Asks of each profile editor with edits not applied whether they are applied first, as
+    // the program closes: whether it may go on closing.
+    bool profileEditsSettled();
     // Tells the user why the design file was not opened.
     void showOpenFailure(const DesignFile& design);
-    // Puts a window of its own beside this one, whole on the screen's available area.
+    // Puts a window of its own beside this one, whole on the screen's available area with the
+    // frame the window manager has given it so far, clear of this window's top strip.
     void placeBeside(QWidget* window);
+    // From this window's top to the bottom of its 2D tool panel: the title strip's controls
+    // and the panel's, which a window beside must leave uncovered.
+    int topStripHeight() const;
+    // Places the 3D window of 2D+3D beside this one again once, when its frame is first known.
+    void placeAgainOnceFramed();
+    // Makes the profile editors that are windows of `from` windows of `to`, where they stay
+    // above `to`, shown as they were: they follow the 3D frame as it becomes a window of its
+    // own or part of this one.
+    void moveProfileEditors(QWidget* from, QWidget* to);
+    // The 3D window of 2D+3D was minimised: back to the 2D mode, this window shown.
+    void onDetachedWindowMinimised();
     // Fills the display the window mostly lies on, keeping its rectangle to restore to.
     void maximise();
     // The window's minimum size: the least size of its controls, within every display.
@@ -132,6 +148,8 @@ private:
     bool m_maximised = false;
     QWidget* m_frame2d = nullptr;
     Q3DOperateFrame* m_frame3d = nullptr;
+    // The 3D window of 2D+3D waits for its window manager's frame to be placed again.
+    bool m_placeBesideFramed = false;
     bool m_closed = false;
     std::unique_ptr<QDebugConsole> m_debugConsole;
     std::unique_ptr<QWidgetSpy> m_widgetSpy;
@@ -145,4 +163,6 @@ private:
     std::function<std::vector<DisplayArea>()> m_displays;
     std::function<int()> m_taskBarStrip;
     SignalSaferGroup m_connections;
+    // Tells the user of every change refused for passing what a design file may hold.
+    DesignLimitNotice m_limitNotice;
 };

@@ -1,6 +1,13 @@
 # One static library per subsystem folder; tests as one GoogleTest program per subsystem.
 include(GoogleTest)
 
+# The one limit on each test's run, in seconds, however CTest is started (scripts/test.sh, CI,
+# by hand): a test's TIMEOUT property overrides CTest's --timeout, so the limit is given here,
+# to every test, and nowhere else. Listing a program's tests runs it too: on a loaded machine
+# that takes longer than CTest's default of 5 s.
+set(HOMEDESIGN_TEST_TIMEOUT 300 CACHE STRING "Seconds each test may run")
+set(HOMEDESIGN_TEST_LISTING_TIMEOUT 60)
+
 # The subsystems from the bottom up, and the layers each one stands on, read from the layer
 # table that the layering test checks every #include against: HOMEDESIGN_SUBSYSTEMS lists them
 # and HOMEDESIGN_LAYERS_<name> holds the layers <name> links. A table line is one text line:
@@ -62,8 +69,9 @@ function(homedesign_tests subsystem)
   endif()
   gtest_discover_tests(${_target}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${HOMEDESIGN_TEST_LISTING_TIMEOUT}
       WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
-      PROPERTIES TIMEOUT 120 LABELS ${subsystem}
+      PROPERTIES TIMEOUT ${HOMEDESIGN_TEST_TIMEOUT} LABELS ${subsystem}
       ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}"
       ${_sanitizer_environment})
 endfunction()

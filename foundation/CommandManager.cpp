@@ -1,5 +1,7 @@
 #include "foundation/CommandManager.h"
 
+#include "foundation/ChangeGate.h"
+
 ICommandManager* ICommandManager::service()
 {
     return dynamic_cast<ICommandManager*>(ServiceRegistry::instance()->getService(serviceId));
@@ -38,16 +40,26 @@ void ICommandManager::push(ICommand* command)
         m_cleanUndoCount = kNoCleanPoint;
     m_undo.emplace_back(command);
     deleteInOrder(m_redo);
+    ++m_changeCount;
     changed.emit();
 }
 
-void ICommandManager::takeStep(CommandList& from, CommandList& to, void (ICommand::*step)())
+void ICommandManager::takeStep(CommandList& from, CommandList& to, void (ICommand::*step)(),
+                               void (ICommand::*back)())
 {
     if (from.empty())
         return;
     std::unique_ptr<ICommand> command = std::move(from.back());
     from.pop_back();
     runOrPutBack(command, step, from);
+    ++m_changeCount;
+    if (!ChangeGate::admits()) {
+        // The design is as it was before the step; the gate has told the user why.
+        runOrPutBack(command, back, to);
+        from.push_back(std::move(command));
+        changed.emit();
+        return;
+    }
     to.push_back(std::move(command));
     changed.emit();
 }
@@ -69,12 +81,12 @@ void ICommandManager::discardDeadCommands()
 void ICommandManager::undo()
 {
     discardDeadCommands();
-    takeStep(m_undo, m_redo, &ICommand::undo);
+    takeStep(m_undo, m_redo, &ICommand::undo, &ICommand::redo);
 }
 
 void ICommandManager::redo()
 {
-    takeStep(m_redo, m_undo, &ICommand::redo);
+    takeStep(m_redo, m_undo, &ICommand::redo, &ICommand::undo);
 }
 
 void ICommandManager::rollBackTo(int undoCount)
@@ -90,6 +102,7 @@ void ICommandManager::rollBackTo(int undoCount)
         m_undo.pop_back();
         command->undo();
     }
+    ++m_changeCount;
     changed.emit();
 }
 
@@ -103,12 +116,6 @@ void ICommandManager::clear()
 void ICommandManager::markClean()
 {
     m_cleanUndoCount = undoCount();
-}
-
-void ICommandManager::markModifiedOutsideHistory()
-{
-    m_cleanUndoCount = kNoCleanPoint;
-    changed.emit();
 }
 
 const ICommand* ICommandManager::lastUndoCommand() const

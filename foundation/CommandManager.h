@@ -26,7 +26,9 @@ public:
     // Discards the commands at the end of the undo list that can no longer be undone,
     // then undoes the first one that can. A command whose undo or redo throws stays where
     // it was and the exception goes on to the caller. With nothing to undo (redo) nothing
-    // is announced: the design has not changed.
+    // is announced: the design has not changed. A step that ChangeGate refuses (an undone
+    // removal would take the design past what its file may hold) is taken back at once:
+    // the command stays where it was.
     void undo();
     void redo();
     // Takes back what was pushed since the undo list held undoCount commands: undoes and
@@ -40,18 +42,21 @@ public:
     // The design as it is now is the saved one (a save, an open, a new design).
     void markClean();
     // Whether undo and redo have brought the design back to where markClean left it. A push
-    // made once that point was undone drops the way back to it with the redo list, as does
-    // an edit outside the history: from then on only markClean makes the design clean again.
+    // made once that point was undone drops the way back to it with the redo list: from then
+    // on only markClean makes the design clean again. Every edit that changes what a save
+    // writes is pushed, and one that changes nothing saved is not, so this is what tells a
+    // design modified.
     bool isClean() const { return m_cleanUndoCount == undoCount(); }
-    // An edit kept outside the history changed the design; emits changed.
-    void markModifiedOutsideHistory();
 
     int undoCount() const { return static_cast<int>(m_undo.size()); }
+    // Grows with every push, undo, redo, rollback and edit kept outside the history: an
+    // entry from the event loop that saw it grow has changed the design (EventBoundary).
+    unsigned changeCount() const { return m_changeCount; }
     // The command the next undo would take, or null.
     const ICommand* lastUndoCommand() const;
 
-    // The design changed: a command was pushed, undone, redone or rolled back (or an edit
-    // kept outside the history said so). The main window marks the design modified on it.
+    // The design changed: a command was pushed, undone, redone or rolled back. The main
+    // window marks the design modified on it.
     Signal<void()> changed;
 
 private:
@@ -59,7 +64,8 @@ private:
     static void deleteInOrder(CommandList& list);
     static void runOrPutBack(std::unique_ptr<ICommand>& command, void (ICommand::*step)(), CommandList& from);
     // Runs the newest command of `from` and moves it to `to`; nothing when `from` is empty.
-    void takeStep(CommandList& from, CommandList& to, void (ICommand::*step)());
+    // When ChangeGate refuses the design it makes, the command runs `back` and returns.
+    void takeStep(CommandList& from, CommandList& to, void (ICommand::*step)(), void (ICommand::*back)());
 
     // Drops the commands at the end of the undo list that can no longer be undone.
     void discardDeadCommands();
@@ -70,4 +76,5 @@ private:
     // be reached again. Undo and redo move along the lists, so a count names the point.
     static constexpr int kNoCleanPoint = -1;
     int m_cleanUndoCount = 0;
+    unsigned m_changeCount = 0;
 };

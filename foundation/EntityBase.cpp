@@ -33,6 +33,7 @@ rapidxml::xml_node<>* EntityBase::saveXml(rapidxml::xml_document<>& doc)
 {
     rapidxml::xml_node<>* element = doc.allocate_node(rapidxml::node_element, className());
     writeFieldsToXml(element, doc, this, *classDefinition());
+    WrittenEntities::note(this);
     return element;
 }
 

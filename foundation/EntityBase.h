@@ -2,6 +2,7 @@
 
 #include "foundation/ClassDefinition.h"
 #include "foundation/DestroySender.h"
+#include "foundation/EntityChanges.h"
 #include "foundation/Signal.h"
 
 #include <rapidxml.hpp>
@@ -22,6 +23,22 @@ public:                                                                         
     int typeId() const override { return TypeIdValue; }                                            \
     ClassDefinitionBase* classDefinition() const override { return &ClassDefinition<Class>::instance(); }
 
+// The signal of an entity's field changes (the field, the entity): each emission also tells
+// entityChanges about the entity, after the slots have run.
+class FieldChangedSignal : public Signal<void(ClassDefinitionBase::Field*, EntityBase*)> {
+public:
+    void emit(ClassDefinitionBase::Field* field, EntityBase* entity)
+    {
+        Signal::emit(field, entity);
+        entityChanges::notify(entity);
+    }
+    void emitExcept(const void* object, ClassDefinitionBase::Field* field, EntityBase* entity)
+    {
+        Signal::emitExcept(object, field, entity);
+        entityChanges::notify(entity);
+    }
+};
+
 // Base of every reflected object. It must be the first base class of every entity class:
 // field offsets are measured from it. Ends only through destroy().
 class EntityBase : public DestroySender {
@@ -29,7 +46,7 @@ public:
     using Field = ClassDefinitionBase::Field;
 
     // Every write through the reflected setters, and every undo or redo of a field.
-    Signal<void(Field*, EntityBase*)> fieldChanged;
+    FieldChangedSignal fieldChanged;
 
     EntityBase() = default;
     ~EntityBase() override = default;
@@ -40,7 +57,8 @@ public:
     // The sub-object implementing the interface (EntityInterfaceId), or null.
     virtual void* queryInterface(int interfaceId);
     // A new element of doc named after the class with one attribute per declared field; not
-    // attached to any parent. Classes with children append them after calling this.
+    // attached to any parent. Classes with children append them after calling this (and so
+    // every entity written is listed by WrittenEntities).
     virtual rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& doc);
     // Reads the declared fields from the element's attributes; emits nothing.
     virtual void loadXml(rapidxml::xml_node<>* element);

@@ -1,5 +1,6 @@
 #include "foundation/EventBoundary.h"
 
+#include "foundation/ChangeGate.h"
 #include "foundation/CommandManager.h"
 #include "foundation/Log.h"
 #include "foundation/PendingCommand.h"
@@ -18,6 +19,12 @@ int undoCountNow()
 {
     const ICommandManager* commands = ICommandManager::service();
     return commands ? commands->undoCount() : -1;
+}
+
+unsigned changeCountNow()
+{
+    const ICommandManager* commands = ICommandManager::service();
+    return commands ? commands->changeCount() : 0;
 }
 
 // A step of the recovery that fails is reported and the recovery goes on.
@@ -51,13 +58,32 @@ EventBoundary::Recovery::~Recovery()
     }
 }
 
-EventBoundary::Entry::Entry() noexcept : m_undoCount(undoCountNow())
+EventBoundary::Entry::Entry() noexcept : m_undoCount(undoCountNow()), m_changeCount(changeCountNow())
 {
 }
 
 void EventBoundary::Entry::fail(const char* where, const char* what) const noexcept
 {
     recoveryStep("log", [where, what] { writeLog("%s: %s", where, what); });
+    takeBack();
+}
+
+bool EventBoundary::Entry::admitted(const char* where) const noexcept
+{
+    if (changeCountNow() == m_changeCount)
+        return true;
+    // A gate that fails to weigh leaves the change standing: the save's check still holds.
+    bool admitted = true;
+    recoveryStep("change gate", [&admitted] { admitted = ChangeGate::admits(); });
+    if (admitted)
+        return true;
+    recoveryStep("log", [where] { writeLog("%s: refused, the design would be more than its file may hold", where); });
+    takeBack();
+    return false;
+}
+
+void EventBoundary::Entry::takeBack() const noexcept
+{
     // Each rollback empties its holder first, so a failing one is not met again.
     while (PendingEdit* held = PendingEdit::newestHeld())
         recoveryStep("edit under way", [held] { held->rollBack(); });

@@ -28,6 +28,11 @@
 // A failing step of its own is logged and the next step still runs. Entries may nest (a
 // modal loop inside a handler); each one takes back only what was pushed inside it.
 //
+// When the work returns and has changed the design (the command manager's change count
+// grew), ChangeGate decides whether the design may stay as it is: one that its file could not
+// hold is taken back the same way (steps 2 to 4, logged as refused) and run returns false. The
+// gate has told the user why.
+//
 // GUI thread only: a worker thread must not take back edits of the document.
 class EventBoundary {
 public:
@@ -38,7 +43,7 @@ public:
         const Entry entry;
         try {
             std::forward<Work>(work)();
-            return true;
+            return entry.admitted(where);
         } catch (const std::exception& e) {
             entry.fail(where, e.what());
         } catch (...) {
@@ -71,8 +76,13 @@ private:
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
         void fail(const char* where, const char* what) const noexcept;
+        // Whether the design the entry leaves may stay; if not, takes the entry back.
+        bool admitted(const char* where) const noexcept;
 
     private:
+        void takeBack() const noexcept;
+
         int m_undoCount;
+        unsigned m_changeCount;
     };
 };

@@ -25,6 +25,8 @@ constexpr int kTypeZLevels[30] = {
 
 } // namespace
 
+Signal<void(HomeEntityBase*)> entityLayerChanged;
+
 HomeEntityBase::HomeEntityBase()
 {
     // Connected first, so among equal priorities it runs before every other listener.
@@ -49,8 +51,21 @@ HomeEntityBase::~HomeEntityBase()
 
 void HomeEntityBase::onOwnFieldChanged(Field* field, EntityBase*)
 {
-    if (field && isGeometryField(field->name.c_str()))
+    if (!field)
+        return;
+    if (isGeometryField(field->name.c_str()))
         geometryChanged.emit(this);
+    else if (field->name == "layerId")
+        entityLayerChanged.emit(this);
+}
+
+void HomeEntityBase::setLayerId(int layerId)
+{
+    if (layerId == m_layerId)
+        return;
+    m_layerId = layerId;
+    entityChanges::notify(this);
+    entityLayerChanged.emit(this);
 }
 
 void HomeEntityBase::markGeometryField(const char* name)
@@ -83,6 +98,7 @@ void HomeEntityBase::setAlive(bool alive)
 {
     m_alive = alive;
     aliveChanged.emit(alive);
+    entityChanges::notify(this);
 }
 
 int HomeEntityBase::assignSaveId(int n)
@@ -111,6 +127,7 @@ void HomeEntityBase::setZOffset(float zOffset)
 {
     m_zOffset = zOffset;
     zChanged.emit(static_cast<double>(zValue()));
+    entityChanges::notify(this);
 }
 
 float HomeEntityBase::zValue() const
@@ -157,4 +174,16 @@ int HomeEntityBase::reportLiveCount()
         std::fflush(stdout);
     }
     return count;
+}
+
+void GeometryChangedSignal::emit(HomeEntityBase* entity)
+{
+    Signal::emit(entity);
+    entityChanges::notify(entity);
+}
+
+void GeometryChangedSignal::emitExcept(const void* object, HomeEntityBase* entity)
+{
+    Signal::emitExcept(object, entity);
+    entityChanges::notify(entity);
 }

@@ -7,13 +7,23 @@
 
 #include <QVarLengthArray>
 
+class HomeEntityBase;
+
+// The signal of a plan entity's geometry change (the entity): each emission also tells
+// entityChanges about the entity, after the slots have run.
+class GeometryChangedSignal : public Signal<void(HomeEntityBase*)> {
+public:
+    void emit(HomeEntityBase* entity);
+    void emitExcept(const void* object, HomeEntityBase* entity);
+};
+
 // Base of the entities of a design: save id, plan stacking offset, layer, the alive flag
 // that undo and redo toggle, the preview flag of entities still being placed, 2D and 3D
 // visibility, and the signals plan items and 3D objects follow.
 class HomeEntityBase : public EntityBase {
 public:
     // A field marked with markGeometryField changed.
-    Signal<void(HomeEntityBase*)> geometryChanged;
+    GeometryChangedSignal geometryChanged;
     Signal<void(bool)> aliveChanged;
     Signal<void(bool)> visible2dChanged;
     Signal<void()> visible3dChanged;
@@ -50,8 +60,8 @@ public:
     // No signal.
     void setPreview(bool preview) { m_preview = preview; }
     int layerId() const { return m_layerId; }
-    // No signal.
-    void setLayerId(int layerId) { m_layerId = layerId; }
+    // Announced through entityLayerChanged when the id changes.
+    void setLayerId(int layerId);
     float zOffset() const { return m_zOffset; }
 
     bool isVisible(bool in3d) const { return in3d ? m_visible3d : m_visible2d; }
@@ -100,3 +110,8 @@ private:
     HomeEntityBase* m_previousLive = nullptr;
     HomeEntityBase* m_nextLive = nullptr;
 };
+
+// A home entity's layer id changed: through setLayerId, or through an announced write of its
+// "layerId" field (an undo or redo). The document that holds the entity makes it follow its
+// new layer's visibility here, whoever made the change.
+extern Signal<void(HomeEntityBase*)> entityLayerChanged;

@@ -1,5 +1,6 @@
 #include "foundation/PictureSize.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -127,4 +128,21 @@ std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool m
                + std::to_string(limits.maxPixels) + " in all)";
     }
     return {};
+}
+
+std::int64_t maxPictureFileBytes(const PictureSize& size)
+{
+    // Sides a header may declare reach 2^32; no decoder takes a side of 2^24.
+    const std::int64_t side = std::int64_t(1) << 24;
+    return 2 * 8 * std::min(size.width, side) * std::min(size.height, side) + kPictureMetadataBytes;
+}
+
+PictureSize textureSizeOf(const PictureSize& declared)
+{
+    PictureSize made = declared;
+    while (made.width > kMaxTextureSide || made.height > kMaxTextureSide) {
+        made.width = std::max<std::int64_t>(1, made.width / 2);
+        made.height = std::max<std::int64_t>(1, made.height / 2);
+    }
+    return made;
 }

@@ -26,6 +26,20 @@ struct PictureLimits {
 // may each hold once).
 constexpr PictureLimits kTexturePictureLimits{8192, 4096 * 4096};
 
+// The most bytes a picture file of that size can need: its pixels at 8 bytes each (16-bit RGBA,
+// the widest the decoders read) twice over, for an encoding that adds to them instead of saving,
+// and kPictureMetadataBytes of colour profiles, comments and thumbnails. A reader stops there:
+// what lies beyond is no part of the picture.
+constexpr std::int64_t kPictureMetadataBytes = 4 << 20;
+std::int64_t maxPictureFileBytes(const PictureSize& size);
+
+// The size of the engine texture made from a picture of that size: halved, both sides at once,
+// until each is at most kMaxTextureSide pixels (at least 1). A frame of the 3D view shows no
+// more detail than that of one picture, and a texture of 2048 x 2048 with its mipmaps already
+// takes 21 MiB.
+constexpr std::int64_t kMaxTextureSide = 2048;
+PictureSize textureSizeOf(const PictureSize& declared);
+
 // Empty when the bytes may be decoded as a picture within the limits: a size is declared and
 // lies within them. Otherwise why not, for the log.
 std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool mayBeTga, const PictureLimits& limits);

@@ -85,6 +85,8 @@ public:
     // The root of the outline, where the section stands without its parts; null when empty.
     rapidxml::xml_node<>* root() const { return m_outline.root(); }
     std::size_t partCount() const { return m_parts.size(); }
+    // The bytes of part i's text, from its start tag to its end.
+    std::size_t partSize(std::size_t i) const { return m_parts[i].second - m_parts[i].first; }
     // Parses part i in place and returns its element, valid until the next part is parsed.
     // Each part once: parsing changes its text.
     rapidxml::xml_node<>* part(std::size_t i);

@@ -10,8 +10,10 @@ cmake --build "$BUILD_DIR" -j "$(nproc)"
 # the libraries the fuzz targets drive, in build-fuzz).
 bash scripts/fuzz.sh replay
 # One X server for the whole suite (the 3D tests need GL); Qt widgets run offscreen. Last, so
-# that the run ends on CTest's summary.
+# that the run ends on CTest's summary. Each test's time limit is set where the tests are
+# declared (HOMEDESIGN_TEST_TIMEOUT in cmake/Subsystem.cmake), which CTest's --timeout would not
+# override.
 cd "$BUILD_DIR"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
   env QT_QPA_PLATFORM=offscreen LIBGL_ALWAYS_SOFTWARE=1 \
-  ctest --output-on-failure -j "$(nproc)" --timeout 300
+  ctest --output-on-failure -j "$(nproc)"

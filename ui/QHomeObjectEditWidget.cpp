@@ -140,9 +140,10 @@ void QHomeObjectEditWidget::onImportFBXClick()
         return;
     }
     QString error;
+    bool noRoom = false;
     // The share button follows the model the store gives the entity.
-    if (!storeImportedModel(entity, partList, meshFiles, &error))
-        showPlainMessage(nullptr, QMessageBox::Critical, tr("导入的模型数据不正确"), error);
+    if (!storeImportedModel(entity, partList, meshFiles, &error, &noRoom))
+        showPlainMessage(nullptr, QMessageBox::Critical, noRoom ? tr("导入模型") : tr("导入的模型数据不正确"), error);
 }
 
 void QHomeObjectEditWidget::onShareResClick()

@@ -23,5 +23,5 @@ void QLampLightOp3d::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode* nod
 
 void QLampLightOp3d::onToggleLightClick()
 {
-    toggleLampSwitch<HomeLampLight>(m_lamp.get());
+    toggleLampSwitch(m_lamp.get());
 }

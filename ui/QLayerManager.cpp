@@ -13,11 +13,14 @@
 #include "plan2d/IObjectEditor.h"
 #include "scene3d/tools/Object3DEditor.h"
 #include "ui/PanelResources.h"
+#include "ui/QSymbolBrowser.h"
 #include "widgets/IEditorApp.h"
 
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -34,9 +37,23 @@ constexpr int kLastDefaultLayerId = 100;
 // The manager's one instance; cleared when it ends, so a later call makes a new one.
 QLayerManager* s_instance = nullptr;
 
+// On a selected row the style tints an icon with the highlight colour, which left the blue
+// eye unseen on the blue row: there the eye lies on a light tile of its own.
 QIcon visibilityIcon(bool visible)
 {
-    return QIcon(QString::fromLatin1(visible ? kShownIcon : kHiddenIcon));
+    const QPixmap eye(QString::fromLatin1(visible ? kShownIcon : kHiddenIcon));
+    QIcon icon(eye);
+    QPixmap onTile(eye.size());
+    onTile.fill(Qt::transparent);
+    QPainter painter(&onTile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(250, 250, 250));
+    painter.drawRoundedRect(QRectF(onTile.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.drawPixmap(0, 0, eye);
+    painter.end();
+    icon.addPixmap(onTile, QIcon::Selected);
+    return icon;
 }
 
 // The title has no setter of its own: the manager is the only one that renames layers. The
@@ -100,6 +117,7 @@ QLayerManager::QLayerManager(QWidget* parent)
     tree->setColumnWidth(kIconColumn, 30);
 
     buildMenu();
+    connect(m_form->_btnBackToLibrary, &QAbstractButton::clicked, this, &QLayerManager::backToLibrary);
     // Connected last, so that filling the tree above does not write titles back.
     connect(tree, &QTreeWidget::itemChanged, this, &QLayerManager::itemChanged);
     s_instance = this;
@@ -151,7 +169,18 @@ void QLayerManager::setMode3D(bool in3d)
     m_showOnly->setText(QString::fromUtf8(texts.showOnly));
     m_showAll->setText(QString::fromUtf8(texts.showAll));
     m_select->setEnabled(!in3d);
+    // The plan's panel shows the library unless the layers took its place.
+    m_form->_btnBackToLibrary->setVisible(!in3d);
     refreshIcons(m_root);
+}
+
+void QLayerManager::backToLibrary()
+{
+    EventBoundary::run("layer manager back to the library", [] {
+        IEditorApp* app = IEditorApp::service();
+        if (app && QSymbolBrowser::instance())
+            app->show2DOperationPanel(QSymbolBrowser::instance());
+    });
 }
 
 HomeDesignLayer* QLayerManager::layerOf(const QTreeWidgetItem* item)
@@ -344,8 +373,10 @@ void QLayerManager::putInLayer()
         const int id = m_currentLayer->id();
         auto command = std::make_unique<MultipleCommand>();
         bool moved = false;
+        HomeDocument* document = HomeDocument::current();
         for (HomeEntityBase* entity : selectedEntities()) {
-            if (entity->layerId() == id)
+            // A door or window is part of its wall and shows and hides with it.
+            if (entity->layerId() == id || !document || !document->holds(entity))
                 continue;
             command->add(new PropertyModifyCommand(entity, "layerId"));
             entity->setLayerId(id);
@@ -388,6 +419,11 @@ void QLayerManager::itemChanged(QTreeWidgetItem* item, int column)
         // Icons and rebuilds change items too; only a new title is a rename.
         if (!layer || layer->id() <= kLastDefaultLayerId || item->text(0) == layer->title())
             return;
+        // A layer without a name could not be told from the others: the edit is taken back.
+        if (item->text(0).trimmed().isEmpty()) {
+            item->setText(0, layer->title());
+            return;
+        }
         pushStep(new PropertyModifyCommand(layer, "title"));
         setLayerTitle(layer, item->text(0));
     });

@@ -72,6 +72,8 @@ public Q_SLOTS:
     void showOnlyLayer();
     void showAllLayers();
     void onItemClicked(QTreeWidgetItem* item, int column);
+    // Shows the library in the plan's panel again, where the layers took its place.
+    void backToLibrary();
 
 protected:
     // Shown again, the tree shows the layers as they are now; shown in a work area's

@@ -4,20 +4,34 @@
 
 #include "document/environment/HomeEnvCube.h"
 #include "document/materials/EnvReflectMaterial.h"
+#include "document/materials/ReflectionPartCommand.h"
 #include "document/materials/RenderMaterial.h"
+#include "foundation/CommandManager.h"
 #include "foundation/EventBoundary.h"
+#include "foundation/PropertyModifyCommand.h"
 #include "plan2d/IPropertyManager.h"
 #include "plan2d/SignalBlocker.h"
 #include "scene3d/lights/EnvCube3dObject.h"
 #include "scene3d/materials/IMaterialEntity.h"
 #include "scene3d/scene/ObjectBase3d.h"
-#include "ui/DesignModified.h"
 #include "widgets/PlainText.h"
 
 #include <QStringList>
 #include <QStringListModel>
 
 #include <algorithm>
+#include <memory>
+
+namespace {
+
+void pushStep(ICommand* step)
+{
+    std::unique_ptr<ICommand> owned(step);
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->push(owned.release());
+}
+
+} // namespace
 
 QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new Ui::QMaterialWidget)
 {
@@ -34,6 +48,9 @@ QMaterialWidget::QMaterialWidget(QWidget* parent) : QWidget(parent), m_form(new 
     m_binding.setRebind([this](SignalSaferGroup& group, RenderMaterial* material) {
         group.connect(material->materialChanged, this, &QMaterialWidget::onMaterialChanged, material, 0.5f);
         group.connect(material->destroyed, this, &QMaterialWidget::onMaterialDestroyed, material);
+    });
+    m_reflectionBinding.setRebind([this](SignalSaferGroup& group, EnvReflectMaterial* reflection) {
+        group.connect(reflection->fieldChanged, this, &QMaterialWidget::onReflectionFieldChanged, reflection);
     });
     showNoMaterial();
 }
@@ -120,6 +137,7 @@ void QMaterialWidget::updateReflection(EnvReflectMaterial* reflection)
 {
     QComboBox* cubes = m_form->_cmbEnvCubeSel;
     SignalBlocker blocker(cubes);
+    m_reflectionBinding.setTarget(reflection);
     if (!reflection) {
         hideEditor(m_reflectionEditor);
         cubes->hide();
@@ -144,6 +162,9 @@ void QMaterialWidget::updateReflection(EnvReflectMaterial* reflection)
 
 void QMaterialWidget::onMaterialChanged(RenderMaterial* material)
 {
+    // Undo and redo switch the part too: the box shows what the material holds.
+    SignalBlocker blocker(m_form->_chkEnvReflect);
+    m_form->_chkEnvReflect->setChecked(material->envReflectMaterial() != nullptr);
     updateReflection(material->envReflectMaterial());
 }
 
@@ -153,17 +174,15 @@ void QMaterialWidget::onEnvReflectCheck(int state)
         RenderMaterial* material = m_binding.target();
         if (!material)
             return;
+        EnvReflectMaterial* reflection = nullptr;
         if (state == Qt::Checked) {
-            auto* reflection = new EnvReflectMaterial;
+            reflection = new EnvReflectMaterial;
             const std::vector<EnvCube3dObject*> cubes = EnvCube3dObject::liveEnvCubes();
             if (!cubes.empty())
                 reflection->setRefCube(cubes.front()->cube()->guid());
-            material->setEnvReflectMaterial(reflection);
-        } else {
-            material->setEnvReflectMaterial(nullptr);
         }
-        // The switch and the cube choice stay out of the undo history, but are saved.
-        markDesignModified();
+        // The switch and the cube choice are saved with the design: each is an undo step.
+        pushStep(new ReflectionPartCommand(material, reflection));
     });
 }
 
@@ -175,9 +194,23 @@ void QMaterialWidget::onCubeSelected(int index)
         const QVariant guid = m_form->_cmbEnvCubeSel->itemData(index);
         if (!reflection || !guid.isValid())
             return;
+        if (guid.toString() == reflection->refCube())
+            return;
+        auto step = std::make_unique<PropertyModifyCommand>(reflection, "refCube");
         reflection->setRefCube(guid.toString());
-        markDesignModified();
+        pushStep(step.release());
     });
+}
+
+void QMaterialWidget::onReflectionFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity)
+{
+    if (!field || field->name != "refCube")
+        return;
+    QComboBox* cubes = m_form->_cmbEnvCubeSel;
+    SignalBlocker blocker(cubes);
+    const QString refCube = static_cast<EnvReflectMaterial*>(entity)->refCube();
+    // The first entry asks for a cube.
+    cubes->setCurrentIndex(refCube.isEmpty() ? 0 : std::max(0, cubes->findData(refCube)));
 }
 
 void QMaterialWidget::onMaterialDestroyed(DestroySender*)
@@ -188,6 +221,7 @@ void QMaterialWidget::onMaterialDestroyed(DestroySender*)
 
 void QMaterialWidget::showNoMaterial()
 {
+    m_reflectionBinding.setTarget(nullptr);
     hideEditor(m_materialEditor);
     hideEditor(m_reflectionEditor);
     m_form->_cmbEnvCubeSel->hide();

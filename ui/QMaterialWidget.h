@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ClassDefinition.h"
 #include "foundation/WeakRef.h"
 #include "scene3d/materials/TargetBinding.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class DestroySender;
+class EntityBase;
 class EnvReflectMaterial;
 class ObjectBase3d;
 class QStringListModel;
@@ -60,6 +62,8 @@ public Q_SLOTS:
 private:
     void showPart(int index);
     void onMaterialDestroyed(DestroySender*);
+    // The shown reflection part changed a field: the cube list shows the cube it mirrors.
+    void onReflectionFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);
     void showNoMaterial();
     void placeEditor(QWidget* editor, QWidget* place);
     // Puts the reflection row below the material's editor and the reflection's editor below
@@ -73,6 +77,7 @@ private:
     // Weak: a part's material may end while the object stays selected.
     std::vector<WeakRef<RenderMaterial>> m_materials;
     TargetBinding<RenderMaterial> m_binding;
+    TargetBinding<EnvReflectMaterial> m_reflectionBinding;
     // The editors last placed here; other users of the same class's editor may take them away.
     QPointer<QWidget> m_materialEditor;
     QPointer<QWidget> m_reflectionEditor;

@@ -26,5 +26,5 @@ void QPointLightOp3d::setCurrentEntity(ObjectBase3d* object, Ogre::SceneNode* no
 
 void QPointLightOp3d::onToggleLightClick()
 {
-    toggleLampSwitch<HomePointLight>(m_lamp.get());
+    toggleLampSwitch(m_lamp.get());
 }

@@ -4,6 +4,7 @@
 
 #include "document/contents/HomeObject.h"
 #include "document/home/HomeDocument.h"
+#include "document/home/SymbolDrawingLimit.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolDefine.h"
@@ -36,27 +37,20 @@ int s_lastFoundIndex = -1;
 const QColor kIconBackground(48, 48, 48, 255);
 constexpr float kIconMargin = 6.0f;
 
-// Whether objects of the design use the URL: alive ones, and deleted ones that undo or redo
-// can bring back (they stay in the document's list until their command ends). Objects being
-// placed do not count.
-struct SymbolUse {
-    bool byAlive = false;
-    bool byDeleted = false;
-};
-
-SymbolUse findSymbolUse(const QString& url)
+// Whether objects of the design use the URL. Objects being placed do not count, nor deleted
+// ones: only undo brings those back, and it takes back the symbol's removal before it reaches
+// their deletion, so they come back with their drawing.
+bool isUsedByObjects(const QString& url)
 {
-    SymbolUse use;
     HomeDocument* document = HomeDocument::current();
     if (!document)
-        return use;
+        return false;
     for (HomeEntityBase* entity : document->entities()) {
         auto* object = dynamic_cast<HomeObject*>(entity);
-        if (!object || object->isPreview() || object->symbolUrl() != url)
-            continue;
-        (object->isAlive() ? use.byAlive : use.byDeleted) = true;
+        if (object && object->isAlive() && !object->isPreview() && object->symbolUrl() == url)
+            return true;
     }
-    return use;
+    return false;
 }
 
 } // namespace
@@ -178,10 +172,16 @@ void QSymbolBrowser::importDxfFile(const QString& path)
 {
     if (!m_symbols)
         return;
-    SymbolDefine* define = m_symbols->importDxfSymbol(path);
+    // A design holding a drawing beyond what a design may hold would never open again.
+    bool tooLarge = false;
+    SymbolDefine* define = m_symbols->importDxfSymbol(path, [&tooLarge](const DxfSymbol& drawing) {
+        tooLarge = !designMayHoldSymbolDrawing(drawing);
+        return !tooLarge;
+    });
     if (!define) {
         showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
-                         QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"));
+                         tooLarge ? QStringLiteral("无法导入：这张图纸的线条太多，超出了一个设计能容纳的上限")
+                                  : QStringLiteral("无法把该文件读成图形，请选择有效的Dxf文件"));
         return;
     }
     // The symbol is saved with the design: an edit that undo takes back like any other.
@@ -212,17 +212,9 @@ void QSymbolBrowser::removeSelected()
     SymbolDefine* define = defineOf(item);
     if (!define || !define->symbol() || !m_symbols)
         return;
-    const SymbolUse use = findSymbolUse(define->symbol()->symbolUrl());
-    if (use.byAlive) {
+    if (isUsedByObjects(define->symbol()->symbolUrl())) {
         showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("移除失败"),
                          QStringLiteral("图元已经在文档中使用，请查找引用，并删除所有引用后再移除图元"));
-        return;
-    }
-    if (use.byDeleted) {
-        // Removing it would leave those objects without their drawing once undo brings
-        // them back, and the design without the imported file.
-        showPlainMessage(nullptr, QMessageBox::Critical, QStringLiteral("移除失败"),
-                         QStringLiteral("图元仍被已删除的对象使用，撤销可以恢复这些对象，因此不能移除图元"));
         return;
     }
     // Taken out, the entry stays with the undo step that may bring it back; the list is

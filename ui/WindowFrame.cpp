@@ -124,7 +124,7 @@ QRect areaFor(const QRect& window, const QRect& main, const std::vector<DisplayA
 } // namespace
 
 QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
-                       int taskBarStrip)
+                       int taskBarStrip, int topStrip)
 {
     const QRect right(QPoint(main.x() + main.width(), main.y()), size);
     if (displays.empty())
@@ -136,13 +136,21 @@ QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<D
             return placed;
     }
     // No room beside: the window shares the main window's display, on the side with more room
-    // and at least half the area wide, so that part of the main window stays within reach.
+    // and at least half the area wide, so that part of the main window stays within reach, and
+    // below the main window's top strip, whose controls (its window buttons among them) stay
+    // within reach too. Where the strip leaves too little of the area below it, the window
+    // still keeps a third of the area's height, its own title bar on the area.
     const QRect area = areaFor(main, main, displays, taskBarStrip);
     const int roomRight = std::max(area.x() + area.width() - (main.x() + main.width()), 0);
     const int roomLeft = std::max(main.x() - area.x(), 0);
     const int width = std::min(size.width(), std::max({roomRight, roomLeft, area.width() / 2}));
     const int x = roomRight >= roomLeft ? area.x() + area.width() - width : area.x();
-    return keptOnArea(QRect(x, main.y(), width, size.height()), area);
+    const QRect level = keptOnArea(QRect(x, main.y(), width, size.height()), area);
+    if (!level.intersects(main))
+        return level;
+    const int bottom = area.y() + area.height();
+    const int top = std::clamp(main.y() + topStrip, area.y(), bottom - area.height() / 3);
+    return keptOnArea(QRect(x, top, width, std::min(size.height(), bottom - top)), area);
 }
 
 namespace {

@@ -52,9 +52,11 @@ QRect keptOnArea(const QRect& window, const QRect& area);
 // the display it mostly falls on (or of the main window's display when it falls on none):
 // on the main window's right, else on its left, where it stays clear of the main window.
 // Where neither does, it takes the side of the main window's display with more room, at most
-// its size and at least half the area wide, and leaves the rest of the main window uncovered.
+// its size and at least half the area wide, below the main window's top strip (the topStrip
+// pixels from its top, where its title strip and tool panel lie), and leaves the rest of the
+// main window uncovered. All rectangles are frames, as the window manager draws them.
 QRect besideWindowRect(const QRect& main, const QSize& size, const std::vector<DisplayArea>& displays,
-                       int taskBarStrip);
+                       int taskBarStrip, int topStrip);
 
 // The main window as it is saved: the rectangle it has when not maximised, and whether it
 // was maximised.

@@ -20,7 +20,6 @@
 #include "scene3d/tools/PowerLineSelectHandler.h"
 #include "scene3d/tools/Select3DViewHandler.h"
 #include "scene3d/tools/WallPlaceObjectViewHandler.h"
-#include "ui/DesignModified.h"
 #include "ui/EnvCubePlacement.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QEnvEditWidget.h"
@@ -393,17 +392,13 @@ void q3dopwidget::setEnvCubesVisible(bool visible)
     HomeDocument* document = HomeDocument::current();
     if (!document)
         return;
+    // What the spheres show is not saved: the design stays as it was.
     std::vector<HomeEntityBase*> cubes;
     document->collectEntities(cubes, HomeEnvCube::kTypeId);
-    bool changed = false;
     for (HomeEntityBase* cube : cubes) {
-        if (cube->isVisible(true) != visible) {
+        if (cube->isVisible(true) != visible)
             cube->setVisible(visible, true);
-            changed = true;
-        }
     }
-    if (changed)
-        markDesignModified();
 }
 
 void q3dopwidget::onShowEnvCube()

@@ -65,9 +65,11 @@ void onModelZipReply(HomeObject* object, const QByteArray& bytes, bool isError)
     if (!object)
         return;
     QString error;
-    if (!applySharedModelPackage(object, bytes, &error)) {
+    bool noRoom = false;
+    if (!applySharedModelPackage(object, bytes, &error, &noRoom)) {
         writeLog("download: package refused: %s", error.toUtf8().constData());
-        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QObject::tr("下载的模型包已损坏，无法使用"));
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(),
+                         noRoom ? error : QObject::tr("下载的模型包已损坏，无法使用"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "document/contents/CustomModelCommand.h"
 #include "document/contents/FbxObjectEntity.h"
 #include "document/contents/HomeObject.h"
+#include "document/home/CustomModelFit.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/materials/TextureName.h"
 #include "document/storage/EmbedFile.h"
@@ -75,6 +76,25 @@ QString noRoomText()
         .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
 }
 
+void setFlag(bool* flag, bool value)
+{
+    if (flag)
+        *flag = value;
+}
+
+// Whether the object may show the model of that part list, its files those given or the
+// design's own.
+bool fits(const HomeObject* object, const QString& partList, const std::map<QString, QByteArray>& given)
+{
+    return customModelFits(object->className(), partList, [&given](const QString& name) {
+        const auto file = given.find(name);
+        if (file != given.end())
+            return file->second;
+        const EmbedFile* embedded = EmbedFileManager::instance().findFile(name);
+        return embedded ? embedded->data : QByteArray();
+    });
+}
+
 bool isStorableExtension(const QString& extension)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
@@ -89,7 +109,7 @@ qint64 maxSharedPackageBytes()
 }
 
 bool storeImportedModel(HomeObject* object, const QByteArray& partList, const std::vector<ModelMeshFile>& meshFiles,
-                        QString* error)
+                        QString* error, bool* noRoom)
 {
     // Checked first, so that a refusal stores nothing.
     for (const ModelMeshFile& mesh : meshFiles) {
@@ -100,10 +120,15 @@ bool storeImportedModel(HomeObject* object, const QByteArray& partList, const st
     }
     EmbedFileManager& files = EmbedFileManager::instance();
     qint64 bytes = partList.size();
-    for (const ModelMeshFile& mesh : meshFiles)
+    const QString listName = embedFileName(partList, kPartListExtension);
+    std::map<QString, QByteArray> modelFiles{{listName, partList}};
+    for (const ModelMeshFile& mesh : meshFiles) {
         bytes += mesh.second.size();
-    if (!files.hasRoomFor(bytes)) {
-        setError(error, noRoomText());
+        modelFiles.emplace(mesh.first, mesh.second);
+    }
+    if (!files.hasRoomFor(bytes) || !fits(object, listName, modelFiles)) {
+        setError(error, files.hasRoomFor(bytes) ? customModelTooLargeText() : noRoomText());
+        setFlag(noRoom, true);
         return false;
     }
     const QString name = files.addFile(partList, kPartListExtension);
@@ -175,7 +200,7 @@ QByteArray buildSharedModelPackage(const HomeObject* object, QString* error)
     return zip;
 }
 
-bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QString* error)
+bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QString* error, bool* noRoom)
 {
     const ZipArchive archive = ZipArchive::fromData(zipBytes);
     if (archive.entries().empty()) {
@@ -258,10 +283,15 @@ bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QSt
     }
     EmbedFileManager& store = EmbedFileManager::instance();
     qint64 bytes = partList.size();
-    for (const auto& entry : packed)
+    const QString listName = embedFileName(partList, kPartListExtension);
+    std::map<QString, QByteArray> modelFiles{{listName, partList}};
+    for (const auto& entry : packed) {
         bytes += entry.second.first.size();
-    if (!store.hasRoomFor(bytes)) {
-        setError(error, noRoomText());
+        modelFiles.emplace(entry.first, entry.second.first);
+    }
+    if (!store.hasRoomFor(bytes) || !fits(object, listName, modelFiles)) {
+        setError(error, store.hasRoomFor(bytes) ? customModelTooLargeText() : noRoomText());
+        setFlag(noRoom, true);
         return false;
     }
     // Everything checked: only now does the design change.

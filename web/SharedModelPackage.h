@@ -26,9 +26,11 @@ using ModelMeshFile = std::pair<QString, QByteArray>;
 
 // Stores an imported model in the design and makes it the object's custom model as one
 // undoable step; the object's materials make way for the model's own. Returns false, with
-// nothing changed, when a file cannot be stored.
+// nothing changed, when a file cannot be stored, and with `noRoom` set and the user's text in
+// `error` when the design has no room for the model: its files would pass what the design may
+// embed, or it weighs more than a design may hold (the open would refuse the design).
 bool storeImportedModel(HomeObject* object, const QByteArray& partList, const std::vector<ModelMeshFile>& meshFiles,
-                        QString* error = nullptr);
+                        QString* error = nullptr, bool* noRoom = nullptr);
 
 // The share package of the object's custom model. Empty, with the reason in error, when the
 // object has no custom model or a file it names is missing from the design: receivers would
@@ -39,10 +41,11 @@ QByteArray buildSharedModelPackage(const HomeObject* object, QString* error = nu
 // step, only when all of it checks: a readable zip with a "metaScene.xml" of at least one
 // part, every mesh it names and every embedded texture of "materials.xml" in the package
 // under the name its bytes get (or already in the design), textures named only as "embed:"
-// or as "inner:" paths into the program's library, and texture extensions the design can
-// store. No "materials.xml" means no materials. Otherwise nothing changes and error says
-// what was wrong.
-bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QString* error = nullptr);
+// or as "inner:" paths into the program's library, texture extensions the design can store,
+// and room for the model in the design as storeImportedModel needs it (`noRoom`). No
+// "materials.xml" means no materials. Otherwise nothing changes and error says what was wrong.
+bool applySharedModelPackage(HomeObject* object, const QByteArray& zipBytes, QString* error = nullptr,
+                             bool* noRoom = nullptr);
 
 // The object's materials as the XML text of "materials.xml".
 QByteArray materialListBytes(const HomeObject* object);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CustomModelParts;
 class EmbedFileRef;
 class RenderMaterial;
 
@@ -101,13 +102,15 @@ public:
     // The custom model's natural footprint (metres) over the symbol's; a side of the
     // symbol without size keeps its factor. Emits fieldChanged for "customModelScale".
     void setCustomModelSize(float width, float depth);
-    // Holds the part list named by customModel and every mesh file it names, so that they
-    // are saved with the design. Missing files and unreadable part lists are logged and
-    // skipped: the object then shows its symbol's model.
+    // Holds the part list named by customModel, its reading and every mesh file it names, so
+    // that they are saved with the design. Missing files and unreadable part lists are logged
+    // and skipped: the object then shows its symbol's model.
     void refreshCustomModel();
-    // The held files: the part list's, and one per part whose mesh file exists.
+    // The held files: the part list's, and one per mesh file its parts name that exists.
     const std::shared_ptr<EmbedFileRef>& customModelRef() const { return m_customModelRef; }
     const std::vector<std::shared_ptr<EmbedFileRef>>& meshRefs() const { return m_meshRefs; }
+    // The reading of the held part list, shared by every object that shows it; null without one.
+    const std::shared_ptr<const CustomModelParts>& customModelParts() const { return m_customModelParts; }
 
     // Material overrides, each for the model material named by its orginalName.
     std::vector<RenderMaterial*> getMaterials() const { return m_materials; }
@@ -131,5 +134,6 @@ private:
     Ogre::AxisAlignedBox m_modelBounds;
     std::vector<RenderMaterial*> m_materials;
     std::shared_ptr<EmbedFileRef> m_customModelRef;
+    std::shared_ptr<const CustomModelParts> m_customModelParts;
     std::vector<std::shared_ptr<EmbedFileRef>> m_meshRefs;
 };

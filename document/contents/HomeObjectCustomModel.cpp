@@ -4,12 +4,10 @@
 
 #include "document/contents/HomeObject.h"
 
-#include "document/storage/EmbedFile.h"
-#include "document/contents/FbxObjectEntity.h"
+#include "document/contents/CustomModelParts.h"
 #include "document/materials/RenderMaterial.h"
-
+#include "document/storage/EmbedFile.h"
 #include "foundation/Log.h"
-#include "foundation/XmlFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,6 +25,7 @@ std::shared_ptr<EmbedFileRef> holdFile(const QString& name)
 void HomeObject::releaseCustomModel()
 {
     m_meshRefs.clear();
+    m_customModelParts.reset();
     m_customModelRef.reset();
 }
 
@@ -39,27 +38,24 @@ void HomeObject::refreshCustomModel()
     const QByteArray name = m_customModel.toUtf8();
     m_customModelRef = holdFile(m_customModel);
     m_meshRefs.clear();
+    m_customModelParts.reset();
     if (!m_customModelRef) {
         writeLog("object: custom model %s is not in the design; the object shows its symbol", name.constData());
         return;
     }
-
-    // A copy is parsed: the embedded bytes are saved with the design again later.
-    XmlDocument partList;
-    if (!parseXmlBytes(m_customModelRef->file->data, partList, name.constData())) {
+    // Read once for every object that shows the model, and by their 3D objects.
+    m_customModelParts = CustomModelParts::read(m_customModel);
+    if (!m_customModelParts) {
         writeLog("object: custom model %s is no readable part list; the object shows its symbol", name.constData());
         return;
     }
-    std::vector<FbxObjectEntity*> parts;
-    loadFbxObjectEntities(parts, partList.root());
-    for (FbxObjectEntity* part : parts) {
-        if (std::shared_ptr<EmbedFileRef> mesh = holdFile(part->getRefMesh()))
+    for (const QString& meshName : m_customModelParts->meshes()) {
+        if (std::shared_ptr<EmbedFileRef> mesh = holdFile(meshName))
             m_meshRefs.push_back(std::move(mesh));
         else
             writeLog("object: custom model %s names the mesh %s, which is not in the design", name.constData(),
-                     part->getRefMesh().toUtf8().constData());
+                     meshName.toUtf8().constData());
     }
-    destroyParts(parts);
 }
 
 void HomeObject::setCustomModel(const QString& name, const std::vector<RenderMaterial*>* materials)

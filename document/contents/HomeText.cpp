@@ -6,7 +6,6 @@
 #include "document/home/HomeDocument.h"
 
 #include <QFont>
-#include <QFontMetrics>
 
 namespace {
 // The plan draws 70 pixels per metre; the factor back is the rounded 1/70 the plan uses.
@@ -115,7 +114,8 @@ void HomeText::updateSize()
 {
     QFont font(m_fontFamily);
     font.setPixelSize(fontPixelSize());
-    const QSize size = QFontMetrics(font).size(Qt::AlignLeft | Qt::AlignTop, m_text);
+    m_layout.lay(m_text, font);
+    const QSize size = m_layout.measuredSize();
     m_textSize = Vector2(static_cast<float>(size.width() * kMetresPerPixel),
                          static_cast<float>(size.height() * kMetresPerPixel));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/contents/TextLayout.h"
 #include "foundation/EntityInterfaces.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Signal.h"
@@ -47,11 +48,14 @@ public:
     QColor color() const { return m_color; }
     // Stores the text, measures it, emits textChanged and then geometryChanged.
     void setText(const QString& text);
-    // Lays the text out with the font at 70 pixels per metre and keeps its size in metres;
-    // emits nothing. An announced write of the text or the font (fieldChanged) measures by
-    // itself; whoever changes them silently calls it and then emits geometryChanged.
+    // Lays the text out with the font at 70 pixels per metre, unless they are laid out so
+    // already, and keeps its size in metres; emits nothing. An announced write of the text or
+    // the font (fieldChanged) measures by itself; whoever changes them silently calls it and
+    // then emits geometryChanged.
     void updateSize();
     Vector2 textSize() const { return m_textSize; }
+    // The layout measured, which the plan draws.
+    const TextLayout& layout() const { return m_layout; }
 
     Signal<void()> textChanged;
 
@@ -69,4 +73,5 @@ private:
     QColor m_color{255, 255, 255, 255};
 
     Vector2 m_textSize;
+    TextLayout m_layout;
 };

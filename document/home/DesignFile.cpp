@@ -17,37 +17,27 @@
 #include "document/wiring/HomePowerPanel.h"
 #include "document/home/EntityHoldings.h"
 #include "document/storage/EmbedFile.h"
+#include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/Log.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
 // Every saved "main.xml" starts with the root's start tag; other texts are not designs
 // this program can read.
 const char* const kMainXmlStart = "<Home";
-// A design of 16,000 entities writes about 24 MB of text; more than this is no design of
-// ours, and parsing it would cost several times its size.
-constexpr qint64 kMaxMainXmlSize = qint64(64) * 1024 * 1024;
-// What "main.xml" may hold beside its entities (the layers, the environment and the drawings
-// of the embedded symbols), whose tree is built whole. A symbol's drawing of a few thousand
-// lines and arcs is as many elements of four or five attributes: these hold dozens of
-// detailed ones, in a tree of at most about 20 MB and attributes of about 56 MB.
-XmlLimits outlineLimits()
-{
-    XmlLimits limits;
-    limits.maxElements = 200000;
-    limits.maxAttributes = 1000000;
-    return limits;
-}
+// Where the design keeps the drawings of its embedded symbols.
+const char* const kEmbedSymbolsSection = "embedSymbols";
 // Where a wall keeps its doors and windows, the other place entities are made.
 const char* const kAttachments = "attachments";
 
 ZipLimits designLimits()
 {
     ZipLimits limits;
-    limits.maxSizeByName.insert(QString::fromLatin1(DesignFile::kMainEntry), kMaxMainXmlSize);
+    limits.maxSizeByName.insert(QString::fromLatin1(DesignFile::kMainEntry), DesignFile::kMaxMainXmlBytes);
     limits.groupPrefix = QString::fromLatin1(EmbedFileManager::kEntryPrefix);
     limits.maxGroupSize = EmbedFileManager::kMaxTotalBytes;
     return limits;
@@ -84,21 +74,55 @@ const EntityWeight kEntityWeights[] = {
 // limit is chosen for.
 constexpr std::size_t kUnweighedUnits = 16;
 
-// The units of the kinds the part makes: itself and the elements of its first "attachments"
-// element. The part's names are not cut off by a NUL.
-std::size_t kindUnitsOf(const rapidxml::xml_node<>& part)
+// The elements and attributes of the element's tree, as the parser counts them.
+void countTree(const rapidxml::xml_node<>& element, DesignFile::PartWeight& weight)
 {
-    std::size_t units = DesignFile::entityUnits({part.name(), part.name_size()});
+    ++weight.elements;
+    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute())
+        ++weight.attributes;
+    for (const rapidxml::xml_node<>* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            countTree(*child, weight);
+    }
+}
+
+} // namespace
+
+// A design of 16,000 entities writes about 24 MB of text. What "main.xml" may hold beside its
+// entities (the layers, the environment and the drawings of the embedded symbols) has its tree
+// built whole. A symbol's drawing of a few thousand lines and arcs is as many elements of four
+// or five attributes: these hold dozens of detailed ones, in a tree of at most about 20 MB and
+// attributes of about 56 MB.
+XmlLimits DesignFile::outlineLimits()
+{
+    XmlLimits limits;
+    limits.maxElements = 200000;
+    limits.maxAttributes = 1000000;
+    return limits;
+}
+
+// Itself and the elements of its first "attachments" element. The names are not cut off by a
+// NUL.
+std::size_t DesignFile::kindUnits(const rapidxml::xml_node<>& part)
+{
+    std::size_t units = entityUnits({part.name(), part.name_size()});
     const rapidxml::xml_node<>* attachments = part.first_node(kAttachments, std::strlen(kAttachments));
     for (const rapidxml::xml_node<>* child = attachments ? attachments->first_node() : nullptr; child;
          child = child->next_sibling()) {
         if (child->type() == rapidxml::node_element)
-            units += DesignFile::entityUnits({child->name(), child->name_size()});
+            units += entityUnits({child->name(), child->name_size()});
     }
     return units;
 }
 
-} // namespace
+DesignFile::PartWeight DesignFile::weighPart(const rapidxml::xml_node<>& entity, EntityHoldings& holdings)
+{
+    PartWeight weight;
+    weight.kindUnits = kindUnits(entity);
+    weight.held = holdings.weigh(entity);
+    countTree(entity, weight);
+    return weight;
+}
 
 std::size_t DesignFile::entityUnits(std::string_view className)
 {
@@ -110,6 +134,17 @@ std::size_t DesignFile::entityUnits(std::string_view className)
 }
 
 DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
+{
+    check(path);
+}
+
+DesignFile::DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name)
+    : m_archive(ZipArchive::fromWritten(zipBytes, std::move(entries), designLimits()))
+{
+    check(name);
+}
+
+void DesignFile::check(const QString& path)
 {
     const QByteArray localPath = path.toLocal8Bit();
     if (!m_archive.errorString().isEmpty()) {
@@ -127,23 +162,36 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
     // Counted while each entity's text is checked, before any is made: the count stops the
     // check as soon as it passes the bound. The kinds are told apart from what they hold for
     // the refusal's message.
-    std::size_t kindUnits = 0;
-    std::size_t heldUnits = 0;
-    EntityHoldings holdings(m_archive);
+    std::size_t& kindUnits = m_kindUnits;
+    std::size_t& heldUnits = m_heldUnits;
+    // The outline, with the drawings of the embedded symbols, is parsed before the entities.
+    std::optional<QHash<QString, std::size_t>> drawings;
+    EntityHoldings holdings(m_archive, [this, &drawings](const QString& url) {
+        if (!drawings) {
+            const rapidxml::xml_node<>* root = m_xml.root();
+            drawings = ISymbolManager::storedEmbedStrokes(root ? root->first_node(kEmbedSymbolsSection) : nullptr);
+        }
+        return drawings->value(url);
+    });
     const auto countUnits = [&](const rapidxml::xml_node<>& part) {
-        kindUnits += kindUnitsOf(part);
-        heldUnits += holdings.unitsOf(part);
+        PartWeight weight = weighPart(part, holdings);
+        kindUnits += weight.kindUnits;
+        heldUnits += holdings.unitsOf(weight.held);
+        m_weights.push_back(std::move(weight));
         return kindUnits + heldUnits <= kMaxDesignUnits;
     };
     // The entities are read one at a time: a tree of the whole design would take several times
     // its text in fresh memory, which is most of what a first load costs.
-    if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, {}, outlineLimits(), countUnits)
+    if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, textLimits(), outlineLimits(), countUnits)
         || !m_xml.root()) {
         if (kindUnits + heldUnits > kMaxDesignUnits) {
             writeLog("design file: %s not read: entities of more than %zu units (%zu of their kinds, %zu of what "
                      "they hold, when the check stopped)",
                      localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits);
-            m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities : Refusal::HoldsTooMuch;
+            m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities
+                        : kindUnits + heldUnits - holdings.pictureUnitsCounted() <= kMaxDesignUnits
+                            ? Refusal::PicturesTooLarge
+                            : Refusal::HoldsTooMuch;
         } else if (m_xml.holdsTooMuch()) {
             writeLog("design file: %s not read: \"%s\" holds more elements or attributes than are read",
                      localPath.constData(), kMainEntry);
@@ -151,6 +199,7 @@ DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         }
+        m_weights.clear();
         return;
     }
     m_refusal = Refusal::None;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "document/home/EntityHoldings.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/XmlFile.h"
 
 #include <QString>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // A ".homx" file read into memory and checked to be a design this program can read, before
 // any document takes it: opening refuses a damaged or oversized file while the open design is
@@ -26,6 +28,24 @@ public:
     // The units one entity of the class takes by its kind; classes not weighed count as the
     // heaviest.
     static std::size_t entityUnits(std::string_view className);
+    // The units of the kinds an entity's element makes: its own and its doors' and windows'.
+    static std::size_t kindUnits(const rapidxml::xml_node<>& entity);
+    // The most "main.xml" may unpack to, what its whole text and its outline (all but the
+    // entities) may make the parser build: each is refused as a damaged file would be.
+    static constexpr qint64 kMaxMainXmlBytes = qint64(64) * 1024 * 1024;
+    static XmlLimits textLimits() { return {}; }
+    static XmlLimits outlineLimits();
+
+    // What one entity of the file weighed as the file was checked: the design being edited
+    // starts from these (DesignWeight) instead of weighing every entity again.
+    struct PartWeight {
+        std::size_t kindUnits = 0;
+        EntityHoldings::Weight held;
+        std::size_t elements = 0;
+        std::size_t attributes = 0;
+    };
+    // What the entity's element weighs, as the reader weighs each entity of a file.
+    static PartWeight weighPart(const rapidxml::xml_node<>& entity, EntityHoldings& holdings);
 
     // Why a file is no design this program opens.
     enum class Refusal {
@@ -33,6 +53,7 @@ public:
         Unreadable,       // missing, no zip, damaged, no readable "main.xml", not well-formed
         TooManyEntities,  // entities of more than kMaxDesignUnits by their kinds alone
         HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
+        PicturesTooLarge, // more than kMaxDesignUnits only with the pictures their materials name
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
         TextTooLarge,     // "main.xml" beyond the elements or attributes it is read with
     };
@@ -40,6 +61,11 @@ public:
     // Reads the zip archive and parses its "main.xml"; why a file is no readable design goes
     // to the log.
     explicit DesignFile(const QString& path);
+    // The same for a ".homx" file just written from these entries (a save's own check of what
+    // it writes): the archive's directory is read with every limit, its entries' data taken as
+    // they were deflated rather than inflated again (ZipArchive::fromWritten). Name stands for
+    // the file in the log.
+    DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name);
     DesignFile(const DesignFile&) = delete;
     DesignFile& operator=(const DesignFile&) = delete;
 
@@ -52,9 +78,22 @@ public:
     XmlPartedDocument& entities() { return m_xml; }
     // The archive's other entries (the embedded files); "main.xml" has been taken out.
     ZipArchive& archive() { return m_archive; }
+    // What entity i of entities() weighed (null past the entities of a readable file), and
+    // the bytes of its text.
+    const PartWeight* partWeight(std::size_t i) const { return i < m_weights.size() ? &m_weights[i] : nullptr; }
+    std::size_t partBytes(std::size_t i) const { return m_xml.partSize(i); }
+    // The units the check counted, of the entities' kinds and of what they hold (shared work
+    // once), as far as it went.
+    std::size_t countedKindUnits() const { return m_kindUnits; }
+    std::size_t countedHeldUnits() const { return m_heldUnits; }
 
 private:
+    void check(const QString& name);
+
     ZipArchive m_archive;
     XmlPartedDocument m_xml;
     Refusal m_refusal = Refusal::Unreadable;
+    std::vector<PartWeight> m_weights;
+    std::size_t m_kindUnits = 0;
+    std::size_t m_heldUnits = 0;
 };

@@ -4,11 +4,14 @@
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeDoor.h"
+#include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
+#include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
 #include "document/materials/RenderMaterial.h"
+#include "document/materials/TextureName.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
@@ -18,10 +21,13 @@
 #include "document/walls/WallLink.h"
 #include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerLine.h"
+#include "foundation/PictureSize.h"
 #include "foundation/XmlFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -39,20 +45,25 @@ const char* const kMaterialList[] = {"materials", nullptr};
 // pillars in the same run: the larger share of a pillar's, memory with a quarter more. A
 // floor's point takes 1.25 KiB, a power line's 8.6 KiB and 0.6 of a pillar's time, a profile's
 // 1.25 KiB, a wall's joint 0.4 KiB and a fifteenth of a pillar's time, a material of a
-// furniture object's or an opening's own list 0.6 KiB and a twentieth of a pillar's time. A
-// floor is cut into triangles ear by ear, each ear tested against the others: 20,000 points
-// take as long as 18,000 pillars, 60,000 points nine times that.
+// furniture object's, a lamp's or an opening's own list 0.6 KiB and a twentieth of a pillar's
+// time. A floor is cut into triangles ear by ear, each ear tested against the others: 20,000
+// points take as long as 18,000 pillars, 60,000 points nine times that.
 const EntityHoldings::Items kItems[] = {
     {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 10, 16000},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
     {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
     {HomeObject::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomeLampLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomePointLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
     {HomeDoor::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
     {HomeWindow::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
 };
 // Where a wall keeps its doors and windows.
 const char* const kAttachments = "attachments";
+// The kinds whose 3D objects build the custom model the entity names.
+const std::string_view kShowsCustomModel[] = {HomeObject::staticClassName(), HomeLampLight::staticClassName(),
+                                              HomePointLight::staticClassName()};
 
 bool named(const Element& element, const char* name)
 {
@@ -121,42 +132,6 @@ std::size_t stringUnits(const Element& element, std::string_view besides = {})
     return units;
 }
 
-// The sub-meshes of an engine ".mesh" file, found by walking its chunks as the engine's
-// reader does; 0 when the chunks do not hold together (the model is then refused before it
-// is built).
-std::size_t countSubMeshes(const QByteArray& bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const std::size_t size = static_cast<std::size_t>(bytes.size());
-    const auto u16 = [data](std::size_t at) { return std::uint16_t(data[at] | data[at + 1] << 8); };
-    const auto u32 = [data](std::size_t at) {
-        return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16
-               | std::uint32_t(data[at + 3]) << 24;
-    };
-    constexpr std::uint16_t kHeader = 0x1000, kMesh = 0x3000, kSubMesh = 0x4000;
-    constexpr std::size_t kChunkHeader = 6;
-    if (size < 2 || u16(0) != kHeader)
-        return 0;
-    const void* feed = std::memchr(data + 2, '\n', size - 2);
-    if (!feed)
-        return 0;
-    std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(feed) - data) + 1;
-    if (size - at < kChunkHeader + 1 || u16(at) != kMesh || u32(at + 2) != size - at)
-        return 0;
-    at += kChunkHeader + 1; // and the mesh's skeletal flag
-    std::size_t subMeshes = 0;
-    while (at < size) {
-        if (size - at < kChunkHeader)
-            return 0;
-        const std::uint32_t length = u32(at + 2);
-        if (length < kChunkHeader || length > size - at)
-            return 0;
-        subMeshes += u16(at) == kSubMesh;
-        at += length;
-    }
-    return subMeshes;
-}
-
 // The elements of that name in the text, an upper bound on those a reader finds in it.
 std::size_t countTags(const QByteArray& text, const char* name)
 {
@@ -168,6 +143,11 @@ std::size_t countTags(const QByteArray& text, const char* name)
     }
     return count;
 }
+
+// Where a material names its pictures, and how.
+const char* const kPictureFields[] = {"diffuse", "normalMap"};
+// The key of an embedded picture's shared work is its file's name (the digest of its bytes).
+const char* const kPictureKey = "picture:";
 
 QString embeddedEntry(const QString& name)
 {
@@ -185,21 +165,64 @@ const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std
     return nullptr;
 }
 
-EntityHoldings::EntityHoldings(const ZipArchive& archive)
-    : EntityHoldings([&archive](const QString& name) { return archive.entryData(embeddedEntry(name)); })
+// Measured with DesignProbe (open, plan painted, shown in 3D) over one object showing an
+// embedded drawing of 50,000 and 190,000 lines, 10 and 40 objects each turned its own way
+// showing one of 20,000 lines, and 20,000 pillars in the same run: reading a drawing (its
+// tree, its records, its icon in the symbol browser, its strokes made into paths) took the
+// GUI thread 8.3 us a line, a nineteenth of a pillar's 0.16 ms, and 190 bytes, a ninetieth of
+// a pillar's memory; a picture of it at the plan's first scale 1.25 us a line, a 130th of a
+// pillar's time; the plan's closest view costs a picture up to eight times that, and never
+// more than the plan's bound on a picture's strokes times pixels (about half a second).
+std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
+{
+    return strokes / 16;
+}
+
+std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes)
+{
+    return strokes / 128;
+}
+
+EntityHoldings::EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings)
+    : EntityHoldings([&archive](const QString& name) { return archive.entryData(embeddedEntry(name)); },
+                     std::move(drawings))
 {
 }
 
-EntityHoldings::EntityHoldings(EmbeddedFiles embedded) : m_embedded(std::move(embedded)) {}
+EntityHoldings::EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings)
+    : m_embedded(std::move(embedded)), m_drawings(std::move(drawings))
+{
+}
+
+std::size_t EntityHoldings::textLines(std::string_view text)
+{
+    static constexpr std::string_view kLineSeparator = "\xe2\x80\xa8";
+    std::size_t lines = 1;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            ++lines;
+        } else if (text.substr(at, kLineSeparator.size()) == kLineSeparator) {
+            ++lines;
+            at += kLineSeparator.size() - 1;
+        }
+    }
+    return lines;
+}
 
 std::size_t EntityHoldings::unitsOf(const Element& entity)
 {
-    const Weight weight = weigh(entity);
+    return unitsOf(weigh(entity));
+}
+
+std::size_t EntityHoldings::unitsOf(const Weight& weight)
+{
     std::size_t units = weight.own;
     for (const Shared& shared : weight.shared) {
         if (!m_counted.contains(shared.key)) {
             m_counted.insert(shared.key);
             units += shared.units;
+            if (shared.key.startsWith(QLatin1String(kPictureKey)))
+                m_pictureUnitsCounted += shared.units;
         }
     }
     return units;
@@ -211,9 +234,10 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
     const std::string_view owner(entity.name(), entity.name_size());
     if (owner == HomeText::staticClassName()) {
         // The string the plan lays out weighs as such, not as the other strings.
-        const std::size_t text = valueOf(entity, "text").size();
-        weight.own = text > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
-                                          : stringUnits(entity, "text") + text / kTextBytesPerUnit;
+        const std::string_view text = valueOf(entity, "text");
+        weight.own = text.size() > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
+                                                 : stringUnits(entity, "text") + text.size() / kTextBytesPerUnit
+                                                       + textLines(text) / kTextLinesPerUnit;
         return weight;
     }
     std::size_t& units = weight.own;
@@ -224,17 +248,56 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
                 units += listUnits(*child);
         }
     }
-    if (owner == HomeObject::staticClassName()) {
+    addPictures(entity, weight.shared);
+    if (std::find(std::begin(kShowsCustomModel), std::end(kShowsCustomModel), owner) != std::end(kShowsCustomModel)) {
         const std::string_view name = valueOf(entity, "customModel");
         if (!name.empty()) {
-            const Model made = model(QString::fromUtf8(name.data(), int(name.size())));
-            units += modelUnits(made.parts, made.subMeshes);
+            const Weight model = modelWeight(QString::fromUtf8(name.data(), int(name.size())));
+            units += model.own;
+            weight.shared.insert(weight.shared.end(), model.shared.begin(), model.shared.end());
         }
     }
+    if (owner == HomeObject::staticClassName())
+        weighSymbol(entity, weight);
     return weight;
 }
 
-EntityHoldings::Model EntityHoldings::model(const QString& name)
+EntityHoldings::Weight EntityHoldings::modelWeight(const QString& partList)
+{
+    const Model& made = model(partList);
+    Weight weight;
+    weight.own = modelUnits(made.parts, made.subMeshes) + drawnUnits(made.drawn);
+    weight.shared = made.meshReads;
+    // The first object that shows the model reads its meshes as it builds it.
+    std::size_t built = modelUnits(made.parts, made.subMeshes);
+    for (const Shared& read : made.meshReads)
+        built += read.units;
+    if (built > kMaxModelUnits)
+        weight.own = DesignFile::kMaxDesignUnits + 1;
+    return weight;
+}
+
+void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
+{
+    const std::string_view url = valueOf(object, "symbolUrl");
+    if (!m_drawings || url.empty())
+        return;
+    const QString symbol = QString::fromUtf8(url.data(), int(url.size()));
+    const std::size_t strokes = m_drawings(symbol);
+    if (strokes == 0)
+        return;
+    weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(strokes)});
+    // The objects of one size and turn show the same picture of the drawing. Each object then
+    // only draws that picture, for less than a shipped symbol's strokes, which its kind holds.
+    QString picture = QStringLiteral("symbol picture\n") + symbol;
+    for (const char* placing : {"scale", "customModelScale", "rotate"}) {
+        const std::string_view value = valueOf(object, placing);
+        picture += QLatin1Char('\n') + QString::fromUtf8(value.data(), int(value.size()));
+    }
+    weight.shared.push_back({picture, symbolPictureUnits(strokes)});
+}
+
+const EntityHoldings::Model& EntityHoldings::model(const QString& name)
 {
     const auto known = m_models.constFind(name);
     if (known != m_models.constEnd())
@@ -246,26 +309,67 @@ EntityHoldings::Model EntityHoldings::model(const QString& name)
         // No such file: the object shows its symbol.
     } else if (parseXmlBytes(text, list, "custom model") && list.root()) {
         const char* partName = FbxObjectEntity::staticClassName();
+        QSet<QString> read;
         for (const Element* part = list.root()->first_node(partName); part; part = part->next_sibling(partName)) {
-            const std::string_view mesh = valueOf(*part, "refMesh");
+            const std::string_view refMesh = valueOf(*part, "refMesh");
+            const QString mesh = QString::fromUtf8(refMesh.data(), int(refMesh.size()));
+            auto counts = m_meshes.constFind(mesh);
+            if (counts == m_meshes.constEnd())
+                counts = m_meshes.insert(mesh, countMeshFile(m_embedded(mesh)));
             ++model.parts;
-            model.subMeshes += std::max<std::size_t>(1, subMeshes(QString::fromUtf8(mesh.data(), int(mesh.size()))));
+            model.subMeshes += std::max<std::size_t>(1, counts->subMeshes);
+            model.drawn += counts->drawn;
+            if (!read.contains(mesh)) {
+                read.insert(mesh);
+                model.meshReads.push_back({mesh, meshReadUnits(counts->dataBytes)});
+            }
         }
     } else {
         // Beyond what the document reads, a list may still be read whole when shown in 3D.
         model.parts = countTags(text, FbxObjectEntity::staticClassName());
         model.subMeshes = model.parts;
     }
-    m_models.insert(name, model);
-    return model;
+    return *m_models.insert(name, model);
 }
 
-std::size_t EntityHoldings::subMeshes(const QString& mesh)
+std::size_t EntityHoldings::pictureUnits(const PictureSize& declared)
 {
-    const auto known = m_subMeshes.constFind(mesh);
-    if (known != m_subMeshes.constEnd())
-        return *known;
-    const std::size_t count = countSubMeshes(m_embedded(mesh));
-    m_subMeshes.insert(mesh, count);
-    return count;
+    const PictureSize made = textureSizeOf(declared);
+    return kPictureUnits + std::size_t(made.width * made.height) / kTexturePixelsPerUnit;
+}
+
+std::optional<EntityHoldings::Shared> EntityHoldings::pictureWeight(const QString& name, const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const bool mayBeTga = name.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
+    if (!pictureSizeFault(data, std::size_t(bytes.size()), mayBeTga, kTexturePictureLimits).empty())
+        return std::nullopt;
+    const std::optional<PictureSize> declared = declaredPictureSize(data, std::size_t(bytes.size()), mayBeTga);
+    return Shared{QLatin1String(kPictureKey) + name, pictureUnits(*declared)};
+}
+
+void EntityHoldings::addPictures(const Element& element, std::vector<Shared>& shared)
+{
+    const QLatin1String prefix(kEmbedTexturePrefix);
+    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute()) {
+        const std::string_view field(a->name(), a->name_size());
+        if (std::find(std::begin(kPictureFields), std::end(kPictureFields), field) == std::end(kPictureFields))
+            continue;
+        const QString texture = QString::fromUtf8(a->value(), int(a->value_size()));
+        if (!texture.startsWith(prefix))
+            continue;
+        const QString name = texture.mid(prefix.size());
+        auto known = m_pictures.constFind(name);
+        if (known == m_pictures.constEnd())
+            known = m_pictures.insert(name, pictureWeight(name, m_embedded(name)));
+        if (!known->has_value())
+            continue;
+        const Shared& picture = **known;
+        if (std::none_of(shared.begin(), shared.end(), [&](const Shared& s) { return s.key == picture.key; }))
+            shared.push_back(picture);
+    }
+    for (const Element* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            addPictures(*child, shared);
+    }
 }

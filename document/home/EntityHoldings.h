@@ -1,23 +1,27 @@
 #pragma once
 
+#include "document/home/MeshFileCounts.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include <rapidxml.hpp>
 
 class ZipArchive;
+struct PictureSize;
 
 // What one entity of a design holds weighs on the design beside its kind (DesignFile), in the
 // same units of what a pillar costs opened and shown in 3D: a large area, power line, moulding
-// profile or text, or a furniture object of many model parts, costs as much as thousands of
+// profile or text, or a custom model of many parts or triangles, costs as much as thousands of
 // pillars while its file stays small. Weighed from the entity's checked text and the part
-// lists the archive holds, before anything is made.
+// lists and mesh files the archive holds, before anything is made.
 class EntityHoldings {
 public:
     // What an entity's items, counted as its loader reads them, weigh: `units` for every
@@ -39,23 +43,62 @@ public:
     // The items of that class an owner keeps in a list, or null when it keeps none.
     static const Items* itemsOf(std::string_view owner, std::string_view item);
     // Bytes of a text's string that weigh a unit, and the most a text may hold: the plan lays
-    // the whole string out, at the load and again whenever it draws the text.
+    // the whole string out and keeps its layout.
     static constexpr std::size_t kTextBytesPerUnit = 96;
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    // Lines of a text that weigh a unit beside its bytes: the plan lays each line out on its
+    // own, so that a text of thousands of short lines costs many times a text of one line of
+    // the same bytes. Measured with DesignProbe (open, plan painted, shown in 3D) over 20 texts
+    // of 32,768 lines and 20 of one line of the same bytes beside 20,000 pillars in the same
+    // run: a line took the GUI thread 3.5 us, a 41st of a pillar's time, and 58 bytes, a
+    // 290th of its memory.
+    static constexpr std::size_t kTextLinesPerUnit = 32;
+    // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
+    // and line separators.
+    static std::size_t textLines(std::string_view text);
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
     static constexpr std::size_t kStringBytesPerUnit = 8192;
-    // What a furniture object's custom model weighs: each part is an engine entity and a node,
-    // and each sub-mesh of its mesh a sub-entity with a material of its own; a part of one
-    // sub-mesh takes 0.8 of a pillar's memory but twice its time of the GUI thread to build,
-    // which weighs more here, as a model's parts are all built at once.
+    // What a custom model weighs (a furniture object's, a lamp's, a point light's): each part is
+    // an engine entity and a node, and each sub-mesh of its mesh a sub-entity with a material of
+    // its own; a part of one sub-mesh takes 0.8 of a pillar's memory but twice its time of the
+    // GUI thread to build, which weighs more here, as a model's parts are all built at once.
     static std::size_t modelUnits(std::size_t parts, std::size_t subMeshes) { return (4 * parts + 6 * subMeshes) / 5; }
+    // What its parts draw in every frame (MeshFileCounts::drawn of each part's mesh, summed), and
+    // what reading a mesh file costs, once however many parts and objects show it. Measured with
+    // DesignProbe (the GUI thread's time from the open to the first 3D frame, the wall time of a
+    // redraw, the peak memory) over one object of 1 to 30 parts of meshes of 200,000 and 500,000
+    // triangles against pillars and an empty design in the same run, on a machine at load 37:
+    // a triangle a part draws took 230 to 370 ns of the first frame and 75 to 250 ns of every
+    // redraw (a pillar 120 to 140 us of the first frame, its redraw too little to measure), so
+    // that a unit of them, 57 triangles, costs a sixth of a pillar's first frame and 4 to 14 us
+    // a redraw: 16 parts of 500,000 triangles, the most a design holds, took 2.5 s to the first
+    // frame and 1.5 s a redraw at load 30. Reading a mesh of 14 MB of vertices and indices took 0.7 s and
+    // 49 MiB: 2.4 KB a pillar's time, 5 KB its memory.
+    static std::size_t drawnUnits(std::size_t drawn) { return drawn / kDrawnPerUnit; }
+    static std::size_t meshReadUnits(std::size_t dataBytes) { return dataBytes / kMeshBytesPerUnit; }
+    static constexpr std::size_t kDrawnPerUnit = 200;
+    static constexpr std::size_t kMeshBytesPerUnit = 2048;
+    // The most one model may weigh by its parts, their sub-meshes and the reading of its meshes,
+    // whatever room the design leaves: the 3D view builds a model, and reads the meshes it names,
+    // in one piece of the GUI thread. 15,000 parts of one sub-mesh (30,000 units) took 2.1 s of
+    // it at load 37 and kept the event loop waiting 2.9 s.
+    static constexpr std::size_t kMaxModelUnits = 30000;
 
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
     using EmbeddedFiles = std::function<QByteArray(const QString& name)>;
+    // The strokes (DxfSymbol::strokeCount) of the drawing the design embeds for a symbol URL,
+    // 0 when it embeds none: the shipped symbols are small drawings, the same in every design.
+    using SymbolDrawings = std::function<std::size_t(const QString& url)>;
+    // What a furniture object's embedded symbol drawing weighs: read and made into paths once
+    // (symbolDrawingUnits), and drawn into a picture of the plan view once for each size and
+    // turn objects show it at (symbolPictureUnits); each object then draws that picture.
+    static std::size_t symbolDrawingUnits(std::size_t strokes);
+    static std::size_t symbolPictureUnits(std::size_t strokes);
 
-    // What is made once however many entities use it (a picture decoded, a mesh read): its
-    // units count once per design, with the first entity that uses it.
+    // What is made once however many entities use it (a picture decoded, a mesh read, keyed by
+    // its embedded file's name): its units count once per design, with the first entity that
+    // uses it.
     struct Shared {
         QString key; // the same key for the same work
         std::size_t units = 0;
@@ -66,33 +109,71 @@ public:
         std::vector<Shared> shared;
     };
 
-    // The archive holds the part lists and meshes the objects' custom models name.
-    explicit EntityHoldings(const ZipArchive& archive);
-    explicit EntityHoldings(EmbeddedFiles embedded);
+    // What a picture a material names as a texture weighs, from the size its header declares:
+    // the engine makes one texture of it, at most kMaxTextureSide pixels a side
+    // (textureSizeOf), with its mipmaps, for every material that names it. Measured with the
+    // program (DesignProbe) on designs of 64 pillars each naming a picture of its own, 256,
+    // 512, 1024 and 2048 pixels square (and 4096, made 2048), against 64 and 20,000 plain
+    // pillars in the same run (Mesa's software renderer, the machine at load 35-40): a
+    // picture adds 0.67, 2.4, 9.1 and 23.7 MiB to the peak memory (6 to 11 bytes a pixel: the
+    // texture's 4 and a third more for its mipmaps, and what the decode and the driver keep)
+    // and 16 to 120 ms of the GUI thread as it arrives (its upload, its mipmaps and the frame
+    // it asks for), where a pillar adds 13.4 KiB and 0.10-0.14 ms. The larger share, memory
+    // with a quarter more, is 160, 233, 871 and 2,281 pillars, which kPictureUnits for the
+    // picture and a unit for every kTexturePixelsPerUnit pixels of its texture fit by least
+    // squares, within a fifth. The decode itself runs on a worker thread.
+    static std::size_t pictureUnits(const PictureSize& declared);
+    static constexpr std::size_t kPictureUnits = 175;
+    static constexpr std::size_t kTexturePixelsPerUnit = 1960;
+    // The shared work of an embedded picture of that name and those bytes: nothing when the
+    // engine would refuse it (no declared size, or one above the texture limits), as it then
+    // shows an untextured surface.
+    static std::optional<Shared> pictureWeight(const QString& name, const QByteArray& bytes);
+
+    // The archive holds the part lists and meshes the objects' custom models name; drawings
+    // tells the symbol drawings the design embeds (none weighed without it).
+    explicit EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings = {});
+    explicit EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings = {});
     EntityHoldings(const EntityHoldings&) = delete;
     EntityHoldings& operator=(const EntityHoldings&) = delete;
 
     // What the entity of this element holds. The element's names and values may run on past
     // their sizes (they are not cut off by a NUL).
     Weight weigh(const rapidxml::xml_node<>& entity);
+    // What the custom model of that part list weighs on the entity that shows it (beside the
+    // entity's kind), the reading of its meshes as shared work keyed by the mesh files' names.
+    Weight modelWeight(const QString& partList);
     // The units the entity adds to the design's entities weighed before it through this
     // object: its own, and the shared work none of them used.
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
+    // Of the units unitsOf counted so far, those of pictures.
+    std::size_t pictureUnitsCounted() const { return m_pictureUnitsCounted; }
+    // The same for an entity weighed already.
+    std::size_t unitsOf(const Weight& weight);
 
 private:
     struct Model {
         std::size_t parts = 0;
         std::size_t subMeshes = 0;
+        std::size_t drawn = 0;
+        std::vector<Shared> meshReads;
     };
-    // The parts a custom model of that name makes and their meshes' sub-meshes (at least one
-    // for each part).
-    Model model(const QString& name);
-    std::size_t subMeshes(const QString& mesh);
+    // The parts a custom model of that name makes, their meshes' sub-meshes (at least one for
+    // each part) and what they draw, and the reading of each mesh they name.
+    const Model& model(const QString& name);
+
+    // The pictures the element and what it holds name as textures, each once.
+    void addPictures(const rapidxml::xml_node<>& element, std::vector<Shared>& shared);
+    // The units of the object's embedded symbol drawing.
+    void weighSymbol(const rapidxml::xml_node<>& object, Weight& weight) const;
 
     EmbeddedFiles m_embedded;
+    SymbolDrawings m_drawings;
+    QHash<QString, std::optional<Shared>> m_pictures;
+    std::size_t m_pictureUnitsCounted = 0;
     // The shared work counted so far by unitsOf.
     QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.
     QHash<QString, Model> m_models;
-    QHash<QString, std::size_t> m_subMeshes;
+    QHash<QString, MeshFileCounts> m_meshes;
 };

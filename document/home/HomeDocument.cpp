@@ -1,11 +1,13 @@
 #include "document/home/HomeDocument.h"
 
 #include "document/storage/EmbedFile.h"
+#include "document/home/DesignWeight.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/environment/HomeEnv.h"
 #include "document/home/I2DSceneManager.h"
 #include "document/home/PlanExtent.h"
 
+#include "foundation/ChangeGate.h"
 #include "foundation/CommandManager.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/WeakRef.h"
@@ -37,12 +39,14 @@ float extremeZOffset(const std::vector<HomeEntityBase*>& entities, int typeId, B
 
 } // namespace
 
-HomeDocument::HomeDocument() : m_docVersion(QStringLiteral("2.0"))
+HomeDocument::HomeDocument() : m_docVersion(QStringLiteral("2.0")), m_weight(std::make_unique<DesignWeight>(*this))
 {
+    entityLayerChanged.connect(this, &HomeDocument::onEntityLayerChanged);
 }
 
 HomeDocument::~HomeDocument()
 {
+    entityLayerChanged.disconnect(this, &HomeDocument::onEntityLayerChanged);
     for (HomeEntityBase* entity : m_entities)
         entity->destroyed.disconnect(this, &HomeDocument::onEntityDestroyed);
 }
@@ -61,6 +65,8 @@ HomeDocument* HomeDocument::current()
 void HomeDocument::createCurrent()
 {
     g_current = new HomeDocument;
+    g_current->weight().listen();
+    ChangeGate::set([] { return !g_current || g_current->weight().admitChange(); });
     documentChanged.emit(g_current);
     g_current->createDefaults();
 }
@@ -71,6 +77,7 @@ void HomeDocument::addEntity(HomeEntityBase* entity)
     if (!entity || !m_entitySet.insert(entity).second)
         return;
     m_entities.push_back(entity);
+    m_weight->add(entity);
     // Hidden before its plan item and 3D object exist: it joins its layer as the layer shows.
     if (HomeDesignLayer* layer = findLayer(entity->layerId())) {
         for (bool in3d : {false, true}) {
@@ -84,11 +91,28 @@ void HomeDocument::addEntity(HomeEntityBase* entity)
     entity->destroyed.connect(this, &HomeDocument::onEntityDestroyed);
 }
 
+void HomeDocument::onEntityLayerChanged(HomeEntityBase* entity)
+{
+    // Entities being made or read name their layer before they join a document.
+    if (!holds(entity))
+        return;
+    // Deleted entities follow too: undoing their deletion brings them back as their layer shows.
+    HomeDesignLayer* layer = findLayer(entity->layerId());
+    if (!layer)
+        return;
+    for (bool in3d : {false, true}) {
+        const bool shown = layer->isVisible(in3d);
+        if (entity->isVisible(in3d) != shown)
+            entity->setVisible(shown, in3d);
+    }
+}
+
 void HomeDocument::onEntityDestroyed(DestroySender* sender)
 {
     auto* entity = static_cast<HomeEntityBase*>(sender);
     if (m_entitySet.erase(entity) == 0)
         return;
+    m_weight->remove(entity);
     // Not found while the document clears: the list was handed over to clear() then.
     const auto it = std::find(m_entities.begin(), m_entities.end(), entity);
     if (it != m_entities.end())
@@ -98,6 +122,7 @@ void HomeDocument::onEntityDestroyed(DestroySender* sender)
 void HomeDocument::clear()
 {
     clearing.emit(this);
+    m_weight->clear();
     // Commands holding deleted entities end them; they leave the list through destroyed.
     if (ICommandManager* commands = ICommandManager::service())
         commands->clear();
@@ -127,6 +152,8 @@ void HomeDocument::clear()
 
     HomeEntityBase::reportLiveCount();
     EmbedFileManager::instance().clear();
+    // What ending them announced is of no design.
+    m_weight->clear();
 }
 
 void HomeDocument::createDefaults()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/home/DesignLimit.h"
 #include "document/home/DesignSaveTime.h"
 #include "foundation/EntityBase.h"
 #include "foundation/Signal.h"
@@ -8,10 +9,12 @@
 
 #include <QString>
 #include <list>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 class DesignFile;
+class DesignWeight;
 class HomeDesignLayer;
 class HomeEntityBase;
 class HomeEnv;
@@ -40,19 +43,27 @@ public:
     // The one document; null until createCurrent has run.
     static HomeDocument* current();
     // Creates the document, makes it current, announces it through documentChanged and
-    // gives it its defaults (so listeners connected on the announcement see them).
+    // gives it its defaults (so listeners connected on the announcement see them). Its weight
+    // decides from then on whether a change may stay (ChangeGate).
     static void createCurrent();
 
     // Appends the entity, hides it in the views where its layer is hidden, announces it,
     // makes it pickable in the plan and removes it from the list when it is destroyed. Null
-    // and entities already in the list are ignored.
+    // and entities already in the list are ignored. From then on, whenever its layer id
+    // changes (by any edit, undo or redo), it shows in each view exactly when its new layer
+    // does, and so leaves the selection as that layer hides it.
     void addEntity(HomeEntityBase* entity);
+    // Whether the entity is one of the list's (a part of an entity never is).
+    bool holds(const HomeEntityBase* entity) const { return m_entitySet.count(entity) != 0; }
     // Empties the document: the command history, every entity, the environment, the layers
     // and the embedded files. The defaults are not recreated.
     void clear();
     // Gives an empty document its environment and its six top-level layers, and restarts
     // child layer ids at 101.
     void createDefaults();
+
+    // What the design weighs as its file would, kept as it changes.
+    DesignWeight& weight() const { return *m_weight; }
 
     HomeEnv* getEnv() const { return m_env; }
     const std::vector<HomeDesignLayer*>& layers() const { return m_layers; }
@@ -83,8 +94,10 @@ public:
 
     // Writes the design as a ".homx" file at the path. The old file is replaced only once
     // the new one is complete; returns whether it was. The file's entries are dated with the
-    // time of the save, or of an earlier save of the same content (DesignSaveTime).
-    bool save(const QString& path);
+    // time of the save, or of an earlier save of the same content (DesignSaveTime). What would
+    // be written is first read as an open reads it (DesignFile): a file the program would
+    // refuse to open is not written, and `refused` (when given) says which limit it passes.
+    bool save(const QString& path, DesignLimit* refused = nullptr);
     // Reads a ".homx" file into this document, which holds only its defaults (New ran just
     // before). A file that is no readable design is refused before anything changes;
     // elements that do not belong where they stand are skipped with a log line. Returns
@@ -96,12 +109,16 @@ public:
     // every entity of the list first (saved or not, so saved numbers may have gaps); an
     // entity that is not written takes -1 again, so a reference to it is written as -1.
     rapidxml::xml_node<>* saveXml(rapidxml::xml_document<>& document) override;
+    // The whole of "main.xml" appended to the document: the root (saveXml, with the entities
+    // or with their section empty), the embedded symbols, the environment and the layers.
+    rapidxml::xml_node<>* writeMainXml(rapidxml::xml_document<>& document, bool withEntities);
 
     QString docVersion() const { return m_docVersion; }
     QString appVersion() const { return m_appVersion; }
 
 private:
     void onEntityDestroyed(DestroySender* sender);
+    void onEntityLayerChanged(HomeEntityBase* entity);
     template <class Out> void collectInto(Out& out, int typeId) const;
     // Nothing changes when the element is missing.
     void loadLayers(rapidxml::xml_node<>* layers);
@@ -117,6 +134,7 @@ private:
     std::vector<HomeDesignLayer*> m_layers;
     HomeEnv* m_env = nullptr;
     DesignSaveTime m_saveTime;
+    std::unique_ptr<DesignWeight> m_weight;
 };
 
 // Emitted once, when the document is created; views connect to its entityAdded here.

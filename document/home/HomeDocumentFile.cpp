@@ -5,6 +5,7 @@
 
 #include "document/home/DesignFile.h"
 #include "document/home/DesignPlaces.h"
+#include "document/home/DesignWeight.h"
 #include "document/storage/EmbedFile.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/environment/HomeEnv.h"
@@ -14,6 +15,7 @@
 #include "document/storage/ZipArchive.h"
 
 #include "foundation/Digest.h"
+#include "foundation/Files.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
@@ -119,13 +121,18 @@ rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
     return root;
 }
 
-bool HomeDocument::save(const QString& path)
+rapidxml::xml_node<>* HomeDocument::writeMainXml(rapidxml::xml_document<>& document, bool withEntities)
 {
     m_docVersion = QString::fromLatin1(kDocVersion);
     m_appVersion = QString::fromLatin1(getAppVersion());
 
-    rapidxml::xml_document<> document;
-    rapidxml::xml_node<>* root = saveXml(document);
+    rapidxml::xml_node<>* root = nullptr;
+    if (withEntities) {
+        root = saveXml(document);
+    } else {
+        root = EntityBase::saveXml(document);
+        appendSection(document, root, DesignFile::kEntitiesSection);
+    }
     document.append_node(root);
 
     rapidxml::xml_node<>* symbols = appendSection(document, root, "embedSymbols");
@@ -139,12 +146,23 @@ bool HomeDocument::save(const QString& path)
     rapidxml::xml_node<>* layers = appendSection(document, root, "layers");
     for (HomeDesignLayer* layer : m_layers)
         layers->append_node(layer->saveXml(document));
+    return root;
+}
+
+bool HomeDocument::save(const QString& path, DesignLimit* refused)
+{
+    if (refused)
+        *refused = DesignLimit::None;
+    const QByteArray localPath = path.toLocal8Bit();
+    rapidxml::xml_document<> document;
+    writeMainXml(document, true);
 
     std::string text;
     rapidxml::print(std::back_inserter(text), document);
 
     ZipArchive archive;
     archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), QByteArray::fromStdString(text));
+    text = std::string();
     EmbedFileManager::instance().saveToZip(archive);
     // The embedded files are named by their digests: with the text they fix the content. The
     // text's CRC and length tell a content saved before: a cryptographic digest of a large
@@ -157,8 +175,20 @@ bool HomeDocument::save(const QString& path)
     for (const ZipEntry& entry : archive.entries())
         content += entry.name.toUtf8() + '\0';
     archive.setEntryTime(m_saveTime.stamp(md5(content), QDateTime::currentDateTime()));
-    if (!archive.save(path)) {
-        writeLog("design file: could not write %s; the file there is unchanged", path.toLocal8Bit().constData());
+    const QByteArray bytes = archive.toData();
+    // A file the open would refuse is no save: the one there stays. The text is checked where
+    // it lies, no longer shared with the archive, rather than inflated again.
+    const DesignLimit limit =
+        bytes.isEmpty() ? DesignLimit::Document : designLimitOf(DesignFile(bytes, archive.takeEntries(), path));
+    if (limit != DesignLimit::None) {
+        writeLog("design file: %s not written: an open would refuse it; the file there is unchanged",
+                 localPath.constData());
+        if (refused)
+            *refused = limit;
+        return false;
+    }
+    if (!writeFileBytes(bytes, path)) {
+        writeLog("design file: could not write %s; the file there is unchanged", localPath.constData());
         return false;
     }
     return true;
@@ -179,6 +209,12 @@ bool HomeDocument::load(DesignFile& file)
     // kind and their counts.
     LogSummary skipped("design load");
     ZipArchive& archive = file.archive();
+    // However the load ends, the weight follows the design's changes again.
+    m_weight->beginLoad();
+    struct EndLoad {
+        DesignWeight& weight;
+        ~EndLoad() { weight.endLoad(); }
+    } endLoad{*m_weight};
 
     // Before any entity: materials and models that name an embedded file find it as they load.
     EmbedFileManager::instance().loadFromZip(archive);
@@ -192,12 +228,14 @@ bool HomeDocument::load(DesignFile& file)
 
     // Each entity enters its save id as soon as it is read, while it is still in the cache.
     std::vector<HomeEntityBase*> loaded;
+    std::vector<std::size_t> parts;
     SaveIdMap saveIds;
     XmlPartedDocument& entities = file.entities();
     for (std::size_t i = 0; i < entities.partCount(); ++i) {
         rapidxml::xml_node<>* element = entities.part(i);
         if (HomeEntityBase* entity = element ? createEntityAt(DesignPlace::Entities, element) : nullptr) {
             loaded.push_back(entity);
+            parts.push_back(i);
             entity->registerSaveId(saveIds);
         }
     }
@@ -212,10 +250,14 @@ bool HomeDocument::load(DesignFile& file)
     m_entitySet.reserve(m_entitySet.size() + loaded.size());
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->reserve(loaded.size());
-    for (HomeEntityBase* entity : loaded)
-        addEntity(entity);
+    // Each weighs what the reader found it to weigh, rather than being weighed again.
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        m_weight->addWeighed(loaded[i], file, parts[i]);
+        addEntity(loaded[i]);
+    }
 
     loadEnv(root->first_node("envs"));
+    m_weight->settle();
     return true;
 }
 

@@ -117,6 +117,15 @@ void RenderMaterial::setEnvReflectMaterial(EnvReflectMaterial* part)
     }
     m_modelDefault = false;
     materialChanged.emit(this);
+    entityChanges::notify(this);
+}
+
+EnvReflectMaterial* RenderMaterial::exchangeEnvReflectMaterial(EnvReflectMaterial* part)
+{
+    EnvReflectMaterial* old = m_envReflect;
+    m_envReflect = part;
+    materialChanged.emit(this);
+    return old;
 }
 
 void RenderMaterial::setDefaultTextures()

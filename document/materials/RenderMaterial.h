@@ -58,6 +58,10 @@ public:
     // Takes ownership of the new part (null removes it), destroys the old one (unless it is
     // the one handed over) and emits materialChanged.
     void setEnvReflectMaterial(EnvReflectMaterial* part);
+    // Puts the part (null: none) in the place of the current one without ending either and
+    // emits materialChanged; the part taken out is the caller's from then on (an undo step
+    // keeps it). The model-default mark is left as it is.
+    EnvReflectMaterial* exchangeEnvReflectMaterial(EnvReflectMaterial* part);
     EnvReflectMaterial* envReflectMaterial() const { return m_envReflect; }
     // The plain white texture and flat normal map, set without notification.
     void setDefaultTextures();

@@ -98,6 +98,7 @@ void BezierCurveLine2d::setPoints(const std::vector<BezierCurvePoint2d*>& points
     for (BezierCurvePoint2d* point : points)
         appendPoint(point);
     changed.emit();
+    entityChanges::notify(this);
 }
 
 void BezierCurveLine2d::appendPoint(BezierCurvePoint2d* point)

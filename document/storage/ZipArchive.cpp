@@ -91,6 +91,36 @@ ZipArchive ZipArchive::fromDevice(QIODevice& device, const ZipLimits& limits)
     return archive;
 }
 
+ZipArchive ZipArchive::fromWritten(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const ZipLimits& limits)
+{
+    ZipArchive archive;
+    archive.m_limits = limits;
+    QBuffer buffer;
+    buffer.setData(zipBytes);
+    buffer.open(QIODevice::ReadOnly);
+    ZipDeviceIo io(buffer);
+    UnzipHandle zip{unzOpen2_64("", io.functions())};
+    if (!zip.file) {
+        archive.fail(QStringLiteral("not a zip archive, or one without entries"));
+        return archive;
+    }
+    std::vector<DirectoryEntry> directory;
+    if (!archive.readDirectory(zip.file, buffer.size(), directory))
+        return archive;
+    bool same = directory.size() == entries.size();
+    for (std::size_t i = 0; same && i < entries.size(); ++i)
+        same = directory[i].name == entries[i].name && directory[i].size == entries[i].data.size();
+    if (!same) {
+        archive.fail(QStringLiteral("the archive does not list the entries it was written from"));
+        return archive;
+    }
+    for (ZipEntry& entry : entries) {
+        archive.m_index.insert(entry.name, static_cast<int>(archive.m_entries.size()));
+        archive.m_entries.push_back(std::move(entry));
+    }
+    return archive;
+}
+
 void ZipArchive::fail(const QString& why)
 {
     m_entries.clear();
@@ -246,6 +276,12 @@ QByteArray ZipArchive::takeEntryData(const QString& name)
 void ZipArchive::addEntry(const QString& name, const QByteArray& data)
 {
     m_entries.push_back({name, data});
+}
+
+std::vector<ZipEntry> ZipArchive::takeEntries()
+{
+    m_index.clear();
+    return std::exchange(m_entries, {});
 }
 
 bool ZipArchive::write(QIODevice& device) const

@@ -50,6 +50,12 @@ public:
     static ZipArchive fromData(const QByteArray& zipBytes, const ZipLimits& limits = {});
     // The same from an open, seekable device, read from its start.
     static ZipArchive fromDevice(QIODevice& device, const ZipLimits& limits = {});
+    // The archive that toData() just made of these entries, read as the constructors read an
+    // archive, every limit applied to its directory, but with the entries' data taken as given
+    // instead of inflated again: a writer's check of what it is about to write. The directory
+    // must list exactly the entries' names and sizes, in order.
+    static ZipArchive fromWritten(const QByteArray& zipBytes, std::vector<ZipEntry> entries,
+                                  const ZipLimits& limits = {});
 
     // In archive order when read, in addEntry order when built.
     const std::vector<ZipEntry>& entries() const { return m_entries; }
@@ -63,6 +69,8 @@ public:
 
     // Appends an entry to be written; an equal name is appended again.
     void addEntry(const QString& name, const QByteArray& data);
+    // Moves every entry out, leaving the archive without entries.
+    std::vector<ZipEntry> takeEntries();
     // The local time the written entries are dated with; without one, the time of writing.
     // Zip dates run from 1980 to 2107 in steps of two seconds; a time outside is dated with
     // the nearer end.

@@ -146,12 +146,27 @@ void DxfSymbol::buildStrokes() const
     }
 }
 
+std::size_t DxfSymbol::strokeCount() const
+{
+    if (!m_geometry)
+        return 0;
+    const DfxDataClass& g = *m_geometry;
+    std::size_t strokes = g.lines.size();
+    for (const std::vector<DL_VertexData>& vertices : g.vertexLists)
+        strokes += vertices.size();
+    return strokes + kStrokesPerCurve * (g.arcs.size() + g.circles.size() + g.ellipses.size());
+}
+
 // The strokes are built into two paths (solid and dashed) once: a plan draws the same symbol
 // for many objects, and one path costs the painter far less than a call per record.
 void DxfSymbol::paint(QPainter* painter) const
 {
     if (!m_strokesBuilt)
         buildStrokes();
+    // A drawing is its strokes, never the areas they close; and filling a path of many
+    // thousand crossing strokes costs the painter tens of times stroking it.
+    const QBrush brush = painter->brush();
+    painter->setBrush(Qt::NoBrush);
     const QPen pen = painter->pen();
     if (!m_strokes[1].isEmpty()) {
         painter->setPen(styledPen(pen, true));
@@ -161,16 +176,27 @@ void DxfSymbol::paint(QPainter* painter) const
     painter->drawPath(m_strokes[0]);
     if (!m_dots.isEmpty())
         painter->drawPoints(m_dots.constData(), m_dots.size());
+    painter->setPen(pen);
+    painter->setBrush(brush);
+}
+
+QPen DxfSymbol::planPen()
+{
+    return QPen(kSymbolColour, 0);
+}
+
+QTransform DxfSymbol::scaledTransform(const Vector2& scale) const
+{
+    const Box2d box = bounds();
+    const Vector2 centre = box.min + box.size() * 0.5f;
+    return QTransform::fromTranslate(-centre.x, -centre.y)
+           * QTransform::fromScale(static_cast<float>(scale.x * 0.001 * 70), static_cast<float>(scale.y * 0.07));
 }
 
 void DxfSymbol::paintScaled(QPainter* painter, const Vector2& scale) const
 {
-    painter->setPen(QPen(kSymbolColour, 0));
-    const Box2d box = bounds();
-    const Vector2 centre = box.min + box.size() * 0.5f;
-    const QTransform t = QTransform::fromTranslate(-centre.x, -centre.y)
-                         * QTransform::fromScale(static_cast<float>(scale.x * 0.001 * 70), static_cast<float>(scale.y * 0.07));
-    painter->setWorldTransform(t, true);
+    painter->setPen(planPen());
+    painter->setWorldTransform(scaledTransform(scale), true);
     paint(painter);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <rapidxml.hpp>
 
+#include <cstddef>
 #include <string>
 
 class ClassDefinitionBase;
@@ -17,6 +18,8 @@ class DL_Attributes;
 class DL_Dxf;
 class DL_WriterA;
 class QPainter;
+class QPen;
+class QTransform;
 
 // A plan symbol: a small drawing in millimetres, read from a DXF file or from the XML a
 // design stores it in, known to the symbol library by its URL. The plan draws it scaled
@@ -46,11 +49,26 @@ public:
     // The box of the geometry in drawing units; the empty box when there is nothing.
     Box2d bounds() const;
 
-    // Draws the geometry at its stored coordinates with the painter's pen colour.
+    // What drawing the geometry costs a painter, in strokes: a line or a polyline's segment
+    // is one, an arc, a circle or an ellipse, made of curves the painter cuts into many
+    // segments, kStrokesPerCurve. The cost of a symbol shown in the plan follows it.
+    static constexpr std::size_t kStrokesPerCurve = 3;
+    std::size_t strokeCount() const;
+    // The strokes of the geometry a "DxfSymbol" element holds, counted as the element is
+    // read back (every record of each group, every vertex of a polyline), before anything
+    // is made.
+    static std::size_t storedStrokeCount(const rapidxml::xml_node<>& element);
+
+    // Draws the geometry's strokes at its stored coordinates with the painter's pen colour.
+    // They are never filled, whatever the painter's brush.
     void paint(QPainter* painter) const;
     // Draws the symbol centred on the painter's origin at 0.07 plan scene units per drawing
-    // unit times scale. The painter's transform is left changed.
+    // unit times scale, with the pen the plan draws symbols with. The painter's transform is
+    // left changed.
     void paintScaled(QPainter* painter, const Vector2& scale) const;
+    // The transform paintScaled draws through, and its pen.
+    QTransform scaledTransform(const Vector2& scale) const;
+    static QPen planPen();
     // Draws the symbol upright and centred in a size x size icon, fitted inside the margin
     // and then zoomed. A symbol without extent draws nothing.
     void paintIcon(QPainter* painter, float size, float margin, float zoom) const;

@@ -119,6 +119,29 @@ SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
     return nullptr;
 }
 
+std::size_t ISymbolManager::embedStrokes(const QString& url) const
+{
+    SymbolDefine* entry = findEntry(url, false);
+    return entry && entry->isEmbed() ? entry->symbol()->strokeCount() : 0;
+}
+
+QHash<QString, std::size_t> ISymbolManager::storedEmbedStrokes(const rapidxml::xml_node<>* element)
+{
+    QHash<QString, std::size_t> strokes;
+    const char* entryName = SymbolDefine::staticClassName();
+    for (const rapidxml::xml_node<>* child = element ? element->first_node(entryName) : nullptr; child;
+         child = child->next_sibling(entryName)) {
+        const rapidxml::xml_node<>* drawing = child->first_node("DxfSymbol", 0, true);
+        if (!drawing)
+            continue;
+        const rapidxml::xml_attribute<>* url = drawing->first_attribute("symbolUrl", 0, true);
+        const QString key = url ? QString::fromUtf8(url->value(), static_cast<int>(url->value_size())) : QString();
+        if (!strokes.contains(key))
+            strokes.insert(key, DxfSymbol::storedStrokeCount(*drawing));
+    }
+    return strokes;
+}
+
 QString ISymbolManager::getResPath3d(const QString& url) const
 {
     SymbolDefine* entry = findEntry(url, true);
@@ -137,7 +160,7 @@ void ISymbolManager::setCurrentSymbol(DxfSymbol* symbol)
     currentSymbolChanged.emit(symbol);
 }
 
-SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
+SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path, const std::function<bool(const DxfSymbol&)>& accept)
 {
     auto* symbol = new DxfSymbol(path);
     const Box2d box = symbol->bounds();
@@ -148,6 +171,11 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path)
     if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !hasFiniteBounds(*symbol)) {
         writeLog("symbol import refused: %s %s", path.toLocal8Bit().constData(),
                  symbol->isReadable() ? "holds no drawing of usable size" : "could not be read");
+        delete symbol;
+        return nullptr;
+    }
+    if (accept && !accept(*symbol)) {
+        writeLog("symbol import refused: %s holds more than a design may", path.toLocal8Bit().constData());
         delete symbol;
         return nullptr;
     }

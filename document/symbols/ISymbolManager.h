@@ -3,9 +3,11 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/Signal.h"
 
+#include <QHash>
 #include <QString>
 #include <rapidxml.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -48,9 +50,9 @@ public:
     Signal<void(DxfSymbol*)> currentSymbolChanged;
 
     // Imports the DXF file at path as an embedded symbol of the design and returns its new
-    // entry. A file that cannot be read, or whose drawing has no extent, is refused: nothing
-    // is added, the reason is logged and null is returned.
-    SymbolDefine* importDxfSymbol(const QString& path);
+    // entry. A file that cannot be read, or whose drawing has no extent or is one that accept
+    // refuses, is refused: nothing is added, the reason is logged and null is returned.
+    SymbolDefine* importDxfSymbol(const QString& path, const std::function<bool(const DxfSymbol&)>& accept = {});
     // Takes the entry out of the library and destroys it with its drawing; a current symbol
     // that goes with it becomes null (announced). Entries not in the library are left alone.
     void removeSymbol(SymbolDefine* entry);
@@ -68,6 +70,13 @@ public:
     // Children without a "DxfSymbol" element, or whose drawing has coordinates out of float
     // range, are skipped and logged.
     void loadEmbedSymbols(rapidxml::xml_node<>* element);
+    // The strokes (DxfSymbol::storedStrokeCount) of each drawing among the "SymbolDefine"
+    // children of element, by URL, the first of each URL: what the drawings a design embeds
+    // weigh before any is made.
+    static QHash<QString, std::size_t> storedEmbedStrokes(const rapidxml::xml_node<>* element);
+    // The strokes of the drawing that getSymbol answers for url when it is embedded in the
+    // design; 0 for a shipped symbol or none.
+    std::size_t embedStrokes(const QString& url) const;
     // Called after the embedded entries were replaced, or one of them was taken out or put
     // back; the symbol browser sets it.
     void setEmbedSymbolsChanged(std::function<void()> callback) { m_embedSymbolsChanged = std::move(callback); }

@@ -239,6 +239,7 @@ void HomeWall::addAttachment(WallAttachment* attachment)
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->addEntity(attachment);
     attachmentAdded.emit(attachment);
+    entityChanges::notify(this);
 }
 
 void HomeWall::removeAttachment(WallAttachment* attachment)
@@ -249,6 +250,7 @@ void HomeWall::removeAttachment(WallAttachment* attachment)
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->removeEntity(attachment);
     m_attachments.erase(it);
+    entityChanges::notify(this);
 }
 
 void HomeWall::setAttachmentsVisible(bool visible)

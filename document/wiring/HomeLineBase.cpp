@@ -61,6 +61,7 @@ HomeLinePoint* HomeLineBase::insertPoint(int index)
         index = count;
     m_points.insert(m_points.begin() + index, point);
     pointAdded.emit(index);
+    entityChanges::notify(this);
     return point;
 }
 
@@ -73,6 +74,7 @@ void HomeLineBase::removePoint(HomeLinePoint* point)
     point->setOwner(nullptr);
     point->destroy();
     pointRemoved.emit(index);
+    entityChanges::notify(this);
 }
 
 HomeLinePoint* HomeLineBase::findPreviousPoint(HomeLinePoint* point) const

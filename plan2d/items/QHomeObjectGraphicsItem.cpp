@@ -4,6 +4,7 @@
 #include "document/contents/HomeObject.h"
 #include "document/symbols/ISymbolManager.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/items/SymbolPictures.h"
 
 #include <QGraphicsLineItem>
 #include <QPainter>
@@ -71,7 +72,12 @@ void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphic
     QGraphicsRectItem::paint(painter, option, widget);
     if (DxfSymbol* symbol = m_symbol.get()) {
         painter->save();
-        symbol->paintScaled(painter, drawingScale());
+        // A view draws from a picture made at its scale; a picture of the scene made outside
+        // any view (an export) draws the drawing itself, exact at any size.
+        if (widget)
+            SymbolPictures::paint(painter, *symbol, drawingScale());
+        else
+            symbol->paintScaled(painter, drawingScale());
         painter->restore();
     }
 }

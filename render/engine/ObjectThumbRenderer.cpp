@@ -4,6 +4,7 @@
 #include "render/captures/ThumbnailFraming.h"
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/RenderEngine.h"
+#include "render/materials/TextureDecodes.h"
 #include "render/scene/LookAlong.h"
 #include "render/scene/SubtreeBounds.h"
 #include "render/scene/ViewGlobals.h"
@@ -144,6 +145,9 @@ ObjectThumbRenderer::~ObjectThumbRenderer()
 bool ObjectThumbRenderer::render(Ogre::SceneNode* node, const std::vector<Ogre::Entity*>& entities,
                                  const Ogre::Vector3& direction, const QString& path)
 {
+    // A picture still being decoded would be missing from the thumbnail for good.
+    if (TextureDecodes* decodes = TextureDecodes::installed())
+        decodes->finish();
     std::vector<Ogre::Renderable*> parts;
     for (Ogre::Entity* entity : entities) {
         for (size_t i = 0; entity && i < entity->getNumSubEntities(); ++i)
@@ -185,6 +189,11 @@ void ObjectThumbRenderer::frame(const Ogre::AxisAlignedBox& box, const Ogre::Vec
         ViewGlobals::setCameraDirection(direction, m_cameraNode);
     }
     const float distance = thumbnailDistance(box, m_cameraNode->getOrientation(), FovY);
+    // Clipped close around the box: fixed planes clip away a model of a few millimetres, or
+    // one of hundreds of metres.
+    const ThumbnailClip clip = thumbnailClip(box, m_cameraNode->getOrientation(), distance);
+    m_camera->setNearClipDistance(clip.nearClip);
+    m_camera->setFarClipDistance(clip.farClip);
     m_cameraNode->setPosition(box.getCenter() - direction * distance);
     m_cameraNode->_update(true, true);
 }

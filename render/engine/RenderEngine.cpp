@@ -13,6 +13,7 @@
 #include "render/materials/DocEmbedMirror.h"
 #include "render/materials/ImageCodecGuard.h"
 #include "render/materials/MemoryArchive.h"
+#include "render/materials/TextureDecodes.h"
 #include "render/scene/OctreePlacement.h"
 #include "render/scene/SceneProber.h"
 #include "render/scene/ViewGlobals.h"
@@ -72,6 +73,7 @@ RenderEngine::RenderEngine()
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
+        m_textureDecodes = std::make_unique<TextureDecodes>();
         // Loaded meshes keep their true bounds: furniture takes its size and its footing from
         // them, and the engine's default padding would make every model 2 % too large and
         // stand it above the floor.
@@ -85,6 +87,7 @@ RenderEngine::RenderEngine()
         ViewGlobals::setSceneManager(scene);
     } catch (const std::exception& e) {
         writeLog("engine start failed: %s", e.what());
+        m_textureDecodes.reset();
         m_docEmbed.reset();
         m_codecGuard.reset();
         delete m_root;
@@ -207,6 +210,7 @@ void RenderEngine::shutdown()
     releaseOverlays();
     if (!m_root)
         return;
+    m_textureDecodes.reset();
     delete m_postEffect;
     m_postEffect = nullptr;
     // The off-screen renderers hold textures, cameras and compositors of the scene.

@@ -17,6 +17,7 @@
 class DeferringPostEffect;
 class DocEmbedMirror;
 class ImageCodecGuard;
+class TextureDecodes;
 class IView3DEventHandler;
 class PointLightShadow;
 class PointShadowPool;
@@ -180,6 +181,8 @@ private:
     std::unique_ptr<Ogre::MemoryArchiveFactory> m_memoryArchives;
     std::unique_ptr<DocEmbedMirror> m_docEmbed;
     std::unique_ptr<ImageCodecGuard> m_codecGuard;
+    // The design's pictures decoded off the GUI thread; it ends before the codecs and the root.
+    std::unique_ptr<TextureDecodes> m_textureDecodes;
     CapabilityCheck m_capabilityCheck;
     FramePacer m_pacer;
 };

@@ -2,6 +2,7 @@
 
 #include "document/storage/EmbedFile.h"
 #include "render/materials/MemoryArchive.h"
+#include "render/materials/RenderMaterialEngine.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreException.h>
@@ -47,6 +48,7 @@ void DocEmbedMirror::clear()
 {
     archive()->clear();
     indexAgain();
+    forgetEmbeddedTextures();
 }
 
 void DocEmbedMirror::indexAgain()

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // The engine calls codecs through both its current and its older, deprecated entry points;
@@ -26,8 +27,10 @@ namespace {
 // The engine's own decoder (stb_image, built with its assertions) stops the program on some
 // damaged JPEG data; Qt's readers (libjpeg, libpng) report damage as an error. PNG, JPEG and
 // BMP pictures are therefore decoded by Qt, into 8-bit RGBA; false leaves a picture of
-// another format (TGA, which Qt here does not read) to the engine's codec.
-bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image)
+// another format (TGA, which Qt here does not read) to the engine's codec. A valid `scaled`
+// size has the reader make the picture at that size: libjpeg decodes at a fraction of the
+// size, libpng row by row into the smaller picture, without the whole one in memory.
+bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image, const QSize& scaled = QSize())
 {
     const QByteArray data =
         QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.getPtr()), static_cast<int>(bytes.size()));
@@ -42,6 +45,8 @@ bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    if (scaled.isValid())
+        reader.setScaledSize(scaled);
     const QImage picture = reader.read().convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) {
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "damaged picture: " + reader.errorString().toStdString(),
@@ -177,42 +182,97 @@ namespace {
 // which seldom pass this.
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
-// The whole picture from its start in one buffer, read once; null when the stream ends short
-// of the length it declares.
-Ogre::MemoryDataStreamPtr readWhole(const Ogre::DataStreamPtr& picture)
+bool isJpeg(const std::vector<unsigned char>& head)
 {
-    picture->seek(0);
-    // A stream that does not know its length reads itself in pieces.
-    if (picture->size() == 0)
-        return std::make_shared<Ogre::MemoryDataStream>(picture->getName(), picture, true, true);
-    auto whole = std::make_shared<Ogre::MemoryDataStream>(picture->getName(), picture->size(), true, true);
-    if (picture->read(whole->getPtr(), whole->size()) != whole->size())
-        return {};
-    return whole;
+    return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+// Reads on from where the stream stands into `bytes` until it holds `most` bytes or the stream
+// ends; a stream that does not know its length reads in pieces.
+void readOn(const Ogre::DataStreamPtr& picture, std::vector<unsigned char>& bytes, std::size_t most)
+{
+    constexpr std::size_t kPiece = 1 << 20;
+    while (bytes.size() < most) {
+        const std::size_t had = bytes.size();
+        bytes.resize(std::min(most, had + kPiece));
+        const std::size_t read = picture->read(bytes.data() + had, bytes.size() - had);
+        bytes.resize(had + read);
+        if (read == 0)
+            return;
+    }
+}
+
+// Reads the picture's first bytes, as far as its declared size: a JPEG's frame header may lie
+// behind its metadata, and is looked for as far as metadata may reach, and no further.
+std::vector<unsigned char> readHead(const Ogre::DataStreamPtr& picture, bool mayBeTga)
+{
+    std::vector<unsigned char> read;
+    readOn(picture, read, kHeadBytes);
+    if (read.size() == kHeadBytes && isJpeg(read) && !declaredPictureSize(read.data(), read.size(), mayBeTga))
+        readOn(picture, read, std::size_t(kPictureMetadataBytes));
+    return read;
 }
 
 } // namespace
+
+std::optional<PictureSize> texturePictureSize(const Ogre::DataStreamPtr& picture, const std::string& type)
+{
+    const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
+    const std::vector<unsigned char> read = readHead(picture, mayBeTga);
+    if (!pictureSizeFault(read.data(), read.size(), mayBeTga, kTexturePictureLimits).empty())
+        return std::nullopt;
+    return declaredPictureSize(read.data(), read.size(), mayBeTga);
+}
 
 std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
                                  Ogre::MemoryDataStreamPtr* bytes)
 {
     const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
-    std::vector<unsigned char> head(kHeadBytes);
-    head.resize(picture->read(head.data(), head.size()));
-    std::string fault = pictureSizeFault(head.data(), head.size(), mayBeTga, kTexturePictureLimits);
-    // Only a JPEG whose head declares no size yet is read on; one whose size is refused is not.
-    const bool jpegGoesOn = head.size() == kHeadBytes && head[0] == 0xFF && head[1] == 0xD8 && !picture->eof()
-                            && !declaredPictureSize(head.data(), head.size(), mayBeTga);
-    if ((fault.empty() && !bytes) || (!fault.empty() && !jpegGoesOn))
+    std::vector<unsigned char> read = readHead(picture, mayBeTga);
+    const std::string fault = pictureSizeFault(read.data(), read.size(), mayBeTga, kTexturePictureLimits);
+    if (!fault.empty() || !bytes)
         return fault;
-    // Read whole only now: a picture within the limits for its decoder, or a JPEG whose frame
-    // header lies beyond the first bytes, which the whole picture shows.
-    const Ogre::MemoryDataStreamPtr whole = readWhole(picture);
-    if (!whole)
+    // Only a picture within the limits, and only as far as a picture of its declared size can
+    // reach: a file that runs on past that (a small header on a file of a gigabyte) is never
+    // read whole; its decoder stops at the picture's end, or refuses what it was given.
+    const std::size_t most = std::size_t(maxPictureFileBytes(*declaredPictureSize(read.data(), read.size(), mayBeTga)));
+    const std::size_t length = picture->size();
+    if (length == 0)
+        readOn(picture, read, most);
+    // The head is not read again: the rest is read on behind it, into the buffer it ends up in.
+    const std::size_t want = length == 0 ? read.size() : std::min(length, most);
+    auto whole = std::make_shared<Ogre::MemoryDataStream>(picture->getName(), want, true, true);
+    std::memcpy(whole->getPtr(), read.data(), read.size());
+    const std::size_t rest = want - read.size();
+    if (rest > 0 && picture->read(whole->getPtr() + read.size(), rest) != rest)
         return "a picture stream that ends before its length";
-    if (!fault.empty())
-        fault = pictureSizeFault(whole->getPtr(), whole->size(), mayBeTga, kTexturePictureLimits);
-    if (fault.empty() && bytes)
-        *bytes = whole;
-    return fault;
+    *bytes = whole;
+    return {};
+}
+
+void decodeTexturePicture(const Ogre::MemoryDataStreamPtr& bytes, const std::string& type, Ogre::Image& image)
+{
+    const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
+    const std::optional<PictureSize> declared = declaredPictureSize(bytes->getPtr(), bytes->size(), mayBeTga);
+    if (!declared)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "no picture size declared", "decodeTexturePicture");
+    const PictureSize made = textureSizeOf(*declared);
+    const QSize scaled(int(made.width), int(made.height));
+    if (!decodedByQt(*bytes, image, made.width == declared->width ? QSize() : scaled)) {
+        const Ogre::Codec* codec = Ogre::Codec::getCodec(type);
+        if (!codec)
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "no codec for " + type, "decodeTexturePicture");
+        bytes->seek(0);
+        codec->decode(bytes, Ogre::Any(&image));
+        if (image.getWidth() == Ogre::uint32(declared->width) && image.getHeight() == Ogre::uint32(declared->height))
+            image.resize(Ogre::ushort(made.width), Ogre::ushort(made.height));
+    }
+    // The texture is weighed by the size the header declares: a picture of another size is
+    // another picture than the one weighed.
+    if (image.getWidth() != Ogre::uint32(made.width) || image.getHeight() != Ogre::uint32(made.height))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "a picture of " + std::to_string(image.getWidth()) + " x " + std::to_string(image.getHeight())
+                        + " pixels where its header declares " + std::to_string(declared->width) + " x "
+                        + std::to_string(declared->height),
+                    "decodeTexturePicture");
 }

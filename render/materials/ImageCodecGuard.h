@@ -1,8 +1,12 @@
 #pragma once
 
+#include "foundation/PictureSize.h"
+
 #include <OgreDataStream.h>
+#include <OgreImage.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +41,19 @@ private:
 // when the picture may be decoded by the codec of `type` (a file ending, "tga" the one that
 // has no signature), otherwise why not. Its first bytes are read and checked before the rest:
 // a refused picture is never read whole (but for a JPEG whose metadata passes the first 64
-// KiB). `bytes`, when given, receives the whole picture, read once, if it passed. The stream
-// is then spent.
+// KiB, which is read on for its size as far as metadata may reach). `bytes`, when given,
+// receives the picture, read once, if it passed: at most as many bytes as a picture of its
+// declared size can need (maxPictureFileBytes), so that a file running on past its picture is
+// never read whole. The stream is then spent.
 std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
                                  Ogre::MemoryDataStreamPtr* bytes = nullptr);
+
+// The size the picture declares, read as that check reads it; nothing when the check refuses it.
+std::optional<PictureSize> texturePictureSize(const Ogre::DataStreamPtr& picture, const std::string& type);
+
+// Decodes the bytes of a picture that passed that check into `image`, in 8-bit RGBA for PNG,
+// JPEG and BMP, at the size of the texture made from it (textureSizeOf): a larger picture is
+// made smaller as it is decoded where its reader can (JPEG, PNG), after that where not. Throws
+// the engine's exception for a damaged picture. Needs no engine root for PNG, JPEG and BMP;
+// any thread may run it while the guard lives.
+void decodeTexturePicture(const Ogre::MemoryDataStreamPtr& bytes, const std::string& type, Ogre::Image& image);

@@ -5,6 +5,7 @@
 #include "foundation/Conversions.h"
 #include "foundation/Log.h"
 #include "render/materials/ImageCodecGuard.h"
+#include "render/materials/TextureDecodes.h"
 
 #include <OgreGpuProgramParams.h>
 #include <OgrePass.h>
@@ -15,18 +16,36 @@
 
 namespace {
 
+std::string fileType(const TextureSource& source)
+{
+    const std::string::size_type dot = source.name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : source.name.substr(dot + 1);
+}
+
 // The engine decodes a texture only when it first draws it, and a texture that fails there
 // stays broken in its material: a picture the codecs would refuse is refused now instead.
-bool pictureDecodable(const TextureSource& source)
+// `bytes`, when given, receives the picture.
+bool pictureDecodable(const TextureSource& source, Ogre::MemoryDataStreamPtr* bytes = nullptr)
 {
     const Ogre::DataStreamPtr picture =
         Ogre::ResourceGroupManager::getSingleton().openResource(source.name, source.group, nullptr, false);
-    const std::string::size_type dot = source.name.find_last_of('.');
-    const std::string fault =
-        texturePictureFault(picture, dot == std::string::npos ? std::string() : source.name.substr(dot + 1));
+    const std::string fault = texturePictureFault(picture, fileType(source), bytes);
     if (!fault.empty())
         writeLog("texture %s refused: %s", source.name.c_str(), fault.c_str());
     return fault.empty();
+}
+
+// A picture of the design, decoded now at the size of its texture, or null when it is damaged.
+Ogre::TexturePtr decodedNow(const TextureSource& source, const Ogre::MemoryDataStreamPtr& bytes)
+{
+    Ogre::Image image;
+    try {
+        decodeTexturePicture(bytes, fileType(source), image);
+        return Ogre::TextureManager::getSingleton().loadImage(source.name, source.group, image);
+    } catch (const Ogre::Exception& e) {
+        writeLog("texture %s refused: %s", source.name.c_str(), e.what());
+        return {};
+    }
 }
 
 } // namespace
@@ -43,10 +62,59 @@ Ogre::TexturePtr loadEngineTexture(const QString& textureName)
     // One the manager holds was checked when it was made here, or is decoded by the guarded codecs.
     if (Ogre::TexturePtr made = textures.getByName(source.name, source.group))
         return made;
-    if (!pictureDecodable(source))
+    if (source.group != kEmbedTextureGroup) {
+        // The program's own pictures, loaded by the engine when first drawn, as its material
+        // presets name them too.
+        if (!pictureDecodable(source))
+            return {};
+        textures.createOrRetrieve(source.name, source.group);
+        return textures.getByName(source.name, source.group);
+    }
+    TextureDecodes* decodes = TextureDecodes::installed();
+    if (decodes && (decodes->isDecoding(source.name) || decodes->isRefused(source.name)))
         return {};
-    textures.createOrRetrieve(source.name, source.group);
-    return textures.getByName(source.name, source.group);
+    Ogre::MemoryDataStreamPtr bytes;
+    if (!pictureDecodable(source, &bytes))
+        return {};
+    if (!decodes)
+        return decodedNow(source, bytes);
+    decodes->start(source.group, source.name, bytes, fileType(source));
+    return {};
+}
+
+std::optional<PictureSize> texturePictureSize(const QString& textureName)
+{
+    const TextureSource source = resolveTextureName(textureName);
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (source.isNone() || !groups.resourceGroupExists(source.group) || !groups.resourceExists(source.group, source.name))
+        return std::nullopt;
+    return texturePictureSize(groups.openResource(source.name, source.group, nullptr, false), fileType(source));
+}
+
+void forgetEmbeddedTextures()
+{
+    if (TextureDecodes* decodes = TextureDecodes::installed())
+        decodes->forgetRefused();
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    if (!textures)
+        return;
+    std::vector<Ogre::ResourcePtr> embedded;
+    for (auto it = textures->getResourceIterator(); it.hasMoreElements(); it.moveNext()) {
+        if (it.peekNextValue()->getGroup() == kEmbedTextureGroup)
+            embedded.push_back(it.peekNextValue());
+    }
+    for (const Ogre::ResourcePtr& texture : embedded)
+        textures->remove(texture);
+}
+
+bool engineTextureDecoding(const QString& textureName)
+{
+    // Asked for every material an object binds: nothing to resolve while nothing decodes.
+    const TextureDecodes* decodes = TextureDecodes::installed();
+    if (!decodes || !decodes->anyUnderWay())
+        return false;
+    const TextureSource source = resolveTextureName(textureName);
+    return !source.isNone() && source.group == kEmbedTextureGroup && decodes->isDecoding(source.name);
 }
 
 Ogre::TexturePtr loadDiffuseTexture(const RenderMaterial& material)

@@ -3,6 +3,7 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/Log.h"
 #include "foundation/WeakRef.h"
+#include "render/materials/TextureDecodes.h"
 #include "scene3d/lights/EnvCube3dObject.h"
 
 #include <deque>
@@ -37,6 +38,11 @@ void runOne()
 {
     Queue& q = queue();
     q.posted = false;
+    // A capture keeps what it saw: it waits until the design's pictures have arrived.
+    if (const TextureDecodes* decodes = TextureDecodes::installed(); decodes && decodes->anyUnderWay()) {
+        postRun();
+        return;
+    }
     std::size_t refused = 0;
     while (!q.cubes.empty()) {
         EnvCube3dObject* cube = q.cubes.front().get();

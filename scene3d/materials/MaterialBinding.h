@@ -23,6 +23,8 @@ struct MaterialBinding
     std::vector<Ogre::SubEntity*> parts;
     TargetBinding<EnvReflectMaterial> reflection;
     SignalSaferGroup materialConnections;
+    // A picture the material names was still being decoded: its arrival is listened for.
+    bool awaitsTextures = false;
 };
 
 // A mirrored twin of an engine entity that draws its reflective parts with the environment

@@ -101,6 +101,9 @@ public:
     void applyAllMaterials();
     MaterialBinding& bindingFor(RenderMaterial* material);
     void applyBoundMaterial(RenderMaterial* material);
+    // Writes the material's pictures into its parts again as each arrives that was still being
+    // decoded when they were written; the parts show untextured meanwhile.
+    void awaitTextures(MaterialBinding& binding);
     void applyRenderMaterial(RenderMaterial* material, Ogre::SubEntity* part, const Ogre::MaterialPtr& engineMaterial,
                              Field* field);
     void onMaterialFieldChanged(Field* field, EntityBase* material);

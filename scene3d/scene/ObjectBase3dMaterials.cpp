@@ -5,9 +5,11 @@
 #include "foundation/Conversions.h"
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
+#include "foundation/WeakRef.h"
 #include "render/engine/RenderEngine.h"
 #include "render/materials/EntityColour.h"
 #include "render/materials/RenderMaterialEngine.h"
+#include "render/materials/TextureDecodes.h"
 #include "render/scene/ObjectNodes.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/ViewGlobals.h"
@@ -73,6 +75,26 @@ void setUnitTexture(Ogre::Pass* pass, const char* unit, const Ogre::TexturePtr& 
 {
     if (Ogre::TextureUnitState* state = textureUnit(pass, unit); state && texture)
         state->setTexture(texture);
+}
+
+// The picture a material names, or while it is still being decoded the plain texture its
+// place shows until it arrives (RenderMaterial::setDefaultTextures), not the one named before.
+void setUnitPicture(Ogre::Pass* pass, const char* unit, const QString& picture, const char* meanwhile)
+{
+    Ogre::TexturePtr texture = loadEngineTexture(picture);
+    if (!texture && engineTextureDecoding(picture))
+        texture = loadEngineTexture(QString::fromLatin1(meanwhile));
+    setUnitTexture(pass, unit, texture);
+}
+
+void setDiffusePicture(Ogre::Pass* pass, const RenderMaterial* m)
+{
+    setUnitPicture(pass, "diffuse", m->diffuse(), "inner:white.png");
+}
+
+void setNormalPicture(Ogre::Pass* pass, const RenderMaterial* m)
+{
+    setUnitPicture(pass, "normal_map", m->normalMap(), "inner:unitz.png");
 }
 
 ObjectBase3d::ReflectionCubes& reflectionCubes()
@@ -152,6 +174,29 @@ void ObjectBase3d::applyBoundMaterial(RenderMaterial* material)
         applyRenderMaterial(material, part, part->getMaterial(), nullptr);
     if (material->envReflectMaterial())
         onReflectMaterialChanged(material);
+    awaitTextures(binding);
+}
+
+void ObjectBase3d::awaitTextures(MaterialBinding& binding)
+{
+    RenderMaterial* material = binding.material;
+    if (binding.awaitsTextures
+        || !(engineTextureDecoding(material->diffuse()) || engineTextureDecoding(material->normalMap())))
+        return;
+    binding.awaitsTextures = true;
+    // The picture is written as the material names it when it arrives, not as it named it
+    // when the decode began: a picture the material has let go meanwhile is not applied.
+    binding.materialConnections.connectFunction(
+        TextureDecodes::arrived(), [this, named = WeakRef<RenderMaterial>(material)](const QString& texture) {
+            RenderMaterial* m = named.get();
+            if (!m)
+                return;
+            ClassDefinitionBase& definition = *m->classDefinition();
+            if (texture == m->diffuse())
+                onMaterialFieldChanged(definition.findField("diffuse"), m);
+            if (texture == m->normalMap())
+                onMaterialFieldChanged(definition.findField("normalMap"), m);
+        });
 }
 
 void ObjectBase3d::applyRenderMaterial(RenderMaterial* m, Ogre::SubEntity* part, const Ogre::MaterialPtr& engineMaterial,
@@ -171,9 +216,9 @@ void ObjectBase3d::applyRenderMaterial(RenderMaterial* m, Ogre::SubEntity* part,
     if (affects(field, "color"))
         writeColour(pass, m->color());
     if (affects(field, "diffuse") && !m->diffuse().isEmpty())
-        setUnitTexture(pass, "diffuse", loadDiffuseTexture(*m));
+        setDiffusePicture(pass, m);
     if (affects(field, "normalMap") && !m->normalMap().isEmpty())
-        setUnitTexture(pass, "normal_map", loadNormalTexture(*m));
+        setNormalPicture(pass, m);
     if (deferred && affects(field, "matellic"))
         writeFloats(pass, false, "matellic", {m->matellic()});
     if (deferred && affects(field, "roughness"))
@@ -194,6 +239,7 @@ void ObjectBase3d::onMaterialFieldChanged(Field* field, EntityBase* entity)
     }
     for (Ogre::SubEntity* part : binding.parts)
         setPartQueue(part, material);
+    awaitTextures(binding);
     if (!binding.reflection.target())
         return;
     for (Ogre::SubEntity* part : binding.parts) {
@@ -322,9 +368,9 @@ void ObjectBase3d::applyToReflection(RenderMaterial* m, const Ogre::MaterialPtr&
     if (!pass)
         return;
     if (affects(field, "normalMap") && !m->normalMap().isEmpty())
-        setUnitTexture(pass, "normal_map", loadNormalTexture(*m));
+        setNormalPicture(pass, m);
     if (affects(field, "diffuse") && !m->diffuse().isEmpty())
-        setUnitTexture(pass, "diffuse", loadDiffuseTexture(*m));
+        setDiffusePicture(pass, m);
     if (affects(field, "roughness"))
         writeFloats(pass, false, "roughness", {m->roughness()});
     if (affects(field, "matellic"))

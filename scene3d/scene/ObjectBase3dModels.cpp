@@ -1,8 +1,7 @@
 #include "scene3d/scene/ObjectBase3d.h"
 
-#include "document/contents/FbxObjectEntity.h"
+#include "document/contents/CustomModelParts.h"
 #include "document/materials/RenderMaterial.h"
-#include "document/storage/EmbedFile.h"
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
 #include "render/engine/RenderEngine.h"
@@ -20,7 +19,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
-#include <rapidxml.hpp>
 
 #include <set>
 
@@ -36,54 +34,34 @@ Ogre::Quaternion partOrientation(const Ogre::Vector3& rotate)
     return ry * rz * rx;
 }
 
-// The parts of an embedded part list, or false (logged) when the list cannot be read.
-bool readPartList(const QString& name, std::vector<FbxObjectEntity*>& parts)
-{
-    EmbedFile* file = EmbedFileManager::instance().findFile(name);
-    if (!file) {
-        writeLog("custom model %s: the design holds no such file", name.toLocal8Bit().constData());
-        return false;
-    }
-    QByteArray text = file->data;
-    text.append('\0');
-    rapidxml::xml_document<> document;
-    try {
-        document.parse<0>(text.data());
-    } catch (const rapidxml::parse_error& e) {
-        writeLog("custom model %s: %s", name.toLocal8Bit().constData(), e.what());
-        return false;
-    }
-    rapidxml::xml_node<>* root = document.first_node();
-    if (!root) {
-        writeLog("custom model %s: the part list is empty", name.toLocal8Bit().constData());
-        return false;
-    }
-    loadFbxObjectEntities(parts, root);
-    return true;
-}
-
 // The engine's mesh reader trusts its input: a mesh the design names must be there and pass
-// the check before the reader sees it.
-bool meshesUsable(const std::vector<FbxObjectEntity*>& parts)
+// the check before the reader sees it. A mesh the engine has loaded passed it, and is not read
+// again however many objects show it; a refusal holds for the bytes of that name (names are
+// the digest of the bytes).
+bool meshesUsable(const QStringList& meshes)
 {
+    static std::set<std::string> refused;
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     if (!groups.resourceGroupExists("DocEmbed"))
-        return parts.empty();
-    std::set<std::string> checked;
-    for (FbxObjectEntity* part : parts) {
-        const std::string mesh = part->getRefMesh().toStdString();
-        if (!checked.insert(mesh).second)
-            continue;
+        return meshes.empty();
+    for (const QString& name : meshes) {
+        const std::string mesh = name.toStdString();
         if (!groups.resourceExists("DocEmbed", mesh)) {
             writeLog("custom model: mesh %s is not in the design", mesh.c_str());
             return false;
         }
+        if (refused.count(mesh))
+            return false;
+        const Ogre::MeshPtr loaded = Ogre::MeshManager::getSingleton().getByName(mesh, "DocEmbed");
+        if (loaded && loaded->isLoaded())
+            continue;
         const Ogre::DataStreamPtr stream = groups.openResource(mesh, "DocEmbed", nullptr, false);
         QByteArray bytes(static_cast<int>(stream->size()), Qt::Uninitialized);
         stream->read(bytes.data(), static_cast<size_t>(bytes.size()));
         const std::string fault = meshFileFault(bytes);
         if (!fault.empty()) {
             writeLog("custom model: mesh %s is refused: %s", mesh.c_str(), fault.c_str());
+            refused.insert(mesh);
             return false;
         }
     }
@@ -170,38 +148,38 @@ void ObjectBase3d::loadMetaSceneModel(const QString& path)
 
 bool ObjectBase3d::loadCustomModel(const QString& name)
 {
-    std::vector<FbxObjectEntity*> parts;
     m_modelNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     // A design may name a part list or mesh it does not hold, or a mesh that fails the check.
-    if (!readPartList(name, parts) || !meshesUsable(parts)) {
-        destroyParts(parts);
+    const std::shared_ptr<const CustomModelParts> list = CustomModelParts::read(name);
+    if (!list) {
+        writeLog("custom model %s: the design holds no readable part list of that name", name.toLocal8Bit().constData());
         return false;
     }
+    if (!meshesUsable(list->meshes()))
+        return false;
     sceneNode()->removeChild(m_modelNode);
     Ogre::MaterialPtr base = Ogre::MaterialManager::getSingleton().getByName(
         "objectdefault", Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     std::vector<Ogre::Entity*> loaded;
     MaterialsByName known = materialsByName(materialEntity());
-    for (FbxObjectEntity* part : parts) {
+    for (const CustomModelParts::Part& part : list->parts()) {
         Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(
-            part->getRefMesh().toStdString(), "DocEmbed", Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+            part.mesh.toStdString(), "DocEmbed", Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
             Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
         Ogre::Entity* entity = scene->createEntity(mesh);
         Ogre::SceneNode* node = m_modelNode->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
         node->attachObject(entity);
-        const QString objectName = part->objectName();
         for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
             if (base)
-                bindModelPart(entity->getSubEntity(i), objectName + "_" + QString::number(i), base, false, known);
+                bindModelPart(entity->getSubEntity(i), part.objectName + "_" + QString::number(i), base, false, known);
         }
         loaded.push_back(entity);
-        m_namedNodes.emplace(objectName.toLocal8Bit().toStdString(), node);
-        setNodePosition(node, part->pos());
-        setNodeScale(node, {part->scale().x, part->scale().z, part->scale().y});
-        setNodeOrientation(node, partOrientation(part->rotate()));
+        m_namedNodes.emplace(part.objectName.toLocal8Bit().toStdString(), node);
+        setNodePosition(node, part.pos);
+        setNodeScale(node, {part.scale.x, part.scale.z, part.scale.y});
+        setNodeOrientation(node, partOrientation(part.rotate));
     }
-    destroyParts(parts);
     placeModel();
     addEntities(loaded);
     finishModel();

@@ -101,11 +101,9 @@ void DecorateLineCreateHandler::adaptTextureAspect(HomeDecorateLine& line)
     if (!material)
         return;
     float u = 1;
-    if (Ogre::TexturePtr texture = loadDiffuseTexture(*material)) {
-        texture->load();
-        if (texture->getWidth() > 0)
-            u = static_cast<float>(texture->getHeight()) / static_cast<float>(texture->getWidth());
-    }
+    // From the picture's header: its texture may still be on its way.
+    if (const std::optional<PictureSize> picture = texturePictureSize(material->diffuse()))
+        u = static_cast<float>(picture->height) / static_cast<float>(picture->width);
     material->setUvScale(u, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/scene/NativeMeshObject.h"
 #include "scene3d/tools/DistanceLabel.h"
+#include "scene3d/tools/GizmoPick.h"
 #include "scene3d/tools/GizmoShapes.h"
 
 #include <OgreEntity.h>
@@ -110,24 +111,17 @@ int Scale3DViewHandler::pickPart(const Ogre::Ray& ray, Ogre::Vector3& hit)
 {
     if (!liveResizable())
         return -1;
-    const Ogre::Vector3 v = ViewGlobals::cameraDirection();
-    int taken = -1;
-    for (int part = 0; part < int(m_handles.size()); ++part) {
-        m_handles[part]->setHighlighted(false);
-        if (taken != -1)
-            continue;
-        const auto result = ray.intersects(m_handles[part]->worldBounds());
-        if (!result.first)
-            continue;
-        // A handle whose axis points nearly at the eye could not be dragged sensibly.
-        const Ogre::Vector3 w = m_root->getOrientation() * Axes[part / 2];
-        if (std::abs(v.dotProduct(w)) > 0.95f)
-            continue;
-        taken = part;
-        hit = ray.getPoint(result.second);
+    // Taken as drawn, its edge pixels included, as the rotate rings are.
+    std::vector<GizmoPartHit> hits;
+    for (NativeMeshObject* handle : m_handles) {
+        handle->setHighlighted(false);
+        hits.push_back(gizmoPartHit(ray, *handle));
     }
-    if (taken != -1)
-        m_handles[taken]->setHighlighted(true);
+    const int taken = takenGizmoPart(hits);
+    if (taken == -1)
+        return -1;
+    m_handles[taken]->setHighlighted(true);
+    hit = ray.getPoint(hits[taken].distance);
     return taken;
 }
 
@@ -135,7 +129,17 @@ void Scale3DViewHandler::beginDrag(Ogre::Plane& plane, const Ogre::Vector3& hit)
 {
     m_dragAxis = m_resizable->orientation() * Axes[m_pickedPart / 2];
     const Ogre::Vector3 v = ViewGlobals::cameraDirection();
-    plane.redefine(v.crossProduct(m_dragAxis).crossProduct(m_dragAxis).normalisedCopy(), hit);
+    const float towardsEye = -v.dotProduct(m_dragAxis);
+    if (std::abs(towardsEye) > 0.95f) {
+        // The axis points nearly along the line of sight (a height seen from above), where no
+        // plane through it faces the eye: a drag up the screen brings the handle towards the
+        // eye, by as much as it moves across the screen where the handle is.
+        plane.redefine(-v, hit);
+        m_dragMeasure = ViewGlobals::cameraUp() * (towardsEye > 0 ? 1.0f : -1.0f);
+    } else {
+        plane.redefine(v.crossProduct(m_dragAxis).crossProduct(m_dragAxis).normalisedCopy(), hit);
+        m_dragMeasure = m_dragAxis;
+    }
     m_startPosition = m_resizable->position3d();
     m_startScale = m_resizable->scale3d();
 }
@@ -146,7 +150,7 @@ void Scale3DViewHandler::dragBy(const Ogre::Vector3& displacement, int part)
     if (!resizable)
         return;
     m_draggedPart = part;
-    const float d = m_dragAxis.dotProduct(displacement);
+    const float d = m_dragMeasure.dotProduct(displacement);
     const Ogre::AxisAlignedBox box = resizable->localBox();
     const Ogre::Vector3 z = box.getSize();
     const int k = part / 2;

@@ -45,6 +45,9 @@ private:
     TargetBinding<HomeEntityBase> m_binding;
     std::vector<NativeMeshObject*> m_handles;
     Ogre::Vector3 m_dragAxis = Ogre::Vector3::UNIT_X;
+    // The direction of the drag plane in which a move counts along the axis: the axis itself,
+    // or the screen's up for an axis along the line of sight.
+    Ogre::Vector3 m_dragMeasure = Ogre::Vector3::UNIT_X;
     Ogre::Vector3 m_startPosition = Ogre::Vector3::ZERO;
     Ogre::Vector3 m_startScale = Ogre::Vector3::UNIT_SCALE;
     std::unique_ptr<DistanceLabel> m_label;

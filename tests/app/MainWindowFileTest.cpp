@@ -3,8 +3,10 @@
 #include "document/ZipTestSupport.h"
 #include "document/home/DesignFile.h"
 #include "document/home/EntityHoldings.h"
+#include "document/storage/EmbedFile.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
+#include "foundation/PictureSize.h"
 #include "plan2d/Home2DView.h"
 #include "render/engine/IView3DService.h"
 #include "support/FakeHome.h"
@@ -248,6 +250,23 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         if (embedding.mid(at + 46, 6) == "embed/")
             qToLittleEndian<quint32>(129u * 1024 * 1024, embedding.data() + at + 24);
     }
+    // Pillars each naming a picture of its own, 2048 pixels square, as many as pass the limit:
+    // the headers are all that is weighed.
+    const QByteArray withPictures = [] {
+        ZipArchive archive;
+        QByteArray picturePillars;
+        const std::size_t picture = EntityHoldings::pictureUnits({2048, 2048});
+        for (std::size_t i = 0; i <= DesignFile::kMaxDesignUnits / picture; ++i) {
+            QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x08\0\0\0\x08\0\x08\x06\0\0\0", 29);
+            header += QByteArray::number(quint64(i));
+            const QString name = embedFileName(header, QStringLiteral("png"));
+            archive.addEntry("embed/" + name, header);
+            picturePillars += "<HomePillar><materials><RenderMaterial diffuse=\"embed:" + name.toUtf8()
+                              + "\"/></materials></HomePillar>";
+        }
+        archive.addEntry(QStringLiteral("main.xml"), "<HomeDocument><entities>" + picturePillars + "</entities></HomeDocument>");
+        return archive.toData();
+    }();
     const QString invalid = QStringLiteral("打开文件失败，文件不是有效的设计文档");
     const struct {
         const char* name;
@@ -268,6 +287,8 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         {"/many layers.homx",
          zipWith("<HomeDocument><entities/><layers>" + QByteArray("<l/>").repeated(200000) + "</layers></HomeDocument>"),
          QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计")},
+        {"/many pictures.homx", withPictures,
+         QStringLiteral("打开文件失败：设计中的贴图图片太多或太大，本软件打不开这么大的设计")},
         {"/large embedded files.homx", embedding,
          QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 256 MB，本软件打不开")},
     };

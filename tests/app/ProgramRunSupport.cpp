@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -274,13 +275,13 @@ double blackShare(const QImage& image)
 }
 
 // Starts the program as startServedBy does and waits for the login to let it through: the
-// main window's id, or empty when it did not come within 15 s.
+// main window's id, or empty when it did not come within a minute.
 QString startPastLogin(WebStandIn& standIn, ProgramFolder& program)
 {
     startServedBy(standIn, program);
     QString window;
     const qint64 pid = program.process.processId();
-    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 15000);
+    waitFor([&] { return !(window = viewableWindow("Domivo", pid)).isEmpty(); }, 60000);
     return window;
 }
 
@@ -459,4 +460,24 @@ bool askForSize(const QString& window, const QSize& size)
     XResizeWindow(x.display, windowId(window), unsigned(size.width()), unsigned(size.height()));
     XSync(x.display, False);
     return true;
+}
+
+QRect framedRect(const QString& window)
+{
+    const QRect client = screenRect(window);
+    XConnection x;
+    if (!x.display)
+        return client;
+    const QByteArray bytes = windowProperty(x.display, windowId(window), "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (bytes.size() != int(4 * sizeof(long)))
+        return client;
+    const long* extents = reinterpret_cast<const long*>(bytes.constData());
+    // Left, right, top, bottom.
+    return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+bool askWindowManagerToMinimise(const QString& window)
+{
+    XConnection x;
+    return x.display && sendToRoot(x.display, windowId(window), "WM_CHANGE_STATE", {IconicState});
 }

@@ -80,11 +80,12 @@ QPoint windowPosition(const QString& title);
 // windows on the shared server, and a grab of a window they cover shows theirs.
 class PrivateXServer {
 public:
-    PrivateXServer() : m_previous(qgetenv("DISPLAY"))
+    explicit PrivateXServer(const QSize& screen = QSize(1280, 1024)) : m_previous(qgetenv("DISPLAY"))
     {
         // Without -noreset the server resets whenever its last client leaves, and a client that
         // comes during the reset (the window manager, after a probe) fails to open the display.
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+        const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp", "-noreset"});
         if (!m_server.waitForStarted(5000))
             return;
         QByteArray number;
@@ -169,7 +170,7 @@ bool closeWindow(const QString& window);
 double blackShare(const QImage& image);
 
 // Starts the program as startServedBy does and waits for the login to let it through: the
-// main window's id, or empty when it did not come within 15 s.
+// main window's id, or empty when it did not come within a minute.
 QString startPastLogin(WebStandIn& standIn, ProgramFolder& program);
 
 // Windows under a window manager, which puts each top-level window into a frame of its own:
@@ -191,3 +192,8 @@ bool askWindowManagerToClose(const QString& window);
 // Asks for a new size of the client, as a drag of the frame's edge does; the window manager
 // decides what it gets.
 bool askForSize(const QString& window, const QSize& size);
+// The client's rectangle on the screen with the frame the window manager draws around it
+// (_NET_FRAME_EXTENTS); the client's own rectangle while the frame is not known.
+QRect framedRect(const QString& window);
+// Asks the window manager to minimise the window, as its minimise button does.
+bool askWindowManagerToMinimise(const QString& window);

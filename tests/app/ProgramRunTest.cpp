@@ -19,7 +19,7 @@ TEST(ProgramRun, FreshFolderGetsItsStateFolderBeforeTheFirstLogLine)
     QFile::remove(program.path("/fversion.dat"));
     program.start("offscreen", "C");
     const QString log = program.path("/appState/log.txt");
-    EXPECT_TRUE(waitFor([&] { return readFileBytes(log).startsWith("app is start\r\n"); }, 15000))
+    EXPECT_TRUE(waitFor([&] { return readFileBytes(log).startsWith("app is start\r\n"); }, 60000))
         << readFileBytes(log).toStdString();
 }
 
@@ -38,7 +38,7 @@ TEST(ProgramRun, WorkFilesAnEarlierRunLeftAreGoneOnceItStarts)
     ASSERT_TRUE(writeFileBytes("/home/u/设计/一室.homx", program.path("/appState/recent.txt")));
     program.start("offscreen");
     const QString log = program.path("/appState/log.txt");
-    ASSERT_TRUE(waitFor([&] { return readFileBytes(log).contains("app is start"); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return readFileBytes(log).contains("app is start"); }, 60000));
     for (const QString& file : leftovers)
         EXPECT_FALSE(QFile::exists(program.path(file))) << file.toStdString();
     EXPECT_EQ(readFileBytes(program.path("/appState/recent.txt")), QByteArray("/home/u/设计/一室.homx"));
@@ -54,7 +54,7 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
     const QString window = startPastLogin(standIn, program);
-    ASSERT_FALSE(window.isEmpty()) << "no window titled Domivo within 15 s";
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Domivo within a minute";
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-after-login.png");
@@ -94,13 +94,13 @@ TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram
     startServedBy(standIn, program);
     QString login;
     ASSERT_TRUE(waitFor([&] { return !(login = viewableWindow(QStringLiteral("用户登录"), program.process.processId())).isEmpty(); },
-                        15000));
+                        60000));
     bool asked = false;
     ASSERT_TRUE(waitFor([&] {
         for (const QJsonObject& request : standIn.requests())
             asked = asked || request.value("path").toString().startsWith("/v2/get_login_qr.ashx");
         return asked;
-    }, 5000));
+    }, 60000));
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-login-waiting.png");
@@ -110,7 +110,7 @@ TEST(ProgramRun, ASlowLoginCodeLeavesAPaintedLoginWindowWhoseCloseEndsTheProgram
     EXPECT_GT(distinctColours(waiting), 3) << "no text in the window; see " << shot.toStdString();
 
     ASSERT_TRUE(closeWindow(login));
-    ASSERT_TRUE(program.process.waitForFinished(5000)) << "still running 5 s after the login window closed";
+    ASSERT_TRUE(program.process.waitForFinished(60000)) << "still running a minute after the login window closed";
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
 }
@@ -133,19 +133,19 @@ TEST(ProgramRun, YesToAnUpdateThatTheLauncherCannotMakeLeavesTheProgramRunning)
     const qint64 pid = program.process.processId();
 
     QString question;
-    ASSERT_TRUE(waitFor([&] { return !(question = viewableWindow(QStringLiteral("检查新版本"), pid)).isEmpty(); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return !(question = viewableWindow(QStringLiteral("检查新版本"), pid)).isEmpty(); }, 60000))
         << "the program did not ask about the update";
     ASSERT_TRUE(pressKeyInWindow(question, XK_Return)); // its first button, "Yes"
-    ASSERT_TRUE(waitFor([&] { return !isViewable(question); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !isViewable(question); }, 60000));
 
     QString note;
-    ASSERT_TRUE(waitFor([&] { return !(note = viewableWindow(QStringLiteral("检查新版本"))).isEmpty(); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return !(note = viewableWindow(QStringLiteral("检查新版本"))).isEmpty(); }, 60000))
         << "the launcher said nothing";
     EXPECT_FALSE(isWindowOf(note, pid)) << "the note is the launcher's";
     EXPECT_FALSE(program.process.waitForFinished(0)) << "the program ended before any update was under way";
     ASSERT_TRUE(closeWindow(note));
 
-    EXPECT_TRUE(waitFor([&] { return !viewableWindow("Domivo", pid).isEmpty(); }, 15000))
+    EXPECT_TRUE(waitFor([&] { return !viewableWindow("Domivo", pid).isEmpty(); }, 60000))
         << "no main window once the launcher had updated nothing";
     EXPECT_FALSE(program.process.waitForFinished(0));
 }
@@ -163,7 +163,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
         QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
     const QString domivo = startPastLogin(standIn, program);
-    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within 15 s";
+    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     const QString log = program.path("/appState/log.txt");
@@ -185,10 +185,10 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
                                  artefacts + "/domivo-3d-label.png"});
     EXPECT_GT(distinctColours(QImage(artefacts + "/domivo-3d-label.png").convertToFormat(QImage::Format_RGB32)), 3)
         << "no text where the label stands";
-    EXPECT_TRUE(waitFor([&] { return !isViewable(label); }, 3000)) << "the label still shows 3 s after the click";
+    EXPECT_TRUE(waitFor([&] { return !isViewable(label); }, 60000)) << "the label still shows a minute after the click";
     const QRegularExpression opened(R"(render window opened in native window (\d+), (\d+) x (\d+))");
     QRegularExpressionMatch match;
-    ASSERT_TRUE(waitFor([&] { return (match = opened.match(QString::fromUtf8(readFileBytes(log)))).hasMatch(); }, 3000))
+    ASSERT_TRUE(waitFor([&] { return (match = opened.match(QString::fromUtf8(readFileBytes(log)))).hasMatch(); }, 60000))
         << readFileBytes(log).toStdString();
     const QString inner = "0x" + QString::number(match.captured(1).toULong(), 16);
     ASSERT_TRUE(isViewable(inner));
@@ -203,8 +203,8 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     // 2D+3D: the frame becomes a window of its own around the same native window.
     ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
     QString detached;
-    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow(QStringLiteral("3D视图"), program.process.processId())).isEmpty(); }, 5000));
-    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow(QStringLiteral("3D视图"), program.process.processId())).isEmpty(); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 60000));
     // Where there is no room beside the main window, the detached window is kept whole on the
     // screen and shares it with the main window, whose view buttons stay within reach.
     EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(screenRect(detached)));
@@ -221,14 +221,14 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
 
     // And back into the main window.
     ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
-    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 60000));
     EXPECT_TRUE(viewableWindow(QStringLiteral("3D视图"), program.process.processId()).isEmpty());
     EXPECT_GT(distinctColours(settledGrab(inner, artefacts + "/domivo-3d-view-again.png")), 20);
 
     // Closing ends the render window before its native window: the program exits cleanly.
     const QRect main = screenRect(domivo);
     ASSERT_TRUE(clickInWindow(domivo, main.width() - 15, 13));
-    ASSERT_TRUE(program.process.waitForFinished(15000)) << "still running after the close button";
+    ASSERT_TRUE(program.process.waitForFinished(60000)) << "still running after the close button";
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
 }

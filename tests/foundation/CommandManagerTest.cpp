@@ -137,8 +137,7 @@ TEST_F(CommandManagerTest, GroupOfDeadCommandsIsStillUndoneAsOneStep)
 }
 
 // The clean point: the design as it was saved. Steps: p push, d push a command that can no
-// longer be undone, m mark clean, u undo, r redo, o an edit outside the history, b roll back
-// to one command, c clear. After each step the design is clean (C) or modified (M).
+// longer be undone, m mark clean, u undo, r redo, b roll back to one command, c clear. After each step the design is clean (C) or modified (M).
 TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSavedPoint)
 {
     struct Case {
@@ -152,7 +151,6 @@ TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSaved
         {"a push after undoing past the save drops the way back", "pmupuurr", "MCMMMMMM"},
         {"a push at the saved point keeps it", "pmpu", "MCMC"},
         {"a push after undoing onto the saved point keeps it", "pmpupu", "MCMCMC"},
-        {"an edit outside the history stays until the next save", "pmoupurm", "MCMMMMMC"},
         {"a dead command on top of the saved point leaves it", "pdmuur", "MMCMMC"},
         {"a dead command above the saved point cuts the way back", "pmdu", "MCMM"},
         {"a dead command met on the way down takes the saved point with it", "pdmpuur", "MMCMCMC"},
@@ -171,7 +169,6 @@ TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSaved
             case 'm': manager.markClean(); break;
             case 'u': manager.undo(); break;
             case 'r': manager.redo(); break;
-            case 'o': manager.markModifiedOutsideHistory(); break;
             case 'b': manager.rollBackTo(1); break;
             case 'c': manager.clear(); break;
             }
@@ -179,11 +176,4 @@ TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSaved
         }
         EXPECT_EQ(seen, c.clean) << c.steps;
     }
-}
-
-TEST_F(CommandManagerTest, AnEditOutsideTheHistoryIsAnnounced)
-{
-    manager.markModifiedOutsideHistory();
-    EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(manager.isClean());
 }

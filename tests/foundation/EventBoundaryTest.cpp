@@ -1,6 +1,7 @@
 #include "RecordingCommand.h"
 #include "TempAppDir.h"
 
+#include "foundation/ChangeGate.h"
 #include "foundation/CommandManager.h"
 #include "foundation/EventBoundary.h"
 #include "foundation/MultipleCommand.h"
@@ -219,4 +220,78 @@ TEST_F(EventBoundaryTest, MultipleCommandIsUndoneAndRedoneWholeOrNotAtAll)
         EXPECT_THROW(c.failUndo ? group.undo() : group.redo(), std::runtime_error);
         EXPECT_EQ(journal, c.expected);
     }
+}
+
+namespace {
+
+// A gate that admits a design while its value stays within a bound, as the document's
+// weight admits one its file can hold.
+class BoundGate {
+public:
+    BoundGate(const int& value, int bound)
+    {
+        ChangeGate::set([&value, bound, this] {
+            ++asked;
+            return value <= bound;
+        });
+    }
+    ~BoundGate() { ChangeGate::set({}); }
+    BoundGate(const BoundGate&) = delete;
+    BoundGate& operator=(const BoundGate&) = delete;
+
+    int asked = 0;
+};
+
+} // namespace
+
+// What must never happen: a change the gate refuses staying in the design, or leaving a step
+// in the undo list, or an entry that changed nothing paying for the gate.
+TEST_F(EventBoundaryTest, AChangeTheGateRefusesIsTakenBackWhereItWasMade)
+{
+    int value = 1;
+    BoundGate gate(value, 3);
+    commands.push(new SetValueCommand(value, 2));
+    const int asked = gate.asked;
+    EXPECT_TRUE(EventBoundary::run("hover", [] {}));
+    EXPECT_EQ(gate.asked, asked) << "an entry that changed nothing asks nothing";
+
+    int steps = 0;
+    EventBoundary::Recovery recovery([&] { ++steps; });
+    testing::internal::CaptureStderr();
+    const bool kept = EventBoundary::run("pillar tool click", [&] {
+        commands.push(new SetValueCommand(value, 3));
+        commands.push(new SetValueCommand(value, 4));
+    });
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(kept);
+    EXPECT_NE(log.find("pillar tool click: refused"), std::string::npos) << log;
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(commands.undoCount(), 1);
+    EXPECT_EQ(steps, 1) << "the tool ends as after a failure";
+
+    EXPECT_TRUE(EventBoundary::run("pillar tool click", [&] { commands.push(new SetValueCommand(value, 3)); }));
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(commands.undoCount(), 2);
+}
+
+// Undo and redo take the design to states that were admitted once; one made past the bound
+// behind the editor's back is still kept from coming back.
+TEST_F(EventBoundaryTest, AnUndoOrRedoTheGateRefusesLeavesTheCommandWhereItWas)
+{
+    int value = 5;
+    int outside = 0;
+    commands.push(new SetValueCommand(value, 2)); // a removal: 5 down to 2
+    commands.push(new SetValueCommand(outside, 1));
+    commands.undo();
+    BoundGate gate(value, 3);
+    int changes = 0;
+    commands.changed.connect([&] { ++changes; });
+
+    commands.undo(); // would bring back 5
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(commands.undoCount(), 1);
+    EXPECT_EQ(changes, 1);
+    commands.redo(); // the other command, which the bound does not see
+    EXPECT_EQ(outside, 1);
+    EXPECT_EQ(commands.undoCount(), 2);
 }

@@ -4,6 +4,7 @@
 
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
+#include "document/contents/TextLayout.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
@@ -136,16 +137,17 @@ TEST_F(EntityItemsTest, TextFontAndTurnAboutItsCorner)
     HomeText* text = addText({1, 2}, QStringLiteral("卧室"), 1);
     auto* item = itemOf<QHomeTextGraphicsItem>(scene(), text);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->textItem()->font().pixelSize(), 70);
-    EXPECT_EQ(item->textItem()->text(), QStringLiteral("卧室"));
-    EXPECT_EQ(item->textItem()->brush().color(), text->color());
+    EXPECT_EQ(text->layout().font().pixelSize(), 70);
+    EXPECT_EQ(text->layout().text(), QStringLiteral("卧室"));
+    EXPECT_EQ(item->textItem()->boundingRect(), text->layout().drawnRect());
 
     text->setScalarField("fontSize", 0.5f);
     text->setText(QStringLiteral("书房"));
-    EXPECT_EQ(item->textItem()->font().pixelSize(), 35);
-    EXPECT_EQ(item->textItem()->text(), QStringLiteral("书房"));
+    EXPECT_EQ(text->layout().font().pixelSize(), 35);
+    EXPECT_EQ(text->layout().text(), QStringLiteral("书房"));
+    EXPECT_EQ(item->textItem()->boundingRect(), text->layout().drawnRect()) << "the new size is the item's";
 
-    const QFontMetrics metrics(item->textItem()->font());
+    const QFontMetrics metrics(text->layout().font());
     const qreal h = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AAA")).height();
     text->setRotation(90);
     // The bottom-left corner of the first line's box stays at the text's position.
@@ -156,6 +158,35 @@ TEST_F(EntityItemsTest, TextFontAndTurnAboutItsCorner)
     const QPointF along = item->sceneTransform().map(QPointF(10, h));
     EXPECT_NEAR(along.x(), 70, 1e-6);
     EXPECT_NEAR(along.y(), 150, 1e-6);
+}
+
+// The text is laid out once per change of its text or font, and drawn from that layout at
+// every repaint, in its colour.
+TEST_F(EntityItemsTest, TextIsLaidOutOncePerChange)
+{
+    HomeText* text = addText({1, 1}, QStringLiteral("卧室"), 0.5f);
+    ASSERT_NE(itemOf<QHomeTextGraphicsItem>(scene(), text), nullptr);
+    const std::size_t before = TextLayout::made();
+    driver->grab();
+    driver->grab();
+    EXPECT_EQ(TextLayout::made(), before) << "repaints";
+    text->setText(QStringLiteral("书房\n厨房"));
+    EXPECT_EQ(TextLayout::made(), before + 1) << "a new text";
+    text->setScalarField("fontSize", 0.4f);
+    EXPECT_EQ(TextLayout::made(), before + 2) << "a new font size";
+    ClassDefinitionBase::Field* colour = text->classDefinition()->findField("color");
+    colour->value<QColor>(text) = QColor(255, 0, 0);
+    text->fieldChanged.emit(colour, text);
+    text->setPosition({2, 2});
+    text->setRotation(30);
+    driver->grab();
+    EXPECT_EQ(TextLayout::made(), before + 2) << "colour, place and turn";
+    const QImage picture = driver->grab();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            red += qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) < 60;
+    EXPECT_GT(red, 20) << "drawn in its colour";
 }
 
 TEST_F(EntityItemsTest, PillarAndLampsAreCentredOnTheirPositions)

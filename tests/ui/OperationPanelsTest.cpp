@@ -203,11 +203,13 @@ using LampPanels = ::testing::Types<LampPanelCase<QLampLightOp3d, HomeLampLight>
                                     LampPanelCase<QPointLightOp3d, HomePointLight>>;
 TYPED_TEST_SUITE(LampPanelTest, LampPanels);
 
-TYPED_TEST(LampPanelTest, TheSwitchMarksTheDesignModifiedWithoutAnUndoStep)
+// The switch is saved with the design: each click is one undo step, which takes back that
+// switch and nothing before it.
+TYPED_TEST(LampPanelTest, EachSwitchIsOneUndoStepThatTakesBackExactlyIt)
 {
     int undone = 0;
     this->commands.push(new CountedCommand(&undone));
-    const int changesBefore = this->historyChanges;
+    this->commands.markClean();
     int fieldSignals = 0;
     this->lamp->fieldChanged.connect([&](EntityBase::Field* field, EntityBase*) {
         if (field->name == std::string("isClosed"))
@@ -218,16 +220,20 @@ TYPED_TEST(LampPanelTest, TheSwitchMarksTheDesignModifiedWithoutAnUndoStep)
     this->clickSwitch();
     EXPECT_TRUE(this->lamp->isClosed());
     EXPECT_EQ(fieldSignals, 1);
-    EXPECT_EQ(this->historyChanges, changesBefore + 1) << "closing the design must ask before losing the switch";
+    EXPECT_FALSE(this->commands.isClean()) << "closing the design must ask before losing the switch";
     this->clickSwitch();
     EXPECT_FALSE(this->lamp->isClosed());
-    EXPECT_EQ(this->historyChanges, changesBefore + 2);
-    this->clickSwitch();
-    EXPECT_EQ(this->commands.undoCount(), 1);
+    EXPECT_EQ(this->commands.undoCount(), 3);
 
     this->commands.undo();
-    EXPECT_EQ(undone, 1) << "undo takes back the edit before the switch";
-    EXPECT_TRUE(this->lamp->isClosed()) << "undo does not revert the switch";
+    EXPECT_TRUE(this->lamp->isClosed());
+    this->commands.undo();
+    EXPECT_FALSE(this->lamp->isClosed());
+    EXPECT_EQ(fieldSignals, 4) << "the lamp's light follows each undo";
+    EXPECT_EQ(undone, 0) << "the edit before the switches is left alone";
+    EXPECT_TRUE(this->commands.isClean());
+    this->commands.redo();
+    EXPECT_TRUE(this->lamp->isClosed());
 }
 
 TYPED_TEST(LampPanelTest, WithoutALampTheSwitchDoesNothing)

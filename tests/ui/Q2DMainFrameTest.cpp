@@ -4,11 +4,13 @@
 #include "plan2d/Home2DView.h"
 #include "plan2d/IViewService2D.h"
 #include "ui/Q2DMainFrame.h"
+#include "ui/QLayerManager.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/QWallOpWidget.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
+#include "ui_QLayerManager.h"
 
 #include <QPointer>
 #include <QSplitter>
@@ -48,6 +50,34 @@ TEST_F(WorkAreaTest, ShowsTheSymbolBrowserInTheRegisteredContainer)
     EXPECT_EQ(container->panel(), &other);
     EXPECT_EQ(frame->findChild<Home2DView*>(QStringLiteral("_view")), frame->view());
     EXPECT_EQ(viewService.view(), frame->view());
+}
+
+// "图层" puts the layers where the library was; the library used to come back only with
+// "家具物件", which also switches the tool. The layers' own button brings it back as it was.
+TEST_F(WorkAreaTest, TheLayersGiveTheLibraryBackThroughTheirOwnButton)
+{
+    frame->show();
+    frame->resize(1200, 800);
+    QApplication::processEvents();
+    const QOperationPanel* container = frame->operationContainer();
+    const bool objectTool = tools()->form()._btnAddObj->isChecked();
+    tools()->form()._btnLayers->click();
+    QLayerManager* layers = QLayerManager::instance();
+    ASSERT_EQ(container->panel(), layers);
+    QAbstractButton* back = layers->form()->_btnBackToLibrary;
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_EQ(back->text(), QStringLiteral("返回图库"));
+    EXPECT_TRUE(layers->rect().contains(back->geometry())) << "the button lies outside the panel";
+    ASSERT_TRUE(keepArtefact(layers->grab().toImage(), QStringLiteral("ui_layers_in_the_plan_panel.png")));
+
+    back->click();
+    EXPECT_EQ(container->panel(), QSymbolBrowser::instance());
+    EXPECT_TRUE(QSymbolBrowser::instance()->isVisible());
+    EXPECT_EQ(tools()->form()._btnAddObj->isChecked(), objectTool) << "the tool stays as it was";
+
+    // In 3D the layers take no place of the library: no button for it.
+    layers->setMode3D(true);
+    EXPECT_TRUE(back->isHidden());
 }
 
 TEST_F(WorkAreaTest, ResizingKeepsTheStripHeightAndTheSplitterBelowIt)

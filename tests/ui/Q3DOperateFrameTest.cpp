@@ -62,7 +62,7 @@ TEST_F(Q3DOperateFrameTest, SwitchingBackAndForthStartsOnceHalfASecondAfterTheFi
     EXPECT_FALSE(engineEnabled());
     showMode(true);
     EXPECT_LE(frame->startTimer().remainingTime(), 300 + 20) << "the second show restarted the wait";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !startTimes.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !startTimes.empty(); }, 60000));
     EXPECT_GE(startTimes.front(), Q3DOperateFrame::StartDelayMs);
     EXPECT_TRUE(engineEnabled());
     EXPECT_TRUE(frame->initialisingLabel()->isHidden());
@@ -78,7 +78,7 @@ TEST_F(Q3DOperateFrameTest, HidingBeforeTheDelayStillStartsAndLeavesTheEngineDis
 {
     showMode(true);
     showMode(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !startTimes.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !startTimes.empty(); }, 60000));
     EXPECT_EQ(startTimes.size(), 1u);
     EXPECT_FALSE(engineEnabled());
 }
@@ -87,9 +87,9 @@ TEST_F(Q3DOperateFrameTest, AFailedStartShowsTheErrorBoxOnceAndHidesTheLabel)
 {
     startSucceeds = false;
     {
-        MessageBoxAnswer answer(3000);
+        MessageBoxAnswer answer(60000);
         showMode(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen().shown; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen().shown; }, 60000));
         EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
         EXPECT_EQ(answer.seen().title, QStringLiteral("错误"));
         EXPECT_EQ(answer.seen().text,

@@ -579,7 +579,7 @@ TEST_F(Q3dOpWidgetTest, CubesTakeTheSmallestFreeNumberAndOneUndoRemovesACreation
     EXPECT_EQ(cubes[1]->name(), QStringLiteral("环境反射 3"));
 }
 
-TEST_F(Q3dOpWidgetTest, HideAndShowReachEveryLiveCubeMarkTheDesignModifiedAndAddNoUndoStep)
+TEST_F(Q3dOpWidgetTest, HideAndShowReachEveryLiveCubeAndLeaveTheHistoryAlone)
 {
     int historyChanges = 0;
     SignalSaferGroup listening;
@@ -601,7 +601,7 @@ TEST_F(Q3dOpWidgetTest, HideAndShowReachEveryLiveCubeMarkTheDesignModifiedAndAdd
     EXPECT_TRUE(cubes[1]->isVisible(true));
     EXPECT_FALSE(form()._btnEnvCube->isChecked());
     EXPECT_EQ(commands.undoCount(), undoSteps);
-    EXPECT_GE(historyChanges, 1) << "closing would not ask to save";
+    EXPECT_EQ(historyChanges, 0) << "what the spheres show is not saved: the design stays unmarked";
 
     choose(toolbar->envCubeMenu(), "隐藏");
     EXPECT_FALSE(cubes[0]->isVisible(true));

@@ -357,22 +357,29 @@ TEST(ShippedHelp, PagesNameTheRealGesturesAndOutcomes)
         {"7_view3d.htm", {"按住 Alt 键再按住鼠标中键拖动：旋转视角", "按住鼠标中键拖动：平移", "选取对象"}, {"按住鼠标拖动旋转"}},
         {"8_setting.htm", {"不勾选时按住 Alt 键用中键拖动旋转视角"}, {"而不是左键"}},
         {"6_layer.htm", {"眼睛"}, {"勾选"}},
+        // Once the layers take the library's place, only their button brings it back.
+        {"6_layer.htm", {"“返回图库”", "左侧面板重新显示图库"}, {}},
+        {"1_start.htm", {"“返回图库”"}, {}},
         {"10_export.htm", {"文字、尺寸标注、区域、吊顶、灯具和电路不导出"}, {"标注都会保留"}},
         {"4.5_text_rule.htm",
          {"标尺寸", "只单击空白处不会画出任何尺寸", "按空格键切换", "物件间距", "物体长宽", "画出的每个尺寸都是一步操作，可以撤销"},
          {"不记入撤销"}},
         {"3_door.htm", {"按空格键切换开门的方向", "按 Alt 键"}, {"跟随鼠标"}},
         // A window manager may take Alt and a drag for itself; the right button then turns.
-        {"7_view3d.htm", {"窗口管理器", "勾选“鼠标右键旋转视角”，改用右键拖动旋转视角"}, {}},
+        // Under openbox Alt and the middle button put the window behind the others.
+        {"7_view3d.htm", {"窗口管理器", "勾选“鼠标右键旋转视角”，改用右键拖动旋转视角", "放到其他窗口后面"},
+         {"而是拖动了整个窗口"}},
         {"8_setting.htm", {"窗口管理器占用了 Alt 键加鼠标拖动时，请勾选此项"}, {}},
         {"7.1_wiring.htm",
          {"“强电布线”", "“配电箱”", "“电路面板”", "“选取布线”", "按 Esc 键结束", "按空格键在五种面板样式之间切换",
           "单击放下一个后工具结束", "“墙上位置”", "单位是毫米", "按 Delete 键删除"},
          {"樯"}},
+        // The point gestures with Shift, which window managers leave to the window; the
+        // question as the program closes.
         {"7.2_moulding.htm",
          {"“石膏线”", "“踢脚线”", "“编辑轮廓”", "“编辑装饰线轮廓”", "“应用”", "“取消”", "Ctrl+Z", "按 Delete 键删除选中的点",
-          "落地的门洞自动断开"},
-         {}},
+          "落地的门洞自动断开", "按住 Shift 键在一个点上按下并拖动", "窗口管理器", "关闭程序时"},
+         {"按住 Alt 键单击一个点"}},
         {"7.3_sun.htm", {"“环境光参数”", "太阳光颜色", "太阳光方向", "环境光颜色", "太阳光亮度", "“照射方向”", "“实时阴影”"}, {}},
         {"7.4_reflection.htm", {"“创建”", "“隐藏”", "“显示”", "“环境反射 1”", "离地 1.5 米", "勾选“环境反射”", "“反射颜色”"}, {}},
         {"7.5_model.htm",

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,6 +29,18 @@ QImage iconPicture(const QIcon& icon)
 QImage resourcePicture(const char* name)
 {
     return iconPicture(QIcon(QStringLiteral(":/icon/Resources/") + QLatin1String(name)));
+}
+
+// The contrast ratio of two colours, from their relative luminance (WCAG 2).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -309,29 +323,75 @@ TEST_F(LayerManagerTest, SelectingALayerSwitchesTheToolAndSelectsExactlyItsObjec
     EXPECT_EQ(editor->selectedEntities(), (std::vector<HomeEntityBase*>{a, b}));
 }
 
-TEST_F(LayerManagerTest, PutInMovesThePlanSelectionIntoTheLayerAndLeavesVisibility)
+// An entity shows in each view exactly when its layer does, whatever changed its layer: put
+// into a hidden layer it hides and leaves the selection, and undo and redo move it back into
+// sight and out again. A door is part of its wall: it stays on the wall's layer.
+TEST_F(LayerManagerTest, PutInMakesTheSelectionShowAsItsNewLayerInEveryViewThroughUndoAndRedo)
 {
     HomePillar* a = pillarOn(0, {1, 1});
     HomePillar* b = pillarOn(0, {2, 2});
+    HomeWall* wall = addWall({0, 4}, {4, 4});
+    HomeDoor* door = addDoor(wall, 1);
     choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
+    manager->setMode3D(true);
+    choose(layer(1), QStringLiteral("隐藏(3D)"));
+    manager->setMode3D(false);
 
     choose(layer(4), QStringLiteral("把选择的对象放入图层(2D平面图)"));
     EXPECT_EQ(a->layerId(), 0) << "nothing selected, nothing moves";
-    EXPECT_EQ(b->layerId(), 0);
+    EXPECT_EQ(commands.undoCount(), 0);
 
-    editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false);
+    editor->selectEntities(std::vector<HomeEntityBase*>{a, b, door}, false);
     choose(layer(4), QStringLiteral("把选择的对象放入图层(2D平面图)"));
     EXPECT_EQ(a->layerId(), 4);
     EXPECT_EQ(b->layerId(), 4);
-    EXPECT_TRUE(a->isVisible(false)) << "visible until the layer is hidden again";
-
-    choose(layer(4), QStringLiteral("隐藏(2D平面图)"));
+    EXPECT_EQ(door->layerId(), -1) << "a door lies on its wall's layer";
     EXPECT_FALSE(a->isVisible(false));
+    EXPECT_TRUE(a->isVisible(true));
+    EXPECT_EQ(editor->selectedEntities(), std::vector<HomeEntityBase*>{door}) << "the hidden pillars stay selected";
+
+    commands.undo();
+    EXPECT_EQ(a->layerId(), 0);
+    EXPECT_TRUE(a->isVisible(false)) << "back on a shown layer, the pillar is still hidden";
+    EXPECT_TRUE(b->isVisible(false));
+    commands.redo();
+    EXPECT_FALSE(a->isVisible(false));
+    EXPECT_FALSE(b->isVisible(false));
+
+    // Into a layer hidden in the other view only: each view follows its own flag.
+    editor->selectEntities(std::vector<HomeEntityBase*>{wall}, false);
+    choose(layer(1), QStringLiteral("把选择的对象放入图层(2D平面图)"));
+    EXPECT_TRUE(wall->isVisible(false));
+    EXPECT_FALSE(wall->isVisible(true));
+    commands.undo();
+    EXPECT_TRUE(wall->isVisible(true));
+
+    // Showing the layer shows what is on it now.
+    choose(layer(4), QStringLiteral("显示(2D平面图)"));
+    EXPECT_TRUE(a->isVisible(false));
 
     // In 3D what moves is the 3D selection, not the plan's: with nothing selected there, nothing.
     manager->setMode3D(true);
     choose(layer(100), QStringLiteral("把选择的对象放入图层(3D)"));
     EXPECT_EQ(a->layerId(), 4);
+}
+
+// A sub-layer's name is what tells it from the others: a name left empty, or only spaces, is
+// taken back, and the layer keeps its own.
+TEST_F(LayerManagerTest, ARenameToAnEmptyNameIsTakenBack)
+{
+    choose(layer(1), QStringLiteral("新建子图层"));
+    HomeDesignLayer* sub = layer(1)->children().front();
+    QTreeWidgetItem* item = itemOf(sub);
+    const int steps = commands.undoCount();
+    for (const QString& typed : {QString(), QStringLiteral("   ")}) {
+        item->setText(0, typed);
+        EXPECT_EQ(sub->title(), QStringLiteral("新图层"));
+        EXPECT_EQ(item->text(0), QStringLiteral("新图层"));
+        EXPECT_EQ(commands.undoCount(), steps);
+    }
+    item->setText(0, QStringLiteral(" 卧室 "));
+    EXPECT_EQ(sub->title(), QStringLiteral(" 卧室 "));
 }
 
 TEST_F(LayerManagerTest, NewSubLayerIsEditableAndItsRenameIsStored)
@@ -560,4 +620,60 @@ TEST_F(LayerManagerTest, EveryIconShowsItsLayersStateForTheView)
     click(itemOf(sub), QLayerManager::kIconColumn);
     EXPECT_TRUE(sub->isVisible(false));
     EXPECT_TRUE(showsVisibleIcon(itemOf(sub)));
+}
+
+// On a selected row the style tinted the eye with the highlight colour, a blue eye on a blue
+// row: there too each eye, shown or crossed out, stands out from what is drawn around it.
+TEST_F(LayerManagerTest, TheEyeOfTheSelectedRowStandsOutFromWhatSurroundsIt)
+{
+    choose(layer(3), QStringLiteral("隐藏(2D平面图)"));
+    const auto eyeCell = [this](QTreeWidgetItem* item) {
+        const QRect row = tree()->visualItemRect(item);
+        const QRect cell(tree()->columnViewportPosition(QLayerManager::kIconColumn), row.y(),
+                         tree()->columnWidth(QLayerManager::kIconColumn), row.height());
+        return tree()->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (HomeDesignLayer* shown : {layer(0), layer(3)}) {
+        SCOPED_TRACE(shown->title().toStdString());
+        QTreeWidgetItem* item = itemOf(shown);
+        tree()->clearSelection();
+        const QImage plain = eyeCell(item);
+        tree()->setCurrentItem(item);
+        ASSERT_TRUE(item->isSelected());
+        const QImage selected = eyeCell(item);
+        ASSERT_EQ(plain.size(), selected.size());
+        ASSERT_TRUE(keepArtefact(selected, QStringLiteral("ui_layer_selected_eye_%1.png").arg(shown->id())));
+
+        // The eye: what the row not selected draws apart from its background. How well it
+        // stands out in a picture: the median, over the eye's edge pixels, of the strongest
+        // contrast each has with a pixel beside it outside the eye.
+        const QColor background = plain.pixelColor(0, 0);
+        const auto inEye = [&](int x, int y) {
+            return plain.rect().contains(x, y) && contrast(plain.pixelColor(x, y), background) > 1.5;
+        };
+        const auto standOut = [&](const QImage& picture) {
+            std::vector<double> edges;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (!inEye(x, y))
+                        continue;
+                    double strongest = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (picture.rect().contains(x + dx, y + dy) && !inEye(x + dx, y + dy))
+                                strongest = std::max(strongest, contrast(picture.pixelColor(x, y),
+                                                                         picture.pixelColor(x + dx, y + dy)));
+                    if (strongest > 0)
+                        edges.push_back(strongest);
+                }
+            if (edges.empty())
+                return 0.0;
+            std::nth_element(edges.begin(), edges.begin() + long(edges.size() / 2), edges.end());
+            return edges[edges.size() / 2];
+        };
+        const double unselected = standOut(plain);
+        ASSERT_GT(unselected, 2.0) << "no eye drawn";
+        EXPECT_GE(standOut(selected), 0.9 * unselected)
+            << "the eye is lost on the highlight: " << standOut(selected) << " against " << unselected;
+    }
 }

@@ -303,43 +303,78 @@ TEST_F(MaterialWidgetTest, SwitchingReflectionOnWithoutCubesGivesAReflectionWith
     EXPECT_FALSE(editorOf(reflection)->isHidden());
 }
 
-TEST_F(MaterialWidgetTest, TheSwitchAndTheCubeChoiceMarkTheDesignModifiedWithoutAnUndoStep)
+// The switch and the cube choice are saved with the design: each is one undo step, and the
+// panel shows what undo and redo give back. Steps that edited a part find it again after its
+// switch was undone and redone.
+TEST_F(MaterialWidgetTest, TheSwitchAndTheCubeChoiceAreUndoStepsThePanelFollows)
 {
     cube("first", "g1");
     cube("second", "g2");
     MaterialObject* vase = objectWith({"body"});
     RenderMaterial* body = vase->owned[0];
+    body->markModelDefault();
     panel->setObject(vase);
     ASSERT_EQ(historyChanges, 0);
 
     form()._chkEnvReflect->click();
-    ASSERT_NE(body->envReflectMaterial(), nullptr);
-    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g1")) << "the first live cube";
+    EnvReflectMaterial* reflection = body->envReflectMaterial();
+    ASSERT_NE(reflection, nullptr);
+    EXPECT_EQ(reflection->refCube(), QStringLiteral("g1")) << "the first live cube";
     EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 1);
-    EXPECT_EQ(commands.undoCount(), 0);
-    EXPECT_EQ(historyChanges, 1);
+    EXPECT_EQ(commands.undoCount(), 1);
+    EXPECT_FALSE(body->isModelDefault()) << "a switched material is saved";
 
     form()._cmbEnvCubeSel->setCurrentIndex(2);
-    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g2"));
-    EXPECT_EQ(commands.undoCount(), 0);
-    EXPECT_EQ(historyChanges, 2);
+    EXPECT_EQ(reflection->refCube(), QStringLiteral("g2"));
+    EXPECT_EQ(commands.undoCount(), 2);
 
-    // The leading entry is no cube: the choice stays.
+    // The leading entry is no cube: the choice stays, and nothing is recorded.
     form()._cmbEnvCubeSel->setCurrentIndex(0);
-    EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g2"));
-    EXPECT_EQ(historyChanges, 2);
+    EXPECT_EQ(reflection->refCube(), QStringLiteral("g2"));
+    EXPECT_EQ(commands.undoCount(), 2);
+    form()._cmbEnvCubeSel->setCurrentIndex(2);
+    EXPECT_EQ(commands.undoCount(), 2) << "the cube it mirrors already";
 
-    QWidget* reflectionEditor = editorOf(body->envReflectMaterial());
+    QWidget* reflectionEditor = editorOf(reflection);
     form()._chkEnvReflect->click();
     EXPECT_EQ(body->envReflectMaterial(), nullptr);
     EXPECT_TRUE(reflectionEditor->isHidden());
     EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
-    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_EQ(commands.undoCount(), 3);
     EXPECT_EQ(historyChanges, 3);
 
-    // On again: a new reflection, not the old cube choice.
+    // Undo gives the material its own part back, and the panel shows it.
+    commands.undo();
+    EXPECT_EQ(body->envReflectMaterial(), reflection);
+    EXPECT_TRUE(form()._chkEnvReflect->isChecked());
+    EXPECT_FALSE(form()._cmbEnvCubeSel->isHidden());
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 2);
+    commands.undo();
+    EXPECT_EQ(reflection->refCube(), QStringLiteral("g1"));
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 1);
+    commands.undo();
+    EXPECT_EQ(body->envReflectMaterial(), nullptr);
+    EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+    EXPECT_TRUE(body->isModelDefault()) << "undone, the material is left out of a save again";
+    EXPECT_EQ(commands.undoCount(), 0);
+
+    // Redone, the cube choice reaches the same part again.
+    commands.redo();
+    commands.redo();
+    EXPECT_EQ(body->envReflectMaterial(), reflection);
+    EXPECT_EQ(reflection->refCube(), QStringLiteral("g2"));
+    EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 2);
+    EXPECT_TRUE(form()._chkEnvReflect->isChecked());
+
+    // On again after off: a new reflection, not the old cube choice; the old part ends with
+    // the step that kept it.
+    commands.redo();
+    WeakRef<EnvReflectMaterial> kept(reflection);
     form()._chkEnvReflect->click();
     EXPECT_EQ(body->envReflectMaterial()->refCube(), QStringLiteral("g1"));
+    EXPECT_TRUE(kept);
+    commands.clear();
+    EXPECT_FALSE(kept);
 }
 
 TEST_F(MaterialWidgetTest, FillingTheListsRunsNoReaction)
@@ -388,12 +423,13 @@ TEST_F(MaterialWidgetTest, OnlyTheCurrentMaterialIsFollowed)
     reflectionOn(chair->owned[0], "g1");
     EXPECT_TRUE(form()._cmbEnvCubeSel->isHidden());
 
-    // One attached to the current part shows its section; the box is the user's and stays.
+    // One attached to the current part shows its section, and the box says it reflects (undo
+    // and redo attach and take parts away too).
     EnvReflectMaterial* leg = reflectionOn(chair->owned[1], "g1");
     EXPECT_FALSE(form()._cmbEnvCubeSel->isHidden());
     EXPECT_EQ(form()._cmbEnvCubeSel->currentIndex(), 1);
     EXPECT_FALSE(editorOf(leg)->isHidden());
-    EXPECT_FALSE(form()._chkEnvReflect->isChecked());
+    EXPECT_TRUE(form()._chkEnvReflect->isChecked());
 }
 
 TEST_F(MaterialWidgetTest, AnObjectWithoutPartsShowsNoEditorsAndTheReactionsDoNothing)

@@ -5,6 +5,7 @@
 #include "ui/QSymbolBrowser.h"
 #include "ui_QSymbolBrowser.h"
 
+#include "document/home/DesignFile.h"
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
@@ -209,6 +210,29 @@ TEST_F(SymbolBrowserTest, AFileThatIsNoDrawingIsRefusedWithAMessage)
     }
 }
 
+// A design holding the drawing would never open again: the import refuses it and says why.
+TEST_F(SymbolBrowserTest, ADrawingBeyondWhatADesignMayHoldIsRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hatch.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0\nSECTION\n2\nENTITIES\n");
+    // More lines than the outline of "main.xml" may hold elements.
+    const QByteArray line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1000\n21\n1000\n";
+    file.write(line.repeated(int(DesignFile::outlineLimits().maxElements)));
+    file.write("0\nENDSEC\n0\nEOF\n");
+    file.close();
+    const size_t librarySize = symbols->symbols().size();
+    MessageBoxAnswer answer;
+    browser->importDxfFile(path);
+    EXPECT_TRUE(answer.seen().shown);
+    EXPECT_EQ(answer.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.seen().text, QStringLiteral("无法导入：这张图纸的线条太多，超出了一个设计能容纳的上限"));
+    EXPECT_EQ(embedList()->count(), 0);
+    EXPECT_EQ(symbols->symbols().size(), librarySize);
+}
+
 TEST_F(SymbolBrowserTest, ASymbolInUseIsKept)
 {
     SymbolDefine* chair = import("chair.dxf");
@@ -226,27 +250,49 @@ TEST_F(SymbolBrowserTest, ASymbolInUseIsKept)
     EXPECT_TRUE(embedItemOf(chair));
 }
 
-TEST_F(SymbolBrowserTest, ASymbolUsedOnlyByADeletedObjectIsKeptForUndo)
+// A symbol whose objects were all deleted used to stay for good, saved or not: their deletion
+// could be undone. The removal is a step above their deletion, and undo takes it back before it
+// reaches theirs, so the objects always come back with their drawing.
+TEST_F(SymbolBrowserTest, ASymbolUsedOnlyByDeletedObjectsIsRemovedAndUndoBringsItBackFirst)
 {
     SymbolDefine* chair = import("chair.dxf");
     ASSERT_TRUE(chair);
-    HomeObject* object = objectUsing(chair, {1, 1});
-    editor->selectEntity(object, false);
+    DxfSymbol* drawing = chair->symbol();
+    HomeObject* first = objectUsing(chair, {1, 1});
+    HomeObject* second = objectUsing(chair, {3, 1});
+    editor->selectEntities(std::vector<HomeEntityBase*>{first, second}, false);
     editor->deleteSelection();
-    ASSERT_FALSE(object->isAlive());
+    ASSERT_FALSE(first->isAlive());
+    QTemporaryDir dir;
+    ASSERT_TRUE(doc()->save(dir.filePath(QStringLiteral("saved.homx"))));
+    const int steps = commands.undoCount();
     selectEmbed(chair);
 
-    MessageBoxAnswer answer;
+    MessageBoxAnswer answer(300);
     browser->onRemoveClick();
-    EXPECT_TRUE(answer.seen().shown);
-    EXPECT_EQ(answer.seen().title, QStringLiteral("移除失败"));
-    EXPECT_TRUE(answer.seen().text.contains(QStringLiteral("撤销"))) << answer.seen().text.toStdString();
-    ASSERT_TRUE(inLibrary(chair));
+    EXPECT_FALSE(answer.seen().shown) << answer.seen().text.toStdString();
+    EXPECT_FALSE(inLibrary(chair));
+    EXPECT_FALSE(embedItemOf(chair));
+    EXPECT_EQ(commands.undoCount(), steps + 1);
 
-    // Undo brings the object back with its drawing.
     commands.undo();
-    EXPECT_TRUE(object->isAlive());
-    EXPECT_EQ(symbols->getSymbol(object->symbolUrl()), chair->symbol());
+    EXPECT_TRUE(inLibrary(chair));
+    EXPECT_FALSE(first->isAlive());
+    commands.undo();
+    EXPECT_TRUE(first->isAlive());
+    EXPECT_TRUE(second->isAlive());
+    EXPECT_EQ(symbols->getSymbol(first->symbolUrl()), drawing) << "the objects came back without their drawing";
+    commands.redo();
+    commands.redo();
+    EXPECT_FALSE(inLibrary(chair));
+    EXPECT_FALSE(first->isAlive());
+
+    // Clearing the history ends the deleted objects and the removed entry with them.
+    WeakRef<HomeObject> deleted(first);
+    WeakRef<SymbolDefine> removed(chair);
+    commands.clear();
+    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(removed);
 }
 
 TEST_F(SymbolBrowserTest, AnUnusedSymbolLeavesTheLibraryAndTheList)

@@ -77,15 +77,21 @@ TEST(WindowFrame, TheWindowBesideStaysWholeOnADisplaysAvailableArea)
         QRect expected;
     };
     // The window used to be pushed over the main window until it covered all of it, leaving
-    // nothing of the main window to click.
+    // nothing of the main window to click, and then over the main window's top strip, its
+    // window buttons and the tool panel's right end.
+    const std::vector<DisplayArea> large{{0, 1600, 1000}};
     const Case cases[] = {
-        {"main window maximised: the right half", one, {0, 0, 1600, 860}, size, {800, 0, 800, 820}},
+        {"main window maximised: the right half below the strip", one, {0, 0, 1600, 860}, size, {800, 116, 800, 744}},
+        {"the default window: the right half below its strip", large, {40, 40, 1200, 760}, {1200, 760},
+         {800, 156, 800, 760}},
         {"room beside on the next display", two, {0, 0, 1600, 860}, size, {1600, 0, 1590, 820}},
         {"mostly on the next display: moved onto it whole", two, {0, 100, 1000, 600}, size, {1600, 100, 1590, 820}},
         {"beside the last display: on the free one left", two, {1600, 0, 1920, 1040}, size, {10, 0, 1590, 820}},
         {"room on the left only", one, {700, 50, 900, 600}, {600, 400}, {100, 50, 600, 400}},
-        {"no room either side: the half with more room", one, {300, 100, 600, 500}, size, {800, 40, 800, 820}},
+        {"no room either side: the half with more room", one, {300, 100, 600, 500}, size, {800, 216, 800, 644}},
         {"larger than the area: the room beside", one, {0, 0, 800, 600}, {2000, 1000}, {800, 0, 800, 860}},
+        {"a main window low on the area: a third of the area still", one, {0, 700, 1000, 160}, size,
+         {800, 574, 800, 286}},
         {"no displays known: plainly beside", {}, {0, 0, 800, 600}, size, {800, 0, 1590, 820}},
     };
     const auto area = [](const QRegion& region) {
@@ -95,7 +101,7 @@ TEST(WindowFrame, TheWindowBesideStaysWholeOnADisplaysAvailableArea)
         return sum;
     };
     for (const Case& c : cases) {
-        const QRect placed = besideWindowRect(c.main, c.size, c.displays, 40);
+        const QRect placed = besideWindowRect(c.main, c.size, c.displays, 40, 116);
         EXPECT_EQ(placed, c.expected) << c.what;
         EXPECT_GE(4 * area(QRegion(c.main).subtracted(placed)), area(QRegion(c.main)))
             << c.what << ": less than a quarter of the main window left to click";

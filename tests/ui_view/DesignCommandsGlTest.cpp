@@ -10,6 +10,7 @@
 #include "document/home/HomeDesignLayer.h"
 #include "document/storage/ZipArchive.h"
 #include "document/walls/WallAttachment.h"
+#include "document/symbols/DxfSymbol.h"
 #include "document/symbols/SymbolDefine.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IPropertyManager.h"
@@ -63,10 +64,8 @@ namespace {
 
 // How a command meets the history.
 enum class Kind {
-    Steps,      // recorded as undo steps, which take back exactly what it did
-    Outside,    // kept outside the history (a switch): it marks the design modified itself
-    Unsaved,    // changes nothing that a save writes, and leaves the design unmarked
-    ViewSwitch, // changes nothing that a save writes, kept as a switch that marks the design
+    Steps,   // recorded as undo steps, which take back exactly what it did
+    Unsaved, // changes nothing that a save writes, and leaves the design unmarked
 };
 
 struct Command {
@@ -376,7 +375,7 @@ protected:
             "新建", "打开", "保存", "另存为", "撤销", "重做", "关于", "退出", "注销并退出",
             "隐藏(3D)", "显示(3D)", "只显示该图层(3D)", "显示所有图层(3D)",
             "选取对象", "装饰线", "电路", "环境反射球", "图层管理", "设置",
-            "_cmbSubList", "_cmbEnvCubeSel", "_btnCancel", "_btnLoad", "_btnSave", "_btnGeneratePoly",
+            "_cmbSubList", "_btnCancel", "_btnLoad", "_btnSave", "_btnGeneratePoly",
             // Sharing sends the model away; the materials' defaults go to the shipped library.
             "_btnShareRes", "_btnSaveMatDef",
             // A download is one undo step that gives back the bytes saved before it: the shared
@@ -556,6 +555,37 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
              in2D();
              QSymbolBrowser::instance()->importDxfFile(chair);
          }},
+        {"a symbol removed once its objects were deleted", {}, Kind::Steps,
+         [&] {
+             QListWidget* list = QSymbolBrowser::instance()->form()->_lstEmbedIcons;
+             list->clearSelection();
+             list->item(list->count() - 1)->setSelected(true);
+             MessageBoxAnswer refusal(300);
+             QSymbolBrowser::instance()->form()->_btnRemoveDxf->click();
+             EXPECT_FALSE(refusal.seen().shown) << refusal.seen().text.toStdString();
+         },
+         [&] {
+             // A chair of the symbol placed and deleted in this session: its deletion can be
+             // undone, which used to keep the symbol for good.
+             in2D();
+             QSymbolBrowser::instance()->importDxfFile(chair);
+             QListWidget* list = QSymbolBrowser::instance()->form()->_lstEmbedIcons;
+             QSymbolBrowser::instance()->onEmbedClick(list->item(list->count() - 1));
+             const QString url = QSymbolBrowser::defineOf(list->item(list->count() - 1))->symbol()->symbolUrl();
+             selectTool();
+             strip()->form()._btnAddObj->click();
+             ASSERT_TRUE(strip()->form()._btnAddObj->isChecked());
+             clickPlan({1.5f, 3.5f});
+             HomeObject* placed = nullptr;
+             for (HomeEntityBase* entity : document()->entities())
+                 if (auto* object = dynamic_cast<HomeObject*>(entity); object && object->isAlive() && !object->isPreview()
+                                                                       && object->symbolUrl() == url)
+                     placed = object;
+             ASSERT_NE(placed, nullptr);
+             selectIn2D(placed);
+             strip()->form()._btnDeleteObject->click();
+             ASSERT_FALSE(placed->isAlive());
+         }},
         // The layers.
         {"a new sub-layer", {"新建子图层"}, Kind::Steps,
          [&] { chooseLayerEntry(layer(1), QStringLiteral("新建子图层")); },
@@ -607,7 +637,7 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
              button(QStringLiteral("环境光照"))->click();
          }},
         // The selection frame's panels.
-        {"the lamp switched", {"_btnToggleLight"}, Kind::Outside,
+        {"the lamp switched", {"_btnToggleLight"}, Kind::Steps,
          [&] { frameControl("_btnToggleLight")->click(); }, [&] {
              in3D();
              selectIn3D(lamp);
@@ -637,7 +667,7 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
              in3D();
              selectIn3D(box);
          }},
-        {"reflection switched on", {"_chkEnvReflect"}, Kind::Outside,
+        {"reflection switched on", {"_chkEnvReflect"}, Kind::Steps,
          [&] { frameControl("_chkEnvReflect")->click(); }, [&] {
              in3D();
              selectIn3D(box);
@@ -765,10 +795,21 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
          }},
         {"a reflection sphere", {"创建"}, Kind::Steps,
          [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger(); }, [&] { in3D(); }},
-        {"the spheres hidden", {"隐藏"}, Kind::ViewSwitch,
+        {"the spheres hidden", {"隐藏"}, Kind::Unsaved,
          [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("隐藏"))->trigger(); }, [&] { in3D(); }},
-        {"the spheres shown", {"显示"}, Kind::ViewSwitch,
+        {"the spheres shown", {"显示"}, Kind::Unsaved,
          [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("显示"))->trigger(); }, [&] { in3D(); }},
+        {"the sphere a reflection mirrors", {"_cmbEnvCubeSel"}, Kind::Steps,
+         [&] {
+             // The sphere made above, which the reflection switched on before it could not name.
+             auto* cubes = frameControl<QComboBox>("_cmbEnvCubeSel");
+             ASSERT_TRUE(cubes && cubes->count() > 1);
+             cubes->setCurrentIndex(cubes->count() - 1);
+         },
+         [&] {
+             in3D();
+             selectIn3D(box);
+         }},
         {"a model imported for the furniture", {"_btnImportFBX"}, Kind::Steps,
          [&] {
              // What the import stores once it has read the file the dialog chose.
@@ -826,9 +867,9 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
         ASSERT_NO_FATAL_FAILURE(c.act());
         tick();
         const QByteArray after = saved("after.homx");
-        if (c.kind == Kind::Unsaved || c.kind == Kind::ViewSwitch) {
+        if (c.kind == Kind::Unsaved) {
             EXPECT_EQ(after, before) << sameDesign(after, before).message() << "\na save writes what the command changed";
-            EXPECT_EQ(window->isModified(), c.kind == Kind::ViewSwitch);
+            EXPECT_FALSE(window->isModified());
             EXPECT_EQ(commands()->undoCount(), steps);
             continue;
         }
@@ -837,10 +878,6 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
         // Closing a design that is not marked would close the window for good.
         if (window->isModified())
             EXPECT_TRUE(closingAsks());
-        if (c.kind == Kind::Outside) {
-            EXPECT_EQ(commands()->undoCount(), steps) << "a switch is kept out of the history";
-            continue;
-        }
         EXPECT_EQ(commands()->undoCount(), steps + c.steps);
         for (int i = 0; i < c.steps; ++i)
             window->onUndo();

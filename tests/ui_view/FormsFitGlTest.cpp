@@ -15,7 +15,7 @@
 #include "scene3d/building/Wall3dObject.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
-#include "ui/DesignModified.h"
+#include "ui/LampSwitch.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 #include "widgets/QOperationPanel.h"
@@ -156,7 +156,11 @@ TEST_F(FormsFitGlTest, EveryKindOfMessageBoxShowsItsTextsWhole)
     ASSERT_TRUE(writeFileBytes("this is no design", notADesign));
     const QString notADrawing = programDir.filePath(QStringLiteral("笔记.dxf"));
     ASSERT_TRUE(writeFileBytes("this is no drawing", notADrawing));
-    markDesignModified();
+    // An edit, so that closing asks.
+    std::vector<HomeEntityBase*> lamps;
+    document()->collectEntities(lamps, HomePointLight::kTypeId);
+    ASSERT_FALSE(lamps.empty());
+    toggleLampSwitch(lamps.front());
     expectMessageBoxWhole("the save prompt", [&] { window->close(); });
     expectMessageBoxWhole("a missing file", [&] { window->doOpen(programDir.filePath(QStringLiteral("无此文件.homx"))); });
     expectMessageBoxWhole("a file that is no design", [&] { window->doOpen(notADesign); });

@@ -12,11 +12,22 @@
 #include "ui_QDecorateLineProperty.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
+
+// Last: X's headers define plain words (None, Success, Bool) as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -59,7 +70,60 @@ protected:
         return panel->editor();
     }
 
+    // A click on the editor's drawing area, which adds a point: an edit not applied.
+    static void editWithoutApplying(QBezierCurveEditor* editor)
+    {
+        QBezierEditView* view = editor->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(1, 6)));
+    }
+
     HomeDecorateLine* moulding = nullptr;
+};
+
+// The window X says the window is transient for (WM_TRANSIENT_FOR, what a window manager
+// reads), or 0.
+WId transientForOnX(QWidget* window)
+{
+    QProcess property;
+    property.start("xprop", {"-id", QString::number(window->winId()), "WM_TRANSIENT_FOR"});
+    property.waitForFinished(60000);
+    const QString text = QString::fromLatin1(property.readAllStandardOutput());
+    const QRegularExpressionMatch id = QRegularExpression("window id # (0x[0-9a-f]+)").match(text);
+    return id.hasMatch() ? WId(id.captured(1).toULongLong(nullptr, 16)) : 0;
+}
+
+// Whether X shows the native window (its map state), as xwininfo reads it.
+bool viewableOnX(WId window)
+{
+    QProcess info;
+    info.start("xwininfo", {"-id", QString::number(window)});
+    info.waitForFinished(60000);
+    return info.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
+// Answers the message boxes as they come, each with the next button, and keeps their texts.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(std::vector<QMessageBox::StandardButton> buttons) : m_buttons(std::move(buttons)) { arm(); }
+    const QStringList& texts() const { return m_texts; }
+
+private:
+    void arm()
+    {
+        if (m_texts.size() >= int(m_buttons.size()))
+            return;
+        // The answer that runs this is replaced from within: its state lives on until it returns.
+        m_answer = std::make_unique<ModalAnswer<QMessageBox>>(60000, [this](QMessageBox* box) {
+            const QMessageBox::StandardButton button = m_buttons[size_t(m_texts.size())];
+            m_texts << box->text();
+            arm();
+            answerWith(box, box->button(button));
+        });
+    }
+
+    std::vector<QMessageBox::StandardButton> m_buttons;
+    QStringList m_texts;
+    std::unique_ptr<ModalAnswer<QMessageBox>> m_answer;
 };
 
 } // namespace
@@ -84,6 +148,7 @@ TEST_F(ProfileEditorGlTest, TheEditorStaysOverTheMainWindowAndGoesWithItsMouldin
         EXPECT_EQ(editor->parentWidget(), window.get());
         ASSERT_NE(editor->windowHandle(), nullptr);
         EXPECT_EQ(editor->windowHandle()->transientParent(), window->windowHandle());
+        EXPECT_EQ(transientForOnX(editor), window->winId()) << "a window manager may bury it under the main window";
         const QRect screen = window->screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(editor->frameGeometry()))
             << "the editor at " << editor->frameGeometry().x() << "," << editor->frameGeometry().y() << " "
@@ -114,4 +179,243 @@ TEST_F(ProfileEditorGlTest, TheEditorStaysOverTheMainWindowAndGoesWithItsMouldin
         ASSERT_TRUE(moulding->isAlive());
         EXPECT_FALSE(editor->isVisible());
     }
+}
+
+// The editor opened over the 2D+3D window stays above that window; switched straight to 3D,
+// the 3D view shows in the main window and the editor stays above the main window.
+TEST_F(ProfileEditorGlTest, SwitchingFrom2d3dTo3dWithTheEditorOpenShowsTheViewAndKeepsTheEditorAbove)
+{
+    window->form()->_btn2d3d->click();
+    tick();
+    ASSERT_TRUE(frame3D()->isWindow());
+    QBezierCurveEditor* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(transientForOnX(editor), frame3D()->winId()) << "the 3D window may bury it";
+    editWithoutApplying(editor);
+
+    window->form()->_btn3d->click();
+    tick();
+    EXPECT_FALSE(frame3D()->isWindow());
+    EXPECT_TRUE(frame3D()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewableOnX(view()->renderWidget()->winId()); }, 60000))
+        << "the 3D view is not shown";
+    EXPECT_EQ(frame3D()->window(), window.get());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->hasUnappliedEdits()) << "the switch dropped the edit";
+    EXPECT_EQ(transientForOnX(editor), window->winId()) << "the main window may bury it";
+    keepScreenshot(QStringLiteral("profile_editor_after_2d3d_to_3d"));
+
+    // And back beside the plan: above the 3D window again.
+    window->form()->_btn2d3d->click();
+    tick();
+    ASSERT_TRUE(frame3D()->isWindow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewableOnX(frame3D()->winId()); }, 60000));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(transientForOnX(editor), frame3D()->winId()) << "the 3D window may bury it";
+    editor->form()->_btnCancel->click();
+}
+
+// Edits not applied are asked about as the program closes, before the design's save: Cancel
+// keeps the program open with the edits, Apply makes them a step of the design, Discard leaves
+// the moulding as it was. (The design holds the new moulding: its save is asked for next.)
+TEST_F(ProfileEditorGlTest, ClosingWithEditsNotAppliedAsksWhetherToApplyThem)
+{
+    const QString question = QStringLiteral("装饰线轮廓的修改还没有应用，是否应用？");
+    QBezierCurveEditor* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->hasUnappliedEdits());
+    editWithoutApplying(editor);
+    ASSERT_TRUE(editor->hasUnappliedEdits());
+    const size_t shape = moulding->profile()->points().size();
+    const int steps = commands()->undoCount();
+    {
+        BoxAnswers cancel({QMessageBox::Cancel});
+        window->close();
+        EXPECT_EQ(cancel.texts(), QStringList{question});
+    }
+    EXPECT_TRUE(window->isVisible()) << "Cancel closed the program";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->hasUnappliedEdits());
+
+    {
+        // Discard, then Cancel at the design's save question: nothing applied.
+        BoxAnswers discard({QMessageBox::Discard, QMessageBox::Cancel});
+        window->close();
+        ASSERT_EQ(discard.texts().size(), 2);
+        EXPECT_EQ(discard.texts().front(), question);
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(commands()->undoCount(), steps);
+    EXPECT_EQ(moulding->profile()->points().size(), shape);
+
+    {
+        BoxAnswers apply({QMessageBox::Apply, QMessageBox::Cancel});
+        window->close();
+        ASSERT_EQ(apply.texts().size(), 2);
+        EXPECT_EQ(apply.texts().front(), question);
+    }
+    EXPECT_EQ(commands()->undoCount(), steps + 1);
+    EXPECT_EQ(moulding->profile()->points().size(), shape + 1);
+    EXPECT_FALSE(editor->hasUnappliedEdits());
+    EXPECT_TRUE(window->isVisible()) << "the save question's Cancel closed the program";
+
+    // Nothing left to apply: only the design's save is asked for.
+    {
+        BoxAnswers save({QMessageBox::Discard});
+        window->close();
+        EXPECT_EQ(save.texts().size(), 1);
+        EXPECT_NE(save.texts().value(0), question);
+    }
+    EXPECT_FALSE(window->isVisible());
+}
+
+namespace {
+
+// The X server as a person's hand and a window manager meet it, for the test below.
+struct XHand {
+    Display* display = XOpenDisplay(nullptr);
+    ~XHand()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    void moveTo(const QPoint& at)
+    {
+        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+        XSync(display, False);
+    }
+    void button(bool down)
+    {
+        XTestFakeButtonEvent(display, Button1, down, CurrentTime);
+        XSync(display, False);
+    }
+    void key(KeySym symbol, bool down)
+    {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
+        XSync(display, False);
+    }
+    void click(const QPoint& at)
+    {
+        moveTo(at);
+        button(true);
+        button(false);
+    }
+    // The window manager's clients from the bottom of the stack to its top.
+    std::vector<WId> stack()
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<WId> clients;
+        if (XGetWindowProperty(display, DefaultRootWindow(display),
+                               XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False), 0, 1 << 16, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success && data) {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            clients.assign(windows, windows + count);
+            XFree(data);
+        }
+        return clients;
+    }
+    // Whether the window manager has framed the client (it announces the frame's extents).
+    bool framed(WId window)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool known = XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                                              0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+                == Success
+            && data && count == 4;
+        if (data)
+            XFree(data);
+        return known;
+    }
+};
+
+// Index of the window in the stack, -1 when it is not there.
+int stackIndex(const std::vector<WId>& stack, WId window)
+{
+    const auto found = std::find(stack.begin(), stack.end(), window);
+    return found == stack.end() ? -1 : int(found - stack.begin());
+}
+
+} // namespace
+
+// Run by ProgramRunUnderAWindowManager on an X server of its own with openbox managing the
+// windows, with HOMEDESIGN_UNDER_WINDOW_MANAGER set; skipped elsewhere. A click on the 3D window
+// or on the main window used to bury the editor, an ordinary window, with its Apply and Cancel,
+// and openbox took Alt with a drag on a curve point for moving the editor's window.
+TEST_F(ProfileEditorGlTest, UnderAWindowManagerTheEditorStaysAboveAndItsPointGestureReachesIt)
+{
+    if (qEnvironmentVariableIsEmpty("HOMEDESIGN_UNDER_WINDOW_MANAGER"))
+        GTEST_SKIP() << "run under a window manager by ProgramRunUnderAWindowManager";
+    XHand hand;
+    ASSERT_NE(hand.display, nullptr);
+    window->form()->_btn2d3d->click();
+    tick();
+    ASSERT_TRUE(frame3D()->isWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(frame3D()->winId()); }, 60000)) << "the 3D window never framed";
+    QBezierCurveEditor* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(editor->winId()) && editor->isActiveWindow(); }, 60000))
+        << "the editor never framed";
+
+    // A click on the 3D view beside the editor, then on the plan: each window comes to the
+    // front as the window manager raises it, the editor stays above.
+    const QRect editorOnScreen = editor->frameGeometry();
+    const auto besideEditor = [&](QWidget* clicked) {
+        const QRect area(clicked->mapToGlobal(QPoint(0, 0)), clicked->size());
+        for (const QPoint& at : {area.topLeft() + QPoint(20, 20), area.bottomRight() - QPoint(20, 20),
+                                 QPoint(area.left() + 20, area.bottom() - 20), QPoint(area.right() - 20, area.top() + 20)})
+            if (!editorOnScreen.adjusted(-10, -10, 10, 10).contains(at))
+                return at;
+        return QPoint(-1, -1);
+    };
+    const struct {
+        const char* name;
+        QWidget* clicked;
+    } clicks[] = {{"the 3D view", view()->renderWidget()}, {"the plan", window->frame2D()}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.name);
+        const QPoint at = besideEditor(click.clicked);
+        ASSERT_NE(at, QPoint(-1, -1)) << "the editor covers it all";
+        hand.click(at);
+        QWidget* top = click.clicked->window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top->isActiveWindow(); }, 60000)) << "the click did not reach it";
+        QTest::qWait(100); // the window manager restacks as it activates
+        const std::vector<WId> stack = hand.stack();
+        EXPECT_GT(stackIndex(stack, editor->winId()), stackIndex(stack, top->winId())) << "the editor went behind it";
+        EXPECT_TRUE(editor->isVisible());
+    }
+
+    // Shift and a drag on a curve point pull its handles out anew, in the editor's drawing
+    // area; the window stays where it is.
+    QBezierEditView* drawing = editor->view();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isActiveWindow(); }, 60000));
+    BezierCurveLine2d* working = drawing->curve();
+    // The profile's point at (7, 8) cm, apart from the others.
+    const size_t count = working->points().size();
+    const size_t index = 3;
+    ASSERT_GT(count, index);
+    BezierCurvePoint2d* point = working->points()[index];
+    ASSERT_EQ(point->position, Vector2(7, 8));
+    const QPoint start = drawing->viewport()->mapToGlobal(drawing->mapFromScene(QPointF(point->position.x, point->position.y)));
+    const QRect placed = editor->frameGeometry();
+    hand.moveTo(start);
+    hand.key(XK_Shift_L, true);
+    hand.button(true);
+    for (int step = 1; step <= 5; ++step)
+        hand.moveTo(start + QPoint(6 * step, -4 * step));
+    hand.button(false);
+    hand.key(XK_Shift_L, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawing->history().undoCount() == 1; }, 60000)) << "the drag never reached the editor";
+    ASSERT_EQ(working->points().size(), count) << "the press added a point";
+    point = working->points()[index];
+    EXPECT_GT(point->handle1.length(), 0.5f) << "the handles were not pulled out";
+    EXPECT_NEAR((point->handle0 + point->handle1).length(), 0.0f, 1e-4f);
+    EXPECT_EQ(editor->frameGeometry(), placed) << "the window moved instead";
 }

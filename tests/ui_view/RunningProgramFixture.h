@@ -31,6 +31,7 @@
 #include "ui/Q3DOperateFrame.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QMaterialWidget.h"
+#include "ui/mouldings/QBezierCurveEditor.h"
 #include "ui/properties/QColorPropertyRow.h"
 #include "ui_Domivo.h"
 #include "widgets/AppStyleSheet.h"
@@ -100,6 +101,9 @@ protected:
         // The window closes as the user closes it, so that the tools leave their slots and
         // the entities end before the engine's window; a design the test changed is dropped.
         if (window) {
+            // Profile edits a test left unapplied are dropped too, unasked.
+            for (QBezierCurveEditor* editor : window->findChildren<QBezierCurveEditor*>())
+                editor->close();
             std::unique_ptr<MessageBoxAnswer> discard;
             if (window->isModified())
                 discard = std::make_unique<MessageBoxAnswer>(5000, QMessageBox::Discard);
@@ -120,15 +124,16 @@ protected:
             engine->frameStep();
     }
 
-    // Presses "3D" and waits (bounded) until the engine has started in the 3D view and its
-    // render window has the inner widget's size.
+    // Presses "3D" and waits until the engine has started in the 3D view and its render
+    // window has the inner widget's size: as long as a loaded machine needs, up to a minute,
+    // which only a fault reaches.
     void show3D()
     {
         window->form()->_btn3d->click();
         QElapsedTimer clock;
         clock.start();
         RenderEngine* engine = RenderEngine::instance();
-        while (clock.elapsed() < 15000) {
+        while (clock.elapsed() < 60000) {
             QTest::qWait(20);
             tick();
             const QSize wanted = view()->renderWidget()->size();

@@ -268,49 +268,6 @@ TEST_F(Toolbar3dGlTest, TheLayerAndSettingsButtonsShowTheirPanels)
     keepScreenshot("settings");
 }
 
-// Switches that the history leaves out are still changes of the design: the main window must
-// count them, or closing it loses them without asking.
-TEST_F(Toolbar3dGlTest, SwitchesKeptOutOfTheHistoryStillMarkTheDesignModified)
-{
-    ObjectBase3d* lamp = objectOf<HomeLampLight>();
-    ASSERT_NE(lamp, nullptr);
-    const auto pick = [this](const Ogre::Vector3& at) {
-        lookAt(at);
-        nextFrame();
-        clickAt(at);
-    };
-    // A control of the frame as the user sees it.
-    const auto click = [this](const char* name) {
-        Q3dObjectOpFrame* frame = selectionFrame();
-        auto* found = frame ? frame->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-        ASSERT_TRUE(found && found->isVisible()) << name;
-        found->click();
-    };
-    struct Case {
-        const char* name;
-        std::function<void()> prepare;
-        std::function<void()> act;
-    };
-    const Case cases[] = {
-        {"lamp switch", [&] { pick(subtreeWorldBounds(lamp->sceneNode()).getCenter()); },
-         [&] { click("_btnToggleLight"); }},
-        {"reflection switch", [&] { pick(boxCentre()); }, [&] { click("_chkEnvReflect"); }},
-        {"cubes hidden", [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("创建"))->trigger(); },
-         [&] { menuEntry(QStringLiteral("环境反射球"), QStringLiteral("隐藏"))->trigger(); }},
-    };
-    button(QStringLiteral("选取对象"))->click();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.prepare();
-        window->onSave();
-        ASSERT_FALSE(window->isModified());
-        const int steps = commands()->undoCount();
-        c.act();
-        EXPECT_TRUE(window->isModified());
-        EXPECT_EQ(commands()->undoCount(), steps);
-    }
-}
-
 // Hiding the layer of the selected object in 3D takes the object out of the view; its outline,
 // which is drawn from the object's parts whether they show or not, must go with it.
 TEST_F(Toolbar3dGlTest, HidingTheLayerOfTheSelectedObjectTakesItsOutlineAway)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QIcon>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -177,7 +178,13 @@ TEST_F(SharedModelBrowserTest, ClosingWhileThumbnailsArriveEndsTheWorkerAtOnce)
     ASSERT_TRUE(standIn.seedModel("a", kSymbol, "zip", colourPng(Qt::red), colourPng(Qt::red)));
     ASSERT_TRUE(standIn.setScenario(R"({"paths":{"/v2/shared/1/model_thumb0.png":{"fault":"trickle","bytes":10}}})"));
     auto browser = std::make_unique<QSharedModelBrowser>(nullptr, kSymbol);
-    QTest::qWait(300);
+    // Closed once the trickle is under way, however late a loaded machine asks for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonObject& request : standIn.requests())
+            if (request.value("path").toString() == "/v2/shared/1/model_thumb0.png")
+                return true;
+        return false;
+    }, 60000)) << "the thumbnail was never asked for";
     QElapsedTimer clock;
     clock.start();
     browser.reset();

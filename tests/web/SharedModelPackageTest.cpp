@@ -1,9 +1,13 @@
 #include "SharedModelFixture.h"
 
+#include "document/contents/HomeLampLight.h"
+#include "document/home/CustomModelFit.h"
+#include "document/home/EntityHoldings.h"
 #include "document/storage/ZipArchive.h"
+#include "web/SharedModelActions.h"
 
 #include <QFileInfo>
-#include "web/SharedModelActions.h"
+#include <functional>
 
 namespace {
 
@@ -194,4 +198,53 @@ TEST_F(SharedModelPackageTest, DefaultMaterialsAreWrittenBesideTheSymbolsModel)
     const QByteArray written = readFileBytes(folder + "/materials.xml");
     EXPECT_TRUE(written.startsWith("<materials>"));
     EXPECT_TRUE(written.contains("inner:/cloth.jpg"));
+}
+
+// A model that would make the design one its open refuses is neither imported nor applied from
+// a download: the user is told why, and the design keeps its model, its files and its history.
+TEST_F(SharedModelPackageTest, AModelTheOpenWouldRefuseIsNeitherImportedNorDownloaded)
+{
+    const QByteArray mesh = "mesh bytes\0one";
+    const QString meshName = meshFileName(mesh);
+    // The parts of the largest model one object may show, and of one part more.
+    std::size_t parts = 0;
+    while (EntityHoldings::modelUnits(parts + 1, parts + 1) <= EntityHoldings::kMaxModelUnits)
+        ++parts;
+    const auto download = [&](HomeObject* target, const QByteArray& list, QString* error, bool* noRoom) {
+        ZipArchive archive;
+        archive.addEntry("metaScene.xml", list);
+        archive.addEntry("meshs/" + meshName, mesh);
+        return applySharedModelPackage(target, archive.toData(), error, noRoom);
+    };
+    const auto import = [&](HomeObject* target, const QByteArray& list, QString* error, bool* noRoom) {
+        return storeImportedModel(target, list, {{meshName, mesh}}, error, noRoom);
+    };
+    const auto meshes = [&](std::size_t count) {
+        QStringList names;
+        for (std::size_t i = 0; i < count; ++i)
+            names.append(meshName);
+        return names;
+    };
+    const std::function<bool(HomeObject*, const QByteArray&, QString*, bool*)> ways[] = {import, download};
+    for (const auto& apply : ways) {
+        auto* lamp = new HomeLampLight;
+        objects.push_back(lamp);
+        for (HomeObject* target : {newObject(), static_cast<HomeObject*>(lamp)}) {
+            SCOPED_TRACE(target->className());
+            EmbedFileManager::instance().clear();
+            commands.clear();
+            QString error;
+            bool noRoom = false;
+            ASSERT_FALSE(apply(target, partList(meshes(parts + 1)), &error, &noRoom));
+            EXPECT_TRUE(noRoom);
+            EXPECT_EQ(error, customModelTooLargeText());
+            EXPECT_TRUE(target->customModel().isEmpty());
+            EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+            EXPECT_EQ(commands.undoCount(), 0);
+
+            EXPECT_TRUE(apply(target, partList(meshes(parts)), &error, &noRoom))
+                << error.toStdString();
+            EXPECT_FALSE(target->customModel().isEmpty());
+        }
+    }
 }

@@ -1,15 +1,18 @@
 // DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
-// engine), opening the design, showing it in 3D, running until the GUI thread is idle and
-// closing the window as the program's end does. Prints one line of figures: the GUI thread's
-// processor time and the wall time of each step, how long the event loop was kept from running
-// in all and at most at once (the GUI thread also waits for the software renderer's threads),
-// the peak memory of the process, and the text of any message box shown (a refusal).
+// engine), opening the design and painting its plan, showing it in 3D, running until the GUI
+// thread is idle, showing the plan again and painting it twice, and closing the window as the
+// program's end does. Prints one line of figures: the GUI thread's processor time and the wall
+// time of each step, how long the event loop was kept from running in all and at most at once
+// (the GUI thread also waits for the software renderer's threads), the peak memory of the
+// process, and the text of any message box shown (a refusal).
 // Run under an X server (xvfb-run) with the program's folder laid out beside it.
 #include "app/Domivo.h"
 #include "app/ProgramRegistration.h"
 #include "app/QDomivoApp.h"
 #include "app/Services.h"
 #include "foundation/Files.h"
+#include "plan2d/IView2D.h"
+#include "plan2d/IViewService2D.h"
 #include "render/engine/DeviceCheck.h"
 #include "render/engine/IView3DService.h"
 #include "render/engine/RenderEngine.h"
@@ -19,6 +22,7 @@
 #include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -135,9 +139,20 @@ int main(int argc, char** argv)
     });
     answer.start(50);
 
+    // The plan view's viewport, painted whole at once by repaint().
+    QWidget* plan = nullptr;
+    if (IViewService2D* service = IViewService2D::service(); service && service->view()) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(service->view()->widget());
+        plan = view ? view->viewport() : service->view()->widget();
+    }
+
     Stall stall;
     const Step open = measure([&] { window->doOpen(design); });
     std::fprintf(stderr, "probe: opened in %.2fs\n", open.cpu);
+    // The plan the open shows, painted as the event loop would paint it next.
+    Step planFirst;
+    if (plan)
+        planFirst = measure([&] { plan->repaint(); });
     const double openPeak = peakMiB();
     pump(200);
 
@@ -199,6 +214,21 @@ int main(int argc, char** argv)
     }
     std::sort(redraws.begin(), redraws.end());
     const Step redraw{0, redraws[redraws.size() / 2]};
+
+    // The plan shown again, painted whole at once as its showing paints it, and then once
+    // more, as any change in the plan paints it anew.
+    Step planShown;
+    Step planRepaint;
+    if (plan) {
+        planShown = measure([&] {
+            window->on2dClick();
+            plan->repaint();
+        });
+        pump(200);
+        planRepaint = measure([&] { plan->repaint(); });
+        std::fprintf(stderr, "probe: plan shown again in %.2fs, repainted in %.2fs\n", planShown.cpu,
+                     planRepaint.cpu);
+    }
     const qint64 longestStall = stall.longestMs;
 
     const Step close = measure([&] {
@@ -208,10 +238,12 @@ int main(int argc, char** argv)
     });
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | redraw %.2fs wall | longest stall %.2fs | "
-                "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | message: %s\n",
+                "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
+                "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, close.cpu, close.wall,
-                peakMiB(), firstFrames, frames - firstFrames,
+                peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
+                planShown.wall, planRepaint.cpu, planRepaint.wall,
                 message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

@@ -9,9 +9,12 @@
 #include "foundation/Files.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Log.h"
+#include "ui/WindowOver.h"
 #include "ui/mouldings/ProfileFile.h"
 #include "ui/mouldings/QBezierEditView.h"
+#include "widgets/PlainText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -97,12 +100,48 @@ void QBezierCurveEditor::dropTarget()
     close();
 }
 
+bool QBezierCurveEditor::ownerShown() const
+{
+    return !m_owner || m_owner->isAlive();
+}
+
+bool QBezierCurveEditor::hasUnappliedEdits() const
+{
+    const BezierCurveLine2d* target = m_target.get();
+    const BezierCurveLine2d* working = m_form->_view->curve();
+    if (!isVisible() || !target || !working || !ownerShown())
+        return false;
+    const std::vector<BezierCurvePoint2d*>& applied = target->points();
+    const std::vector<BezierCurvePoint2d*>& edited = working->points();
+    const auto same = [](const BezierCurvePoint2d* a, const BezierCurvePoint2d* b) {
+        return a->position == b->position && a->handle0 == b->handle0 && a->handle1 == b->handle1;
+    };
+    return !std::equal(applied.begin(), applied.end(), edited.begin(), edited.end(), same);
+}
+
+bool QBezierCurveEditor::settleUnappliedEdits()
+{
+    if (!hasUnappliedEdits())
+        return true;
+    showOverWindow(this, parentWidget() ? parentWidget()->window() : this);
+    switch (askPlain(this, QMessageBox::Question, windowTitle(), QStringLiteral("装饰线轮廓的修改还没有应用，是否应用？"),
+                     QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Apply)) {
+    case QMessageBox::Apply:
+        onApplyClick();
+        return true;
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void QBezierCurveEditor::onApplyClick()
 {
     EventBoundary::run("profile apply", [this] {
         BezierCurveLine2d* target = m_target.get();
         // A shape the design no longer shows would change unseen, as an undo step of nothing.
-        if (!target || (m_owner && !m_owner->isAlive())) {
+        if (!target || !ownerShown()) {
             writeLog("profile editor: no live curve to apply to");
             return;
         }

@@ -32,6 +32,13 @@ public:
     void setCurve(BezierCurveLine2d* target, HomeEntityBase* owner = nullptr);
     BezierCurveLine2d* target() const;
 
+    // Whether the window is open on a target that Apply would change: the working copy
+    // differs from it.
+    bool hasUnappliedEdits() const;
+    // As the program closes: asks whether the edits not applied are applied first, dropped,
+    // or the program stays open. Whether the program may go on closing.
+    bool settleUnappliedEdits();
+
     Ui::QBezierCurveEditor* form() const { return m_form.get(); }
     QBezierEditView* view() const;
 
@@ -43,6 +50,8 @@ public Q_SLOTS:
     void onCancelClick();
 
 private:
+    // The moulding the target belongs to is in the design, or there is no such owner.
+    bool ownerShown() const;
     void onOwnerAlive(bool alive);
     void onOwnerDestroyed(DestroySender*);
     // Lets go of the target and its owner and closes the window.

@@ -15,6 +15,14 @@
 
 namespace {
 
+// The key held for the second use of a press or drag on a point or handle (pull a point's
+// handles out anew, turn the other handle with the dragged one): Shift, which window managers
+// leave to the window, or Alt, which many take for moving or lowering the window itself.
+bool pullsHandles(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::AltModifier);
+}
+
 // The grid covers whole units from -1 to 20 centimetres both ways.
 constexpr int kGridFirst = -1;
 constexpr int kGridLast = 20;
@@ -268,10 +276,10 @@ void QBezierEditView::mousePressEvent(QMouseEvent* event)
     const Hit hit = hitTest(cursor);
 
     if (hit.kind == HitKind::PointOrHandle) {
-        const bool altOnPoint = hit.point >= 0 && (event->modifiers() & Qt::AltModifier);
+        const bool pullOnPoint = hit.point >= 0 && pullsHandles(event->modifiers());
         const bool onHandle = hit.handle >= 0 && hit.point < 0;
         m_pending = std::make_unique<BezierDataCommand>(curve, true);
-        if (altOnPoint) {
+        if (pullOnPoint) {
             m_selected = hit.point;
             BezierCurvePoint2d* point = curve->points()[hit.point];
             point->handle0 = Vector2(0, 0);
@@ -307,14 +315,14 @@ void QBezierEditView::mouseMoveEvent(QMouseEvent* event)
     m_previewPath->hide();
     m_label->hide();
     const QPointF cursor = mapToScene(event->pos());
-    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool pull = pullsHandles(event->modifiers());
     if (m_dragMode == DragMode::Idle)
-        showHoverFeedback(hitTest(cursor), cursor, alt);
+        showHoverFeedback(hitTest(cursor), cursor, pull);
     else
-        dragTo(cursor, alt);
+        dragTo(cursor, pull);
 }
 
-void QBezierEditView::dragTo(const QPointF& scenePos, bool alt)
+void QBezierEditView::dragTo(const QPointF& scenePos, bool pull)
 {
     const Vector2 cursor(scenePos);
     if (m_dragMode == DragMode::PullHandles) {
@@ -335,14 +343,14 @@ void QBezierEditView::dragTo(const QPointF& scenePos, bool alt)
             Vector2& other = m_dragHandle == 0 ? point->handle1 : point->handle0;
             dragged = moved - point->position;
             const float length = dragged.length();
-            if (alt && length > 0)
+            if (pull && length > 0)
                 other = dragged * (-other.length() / length);
         }
     }
     refresh();
 }
 
-void QBezierEditView::showHoverFeedback(const Hit& hit, const QPointF& cursor, bool alt)
+void QBezierEditView::showHoverFeedback(const Hit& hit, const QPointF& cursor, bool pull)
 {
     BezierCurveLine2d* curve = m_binding.target();
     if (hit.kind == HitKind::Nothing && curve && !curve->points().empty()) {
@@ -358,7 +366,7 @@ void QBezierEditView::showHoverFeedback(const Hit& hit, const QPointF& cursor, b
         m_label->setPos(cursor + kLabelOffset);
         m_label->show();
     }
-    if (hit.point >= 0 && alt) {
+    if (hit.point >= 0 && pull) {
         m_label->setText(QString(QChar(0x2227)));
         m_label->setRotation(-30);
         m_label->setPos(cursor + kLabelOffset);

@@ -83,8 +83,8 @@ private:
     // Inserts a point at the scene position (at `index`, or appended for -1) and selects it.
     void addPointAt(const QPointF& scenePos, int index);
     void deleteSelectedPoint();
-    void showHoverFeedback(const Hit& hit, const QPointF& scenePos, bool alt);
-    void dragTo(const QPointF& scenePos, bool alt);
+    void showHoverFeedback(const Hit& hit, const QPointF& scenePos, bool pull);
+    void dragTo(const QPointF& scenePos, bool pull);
     void endDrag();
 
     QGraphicsScene* m_scene;

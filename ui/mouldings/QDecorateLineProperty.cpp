@@ -43,11 +43,15 @@ void QDecorateLineProperty::onEditShapeClick()
             return;
         if (!m_editor)
             m_editor = new QBezierCurveEditor;
-        // A window of the window the panel shows in: kept above it, never lost behind it.
+        // A window of the window the panel shows in, kept above it, never lost behind it: X
+        // marks only tool windows and dialogs transient for their window, and a window
+        // manager minimises a transient window with the window it stands on, so it has no
+        // minimise button.
         QWidget* host = window();
         if (m_editor->parentWidget() != host) {
             m_editor->hide();
-            m_editor->setParent(host, Qt::Window);
+            m_editor->setParent(host, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         }
         m_editor->setCurve(moulding->profile(), moulding);
         showOverWindow(m_editor, host);

@@ -2,6 +2,7 @@
 
 #include "document/storage/EmbedFile.h"
 #include "foundation/Files.h"
+#include "foundation/PictureSize.h"
 #include "render/materials/TextureImage.h"
 #include "ui/properties/PathInsideDir.h"
 #include "widgets/FileDialogDirKeeper.h"
@@ -12,6 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -41,6 +45,37 @@ QString innerReference(const QString& folder, const QString& file)
 void refuse(const QString& path, const QString& reason)
 {
     showPlainMessage(nullptr, QMessageBox::Warning, QStringLiteral("错误"), reason.arg(QDir::toNativeSeparators(path)));
+}
+
+// The picture of a file to embed, read no further than a picture of the size its header
+// declares can reach; empty, with why not, when the engine would refuse it (no PNG, JPEG, BMP
+// or TGA header, a size above the texture limits) or the file runs on past its picture: such
+// a picture would show no texture, and the design would carry its bytes for nothing.
+QByteArray embeddablePicture(const QString& path, QString& why)
+{
+    const QString refused = QStringLiteral("贴图文件不是能用的图片（PNG、JPEG、BMP 或 TGA，每边至多 %1 像素，合计至多 %2 x %2 像素）：%3")
+                                .arg(kTexturePictureLimits.maxSide)
+                                .arg(std::int64_t(std::sqrt(double(kTexturePictureLimits.maxPixels))));
+    QFile file;
+    if (!openRegularFile(file, path) || file.size() == 0) {
+        why = QStringLiteral("无法读取贴图文件，或文件是空的：%1");
+        return {};
+    }
+    const bool mayBeTga = QFileInfo(path).suffix().compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0;
+    const QByteArray head = file.read(kPictureMetadataBytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(head.constData());
+    const std::optional<PictureSize> declared = declaredPictureSize(data, std::size_t(head.size()), mayBeTga);
+    if (!pictureSizeFault(data, std::size_t(head.size()), mayBeTga, kTexturePictureLimits).empty()
+        || file.size() > maxPictureFileBytes(*declared)) {
+        why = refused;
+        return {};
+    }
+    const QByteArray rest = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = QStringLiteral("无法读取贴图文件，或文件是空的：%1");
+        return {};
+    }
+    return head + rest;
 }
 
 } // namespace
@@ -105,15 +140,21 @@ void QTexturePropertyRow::takeTextureFile(const QString& path)
 {
     if (!entity())
         return;
-    const QByteArray bytes = readFileBytes(path);
-    if (bytes.isEmpty()) {
-        refuse(path, QStringLiteral("无法读取贴图文件，或文件是空的：%1"));
-        return;
-    }
     QString texture = innerReference(appFilePath("/engine/material/textures"), path);
     if (texture.isEmpty())
         texture = innerReference(appFilePath("/facility3d"), path);
+    QFile shipped;
+    if (!texture.isEmpty() && (!openRegularFile(shipped, path) || shipped.size() == 0)) {
+        refuse(path, QStringLiteral("无法读取贴图文件，或文件是空的：%1"));
+        return;
+    }
     if (texture.isEmpty()) {
+        QString why;
+        const QByteArray bytes = embeddablePicture(path, why);
+        if (bytes.isEmpty()) {
+            refuse(path, why);
+            return;
+        }
         EmbedFileManager& files = EmbedFileManager::instance();
         const QString name = files.addFile(bytes, QFileInfo(path).suffix().toLower());
         if (name.isEmpty()) {

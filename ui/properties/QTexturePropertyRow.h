@@ -17,8 +17,10 @@ public:
 
     // The drop handler of the button: takes an existing png, jpg, jpeg or tga file.
     void onTextureDropped(const QString& path);
-    // Turns the file into a reference and writes it. A file that cannot be read or is empty
-    // is refused with a message and changes nothing.
+    // Turns the file into a reference and writes it. A file that cannot be read or is empty,
+    // and a file to embed whose picture the engine would refuse (no PNG, JPEG, BMP or TGA
+    // header, a size above the texture limits) or that runs on past its picture, is refused
+    // with a message and changes nothing.
     void setTextureFile(const QString& path);
     void updateThumbnail();
 

@@ -1,8 +1,12 @@
 #include "ui/properties2d/QTextProperties.h"
 
 #include "document/contents/HomeText.h"
+#include "document/home/DesignWeight.h"
+#include "document/home/EntityHoldings.h"
+#include "document/home/HomeDocument.h"
 #include "foundation/PropertyEditRecorder.h"
 #include "plan2d/SignalBlocker.h"
+#include "ui/DesignLimitMessages.h"
 #include "ui/properties2d/Millimetres.h"
 #include "ui_QTextProperties.h"
 #include "widgets/QSpinBinder.h"
@@ -12,6 +16,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontInfo>
+#include <QTextCursor>
+#include <algorithm>
 
 namespace {
 // Writes a field of the label, when its class has it with the type, and announces it; the
@@ -91,9 +97,40 @@ bool QTextProperties::eventFilter(QObject* watched, QEvent* event)
 void QTextProperties::onTextChange()
 {
     edit<HomeText>("text edit", [this](HomeText* text) {
+        const QString typed = m_form->_txText->toPlainText();
+        // The box takes no text its design's file could not hold: the keystroke or paste that
+        // would pass the limit is taken back, and the user told why.
+        if (static_cast<std::size_t>(typed.toUtf8().size()) > EntityHoldings::kMaxTextBytes) {
+            takeBackTyping(text->text());
+            tellTextTooLong();
+            return;
+        }
+        HomeDocument* document = HomeDocument::current();
+        const DesignLimit limit =
+            document ? document->weight().limitPassedIfSet(text, "text", typed) : DesignLimit::None;
+        if (limit != DesignLimit::None) {
+            takeBackTyping(text->text());
+            tellChangeRefused(limit);
+            return;
+        }
         recorder().recordContinuedWrite(text, "text");
-        text->setText(m_form->_txText->toPlainText());
+        text->setText(typed);
     });
+}
+
+void QTextProperties::takeBackTyping(const QString& kept)
+{
+    QTextEdit* box = m_form->_txText;
+    // The cursor goes back to where the edit began.
+    const int grown = box->toPlainText().length() - kept.length();
+    const int at = std::clamp(box->textCursor().position() - std::max(grown, 0), 0, int(kept.length()));
+    {
+        const SignalBlocker blocker(box);
+        showPlainText(box, kept);
+    }
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(at);
+    box->setTextCursor(cursor);
 }
 
 void QTextProperties::onFontChange(const QString& family)

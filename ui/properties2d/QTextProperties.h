@@ -36,6 +36,8 @@ private:
     // A position box changed: its coordinate is written, the other kept as the text has it.
     void onPositionChange(bool xBox, double millimetres);
     void onRotateChange(double degrees);
+    // Puts the box back to the text the label kept, its cursor where the refused edit began.
+    void takeBackTyping(const QString& kept);
 
     std::unique_ptr<Ui::QTextProperties> m_form;
 };

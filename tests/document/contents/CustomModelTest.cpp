@@ -2,9 +2,12 @@
 #include "document/DocumentTestSupport.h"
 
 #include "document/contents/CustomModelCommand.h"
-#include "document/storage/EmbedFile.h"
+#include "document/contents/CustomModelParts.h"
 #include "document/contents/FbxObjectEntity.h"
+#include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
+#include "document/contents/HomePointLight.h"
+#include "document/storage/EmbedFile.h"
 #include "document/materials/MaterialSlot.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/storage/ZipArchive.h"
@@ -164,7 +167,7 @@ TEST_F(CustomModelTest, MeshFilesAreNamedByTheDigestOfTheirBytes)
     EXPECT_EQ(EmbedFileManager::instance().files().size(), 1u);
 }
 
-TEST_F(CustomModelTest, AnObjectHoldsThePartListAndEachPartsMeshWhileItUsesThem)
+TEST_F(CustomModelTest, AnObjectHoldsThePartListAndEachMeshItNamesWhileItUsesThem)
 {
     QString mesh;
     const QString model = embedSharedMeshModel(&mesh);
@@ -184,8 +187,8 @@ TEST_F(CustomModelTest, AnObjectHoldsThePartListAndEachPartsMeshWhileItUsesThem)
     EXPECT_TRUE(object->getMaterials().empty());
     ASSERT_NE(object->customModelRef(), nullptr);
     EXPECT_EQ(object->customModelRef()->file->name, model);
-    ASSERT_EQ(object->meshRefs().size(), 2u);
-    EXPECT_EQ(object->meshRefs()[1]->file->name, mesh);
+    ASSERT_EQ(object->meshRefs().size(), 1u);
+    EXPECT_EQ(object->meshRefs()[0]->file->name, mesh);
 
     ASSERT_TRUE(doc()->save(path("with.homx")));
     EXPECT_EQ(embeddedEntries(path("with.homx")), (std::vector<QString>{mesh, model}));
@@ -195,6 +198,33 @@ TEST_F(CustomModelTest, AnObjectHoldsThePartListAndEachPartsMeshWhileItUsesThem)
     EXPECT_TRUE(object->meshRefs().empty());
     ASSERT_TRUE(doc()->save(path("without.homx")));
     EXPECT_TRUE(embeddedEntries(path("without.homx")).empty());
+}
+
+// Objects, lamps and point lights that show one model share one reading of its part list,
+// which follows the design's bytes under the list's name.
+TEST_F(CustomModelTest, ObjectsThatShowOneModelShareOneReadingOfItsPartList)
+{
+    const QString model = embedSharedMeshModel();
+    const QByteArray list = EmbedFileManager::instance().findFile(model)->data;
+    std::vector<HomeObject*> objects{new HomeObject, new HomeLampLight, new HomePointLight};
+    for (HomeObject* object : objects)
+        object->setCustomModel(model, nullptr);
+    const std::shared_ptr<const CustomModelParts> reading = objects[0]->customModelParts();
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->parts().size(), 2u);
+    EXPECT_EQ(reading->meshes().size(), 1);
+    for (HomeObject* object : objects)
+        EXPECT_EQ(object->customModelParts(), reading) << object->className();
+    EXPECT_EQ(CustomModelParts::read(model), reading);
+
+    // Another design's file of that name is read anew.
+    EmbedFileManager::instance().clear();
+    EmbedFileManager::instance().addFile(QByteArray(list.constData(), list.size()), QString::fromLatin1(kPartListExtension));
+    const std::shared_ptr<const CustomModelParts> again = CustomModelParts::read(model);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, reading);
+    for (HomeObject* object : objects)
+        object->destroy();
 }
 
 // Parts and part lists that name files the design lacks, or that cannot be read, leave the
@@ -278,7 +308,7 @@ TEST_F(CustomModelTest, UndoAndRedoSwapNameMaterialsAndScaleAndTheCommandEndsWha
     commands.redo();
     EXPECT_EQ(object->customModel(), model);
     EXPECT_EQ(object->getMaterials(), newMaterials);
-    EXPECT_EQ(object->meshRefs().size(), 2u);
+    EXPECT_EQ(object->meshRefs().size(), 1u);
     EXPECT_EQ(object->getCustomModelScale(), fitted);
     EXPECT_EQ(imagesInUse(), std::make_pair(false, true));
 

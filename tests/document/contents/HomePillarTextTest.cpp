@@ -105,7 +105,9 @@ TEST_F(HomePillarTextTest, TextIsMeasuredWithTheFontMetricsAtSeventyPixelsPerMet
     struct Case {
         const char* text;
         float fontSize;
-    } cases[] = {{"AB", 1.0f}, {"文本，文本，文本", 0.5f}, {"first line\nsecond", 1.0f}};
+    } cases[] = {{"AB", 1.0f},          {"文本，文本，文本", 0.5f}, {"first line\nsecond", 1.0f},
+                 {"a\tb\rc", 0.3f},     {"x\u2028y\n\nz", 0.1f},  {" trailing ", 2.0f},
+                 {"مرحبا abc", 1.0f}, {"&amp;", 0.5f}};
     for (const Case& c : cases) {
         auto* text = new HomeText;
         text->setScalarField("fontSize", c.fontSize, true);

@@ -1,6 +1,7 @@
 // What one entity holds weighs on its design as its kind does: an area, a power line or a
 // moulding profile of many points, a wall of many joints, a long text or string, a furniture
-// object of many model parts. Each shape is scaled down: the design is filled up to a few
+// object, lamp or point light of a custom model of many parts or of meshes of many triangles.
+// Each shape is scaled down: the design is filled up to a few
 // units below the bound with walls holding windows, and the one entity then holds exactly
 // what brings it to the bound, or one unit more, which must refuse the file before anything
 // is made.
@@ -9,12 +10,17 @@
 #include "document/home/DesignFile.h"
 #include "document/home/EntityHoldings.h"
 #include "document/storage/EmbedFile.h"
+#include "foundation/ClassDefinition.h"
+#include "foundation/PictureSize.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -33,8 +39,9 @@ std::pair<std::size_t, std::size_t> countsAround(std::size_t units, const std::f
     return {count, count + 1};
 }
 
-// The chunks of an engine mesh file with that many sub-meshes, as far as their count shows.
-QByteArray meshOfSubMeshes(int subMeshes)
+// An engine mesh file, as far as its counts show: shared geometry of `vertices` vertices of
+// position alone, and `subMeshes` sub-meshes of `indices` 16-bit indices each on it.
+QByteArray meshFile(std::size_t vertices, std::size_t subMeshes, std::size_t indices)
 {
     const auto chunk = [](std::uint16_t id, const QByteArray& content) {
         const std::uint32_t length = std::uint32_t(6 + content.size());
@@ -44,33 +51,104 @@ QByteArray meshOfSubMeshes(int subMeshes)
             bytes.append(char((length >> shift) & 0xff));
         return bytes + content;
     };
+    const auto u32 = [](std::size_t value) {
+        QByteArray bytes;
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((value >> shift) & 0xff));
+        return bytes;
+    };
     QByteArray mesh(1, '\0'); // not skeletal
-    mesh += chunk(0x5000, QByteArray(8, '\1'));
-    for (int i = 0; i < subMeshes; ++i)
-        mesh += chunk(0x4000, "material\n" + QByteArray(12, '\2'));
+    if (vertices > 0) {
+        const QByteArray position = chunk(0x5110, QByteArray("\0\0\2\0\1\0\0\0\0\0", 10));
+        const QByteArray buffer = QByteArray("\0\0\x0c\0", 4) + chunk(0x5210, QByteArray(int(12 * vertices), '\0'));
+        mesh += chunk(0x5000, u32(vertices) + chunk(0x5100, position) + chunk(0x5200, buffer));
+    }
+    for (std::size_t i = 0; i < subMeshes; ++i) {
+        const QByteArray triangles = chunk(0x4010, QByteArray("\4\0", 2));
+        mesh += chunk(0x4000, "material\n" + QByteArray(1, '\1') + u32(indices) + QByteArray(1, '\0')
+                                  + QByteArray(int(2 * indices), '\0') + triangles);
+    }
     mesh += chunk(0x9000, QByteArray(28, '\0'));
     return QByteArray("\x00\x10", 2) + "[MeshSerializer_v1.100]\n" + chunk(0x3000, mesh);
 }
 
-// A design's embedded files: a part list of parts of the mesh, and the mesh.
+// A design's embedded files: a part list of parts of one mesh, and the mesh.
 struct CustomModel {
     QString partList;
+    QString mesh;
     std::vector<ZipEntry> files;
 };
 
-CustomModel customModel(std::size_t parts, int subMeshes)
+CustomModel customModel(std::size_t parts, const QByteArray& mesh, const char* partName = "p")
 {
-    const QByteArray mesh = meshOfSubMeshes(subMeshes);
     const QString meshName = embedFileName(mesh, "mesh");
-    const QByteArray part = "<FbxObjectEntity refMesh=\"" + meshName.toUtf8() + "\" objectName=\"p\"/>";
+    const QByteArray part = "<FbxObjectEntity refMesh=\"" + meshName.toUtf8() + "\" objectName=\"" + partName + "\"/>";
     const QByteArray list = "<entities>" + repeated(part, parts) + "</entities>";
     const QString listName = embedFileName(list, "metascene");
-    return {listName, {{"embed/" + meshName, mesh}, {"embed/" + listName, list}}};
+    return {listName, meshName, {{"embed/" + meshName, mesh}, {"embed/" + listName, list}}};
 }
 
-QByteArray objects(std::size_t count, const QString& model)
+// The signature and header chunk of a PNG declaring that size: all that weighing it reads.
+QByteArray pngHeader(std::uint32_t width, std::uint32_t height)
 {
-    return repeated("<HomeObject position=\"1,1,0\" customModel=\"" + model.toUtf8() + "\"/>", count);
+    QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char((side >> shift) & 0xff));
+    }
+    return header + QByteArray("\x08\x06\0\0\0", 5);
+}
+
+// A design's embedded picture of that size, under the name a material gives it.
+struct Picture {
+    QString texture;
+    std::vector<ZipEntry> files;
+};
+
+Picture picture(std::uint32_t width, std::uint32_t height)
+{
+    const QByteArray bytes = pngHeader(width, height);
+    const QString name = embedFileName(bytes, "png");
+    return {"embed:" + name, {{"embed/" + name, bytes}}};
+}
+
+// Parts of a mesh of that many sub-meshes that draw nothing.
+CustomModel customModel(std::size_t parts, int subMeshes)
+{
+    return customModel(parts, meshFile(0, std::size_t(subMeshes), 0));
+}
+
+QByteArray objects(std::size_t count, const QString& model, const char* kind = "HomeObject")
+{
+    return repeated(QByteArray("<") + kind + " position=\"1,1,0\" customModel=\"" + model.toUtf8() + "\"/>", count);
+}
+
+// The kinds whose 3D objects build the model they name.
+const char* const kModelKinds[] = {"HomeObject", "HomeLampLight", "HomePointLight"};
+
+// The embedded symbols of a design: the url's drawing of that many lines, and a point of it.
+QByteArray embeddedDrawing(const char* url, std::size_t lines)
+{
+    return QByteArray("<embedSymbols><SymbolDefine title=\"s\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"") + url
+           + "\"><lines>" + repeated("<DL_LineData x1=\"0\" y1=\"0\" x2=\"1000\" y2=\"1000\"/>", lines)
+           + "</lines></DxfSymbol></SymbolDefine></embedSymbols>";
+}
+
+QByteArray symbolObjects(std::size_t count, const char* url, const char* rotation = "0,0,0")
+{
+    return repeated(QByteArray("<HomeObject position=\"1,1,0\" rotate=\"") + rotation + "\" symbolUrl=\"" + url + "\"/>",
+                    count);
+}
+
+// A text of that many lines, a character each.
+QByteArray textOfLines(std::size_t lines)
+{
+    return "<HomeText text=\"" + repeated("x&#10;", lines - 1) + "x\"/>";
+}
+
+std::size_t textOfLinesWeight(std::size_t lines)
+{
+    return (2 * lines - 1) / EntityHoldings::kTextBytesPerUnit + lines / EntityHoldings::kTextLinesPerUnit;
 }
 
 } // namespace
@@ -94,18 +172,41 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         countsAround(held, [](std::size_t n) { return EntityHoldings::modelUnits(1, n); });
     const CustomModel atBoundMesh = customModel(1, int(subMeshes));
     const CustomModel overMesh = customModel(1, int(subMeshesOver));
+    // A part draws its mesh's indices (and no more vertices than those reach) in every frame,
+    // and the design reads the indices' two bytes each once.
+    const auto [indices, indicesOver] = countsAround(held, [](std::size_t n) {
+        return EntityHoldings::modelUnits(1, 1) + EntityHoldings::drawnUnits(n) + EntityHoldings::meshReadUnits(2 * n);
+    });
+    const CustomModel atBoundIndices = customModel(1, meshFile(0, 1, indices));
+    const CustomModel overIndices = customModel(1, meshFile(0, 1, indicesOver));
+    // Vertices that no index reaches are read, not drawn: twelve bytes each.
+    const auto [vertices, verticesOver] = countsAround(held, [](std::size_t n) {
+        return EntityHoldings::modelUnits(1, 1) + EntityHoldings::meshReadUnits(12 * n);
+    });
+    const CustomModel atBoundVertices = customModel(1, meshFile(vertices, 1, 0));
+    const CustomModel overVertices = customModel(1, meshFile(verticesOver, 1, 0));
     const auto textWeight = [](std::size_t bytes) { return bytes / EntityHoldings::kTextBytesPerUnit; };
     const auto [textBytes, textBytesOver] = countsAround(held, textWeight);
     const auto stringWeight = [](std::size_t bytes) { return bytes / EntityHoldings::kStringBytesPerUnit; };
     const auto [stringBytes, stringBytesOver] = countsAround(held, stringWeight);
+    const auto [textLines, textLinesOver] = countsAround(held, textOfLinesWeight);
+    // One object showing a drawing reads it and draws one picture of it.
+    const auto drawingWeight = [](std::size_t lines) {
+        return EntityHoldings::symbolDrawingUnits(lines) + EntityHoldings::symbolPictureUnits(lines);
+    };
+    const auto [drawingLines, drawingLinesOver] = countsAround(held, drawingWeight);
 
     struct Shape {
-        const char* name;
+        std::string name;
         // The entity holding what weighs `held` units, and the one holding a unit more.
         QByteArray atBound, over;
         // The kinds of the entity (and what it holds) themselves.
         std::vector<const char*> kinds;
         std::vector<ZipEntry> files, filesOver;
+        // What "main.xml" holds beside the entities.
+        QByteArray outline = {}, outlineOver = {};
+        DesignFile::Refusal overRefusal = DesignFile::Refusal::HoldsTooMuch;
+        std::size_t holds = held; // the units of what the entity holds at the bound
     };
     // Items of an owner's list, counted to weigh `held` units or just more.
     const auto items = [&](const char* owner, const char* itemClass, const QByteArray& item, bool over) {
@@ -132,37 +233,71 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
                + "</HomeWall>";
     };
     const QByteArray material = "<RenderMaterial orginalName=\"m\"/>";
-    const auto objectMaterials = [&](bool over) {
-        return "<HomeObject><materials>" + items("HomeObject", "RenderMaterial", material, over)
-               + "</materials></HomeObject>";
-    };
     // A wall's door keeps a list of materials of its own.
     const auto doorMaterials = [&](bool over) {
         return "<HomeWall position2=\"4,0\"><attachments><HomeDoor><materials>"
                + items("HomeDoor", "RenderMaterial", material, over) + "</materials></HomeDoor></attachments></HomeWall>";
     };
+    // A picture weighs at least kPictureUnits: the one of `pictureHeld` units is 100 pixels
+    // high and as wide as its weight needs.
+    const std::size_t pictureHeld = EntityHoldings::kPictureUnits + held;
+    const auto [pictureWidth, pictureWidthOver] = countsAround(
+        pictureHeld, [](std::size_t n) { return EntityHoldings::pictureUnits({std::int64_t(n), 100}); });
+    const Picture atBoundPicture = picture(pictureWidth, 100);
+    const Picture overPicture = picture(pictureWidthOver, 100);
+    const auto pillarPicture = [](const Picture& p, const char* field) {
+        return "<HomePillar><materials><RenderMaterial " + QByteArray(field) + "=\"" + p.texture.toUtf8()
+               + "\"/></materials></HomePillar>";
+    };
+    // A wall's window keeps a list of materials of its own, and names the picture as a normal map.
+    const auto windowPicture = [](const Picture& p) {
+        return "<HomeWall position2=\"4,0\"><attachments><HomeWindow><materials><RenderMaterial normalMap=\""
+               + p.texture.toUtf8() + "\"/></materials></HomeWindow></attachments></HomeWall>";
+    };
     const auto text = [](std::size_t bytes) { return "<HomeText text=\"" + QByteArray(int(bytes), 'x') + "\"/>"; };
     const auto pillar = [](std::size_t bytes) {
         return "<HomePillar symbol=\"" + QByteArray(int(bytes), 'x') + "\"/>";
     };
-    const Shape shapes[] = {
+    std::vector<Shape> shapes = {
         {"area points", area(false), area(true), {"HomeArea"}, {}, {}},
         {"power line points", line(false), line(true), {"HomePowerLine"}, {}, {}},
         {"moulding profile points", moulding(false), moulding(true), {"HomeDecorateLine"}, {}, {}},
         {"wall joints", wall(false), wall(true), {"HomeWall"}, {}, {}},
-        {"materials of a furniture object", objectMaterials(false), objectMaterials(true), {"HomeObject"}, {}, {}},
         {"materials of a door in a wall", doorMaterials(false), doorMaterials(true), {"HomeWall", "HomeDoor"}, {}, {}},
         {"text length", text(textBytes), text(textBytesOver), {"HomeText"}, {}, {}},
         {"other strings", pillar(stringBytes), pillar(stringBytesOver), {"HomePillar"}, {}, {}},
-        {"custom model parts", objects(1, atBoundModel.partList), objects(1, overModel.partList), {"HomeObject"},
-         atBoundModel.files, overModel.files},
         {"sub-meshes of a part's mesh", objects(1, atBoundMesh.partList), objects(1, overMesh.partList), {"HomeObject"},
          atBoundMesh.files, overMesh.files},
+        {"vertices of a part's mesh", objects(1, atBoundVertices.partList), objects(1, overVertices.partList),
+         {"HomeObject"}, atBoundVertices.files, overVertices.files},
+        {"text lines", textOfLines(textLines), textOfLines(textLinesOver), {"HomeText"}, {}, {}},
+        {"lines of an embedded symbol's drawing", symbolObjects(1, "embed:s.dxf"), symbolObjects(1, "embed:s.dxf"),
+         {"HomeObject"}, {}, {}, embeddedDrawing("embed:s.dxf", drawingLines),
+         embeddedDrawing("embed:s.dxf", drawingLinesOver)},
+        {"the picture of a pillar's material", pillarPicture(atBoundPicture, "diffuse"),
+         pillarPicture(overPicture, "diffuse"), {"HomePillar"}, atBoundPicture.files, overPicture.files, {}, {},
+         DesignFile::Refusal::PicturesTooLarge, pictureHeld},
+        {"the normal map of a window's material in a wall", windowPicture(atBoundPicture), windowPicture(overPicture),
+         {"HomeWall", "HomeWindow"}, atBoundPicture.files, overPicture.files, {}, {},
+         DesignFile::Refusal::PicturesTooLarge, pictureHeld},
     };
+    // A lamp and a point light show a custom model as furniture does, and keep materials as it does.
+    for (const char* kind : kModelKinds) {
+        shapes.push_back({std::string("custom model parts of a ") + kind, objects(1, atBoundModel.partList, kind),
+                          objects(1, overModel.partList, kind), {kind}, atBoundModel.files, overModel.files});
+        shapes.push_back({std::string("indices a part draws, of a ") + kind, objects(1, atBoundIndices.partList, kind),
+                          objects(1, overIndices.partList, kind), {kind}, atBoundIndices.files, overIndices.files});
+        const auto ownMaterials = [&](bool over) {
+            return QByteArray("<") + kind + "><materials>" + items(kind, "RenderMaterial", material, over)
+                   + "</materials></" + kind + ">";
+        };
+        shapes.push_back({std::string("materials of a ") + kind, ownMaterials(false), ownMaterials(true), {kind}, {}, {}});
+    }
     QTemporaryDir dir;
-    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files) {
+    const auto refusal = [&](const QByteArray& entities, const std::vector<ZipEntry>& files,
+                             const QByteArray& outline = {}) {
         ZipArchive archive;
-        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities>" + outline + "</HomeDocument>");
         for (const ZipEntry& file : files)
             archive.addEntry(file.name, file.data);
         const QString path = dir.filePath("design.homx");
@@ -171,18 +306,77 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        std::size_t room = held;
+        std::size_t room = shape.holds;
         for (const char* kind : shape.kinds)
             room += DesignFile::entityUnits(kind);
-        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver), DesignFile::Refusal::HoldsTooMuch);
+        EXPECT_EQ(refusal(filler(room) + shape.atBound, shape.files, shape.outline), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver, shape.outlineOver), shape.overRefusal);
     }
 
-    // Objects that share one part list each build all of its parts.
-    const CustomModel shared = customModel(parts, 1);
-    const std::size_t object = DesignFile::entityUnits("HomeObject") + EntityHoldings::modelUnits(parts, parts);
-    EXPECT_EQ(refusal(filler(held * object) + objects(held, shared.partList), shared.files), DesignFile::Refusal::None);
-    EXPECT_EQ(refusal(filler(held * object) + objects(held + 1, shared.partList), shared.files),
+    // Objects of one size and turn share the drawing and its picture; each other turn draws a
+    // picture of its own. A drawing no object shows, or one the design does not embed, weighs
+    // nothing here.
+    {
+        // The fewest lines whose picture weighs more than a unit.
+        const std::size_t lines = countsAround(1, EntityHoldings::symbolPictureUnits).second;
+        const QByteArray drawing = embeddedDrawing("embed:s.dxf", lines);
+        const std::size_t object = DesignFile::entityUnits("HomeObject");
+        const std::size_t picture = EntityHoldings::symbolPictureUnits(lines);
+        const std::size_t room = 3 * object + drawingWeight(lines) + picture;
+        const QByteArray objectsOfTwoTurns = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90");
+        EXPECT_EQ(refusal(filler(room) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
+        EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
+    }
+
+    // A picture is decoded once for every material that names it: pillars that share one weigh
+    // it once, and it weighs all the same.
+    const std::size_t pillars = held;
+    const std::size_t sharedRoom = pillars * DesignFile::entityUnits("HomePillar") + pictureHeld;
+    EXPECT_EQ(refusal(filler(sharedRoom) + repeated(pillarPicture(atBoundPicture, "diffuse"), pillars),
+                      atBoundPicture.files),
+              DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(filler(sharedRoom - 1) + repeated(pillarPicture(atBoundPicture, "diffuse"), pillars),
+                      atBoundPicture.files),
+              DesignFile::Refusal::PicturesTooLarge);
+    // A picture larger than a texture is made smaller weighs as the texture it makes.
+    const std::int64_t side = kMaxTextureSide;
+    const Picture large = picture(std::uint32_t(4 * side), std::uint32_t(side));
+    const std::size_t largeUnits = EntityHoldings::pictureUnits({side, side / 4});
+    EXPECT_EQ(refusal(filler(DesignFile::entityUnits("HomePillar") + largeUnits) + pillarPicture(large, "diffuse"),
+                      large.files),
+              DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(filler(DesignFile::entityUnits("HomePillar") + largeUnits - 1) + pillarPicture(large, "diffuse"),
+                      large.files),
+              DesignFile::Refusal::PicturesTooLarge);
+
+    // Objects that share one part list each build and draw all of its parts, while the design
+    // reads the mesh once, for every list that names it.
+    const std::size_t meshIndices = 3000;
+    const QByteArray drawnMesh = meshFile(0, 1, meshIndices);
+    const CustomModel shared = customModel(parts, drawnMesh);
+    const CustomModel otherList = customModel(1, drawnMesh, "q");
+    ASSERT_EQ(otherList.mesh, shared.mesh);
+    const std::size_t object = DesignFile::entityUnits("HomeObject") + EntityHoldings::modelUnits(parts, parts)
+                               + EntityHoldings::drawnUnits(parts * meshIndices);
+    const std::size_t lamp = DesignFile::entityUnits("HomeLampLight") + EntityHoldings::modelUnits(1, 1)
+                             + EntityHoldings::drawnUnits(meshIndices);
+    const std::size_t room = held * object + lamp + EntityHoldings::meshReadUnits(2 * meshIndices);
+    std::vector<ZipEntry> files = shared.files;
+    files.push_back(otherList.files.back());
+    const QByteArray lampOfOtherList = objects(1, otherList.partList, "HomeLampLight");
+    EXPECT_EQ(refusal(filler(room) + objects(held, shared.partList) + lampOfOtherList, files), DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(filler(room) + objects(held + 1, shared.partList) + lampOfOtherList, files),
+              DesignFile::Refusal::HoldsTooMuch);
+
+    // A model is built, and its meshes read, in one piece: one larger than that piece may be is
+    // refused whatever room the design leaves.
+    const auto [largest, largestOver] =
+        countsAround(EntityHoldings::kMaxModelUnits, [](std::size_t n) { return EntityHoldings::modelUnits(n, n); });
+    EXPECT_EQ(refusal(objects(1, customModel(largest, 1).partList), customModel(largest, 1).files),
+              DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(objects(1, customModel(largestOver, 1).partList), customModel(largestOver, 1).files),
               DesignFile::Refusal::HoldsTooMuch);
 
     // Short strings never add up: a wall of many doors, each with the attributes a saved door
@@ -200,4 +394,75 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     const std::size_t longest = EntityHoldings::kMaxTextBytes;
     EXPECT_EQ(refusal(text(longest), {}), DesignFile::Refusal::None);
     EXPECT_EQ(refusal(text(longest + 1), {}), DesignFile::Refusal::HoldsTooMuch);
+}
+
+namespace {
+
+// Weighs entities against the given embedded files, as the open does.
+struct Holdings {
+    std::map<QString, QByteArray> files;
+    EntityHoldings holdings{[this](const QString& name) {
+        const auto file = files.find(name);
+        return file == files.end() ? QByteArray() : file->second;
+    }};
+
+    void add(const CustomModel& model)
+    {
+        for (const ZipEntry& file : model.files)
+            files[file.name.mid(int(std::strlen(EmbedFileManager::kEntryPrefix)))] = file.data;
+    }
+    EntityHoldings::Weight weigh(const QByteArray& entity)
+    {
+        std::string text = entity.toStdString();
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        return holdings.weigh(*document.first_node());
+    }
+};
+
+} // namespace
+
+// Every kind the design's loader gives a custom model weighs it, so that no kind shows a model
+// that the same design refuses on furniture.
+TEST(EntityHoldings, EveryKindThatNamesACustomModelWeighsIt)
+{
+    const auto [parts, partsOver] =
+        countsAround(EntityHoldings::kMaxModelUnits, [](std::size_t n) { return EntityHoldings::modelUnits(n, n); });
+    Holdings design;
+    const CustomModel over = customModel(partsOver, 1);
+    design.add(over);
+    std::vector<ClassDefinitionBase*> classes;
+    ClassDefinitionBase::listClasses(classes);
+    std::vector<std::string> kinds;
+    for (const ClassDefinitionBase* kind : classes) {
+        if (!kind->findField("customModel"))
+            continue;
+        kinds.push_back(kind->name());
+        const EntityHoldings::Weight weight = design.weigh(objects(1, over.partList, kind->name()));
+        EXPECT_GT(weight.own, DesignFile::kMaxDesignUnits) << kind->name();
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"HomeLampLight", "HomeObject", "HomePointLight"}));
+}
+
+// The first object that shows a model reads its meshes as it builds it: the reading counts
+// towards what that piece may take, as the parts do.
+TEST(EntityHoldings, AModelWhoseMeshesTakeTooLongToReadIsRefused)
+{
+    const std::size_t vertices = 4000;
+    const std::size_t read = EntityHoldings::meshReadUnits(12 * vertices);
+    ASSERT_GT(read, 0u);
+    const auto [parts, partsOver] = countsAround(EntityHoldings::kMaxModelUnits, [read](std::size_t n) {
+        return EntityHoldings::modelUnits(n, n) + read;
+    });
+    for (const auto& [count, refused] : {std::pair{parts, false}, std::pair{partsOver, true}}) {
+        Holdings design;
+        const CustomModel model = customModel(count, meshFile(vertices, 1, 0));
+        design.add(model);
+        const EntityHoldings::Weight weight = design.weigh(objects(1, model.partList));
+        EXPECT_EQ(weight.own > DesignFile::kMaxDesignUnits, refused) << count;
+        ASSERT_EQ(weight.shared.size(), 1u);
+        EXPECT_EQ(weight.shared[0].key, model.mesh);
+        EXPECT_EQ(weight.shared[0].units, read);
+    }
 }

@@ -4,6 +4,7 @@
 #include "document/contents/HomePillar.h"
 #include "document/home/HomeDesignLayer.h"
 #include "foundation/CreateEntityCommand.h"
+#include "foundation/PropertyModifyCommand.h"
 
 #include <climits>
 #include <functional>
@@ -119,6 +120,85 @@ TEST_F(HomeDesignLayerTest, AnEntityEnteringAHiddenLayerIsHiddenInThatViewOnly)
             EXPECT_TRUE(entered->isVisible(in3d));
         }
     }
+}
+
+// Whatever changes an entity's layer, it shows in each view exactly as its new layer does: into
+// a hidden layer it hides, back onto a shown one it shows. Entities no document holds yet are
+// left as their maker set them.
+TEST_F(HomeDesignLayerTest, AnEntityChangingLayerShowsAsItsNewLayerDoesHoweverTheChangeCame)
+{
+    const struct {
+        const char* way;
+        // Moves the pillar from layer 0 into layer 3 and back.
+        std::function<void(HomePillar*)> into;
+        std::function<void(HomePillar*)> back;
+    } ways[] = {
+        {"set", [](HomePillar* p) { p->setLayerId(3); }, [](HomePillar* p) { p->setLayerId(0); }},
+        {"the field's undo step",
+         [this](HomePillar* p) {
+             commands.push(new PropertyModifyCommand(p, "layerId"));
+             p->setLayerId(3);
+         },
+         [this](HomePillar*) { commands.undo(); }},
+        {"the step redone, then undone",
+         [this](HomePillar* p) {
+             commands.push(new PropertyModifyCommand(p, "layerId"));
+             p->setLayerId(3);
+             commands.undo();
+             commands.redo();
+         },
+         [this](HomePillar*) { commands.undo(); }},
+        {"while deleted",
+         [](HomePillar* p) {
+             p->setAlive(false);
+             p->setLayerId(3);
+         },
+         [](HomePillar* p) {
+             p->setLayerId(0);
+             p->setAlive(true);
+         }},
+    };
+    for (const auto& w : ways) {
+        for (bool in3d : {false, true}) {
+            SCOPED_TRACE(std::string(w.way) + (in3d ? " in 3D" : " in the plan"));
+            newDesign();
+            doc()->findLayer(3)->setVisible(false, in3d);
+            HomePillar* pillar = addPillar();
+            ASSERT_EQ(pillar->layerId(), 0);
+            int signals = 0;
+            if (in3d)
+                pillar->visible3dChanged.connect([&] { ++signals; });
+            else
+                pillar->visible2dChanged.connect([&](bool) { ++signals; });
+
+            // The views follow the signals.
+            w.into(pillar);
+            EXPECT_EQ(pillar->layerId(), 3);
+            EXPECT_FALSE(pillar->isVisible(in3d));
+            EXPECT_TRUE(pillar->isVisible(!in3d));
+            const int told = signals;
+            EXPECT_GE(told, 1);
+            w.back(pillar);
+            EXPECT_EQ(pillar->layerId(), 0);
+            EXPECT_TRUE(pillar->isVisible(in3d));
+            EXPECT_TRUE(pillar->isVisible(!in3d));
+            EXPECT_EQ(signals, told + 1);
+        }
+    }
+
+    // An entity being made names its layer before any document holds it, and one whose layer
+    // the design lacks keeps what it shows.
+    doc()->findLayer(3)->setVisible(false, false);
+    auto* outside = new HomePillar;
+    outside->setVisible(false, true);
+    outside->setLayerId(0);
+    outside->setLayerId(1);
+    EXPECT_FALSE(outside->isVisible(true));
+    outside->destroy();
+    HomePillar* stray = addPillar();
+    stray->setVisible(false, false);
+    stray->setLayerId(555);
+    EXPECT_FALSE(stray->isVisible(false));
 }
 
 TEST_F(HomeDesignLayerTest, CollectEntitiesTakesOnlyTheLayersOwnAliveMembersWithPreviews)

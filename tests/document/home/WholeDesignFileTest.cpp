@@ -20,25 +20,6 @@
 
 namespace {
 
-BezierCurveLine2d* skirtingProfile()
-{
-    auto* curve = new BezierCurveLine2d;
-    curve->setPoints({new BezierCurvePoint2d(0, 0), new BezierCurvePoint2d(1, 0), new BezierCurvePoint2d(1, 8),
-                      new BezierCurvePoint2d(0, 8)});
-    return curve;
-}
-
-HomeDecorateLine* mouldingOn(HomeEntityBase* carrier, int face)
-{
-    auto* moulding = new HomeDecorateLine(skirtingProfile());
-    moulding->setMaterial(newSlotMaterial("decorate_line"));
-    moulding->setHeight(moulding->getProfileHeight());
-    moulding->setAttachEntity(carrier, face);
-    moulding->setLength(2);
-    moulding->setLocalPos(Ogre::Vector3(0.5f, 0, 0));
-    return moulding;
-}
-
 // The element names of the saved entities and their parts, each once.
 std::set<std::string> elementNames(const QByteArray& mainXml)
 {
@@ -60,54 +41,7 @@ std::set<std::string> elementNames(const QByteArray& mainXml)
 
 } // namespace
 
-class WholeDesignFileTest : public SampleDesignFixture {
-protected:
-    // The rooms design, and a dimension rule from the pillar to a wall, a ceiling element
-    // with a reflective material and mouldings on it and on a wall, an object drawn with an imported symbol, a changed
-    // environment and a tree of child layers.
-    void buildWholeDesign()
-    {
-        buildRoomsDesign();
-        HomeWall* south = entitiesOf<HomeWall>(doc()).at(0);
-        HomePillar* pillar = entitiesOf<HomePillar>(doc()).at(0);
-
-        auto* rule = new HomeRule;
-        rule->setDirection(Vector2(0, 1));
-        rule->setAnchor0(south, 0);
-        rule->setAnchor1(pillar, 1);
-        rule->setVPosition(0.5f);
-        rule->updateWorldPoints();
-        doc()->addEntity(rule);
-
-        auto* ceiling = new HomeCeiling;
-        ceiling->createShape(0);
-        ceiling->setVector3Field("size", Ogre::Vector3(2, 0.5f, 0.3f), true);
-        ceiling->setPosition3d(Ogre::Vector3(2.5f, 2, 2.6f));
-        ceiling->setRotation(15);
-        ceiling->material()->setUvScale(0.5f, 0.5f);
-        auto* mirror = new EnvReflectMaterial;
-        mirror->setRefCube(entitiesOf<HomeEnvCube>(doc()).at(0)->guid());
-        ceiling->material()->setEnvReflectMaterial(mirror);
-        doc()->addEntity(ceiling);
-        doc()->addEntity(mouldingOn(ceiling, 5));
-        HomeDecorateLine* skirting = mouldingOn(south, 3);
-        skirting->setScalarField("relyEdge", 1, true);
-        doc()->addEntity(skirting);
-
-        SymbolDefine* imported = symbols->importDxfSymbol(QStringLiteral(HOMEDESIGN_TEST_DATA "/rect_1000x400.dxf"));
-        ASSERT_NE(imported, nullptr);
-        auto* rug = new HomeObject;
-        rug->setSymbolUrl(imported->symbol()->symbolUrl());
-        rug->setPosition3d(Ogre::Vector3(3, 1, 0));
-        doc()->addEntity(rug);
-
-        doc()->getEnv()->setScalarField("directLightBrightness", 0.4);
-        HomeDesignLayer* child = doc()->findLayer(3)->createChild();
-        editStringField(*child, "title", QStringLiteral("吊顶"));
-        child->createChild();
-        ceiling->setLayerId(child->id());
-    }
-};
+using WholeDesignFileTest = SampleDesignFixture;
 
 // One element of every class the design file can hold comes back as the same text.
 TEST_F(WholeDesignFileTest, EveryClassSavesAndLoadsBackToTheSameMainXml)

@@ -221,3 +221,30 @@ TEST(DxfSymbolPaint, ASymbolWithoutGeometryPaintsNothing)
     });
     EXPECT_EQ(litCount(image), 0);
 }
+
+// The strokes enclose nothing: whatever brush the painter holds (a plan item's background),
+// the inside of a circle and of an open arc stays as it was, drawn as stored or scaled into
+// the plan.
+TEST(DxfSymbolPaint, StrokesAreNeverFilled)
+{
+    auto symbol = symbolFromXml(R"(<DxfSymbol>
+        <circles><DL_CircleData cx="60" cy="100" radius="40"/></circles>
+        <arcs><DL_ArcData cx="140" cy="100" radius="40" angle1="0" angle2="180"/></arcs></DxfSymbol>)");
+    ASSERT_TRUE(symbol);
+    const auto withBrush = [&](auto paint) {
+        return painted([&](QPainter& p) {
+            p.setBrush(Qt::red);
+            paint(p);
+        });
+    };
+    const QImage asStored = withBrush([&](QPainter& p) { symbol->paint(&p); });
+    const QImage scaled = withBrush([&](QPainter& p) {
+        p.translate(100, 100);
+        symbol->paintScaled(&p, Vector2(1000.0f / 70, 1000.0f / 70)); // a millimetre a pixel
+    });
+    for (const QImage* image : {&asStored, &scaled}) {
+        EXPECT_TRUE(litNear(*image, {100, 100})) << "where the circle meets the arc";
+        EXPECT_EQ(QColor(image->pixel(60, 100)), QColor(Qt::black)) << "inside the circle";
+        EXPECT_EQ(QColor(image->pixel(140, 110)), QColor(Qt::black)) << "inside the arc";
+    }
+}

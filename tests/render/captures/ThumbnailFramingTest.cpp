@@ -42,4 +42,24 @@ TEST_F(ThumbnailFramingTest, DistanceFitsTheWiderViewSideWithAMargin)
     }
 }
 
+// The clip planes hold the box between them at every size, each well away from it.
+TEST_F(ThumbnailFramingTest, ClipPlanesHoldTheBoxWhateverItsSize)
+{
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode();
+    ViewGlobals::setCameraDirection(Ogre::Vector3(1, 1, -1), node);
+    const Ogre::Quaternion orientation = node->getOrientation();
+    for (const float side : {0.001f, 0.01f, 1.0f, 500.0f}) {
+        SCOPED_TRACE(side);
+        const Ogre::Vector3 centre(12, 9, side / 2);
+        const Ogre::AxisAlignedBox box(centre - side / 2, centre + side / 2);
+        const float distance = thumbnailDistance(box, orientation, Ogre::Radian(Ogre::Math::PI / 4));
+        const ThumbnailClip clip = thumbnailClip(box, orientation, distance);
+        // Seen from a corner, the cube's depth is its diagonal.
+        const float nearest = distance - side * std::sqrt(3.0f) / 2, farthest = distance + side * std::sqrt(3.0f) / 2;
+        EXPECT_GT(clip.nearClip, 0.0f);
+        EXPECT_NEAR(clip.nearClip, nearest / 2, nearest * 1e-3f);
+        EXPECT_NEAR(clip.farClip, farthest * 2, farthest * 1e-3f);
+    }
+}
+
 } // namespace

@@ -86,21 +86,24 @@ TEST_F(ImageCodecGuardTest, TheEnginesCodecsRefuseHugePicturesBeforeTheirPixelsA
 
 namespace {
 
-// A picture's bytes as a stream that counts how many of them are read.
+// A picture's bytes as a stream that counts how many of them are read; zeros follow them up
+// to `length`, as on a file that runs on past its picture.
 class CountingStream : public Ogre::DataStream
 {
 public:
-    explicit CountingStream(const QByteArray& bytes)
+    explicit CountingStream(const QByteArray& bytes, size_t length = 0)
         : Ogre::DataStream("counted")
         , m_bytes(bytes)
     {
-        mSize = size_t(bytes.size());
+        mSize = std::max(length, size_t(bytes.size()));
     }
 
     size_t read(void* target, size_t count) override
     {
         const size_t taken = std::min(count, mSize - m_at);
-        std::memcpy(target, m_bytes.constData() + m_at, taken);
+        const size_t held = m_at < size_t(m_bytes.size()) ? std::min(taken, size_t(m_bytes.size()) - m_at) : 0;
+        std::memcpy(target, m_bytes.constData() + m_at, held);
+        std::memset(static_cast<char*>(target) + held, 0, taken - held);
         m_at += taken;
         bytesRead += taken;
         return taken;
@@ -139,6 +142,9 @@ TEST(TexturePictureFault, TheHeaderIsReadBeforeThePicture)
     const QByteArray padding(8 << 20, '\0');
     const QByteArray huge = blankPng(8192, 8192) + padding;
     const QByteArray small = encoded("png") + padding; // decoders stop at the picture's end
+    // What a picture of the small one's size (12 x 10) can need.
+    const size_t smallBound = size_t(maxPictureFileBytes({12, 10}));
+    const size_t gigabyte = size_t(1) << 30;
     const QByteArray farJpeg = jpegBehindLongComments(encoded("jpg"));
     const QByteArray farHugeJpeg = jpegBehindLongComments(readFileBytes(kHostile + "jpg_8192.jpg"));
     const size_t headBytes = 64 * 1024;
@@ -149,11 +155,13 @@ TEST(TexturePictureFault, TheHeaderIsReadBeforeThePicture)
         bool wanted; // the caller wants the bytes for its decoder
         bool passes;
         size_t mostRead;
+        size_t length = 0; // zeros run on to it
     } cases[] = {
         {"a refused picture", huge, "png", false, false, headBytes},
         {"a refused picture for a decoder", huge, "png", true, false, headBytes},
         {"a picture only checked", small, "png", false, true, headBytes},
-        {"a picture for a decoder", small, "png", true, true, headBytes + size_t(small.size())},
+        {"a picture for a decoder", small, "png", true, true, smallBound},
+        {"a picture's head on a gigabyte", encoded("png").left(64), "png", true, true, smallBound, gigabyte},
         {"a JPEG whose size lies further on", farJpeg, "jpg", true, true, headBytes + size_t(farJpeg.size())},
         {"a refused JPEG whose size lies further on", farHugeJpeg, "jpg", true, false,
          headBytes + size_t(farHugeJpeg.size())},
@@ -161,7 +169,7 @@ TEST(TexturePictureFault, TheHeaderIsReadBeforeThePicture)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ASSERT_FALSE(c.bytes.isEmpty());
-        auto* counting = new CountingStream(c.bytes);
+        auto* counting = new CountingStream(c.bytes, c.length);
         const Ogre::DataStreamPtr stream(counting);
         Ogre::MemoryDataStreamPtr bytes;
         const std::string fault = texturePictureFault(stream, c.type, c.wanted ? &bytes : nullptr);
@@ -169,7 +177,11 @@ TEST(TexturePictureFault, TheHeaderIsReadBeforeThePicture)
         EXPECT_LE(counting->bytesRead, c.mostRead);
         if (c.wanted && c.passes) {
             ASSERT_TRUE(bytes);
-            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes->getPtr()), int(bytes->size())), c.bytes);
+            // The picture, and what follows it no further than a picture of its size can reach.
+            QByteArray expected = c.bytes.left(int(c.mostRead));
+            if (c.length > size_t(expected.size()))
+                expected += QByteArray(int(std::min(c.length, c.mostRead)) - expected.size(), '\0');
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes->getPtr()), int(bytes->size())), expected);
         } else {
             EXPECT_FALSE(bytes);
         }

@@ -1,6 +1,7 @@
 #include "render/ImageCodecFixture.h"
 
 #include "foundation/Files.h"
+#include "foundation/PictureSize.h"
 #include "render/materials/TextureImage.h"
 #include "support/ChildProcess.h"
 
@@ -202,6 +203,55 @@ TEST_F(TextureImageTest, PicturesAboveTheTextureLimitsAreRefusedBeforeTheirPixel
     EXPECT_LT(child.peakGrowthKb, 16 * 1024);
     std::printf("peak memory growth over %zu huge picture references: %ld KiB\n", references.size(),
                 child.peakGrowthKb);
+}
+
+namespace {
+
+// The bytes this process has read through system calls so far, from the disk's cache or not.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// A file whose picture declares 64 x 64 pixels but that runs on for a gigabyte (sparse: it
+// takes nothing on the disk) is read only as far as such a picture can reach, whether its
+// picture is whole or its decoder refuses what follows the header.
+TEST_F(TextureImageTest, AFileRunningOnPastItsPictureIsReadOnlyAsFarAsThePictureReaches)
+{
+    const QByteArray png = encoded(filled(64, 64, Qt::green), "png");
+    const struct {
+        const char* file;
+        QByteArray head;
+        bool shows;
+    } cases[] = {
+        {"whole.png", png, true},
+        {"header.png", png.left(33), false},
+    };
+    const qint64 reach = maxPictureFileBytes({64, 64});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = writeFile(c.file, c.head);
+        ASSERT_TRUE(QFile::resize(path, qint64(1) << 30));
+        const qint64 before = bytesReadSoFar();
+        ASSERT_GE(before, 0);
+        const QImage image = loadTextureImage(path, QSize(16, 16));
+        const qint64 read = bytesReadSoFar() - before;
+        EXPECT_EQ(!image.isNull(), c.shows);
+        if (c.shows)
+            EXPECT_TRUE(near(image.pixel(8, 8), QColor(Qt::green)));
+        // Beside the picture, the process may read a little of its own (a plug-in's metadata).
+        EXPECT_LT(read, reach + (1 << 20));
+        std::printf("%s: %lld bytes read of a file of 1 GiB\n", c.file, static_cast<long long>(read));
+    }
 }
 
 // Found by fuzzing: Huffman data that made the engine's JPEG decoder stop the program on one

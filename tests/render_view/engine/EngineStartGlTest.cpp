@@ -16,7 +16,6 @@
 #include <OgreTechnique.h>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -80,12 +79,11 @@ TEST_F(EngineStartGlTest, ANewViewSizeReachesTheRenderWindowOnceTheResizesStop)
     ASSERT_TRUE(view->startEngine());
     view->resize(1002, 702);
     QTest::qWait(500);
-    // Not yet: the view waits for a second of quiet.
+    // Not yet: the view waits for ten checks 100 ms apart with no resize, and however late a
+    // loaded machine runs the checks' timer, half a second holds at most five.
     EXPECT_EQ(engine->windowSize().width, 800);
-    QElapsedTimer clock;
-    clock.start();
-    while (engine->windowSize().width != 1000 && clock.elapsed() < 3000)
-        QTest::qWait(50);
+    // Then it comes, however late those checks run; only a fault waits a minute.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->windowSize().width == 1000; }, 60000));
     EXPECT_EQ(engine->windowSize().width, 1000);
     EXPECT_EQ(engine->windowSize().height, 700);
     EXPECT_EQ(engine->renderWindow()->getWidth(), 1000u);

@@ -1,8 +1,13 @@
 #include "render_view/DeferredFixture.h"
 #include "render_view/EngineFrame.h"
+#include "support/QuarteredPicture.h"
 
+#include "document/storage/EmbedFile.h"
+#include "foundation/SignalSafer.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/engine/ObjectThumbRenderer.h"
+#include "render/materials/RenderMaterialEngine.h"
+#include "render/materials/TextureDecodes.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
@@ -60,6 +65,22 @@ protected:
     Ogre::Entity* occluder = nullptr;
 };
 
+// A thumbnail keeps what it draws: the design's pictures still decoding arrive first, and
+// their objects take them before it is drawn.
+TEST_F(ObjectThumbRendererGlTest, PicturesStillDecodingArriveBeforeTheThumbnailIsDrawn)
+{
+    const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(512, 512), "png");
+    EXPECT_FALSE(loadEngineTexture(picture));
+    std::vector<QString> arrived;
+    SignalFuncSafer<void(const QString&)> listening(TextureDecodes::arrived(),
+                                                    [&arrived](const QString& name) { arrived.push_back(name); });
+    ASSERT_TRUE(ObjectThumbRenderer::instance()->render(cube->getParentSceneNode(), {cube}, Direction,
+                                                        path("pictures.png")));
+    EXPECT_EQ(arrived, std::vector<QString>{picture});
+    EXPECT_TRUE(loadEngineTexture(picture));
+    EmbedFileManager::instance().clear();
+}
+
 TEST_F(ObjectThumbRendererGlTest, FramesOnlyTheObjectOnBlack)
 {
     const QString file = path("thumb.png");
@@ -112,6 +133,46 @@ TEST_F(ObjectThumbRendererGlTest, FramesOnlyTheObjectOnBlack)
     const Ogre::ColourValue lid = at(shown, screen(CubeCentre + Ogre::Vector3(0.3f, 0.3f, 0.5f)));
     EXPECT_NEAR(lid.r, lid.g, 0.05f);
     EXPECT_GT(lid.r, 0.2f);
+}
+
+// A model's thumbnail shows it whatever its size: a small model used to give a black picture,
+// which every user's list of shared models then showed.
+TEST_F(ObjectThumbRendererGlTest, ModelsFromTwoMillimetresToTwoHundredMetresFillTheirThumbnail)
+{
+    for (const float side : {0.002f, 0.01f, 0.1f, 1.0f, 20.0f, 200.0f}) {
+        SCOPED_TRACE(side);
+        // Away from the unit cube, where a design's furniture stands, on the floor.
+        Ogre::Entity* model = add(Ogre::Vector3(12, 9 + side, side / 2), Ogre::Vector3(side), objectMaterial(grey));
+        for (const Ogre::Vector3& direction : {Direction, Ogre::Vector3(0, 1, 0)}) {
+            const QString file = path("sized.png");
+            ASSERT_TRUE(ObjectThumbRenderer::instance()->render(model->getParentSceneNode(), {model}, direction, file));
+            const QImage saved(file, "PNG");
+            ASSERT_EQ(saved.size(), QSize(Size, Size));
+            int left = Size, right = -1, top = Size, bottom = -1;
+            for (int y = 0; y < Size; ++y) {
+                for (int x = 0; x < Size; ++x) {
+                    if (isBlack(colour(saved, x, y)))
+                        continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            const QString kept = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/thumbnail_%1cm_%2.png")
+                                     .arg(double(side) * 100)
+                                     .arg(direction.z < 0 ? "corner" : "side");
+            QFile::remove(kept);
+            QFile::copy(file, kept);
+            ASSERT_GE(right, 0) << "a black picture, see " << kept.toStdString();
+            const int across = std::max(right - left + 1, bottom - top + 1);
+            EXPECT_GE(across, Size * 0.6) << kept.toStdString();
+            EXPECT_LE(across, Size * 0.9) << kept.toStdString();
+            // Lit, not a silhouette: the picture's middle shows the model's grey.
+            const Ogre::ColourValue middle = colour(saved, Size / 2, Size / 2);
+            EXPECT_GT(middle.r, 0.1f) << kept.toStdString();
+        }
+    }
 }
 
 TEST_F(ObjectThumbRendererGlTest, StraightDownShowsTheTopCentred)

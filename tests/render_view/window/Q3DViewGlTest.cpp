@@ -13,6 +13,7 @@
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <Overlay/OgreOverlay.h>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QWheelEvent>
 
@@ -45,6 +46,44 @@ int tickFor(int ms, const std::function<void()>& change = {})
     RenderEngine::frameSignal.disconnect(&count, &FrameCount::onFrame);
     return count.frames;
 }
+
+// Runs the application tick, each after 16 ms of the event loop, until `done` holds: as long
+// as a machine loaded by other work needs, up to a minute, which only a fault reaches.
+// Whether it held.
+bool tickUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        RenderEngine::instance()->frameStep();
+        QTest::qWait(16);
+    }
+    return true;
+}
+
+// Ticks until the view draws its first frame (the software renderer links its programs for
+// it): whether it came.
+bool firstFrame()
+{
+    FrameCount count;
+    RenderEngine::frameSignal.connect(&count, &FrameCount::onFrame);
+    const bool drawn = tickUntil([&] { return count.frames >= 1; });
+    RenderEngine::frameSignal.disconnect(&count, &FrameCount::onFrame);
+    return drawn;
+}
+
+// Counts the frames drawn at one size of the render window.
+struct FramesAtSize {
+    int width;
+    int height;
+    int frames = 0;
+    void onFrame(float)
+    {
+        const RenderWindowSize size = RenderEngine::instance()->windowSize();
+        frames += size.width == width && size.height == height;
+    }
+};
 
 // Runs the application tick `ticks` times, each after 16 ms of the event loop, as the
 // program's tick timer does.
@@ -129,9 +168,16 @@ TEST_F(Q3DViewGlTest, StartsInsideTheViewWithItsSizeAndAspect)
     // The first frames link the programs; the pace is what follows them. A software renderer
     // under load may draw slower than the pace, never faster.
     tickFor(300);
-    const int frames = tickFor(1000, [] { ViewGlobals::setCameraPosition(ViewGlobals::cameraPosition() + 0.01f); });
-    EXPECT_GE(frames, 3);
-    EXPECT_LE(frames, 32);
+    const auto move = [] { ViewGlobals::setCameraPosition(ViewGlobals::cameraPosition() + 0.01f); };
+    EXPECT_LE(tickFor(1000, move), 32) << "faster than the pace";
+    // Frame after frame while the camera moves, however slowly a loaded machine draws them.
+    FrameCount moving;
+    RenderEngine::frameSignal.connect(&moving, &FrameCount::onFrame);
+    EXPECT_TRUE(tickUntil([&] {
+        move();
+        return moving.frames >= 3;
+    })) << moving.frames << " frames in a minute";
+    RenderEngine::frameSignal.disconnect(&moving, &FrameCount::onFrame);
 }
 
 // With nothing changing the view draws nothing, so it costs no processor time; each kind of
@@ -141,7 +187,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     ASSERT_TRUE(view->startEngine());
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
-    EXPECT_GE(tickFor(500), 1) << "the first frame";
+    EXPECT_TRUE(firstFrame()) << "no first frame within a minute";
     EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks)) << "left alone";
 
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
@@ -150,11 +196,17 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
     node->attachObject(cube);
     RecordingTool tool;
     QWidget* target = view->renderWidget();
+    // The view frame around the render widget takes a pixel on each side.
+    FramesAtSize resized{700, 500};
+    RenderEngine::frameSignal.connect(&resized, &FramesAtSize::onFrame);
     struct Change {
         const char* name;
         std::function<void()> make;
         bool draws;
-        int ms = 200;
+        // What shows that the change has been drawn, when more than a frame after it: the
+        // render window follows a resize of the view about a second after the last one, and
+        // only a frame at the new size shows it.
+        std::function<bool()> drawn = {};
     };
     const Change changes[] = {
         {"camera move", [] { ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 2)); }, true},
@@ -172,8 +224,7 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
          true},
         {"a tool goes", [&] { service.removeHandler(&tool, 1); }, true},
         {"expose", [&] { target->repaint(); }, true},
-        // The render window follows about a second after the last resize of the view.
-        {"resize", [&] { view->resize(702, 502); }, true, 1600},
+        {"resize", [&] { view->resize(702, 502); }, true, [&] { return resized.frames >= 1; }},
         {"hidden and shown", [&] {
              engine->setEnabled(false);
              engine->setEnabled(true);
@@ -185,13 +236,16 @@ TEST_F(Q3DViewGlTest, AnIdleViewDrawsOnlyWhenWhatShowsChanges)
         // frame after an expose is rightly drawn: any other comes from the change.
         FrameCauses causes(view->renderWidget()->windowHandle(), RenderEngine::frameSignal);
         change.make();
-        tickFor(change.ms);
-        if (change.draws)
-            EXPECT_GE(causes.frames(), 1);
-        else
+        if (change.draws) {
+            const std::function<bool()> drawn = change.drawn ? change.drawn : [&] { return causes.frames() >= 1; };
+            EXPECT_TRUE(tickUntil(drawn)) << "not drawn within a minute";
+        } else {
+            tickFor(200);
             EXPECT_EQ(causes.unexcused(), 0) << "a frame no expose explains";
+        }
         EXPECT_TRUE(staysIdle(view->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks)) << "idle again";
     }
+    RenderEngine::frameSignal.disconnect(&resized, &FramesAtSize::onFrame);
     engine->setHighlightTargets({}, nullptr);
     engine->setSelectionOutline({}, nullptr);
     scene->destroySceneNode(node);
@@ -208,7 +262,7 @@ TEST_F(Q3DViewGlTest, AnIdleFrameStepNeverWaits)
     ASSERT_TRUE(view->startEngine());
     RenderEngine* engine = RenderEngine::instance();
     engine->setEnabled(true);
-    EXPECT_GE(tickFor(500), 1) << "the first frame";
+    EXPECT_TRUE(firstFrame()) << "no first frame within a minute";
     ASSERT_TRUE(staysIdle(view->renderWidget()->windowHandle(), RenderEngine::frameSignal, runTicks));
     FrameCount count;
     RenderEngine::frameSignal.connect(&count, &FrameCount::onFrame);

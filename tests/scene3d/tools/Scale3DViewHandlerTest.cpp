@@ -1,6 +1,7 @@
 #include "scene3d/GizmoToolFixture.h"
 
 #include "render/meshes/LineObject.h"
+#include "render/scene/ViewGlobals.h"
 #include "scene3d/scene/NativeMeshObject.h"
 #include "scene3d/tools/DistanceLabel.h"
 #include "scene3d/tools/Scale3DViewHandler.h"
@@ -102,15 +103,34 @@ TEST_F(Scale3DViewHandlerTest, AxesWithoutExtentChangeNothing)
     }
 }
 
-TEST_F(Scale3DViewHandlerTest, AHandleAlongTheViewIsSkippedForTheNextHit)
+// A height seen from above: the handle is drawn, so a press takes it, and a drag up the screen
+// brings it towards the eye by as much as it moves across the screen.
+TEST_F(Scale3DViewHandlerTest, AHandleAlongTheViewIsTakenAndADragUpTheScreenBringsItTowardsTheEye)
 {
     // Looking along +x: the -x handle is in front of the +x one, both along the view.
     lookFrom(Ogre::Vector3(-5, 0, 0), Ogre::Vector3(1, 0, 0));
-    bool consumed = true;
-    press(tool, pixelOf(handleCentre(1)), View3DLeftButton, &consumed);
-    EXPECT_FALSE(consumed);
-    EXPECT_FALSE(tool.handles()[1]->highlightTwin() && tool.handles()[1]->highlightTwin()->isAttached());
-    EXPECT_EQ(commands.undoCount(), 0);
+    struct Case {
+        const char* what;
+        float up;
+        float width;
+    };
+    const Case cases[] = {{"up: the near face comes closer", 0.2f, 1.2f}, {"down: it goes back", -0.2f, 0.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool consumed = false;
+        press(tool, pixelOf(handleCentre(1)), View3DLeftButton, &consumed);
+        EXPECT_TRUE(consumed);
+        ASSERT_TRUE(tool.isDragging());
+        EXPECT_TRUE(tool.handles()[1]->highlightTwin() && tool.handles()[1]->highlightTwin()->isAttached());
+        const QPoint to = pixelOf(handleCentre(1) + ViewGlobals::cameraUp() * c.up);
+        moveTo(tool, to);
+        release(tool, to);
+        EXPECT_NEAR(entity->scale3d().x, c.width, 0.02f);
+        EXPECT_NEAR(entity->position3d().x + entity->scale3d().x / 2, 0.5f, 1e-4f) << "the far face moved";
+        EXPECT_EQ(entity->scale3d().y, 1);
+        commands.undo();
+        EXPECT_EQ(entity->scale3d(), Ogre::Vector3::UNIT_SCALE);
+    }
 }
 
 TEST_F(Scale3DViewHandlerTest, ATurnedObjectTurnsItsHandlesAndDragAxisButNotTheLabelCentre)

@@ -1,6 +1,7 @@
 #include "scene3d/BuildingPlan.h"
 #include "scene3d_view/CompositedSceneFixture.h"
 #include "scene3d_view/MaterialObject.h"
+#include "support/QuarteredPicture.h"
 
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
@@ -9,8 +10,10 @@
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/HomeDocument.h"
+#include "document/storage/EmbedFile.h"
 #include "document/walls/HomeWall.h"
 #include "render/engine/DeferringPostEffect.h"
+#include "render/materials/TextureDecodes.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/Door3dObject.h"
 #include "scene3d/building/HousePlane.h"
@@ -27,6 +30,8 @@
 #include <OgreViewport.h>
 #include <QColor>
 #include <QDir>
+
+#include <set>
 
 namespace {
 
@@ -221,6 +226,58 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     const Ogre::ColourValue ambient = at(render(), floorPoint);
     ViewGlobals::sun->setDiffuseColour(sun);
     EXPECT_GT(lit.r + lit.g + lit.b, ambient.r + ambient.g + ambient.b + 0.1f) << lit << " " << ambient;
+}
+
+// A pillar whose material names a picture of the design shows untextured while the picture
+// decodes, then the picture; a design closed before its picture arrives ends cleanly and
+// makes no texture of it. The pictures are kept in the artefact folder.
+TEST_F(BuildingGlTest, APillarShowsThePictureItsMaterialNamesOnceItArrives)
+{
+    const auto pillarNaming = [this](const QString& picture) {
+        auto* pillar = new HomePillar;
+        pillar->setSize(Vector2(2, 2));
+        pillar->getMaterial()->classDefinition()->findField("diffuse")->value<QString>(pillar->getMaterial()) = picture;
+        document->addEntity(pillar);
+        return pillar;
+    };
+    // The front face, seen from the camera, on a grid: how many points show each quarter's colour.
+    const auto quartersShown = [this](const Ogre::Image& picture) {
+        std::set<int> shown;
+        for (int i = 1; i < 10; ++i) {
+            for (int j = 1; j < 10; ++j) {
+                const Ogre::ColourValue c = at(picture, Ogre::Vector3(-1 + 0.2f * i, -1.01f, 0.28f * j));
+                if (c.r > c.g + 0.2f && c.r > c.b + 0.2f)
+                    shown.insert(0);
+                if (c.g > c.r + 0.2f && c.g > c.b + 0.2f)
+                    shown.insert(1);
+                if (c.b > c.r + 0.2f && c.b > c.g + 0.2f)
+                    shown.insert(2);
+            }
+        }
+        return shown.size();
+    };
+    ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 1.4f));
+    ViewGlobals::setCameraDirection(Ogre::Vector3(0, 1, 0));
+    // Larger than a texture is made: it arrives at 2048 pixels a side.
+    const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(4096, 4096), "png");
+    pillarNaming(picture);
+    Ogre::Image waiting = render();
+    waiting.save(HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_waiting.png");
+    EXPECT_EQ(quartersShown(waiting), 0u);
+    TextureDecodes::installed()->finish();
+    Ogre::Image arrived = render();
+    arrived.save(HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_arrived.png");
+    EXPECT_EQ(quartersShown(arrived), 3u);
+    EXPECT_EQ(Ogre::TextureManager::getSingleton().getByName(picture.mid(6).toStdString(), "DocEmbed")->getWidth(),
+              2048u);
+
+    const QString late = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(1024, 1024), "png");
+    pillarNaming(late);
+    render();
+    closeDocument();
+    TextureDecodes::installed()->finish();
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(late.mid(6).toStdString(), "DocEmbed"));
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(picture.mid(6).toStdString(), "DocEmbed"));
 }
 
 // The program's New: the document ends with everything in it while the 3D view has shown

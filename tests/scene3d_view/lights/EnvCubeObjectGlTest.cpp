@@ -1,10 +1,14 @@
 #include "scene3d_view/SceneViewFixture.h"
+#include "support/QuarteredPicture.h"
 
 #include "document/environment/EnvCubeSignals.h"
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDocument.h"
+#include "document/storage/EmbedFile.h"
 #include "foundation/DeferredCallQueue.h"
 #include "render/engine/CubeMapCapture.h"
+#include "render/materials/RenderMaterialEngine.h"
+#include "render/materials/TextureDecodes.h"
 #include "render/meshes/LineObject.h"
 #include "render/scene/ProbeMask.h"
 #include "scene3d/lights/EnvCube3dObject.h"
@@ -107,6 +111,24 @@ TEST_F(EnvCubeObjectGlTest, TheSphereSitsAtTheCapturePointAndShowsTheMapAfterThe
     EXPECT_TRUE(sphere->isVisible()) << "shown again after the capture";
     DeferredCallQueue::run();
     EXPECT_EQ(captures, 1) << "nothing more without an edit";
+}
+
+// A capture keeps what it saw: a cube asked for while a picture of the design decodes is
+// captured once the picture has arrived, not before.
+TEST_F(EnvCubeObjectGlTest, ACaptureWaitsForThePicturesStillDecoding)
+{
+    const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(1024, 1024), "png");
+    EXPECT_FALSE(loadEngineTexture(picture));
+    ASSERT_TRUE(engineTextureDecoding(picture));
+    EnvCube3dObject* object = addCube(Vector3(1, 2, 1.5f));
+    for (int tick = 0; tick < 3; ++tick)
+        DeferredCallQueue::run();
+    EXPECT_EQ(captures, 0);
+    EXPECT_FALSE(object->cubeTexture());
+    TextureDecodes::installed()->finish();
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 1);
+    EXPECT_TRUE(object->cubeTexture());
 }
 
 TEST_F(EnvCubeObjectGlTest, ADragMovesSphereAndBoxAtEveryStepButCapturesOnceAtItsEnd)

@@ -1,8 +1,11 @@
 #include "scene3d_view/MaterialObject.h"
 #include "scene3d_view/SceneViewFixture.h"
+#include "support/QuarteredPicture.h"
 
 #include "document/environment/HomeEnvCube.h"
 #include "document/materials/EnvReflectMaterial.h"
+#include "document/storage/EmbedFile.h"
+#include "render/materials/TextureDecodes.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/building/HousePlane.h"
 #include "scene3d/lights/EnvCube3dObject.h"
@@ -125,6 +128,48 @@ TEST_F(MaterialBindingGlTest, AMaterialSharedByTwoObjectsReachesBoth)
                   "plaster.png");
     EXPECT_EQ(a->materialOfPart(boxA->entity()->getSubEntity(0)), m);
     EXPECT_EQ(a->materialOfPart(boxB->entity()->getSubEntity(0)), nullptr);
+}
+
+// A picture of the design reaches a part when its decode ends: the part shows the plain
+// texture meanwhile, and gets the picture its material names when it arrives, not one it
+// named before; an object gone before its picture arrives is left alone.
+TEST_F(MaterialBindingGlTest, APictureStillDecodingReachesThePartsAsTheirMaterialNamesItWhenItArrives)
+{
+    TextureDecodes* decodes = TextureDecodes::installed();
+    ASSERT_NE(decodes, nullptr);
+    const auto embedded = [](int size) {
+        return "embed:" + EmbedFileManager::instance().addFile(quarteredPng(size, size), "png");
+    };
+    const auto shown = [](HouseBox* box, const char* unit) {
+        return textureUnit(firstPass(box->entity()->getSubEntity(0)->getMaterial()), unit)->getTextureName();
+    };
+    const QString first = embedded(64), second = embedded(96), third = embedded(128);
+
+    RenderMaterial* switched = newMaterial();
+    editField(switched, "diffuse", QString("inner:wood.png"));
+    auto [object, box] = boundBox(switched);
+    EXPECT_EQ(shown(box, "diffuse"), "wood.png");
+    editField(switched, "diffuse", first);
+    EXPECT_EQ(shown(box, "diffuse"), "white.png");
+    editField(switched, "diffuse", second);
+    EXPECT_EQ(shown(box, "diffuse"), "white.png");
+
+    RenderMaterial* inner = newMaterial();
+    editField(inner, "normalMap", third);
+    auto [innerObject, innerBox] = boundBox(inner);
+    EXPECT_EQ(shown(innerBox, "normal_map"), "unitz.png");
+    editField(inner, "normalMap", QString("inner:wood.png"));
+
+    RenderMaterial* orphaned = newMaterial();
+    editField(orphaned, "diffuse", first);
+    auto [goneObject, goneBox] = boundBox(orphaned);
+    delete goneObject;
+
+    decodes->finish();
+    EXPECT_EQ(shown(box, "diffuse"), second.mid(6).toStdString());
+    EXPECT_EQ(shown(innerBox, "normal_map"), "wood.png");
+    (void)goneBox;
+    EmbedFileManager::instance().clear();
 }
 
 TEST_F(MaterialBindingGlTest, EachEntityOfAReflectiveMaterialGetsOneCloneAndRemovingItDropsThem)

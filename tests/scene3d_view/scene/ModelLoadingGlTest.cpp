@@ -8,11 +8,15 @@
 #include <OgreEntity.h>
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -32,11 +36,11 @@ protected:
         SceneViewFixture::TearDown();
     }
 
-    // The bytes of a mesh file: a quad 1 wide and 2 deep with two sub-meshes over it.
-    QByteArray twoPartMeshBytes()
+    // The bytes of a mesh file: a quad 1 wide and `depth` deep with two sub-meshes over it.
+    QByteArray twoPartMeshBytes(float depth = 2)
     {
         std::vector<MeshVertex> v(4);
-        const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}};
+        const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, depth, 0}, {1, depth, 0}};
         for (int i = 0; i < 4; ++i)
             std::copy(p[i], p[i] + 3, v[i].position);
         Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("two_parts", v, {0, 1, 2, 1, 3, 2});
@@ -158,6 +162,37 @@ TEST_F(ModelLoadingGlTest, APartShowsTheEntitysFirstMaterialOfItsName)
     }
     EXPECT_FALSE(object->owned[0]->isModelDefault());
     EXPECT_TRUE(made->isModelDefault());
+}
+
+// However many objects show a mesh, through however many part lists, the mesh is checked and
+// read once: its bytes are opened by the check and by the engine's load of the first object.
+TEST_F(ModelLoadingGlTest, AMeshThatManyObjectsShowIsCheckedAndReadOnce)
+{
+    struct Openings : Ogre::ResourceLoadingListener {
+        std::map<std::string, int> count;
+        void resourceStreamOpened(const Ogre::String& name, const Ogre::String&, Ogre::Resource*,
+                                  Ogre::DataStreamPtr&) override
+        {
+            ++count[name];
+        }
+    } openings;
+    const QString mesh = EmbedFileManager::instance().addFile(twoPartMeshBytes(3), kMeshExtension);
+    // Loaded by no earlier test.
+    if (Ogre::MeshManager::getSingleton().resourceExists(mesh.toStdString(), "DocEmbed"))
+        Ogre::MeshManager::getSingleton().remove(mesh.toStdString(), "DocEmbed");
+    const QString one = partList(mesh, {{"a", Ogre::Vector3::ZERO}});
+    const QString two = partList(mesh, {{"b", Ogre::Vector3::ZERO}, {"c", Ogre::Vector3::ZERO}});
+    std::vector<HomePillar*> pillars{new HomePillar, new HomePillar};
+    std::vector<MaterialObject*> others{new MaterialObject(pillars[0]), new MaterialObject(pillars[1])};
+    Ogre::ResourceGroupManager::getSingleton().setLoadingListener(&openings);
+    EXPECT_TRUE(object->loadCustomModel(one));
+    EXPECT_TRUE(others[0]->loadCustomModel(one));
+    EXPECT_TRUE(others[1]->loadCustomModel(two));
+    Ogre::ResourceGroupManager::getSingleton().setLoadingListener(nullptr);
+    EXPECT_EQ(openings.count[mesh.toStdString()], 2);
+    EXPECT_EQ(object->entities().size() + others[0]->entities().size() + others[1]->entities().size(), 4u);
+    for (HomePillar* pillar : pillars)
+        pillar->destroy();
 }
 
 TEST_F(ModelLoadingGlTest, WhatTheDesignDoesNotHoldOrTheMeshCheckRefusesGivesAnEmptyModel)

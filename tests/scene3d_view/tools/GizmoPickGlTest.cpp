@@ -91,24 +91,28 @@ int axisShown(const Ogre::Image& shot, int x, int y)
     return -1;
 }
 
-// Whether a pixel beside (x, y) shows another axis's colour: on the border of two parts the
-// pixel's middle may lie on either, as the drawing rounds it.
-bool bordersAnotherAxis(const Ogre::Image& shot, int x, int y, int axis)
+// Whether a pixel within `reach` of (x, y) shows another axis's colour: on the border of two
+// parts the pixel's middle may lie on either, as the drawing rounds it, and the edge smoothing
+// blurs the border's pixels into colours of neither part.
+bool bordersAnotherAxis(const Ogre::Image& shot, int x, int y, int axis, int reach)
 {
-    for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= int(shot.getWidth()) || ny >= int(shot.getHeight()))
-            continue;
-        const int other = axisShown(shot, nx, ny);
-        if (other != -1 && other != axis)
-            return true;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= int(shot.getWidth()) || ny >= int(shot.getHeight()))
+                continue;
+            const int other = axisShown(shot, nx, ny);
+            if (other != -1 && other != axis)
+                return true;
+        }
     }
     return false;
 }
 
 // The 3D view as the picture samples it: the ray of a pixel passes through its middle, where
-// the view decides what the pixel shows. (The view itself sends a press through the pixel's
-// top left corner, half a pixel off, which is no concern of the tools.)
+// the view decides what the pixel shows. The view itself sends a press through the pixel's
+// top left corner, half a pixel off: a press there must take the part too, as a user presses
+// what is drawn.
 struct PixelMiddles : IView3D
 {
     explicit PixelMiddles(IView3D* view) : view(view) {}
@@ -123,8 +127,8 @@ struct PixelMiddles : IView3D
 };
 
 // The object, turned so that the box's own axes are not the world's, seen from several sides.
-// Every pose keeps each axis more than 18 degrees off the line of sight, where the move and
-// scale tools refuse a handle on purpose.
+// The move tool refuses an arrow that points within 18 degrees of the line of sight on purpose:
+// it is not seen from above.
 class GizmoPickGlTest : public GlGizmoFixture
 {
 protected:
@@ -145,8 +149,8 @@ protected:
     // with another axis's part, and counts, per part, the pixels it shows and those whose press
     // took another part or none. The part a pixel shows is the one of its colour; of two, the
     // one whose middle is nearer on screen.
-    void pressEveryPartPixel(Gizmo& gizmo, const Ogre::Image& shot, std::vector<int>& shown, std::vector<int>& wrong,
-                             std::vector<std::string>& firstWrong)
+    void pressEveryPartPixel(Gizmo& gizmo, const Ogre::Image& shot, bool pressCorners, std::vector<int>& shown,
+                             std::vector<int>& wrong, std::vector<std::string>& firstWrong)
     {
         const std::vector<NativeMeshObject*> parts = gizmo.parts();
         std::vector<Ogre::Vector2> partMiddles;
@@ -159,8 +163,10 @@ protected:
         for (int y = 0; y < int(shot.getHeight()); ++y) {
             for (int x = 0; x < int(shot.getWidth()); ++x) {
                 const int axis = axisShown(shot, x, y);
-                if (axis == -1 || bordersAnotherAxis(shot, x, y, axis))
+                if (axis == -1 || bordersAnotherAxis(shot, x, y, axis, 1))
                     continue;
+                // Half a pixel off, the corner is pressed only where no other part lies nearby.
+                const bool cornerToo = pressCorners && !bordersAnotherAxis(shot, x, y, axis, 2);
                 int part = axis * gizmo.partsPerAxis();
                 const Ogre::Vector2 pixel{float(x), float(y)};
                 for (int other = part + 1; other < (axis + 1) * gizmo.partsPerAxis(); ++other) {
@@ -168,16 +174,22 @@ protected:
                         part = other;
                 }
                 ++shown[part];
-                View3DMouseEvent at = mouse(QPoint(x, y), View3DLeftButton);
-                gizmo.handler().mousePressed(&at, &pixelMiddles);
-                const int taken = gizmo.taken();
-                gizmo.handler().mouseReleased(&at, &pixelMiddles);
-                if (taken == part)
-                    continue;
-                if (wrong[part]++ == 0) {
-                    std::ostringstream text;
-                    text << "(" << x << ", " << y << ") took " << taken;
-                    firstWrong[part] = text.str();
+                for (IView3D* through : {static_cast<IView3D*>(&pixelMiddles), static_cast<IView3D*>(view)}) {
+                    if (through == view && !cornerToo)
+                        continue;
+                    View3DMouseEvent at = mouse(QPoint(x, y), View3DLeftButton);
+                    gizmo.handler().mousePressed(&at, through);
+                    const int taken = gizmo.taken();
+                    gizmo.handler().mouseReleased(&at, through);
+                    if (taken == part)
+                        continue;
+                    if (wrong[part]++ == 0) {
+                        std::ostringstream text;
+                        text << "(" << x << ", " << y << ") through its " << (through == view ? "corner" : "middle")
+                             << " took " << taken;
+                        firstWrong[part] = text.str();
+                    }
+                    break;
                 }
             }
         }
@@ -199,19 +211,27 @@ TEST_F(GizmoPickGlTest, EveryPixelOfAPartTakesThatPart)
         // Nearly level: the z ring shows almost edge-on.
         {"right_low", Ogre::Vector3(4.5f, 5, 1.6f)},
         {"behind_left", Ogre::Vector3(-4, 5, 5)},
+        // Nine degrees off straight down: the height's handles point nearly at the eye.
+        {"above", centre + Ogre::Vector3(-0.1f, -0.12f, 1).normalisedCopy() * 7},
     };
     struct Tool
     {
         const char* name;
         std::function<std::unique_ptr<Gizmo>()> make;
+        bool fromAbove;
+        // The rings cross one another, and half a pixel off a ring's edge may lie on a ring
+        // the drawn one hides: they are pressed through the middles of their pixels only.
+        bool pressCorners;
     };
     const Tool tools[] = {
-        {"move", [] { return std::make_unique<MoveGizmo>(); }},
-        {"rotate", [] { return std::make_unique<RotateGizmo>(); }},
-        {"scale", [] { return std::make_unique<ScaleGizmo>(); }},
+        {"move", [] { return std::make_unique<MoveGizmo>(); }, false, true},
+        {"rotate", [] { return std::make_unique<RotateGizmo>(); }, true, false},
+        {"scale", [] { return std::make_unique<ScaleGizmo>(); }, true, true},
     };
     for (const Tool& tool : tools) {
         for (const Pose& pose : poses) {
+            if (!tool.fromAbove && std::string(pose.name) == "above")
+                continue;
             const std::string name = std::string(tool.name) + "_" + pose.name;
             SCOPED_TRACE(name);
             lookFrom(pose.eye, centre - pose.eye);
@@ -224,7 +244,7 @@ TEST_F(GizmoPickGlTest, EveryPixelOfAPartTakesThatPart)
 
             std::vector<int> shown, wrong;
             std::vector<std::string> firstWrong;
-            pressEveryPartPixel(*gizmo, shot, shown, wrong, firstWrong);
+            pressEveryPartPixel(*gizmo, shot, tool.pressCorners, shown, wrong, firstWrong);
             for (size_t part = 0; part < shown.size(); ++part) {
                 EXPECT_GT(shown[part], 40) << "part " << part << " hardly shows";
                 EXPECT_EQ(wrong[part], 0) << "part " << part << ": " << wrong[part] << " of " << shown[part]

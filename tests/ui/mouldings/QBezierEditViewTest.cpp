@@ -74,45 +74,55 @@ TEST_F(BezierEditViewTest, APressOnASegmentInsertsThereAndTheDragPullsMirroredHa
     EXPECT_EQ(valuesOf(working()), valuesOf(target.get()));
 }
 
-TEST_F(BezierEditViewTest, AnAltPressOnAPointZeroesItsHandlesAndPullsThemOut)
-{
-    edit({{{0, 0}, {}, {}}, {{2, 2}, {-1, 0}, {1, 0}}, {{4, 0}, {}, {}}});
-    press({2, 2}, Qt::AltModifier);
-    EXPECT_EQ(view->selectedIndex(), 1);
-    EXPECT_EQ(view->dragMode(), QBezierEditView::DragMode::PullHandles);
-    EXPECT_EQ(point(1)->handle0, Vector2(0, 0));
-    EXPECT_EQ(point(1)->handle1, Vector2(0, 0));
+// Shift, which window managers leave to the window, or Alt, where the window manager does not
+// take Alt with a drag for moving the window itself.
+const Qt::KeyboardModifier kPullKeys[] = {Qt::ShiftModifier, Qt::AltModifier};
 
-    moveTo({2, 3});
-    expectNear(point(1)->handle1, sceneAt({2, 3}) - QPointF(2, 2));
-    expectNear(point(1)->handle0, QPointF(2, 2) - sceneAt({2, 3}));
-    release({2, 3});
-    EXPECT_EQ(view->history().undoCount(), 1);
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(valuesOf(working()), valuesOf(target.get()));
+TEST_F(BezierEditViewTest, AShiftOrAltPressOnAPointZeroesItsHandlesAndPullsThemOut)
+{
+    for (const Qt::KeyboardModifier pull : kPullKeys) {
+        SCOPED_TRACE(pull == Qt::ShiftModifier ? "Shift" : "Alt");
+        edit({{{0, 0}, {}, {}}, {{2, 2}, {-1, 0}, {1, 0}}, {{4, 0}, {}, {}}});
+        press({2, 2}, pull);
+        EXPECT_EQ(view->selectedIndex(), 1);
+        EXPECT_EQ(view->dragMode(), QBezierEditView::DragMode::PullHandles);
+        EXPECT_EQ(point(1)->handle0, Vector2(0, 0));
+        EXPECT_EQ(point(1)->handle1, Vector2(0, 0));
+
+        moveTo({2, 3});
+        expectNear(point(1)->handle1, sceneAt({2, 3}) - QPointF(2, 2));
+        expectNear(point(1)->handle0, QPointF(2, 2) - sceneAt({2, 3}));
+        release({2, 3});
+        EXPECT_EQ(view->history().undoCount(), 1);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(valuesOf(working()), valuesOf(target.get()));
+    }
 }
 
-TEST_F(BezierEditViewTest, AHandleDragMovesOneHandleAndWithAltTurnsTheOtherOppositeKeepingItsLength)
+TEST_F(BezierEditViewTest, AHandleDragMovesOneHandleAndWithShiftOrAltTurnsTheOtherOppositeKeepingItsLength)
 {
-    edit({{{0, 0}, {}, {}}, {{2, 2}, {-1, 0}, {2, 0}}, {{6, 0}, {}, {}}});
-    click({2, 2});
-    ASSERT_EQ(view->selectedIndex(), 1);
+    for (const Qt::KeyboardModifier pull : kPullKeys) {
+        SCOPED_TRACE(pull == Qt::ShiftModifier ? "Shift" : "Alt");
+        edit({{{0, 0}, {}, {}}, {{2, 2}, {-1, 0}, {2, 0}}, {{6, 0}, {}, {}}});
+        click({2, 2});
+        ASSERT_EQ(view->selectedIndex(), 1);
 
-    press({4, 2});
-    EXPECT_EQ(view->dragMode(), QBezierEditView::DragMode::MoveHandle);
-    moveTo({4, 3});
-    expectNear(point(1)->handle1, QPointF(2, 0) + (sceneAt({4, 3}) - sceneAt({4, 2})));
-    EXPECT_EQ(point(1)->handle0, Vector2(-1, 0));
+        press({4, 2});
+        EXPECT_EQ(view->dragMode(), QBezierEditView::DragMode::MoveHandle);
+        moveTo({4, 3});
+        expectNear(point(1)->handle1, QPointF(2, 0) + (sceneAt({4, 3}) - sceneAt({4, 2})));
+        EXPECT_EQ(point(1)->handle0, Vector2(-1, 0));
 
-    moveTo({4, 4}, Qt::AltModifier);
-    const Vector2 dragged = point(1)->handle1;
-    expectNear(dragged, QPointF(2, 0) + (sceneAt({4, 4}) - sceneAt({4, 2})));
-    const Vector2 other = point(1)->handle0;
-    EXPECT_NEAR(other.length(), 1.0f, 1e-5f);
-    EXPECT_NEAR(other.x * dragged.y - other.y * dragged.x, 0.0f, 1e-4f);
-    EXPECT_LT(other.dotProduct(dragged), 0.0f);
-    release({4, 4});
-    EXPECT_EQ(view->history().undoCount(), 1);
+        moveTo({4, 4}, pull);
+        const Vector2 dragged = point(1)->handle1;
+        expectNear(dragged, QPointF(2, 0) + (sceneAt({4, 4}) - sceneAt({4, 2})));
+        const Vector2 other = point(1)->handle0;
+        EXPECT_NEAR(other.length(), 1.0f, 1e-5f);
+        EXPECT_NEAR(other.x * dragged.y - other.y * dragged.x, 0.0f, 1e-4f);
+        EXPECT_LT(other.dotProduct(dragged), 0.0f);
+        release({4, 4});
+        EXPECT_EQ(view->history().undoCount(), 1);
+    }
 }
 
 // A press and release on one pixel, on a point, a handle or with Alt, is no edit worth a step.

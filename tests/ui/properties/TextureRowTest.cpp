@@ -8,11 +8,13 @@
 #include "ui/properties/QTexturePropertyRow.h"
 #include "widgets/QDragToolButton.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -23,6 +25,38 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
     return path;
+}
+
+QByteArray encoded(const QColor& colour, const char* format)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The signature and header chunk of a PNG declaring that size, and no pixels.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    header.resize(24);
+    qToBigEndian(width, header.data() + 16);
+    qToBigEndian(height, header.data() + 20);
+    return header + QByteArray("\x08\x06\0\0\0", 5);
+}
+
+// The 18-byte header of an uncompressed 24-bit TGA of that size.
+QByteArray tgaHeader(quint16 width, quint16 height)
+{
+    QByteArray header(18, '\0');
+    header[2] = 2;
+    qToLittleEndian(width, header.data() + 12);
+    qToLittleEndian(height, header.data() + 14);
+    header[16] = 24;
+    return header;
 }
 
 } // namespace
@@ -57,7 +91,7 @@ protected:
 
 TEST_F(TextureRowTest, FileOutsideBothFoldersIsEmbeddedUnderALowerCaseSuffix)
 {
-    const QByteArray bytes("not really a jpeg, but bytes all the same");
+    const QByteArray bytes = encoded(QColor(200, 100, 50), "jpg");
     const QString photo = writeFile(temp.path() + "/Photos/Holiday.JPG", bytes);
     row->setTextureFile(photo);
     const QString reference = material->diffuse();
@@ -89,13 +123,14 @@ TEST_F(TextureRowTest, ShippedFilesBecomeInnerReferencesRelativeToTheirFolder)
 
 TEST_F(TextureRowTest, UsersFileWithCapitalsInsideOurFoldersIsEmbedded)
 {
-    writeFile(textures + "/mine/stone.png", "another picture under the lower-case name");
+    writeFile(textures + "/mine/stone.png", encoded(Qt::gray, "png"));
     for (const QString name : {"/mine/Marble.PNG", "/mine/Stone.png"}) {
-        const QString file = writeFile(textures + name, name.toUtf8());
+        const QByteArray bytes = encoded(QColor(qHash(name) & 0xffffff), "png");
+        const QString file = writeFile(textures + name, bytes);
         row->setTextureFile(file);
         ASSERT_TRUE(material->diffuse().startsWith("embed:")) << name.toStdString();
         EXPECT_TRUE(material->diffuse().endsWith(".png"));
-        EXPECT_EQ(EmbedFileManager::instance().findFile(material->diffuse().mid(6))->data, name.toUtf8());
+        EXPECT_EQ(EmbedFileManager::instance().findFile(material->diffuse().mid(6))->data, bytes);
     }
 }
 
@@ -114,6 +149,43 @@ TEST_F(TextureRowTest, EmptyOrUnreadableFileIsRefusedWithAMessage)
     EXPECT_TRUE(EmbedFileManager::instance().files().empty());
 }
 
+// A picture the engine would refuse shows no texture, and the design would carry its bytes
+// for nothing: the row refuses it before anything changes, saying why. A file that runs on
+// past its picture is refused on its head, not read whole.
+TEST_F(TextureRowTest, APictureTheEngineWouldRefuseIsNotEmbedded)
+{
+    const QByteArray png = encoded(Qt::red, "png");
+    const QString runsOn = writeFile(temp.path() + "/runs on.png", png);
+    ASSERT_TRUE(QFile::resize(runsOn, qint64(1) << 30));
+    const struct {
+        QString path;
+        const char* why;
+    } cases[] = {
+        {writeFile(temp.path() + "/notes.png", "plain text, no picture"), "no picture's header"},
+        {writeFile(temp.path() + "/wide.png", pngHeader(8193, 1)), "a side above 8192 pixels"},
+        {writeFile(temp.path() + "/large.png", pngHeader(4097, 4096)), "more pixels than 4096 x 4096"},
+        {writeFile(temp.path() + "/wide.tga", tgaHeader(16385, 2)), "a TGA side above the limit"},
+        {runsOn, "a gigabyte behind a small picture"},
+    };
+    const QString before = material->diffuse();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MessageBoxAnswer answer;
+        row->setTextureFile(c.path);
+        EXPECT_TRUE(answer.seen().shown);
+        EXPECT_EQ(answer.seen().title, "错误");
+        EXPECT_TRUE(answer.seen().text.startsWith("贴图文件不是能用的图片")) << answer.seen().text.toStdString();
+        EXPECT_TRUE(answer.seen().text.contains(QFileInfo(c.path).fileName()));
+    }
+    EXPECT_EQ(material->diffuse(), before);
+    EXPECT_EQ(commands.undoCount(), 0);
+    EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+
+    // At the limits it is taken.
+    row->setTextureFile(writeFile(temp.path() + "/square.png", pngHeader(4096, 4096)));
+    EXPECT_TRUE(material->diffuse().startsWith("embed:"));
+}
+
 TEST_F(TextureRowTest, DropTakesExistingImageFilesOnly)
 {
     const struct
@@ -123,7 +195,7 @@ TEST_F(TextureRowTest, DropTakesExistingImageFilesOnly)
     } cases[] = {
         {writeFile(temp.path() + "/notes.txt", "text"), false},
         {temp.path() + "/missing.png", false},
-        {writeFile(temp.path() + "/Brick.TGA", "tga bytes"), true},
+        {writeFile(temp.path() + "/Brick.TGA", tgaHeader(4, 4) + QByteArray(4 * 4 * 3, '\x40')), true},
     };
     for (const auto& c : cases) {
         const QString before = material->diffuse();

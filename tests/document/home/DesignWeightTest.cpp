@@ -1,0 +1,256 @@
+// The weight of the design being edited is what the reader counts on the file a save writes:
+// for a design holding every kind of entity and part, for the same design opened again, and
+// after each kind of change an entity or one of its parts can go through. A kind, a part or a
+// change the live weight forgot shows as a difference from the saved file. And a save never
+// writes what the open refuses: a design taken past a limit behind the editor's back is not
+// written, and the file there stays as it was.
+#include "document/SampleDesign.h"
+#include "document/ZipTestSupport.h"
+
+#include "document/home/DesignFile.h"
+#include "document/home/DesignWeight.h"
+#include "document/storage/ZipArchive.h"
+#include "foundation/XmlFile.h"
+
+#include <QFile>
+#include <functional>
+
+namespace {
+
+using Totals = DesignWeight::Totals;
+
+void countTree(const rapidxml::xml_node<>& element, std::size_t& elements, std::size_t& attributes)
+{
+    ++elements;
+    for (auto* a = element.first_attribute(); a; a = a->next_attribute())
+        ++attributes;
+    for (auto* child = element.first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            countTree(*child, elements, attributes);
+    }
+}
+
+// What the saved file holds, counted from its bytes: units by the reader itself, the rest by
+// a parse of the whole "main.xml" and the archive's entries.
+Totals countedOnFile(const QString& path)
+{
+    Totals counted;
+    const DesignFile file(path);
+    EXPECT_TRUE(file.isReadable());
+    counted.kindUnits = file.countedKindUnits();
+    counted.heldUnits = file.countedHeldUnits();
+    const QByteArray main = mainXmlOf(path);
+    counted.mainBytes = main.size();
+    XmlDocument xml;
+    EXPECT_TRUE(parseXmlBytes(main, xml));
+    countTree(*xml.root(), counted.elements, counted.attributes);
+    std::size_t entityElements = 0;
+    std::size_t entityAttributes = 0;
+    for (auto* entity = xml.root()->first_node("entities")->first_node(); entity; entity = entity->next_sibling())
+        countTree(*entity, entityElements, entityAttributes);
+    counted.outlineElements = counted.elements - entityElements;
+    counted.outlineAttributes = counted.attributes - entityAttributes;
+    const ZipArchive archive(path);
+    for (const ZipEntry& entry : archive.entries()) {
+        if (entry.name.startsWith(QStringLiteral("embed/")))
+            counted.embeddedBytes += entry.data.size();
+    }
+    return counted;
+}
+
+// Each measure alike. The text's bytes exactly for entities weighed as the reader read them
+// (a design just opened); entities weighed since count the numbers a save gives them as wide
+// as a design's numbers can be, so the text is never longer than weighed.
+void expectSameTotals(const Totals& live, const Totals& file, bool bytes, const char* when)
+{
+    SCOPED_TRACE(when);
+    EXPECT_EQ(live.kindUnits, file.kindUnits);
+    EXPECT_EQ(live.heldUnits, file.heldUnits);
+    EXPECT_EQ(live.elements, file.elements);
+    EXPECT_EQ(live.attributes, file.attributes);
+    EXPECT_EQ(live.outlineElements, file.outlineElements);
+    EXPECT_EQ(live.outlineAttributes, file.outlineAttributes);
+    EXPECT_EQ(live.embeddedBytes, file.embeddedBytes);
+    if (bytes) {
+        EXPECT_EQ(live.mainBytes, file.mainBytes);
+    } else {
+        EXPECT_GE(live.mainBytes, file.mainBytes);
+        EXPECT_LE(live.mainBytes, file.mainBytes + 7 * qint64(file.elements));
+    }
+}
+
+} // namespace
+
+class DesignWeightTest : public SampleDesignFixture {
+protected:
+    DesignWeight& weight() { return doc()->weight(); }
+
+    void expectWeightOfSavedFile(const char* when, bool bytes = false)
+    {
+        const Totals live = weight().totals();
+        ASSERT_TRUE(doc()->save(path("weighed.homx"))) << when;
+        expectSameTotals(live, countedOnFile(path("weighed.homx")), bytes, when);
+    }
+};
+
+TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
+{
+    buildWholeDesign();
+    expectWeightOfSavedFile("built");
+    EXPECT_GT(weight().totals().heldUnits, 0u);
+
+    newDesign();
+    ASSERT_TRUE(doc()->load(path("weighed.homx")));
+    expectWeightOfSavedFile("opened", true);
+
+    // Every change below goes through the entities' own setters and signals, as the tools'
+    // and panels' commands make them, on entities and parts the opened design never wrote.
+    HomeWall* south = entitiesOf<HomeWall>(doc()).at(0);
+    HomeWall* east = entitiesOf<HomeWall>(doc()).at(1);
+    editStringField(*south->getFace0Material(), "diffuse", QString(9000, QLatin1Char('d')));
+    expectWeightOfSavedFile("a wall's material named a long texture");
+
+    east->attachments().at(0)->setAlive(false);
+    expectWeightOfSavedFile("a window deleted");
+    east->attachments().at(0)->setAlive(true);
+    expectWeightOfSavedFile("the window back");
+
+    entitiesOf<HomePowerLine>(doc()).at(0)->insertPoint(1)->attachToWall(south, 1, Vector2(3.5f, 1));
+    HomeArea* room = entitiesOf<HomeArea>(doc()).at(0);
+    auto* corner = new HomeAreaPoint;
+    corner->setPositionSilently(Vector2(-1, 2));
+    room->addPoint(corner);
+    entitiesOf<HomeText>(doc()).at(0)->setText(QString(20000, QChar(0x6587)));
+    HomeDecorateLine* moulding = entitiesOf<HomeDecorateLine>(doc()).at(0);
+    std::vector<BezierCurvePoint2d*> profile;
+    for (int i = 0; i < 40; ++i)
+        profile.push_back(new BezierCurvePoint2d(float(i % 2), float(i)));
+    moulding->profile()->setPoints(profile);
+    expectWeightOfSavedFile("points, corners, text and profile grown");
+
+    // An opening placed as the tool places it: a preview on the wall, moved, then its flag
+    // cleared without a signal.
+    auto* window = new HomeWindow;
+    window->setPreview(true);
+    window->setWidth(0.8f);
+    south->addAttachment(window);
+    window->setPosition(3.0f);
+    expectWeightOfSavedFile("a window still a preview");
+    window->setPreview(false);
+    expectWeightOfSavedFile("the window placed");
+
+    // A material that a model gave is no part of the file until the user edits it.
+    HomeObject* table = entitiesOf<HomeObject>(doc()).at(0);
+    RenderMaterial* given = newSlotMaterial("given");
+    given->markModelDefault();
+    table->addMaterial(given);
+    expectWeightOfSavedFile("a model's own material");
+    editStringField(*given, "orginalName", QString(9000, QLatin1Char('g')));
+    expectWeightOfSavedFile("the model's material edited");
+
+    south->setAlive(false);
+    expectWeightOfSavedFile("a wall with its openings deleted");
+}
+
+TEST_F(DesignWeightTest, APanelAsksWhetherAChangeWouldFitBeforeMakingIt)
+{
+    auto* text = new HomeText;
+    doc()->addEntity(text);
+    const std::size_t atMost = EntityHoldings::kMaxTextBytes;
+    EXPECT_EQ(weight().limitPassedIfSet(text, "text", QString(int(atMost), QLatin1Char('a'))), DesignLimit::None);
+    EXPECT_EQ(weight().limitPassedIfSet(text, "text", QString(int(atMost) + 1, QLatin1Char('a'))),
+              DesignLimit::Holdings);
+    // 22,000 Chinese characters are 66,000 bytes of UTF-8.
+    EXPECT_EQ(weight().limitPassedIfSet(text, "text", QString(22000, QChar(0x4E2D))), DesignLimit::Holdings);
+    EXPECT_EQ(text->text(), QString());
+}
+
+namespace {
+
+struct BehindTheBack {
+    const char* what;
+    std::function<void(HomeDocument*)> make;
+    DesignLimit limit;
+    // Whether the live weight sees it too: how far a file deflates only the archive tells.
+    bool weighed = true;
+};
+
+} // namespace
+
+// Whatever made the design (a fault of a tool, a plug-in, a script), the save reads what it
+// would write as the open reads it: a file the open refuses is never written.
+TEST_F(DesignWeightTest, ASaveNeverWritesWhatTheOpenRefuses)
+{
+    const std::vector<BehindTheBack> cases = {
+        {"a text of 70,000 characters",
+         [](HomeDocument* document) {
+             auto* text = new HomeText;
+             text->setText(QString(70000, QLatin1Char('x')));
+             document->addEntity(text);
+         },
+         DesignLimit::Holdings},
+        {"22,000 Chinese characters in a text",
+         [](HomeDocument* document) {
+             auto* text = new HomeText;
+             text->setText(QString(22000, QChar(0x4E2D)));
+             document->addEntity(text);
+         },
+         DesignLimit::Holdings},
+        {"7,501 walls each with a window",
+         [](HomeDocument* document) {
+             for (int i = 0; i < 7501; ++i) {
+                 HomeWall* wall = makeWall({float(i), 0}, {float(i), 3}, HomeWall::AlongY);
+                 auto* window = new HomeWindow;
+                 window->setWidth(1);
+                 wall->addAttachment(window);
+                 document->addEntity(wall);
+             }
+         },
+         DesignLimit::Entities},
+        {"a \"main.xml\" of more than 64 MiB in names of a unit each",
+         [](HomeDocument* document) {
+             const QString name(8191, QLatin1Char('n'));
+             for (int i = 0; i < 8300; ++i) {
+                 auto* object = new HomeObject;
+                 object->setSymbolUrl(name);
+                 document->addEntity(object);
+             }
+         },
+         DesignLimit::Document},
+        {"an outline of more than a million attributes in layers",
+         [](HomeDocument* document) {
+             HomeDesignLayer* parent = document->findLayer(3);
+             for (int i = 0; i < 170000; ++i)
+                 parent->createChild();
+         },
+         DesignLimit::Document},
+        {"an embedded picture of 5 MiB that deflates to a thousandth, as a zip bomb does",
+         [](HomeDocument* document) {
+             const QString name = EmbedFileManager::instance().addFile(QByteArray(5 << 20, '\0'), QStringLiteral("bmp"));
+             RenderMaterial* face = static_cast<HomeWall*>(document->entities().at(0))->getFace0Material();
+             editStringField(*face, "diffuse", QStringLiteral("embed:") + name);
+         },
+         DesignLimit::Document, false},
+    };
+    for (const BehindTheBack& past : cases) {
+        SCOPED_TRACE(past.what);
+        newDesign();
+        doc()->addEntity(makeWall({0, 0}, {4, 0}, HomeWall::AlongX));
+        ASSERT_TRUE(doc()->save(path("kept.homx")));
+        QFile kept(path("kept.homx"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        const QByteArray before = kept.readAll();
+        kept.close();
+
+        past.make(doc());
+        DesignLimit refused = DesignLimit::None;
+        EXPECT_FALSE(doc()->save(path("kept.homx"), &refused));
+        EXPECT_EQ(refused, past.limit);
+        EXPECT_EQ(weight().limitPassed(), past.weighed ? past.limit : DesignLimit::None);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), before);
+        kept.close();
+        EXPECT_FALSE(doc()->save(path("fresh.homx")));
+        EXPECT_FALSE(QFile::exists(path("fresh.homx")));
+    }
+}

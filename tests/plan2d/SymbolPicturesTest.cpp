@@ -1,0 +1,155 @@
+// The plan view draws a symbol from a picture of its drawing made at the view's scale: the
+// drawing is walked once for each size and turn, not at every repaint of every object, and
+// the picture shows what the drawing drawn stroke by stroke shows.
+#include "PlanFixture.h"
+#include "PlanItems.h"
+#include "PlanSamples.h"
+
+#include "document/symbols/DxfSymbol.h"
+#include "foundation/XmlFile.h"
+#include "plan2d/items/QHomeObjectGraphicsItem.h"
+#include "plan2d/items/SymbolPictures.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+using namespace PlanSamples;
+
+namespace {
+
+const char* const kUrl = "embed:zigzag.dxf";
+
+// An open zigzag and a crossing line in a box of 1,000 by 600 millimetres.
+const char* const kDrawing = R"(<embedSymbols><SymbolDefine title="zigzag" isEmbed="1">
+    <DxfSymbol symbolUrl="embed:zigzag.dxf"><lines><DL_LineData x1="0" y1="600" x2="1000" y2="0"/></lines>
+    <polys><DL_PolylineData flags="0" number="4"><Vertex x="0" y="0"/><Vertex x="300" y="600"/>
+    <Vertex x="600" y="0"/><Vertex x="1000" y="600"/></DL_PolylineData></polys></DxfSymbol>
+    </SymbolDefine></embedSymbols>)";
+
+class SymbolPicturesTest : public PlanFixture {
+protected:
+    void SetUp() override
+    {
+        PlanFixture::SetUp();
+        XmlDocument document;
+        ASSERT_TRUE(parseXmlBytes(QByteArray(kDrawing), document));
+        symbols->loadEmbedSymbols(document.root());
+        ASSERT_NE(symbols->getSymbol(QString::fromLatin1(kUrl)), nullptr);
+    }
+
+    HomeObject* addZigzag(const Vector2& at, float rotation = 0)
+    {
+        return addObject(at, QString::fromLatin1(kUrl), rotation);
+    }
+
+    // The item painted alone on black through the view's transform, as the view paints it
+    // (with its viewport) or as a picture of the scene does (without).
+    QImage paintedAlone(QGraphicsItem* item, bool inView) const
+    {
+        QImage image(view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(view()->renderHints());
+        painter.setTransform(item->deviceTransform(view()->viewportTransform()));
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        item->paint(&painter, &option, inView ? view()->viewport() : nullptr);
+        return image;
+    }
+};
+
+bool bright(const QImage& image, int x, int y)
+{
+    return image.rect().contains(x, y) && qGray(image.pixel(x, y)) > 120;
+}
+
+// The bright pixels of one picture that have no bright pixel within a pixel in the other.
+int unmatched(const QImage& from, const QImage& in)
+{
+    int count = 0;
+    for (int y = 0; y < from.height(); ++y) {
+        for (int x = 0; x < from.width(); ++x) {
+            if (!bright(from, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = bright(in, x + dx, y + dy);
+            count += !near;
+        }
+    }
+    return count;
+}
+
+int brightCount(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += bright(image, x, y);
+    return count;
+}
+
+} // namespace
+
+TEST_F(SymbolPicturesTest, OnePictureServesEveryObjectOfOneSizeAndTurnUntilTheScaleChanges)
+{
+    addZigzag({1, 1});
+    addZigzag({2.5f, 1});
+    addZigzag({1, 2.5f}, 90);
+    const std::size_t before = SymbolPictures::made();
+    driver->grab();
+    EXPECT_EQ(SymbolPictures::made(), before + 2) << "one picture for each turn";
+    driver->grab();
+    driver->grab();
+    EXPECT_EQ(SymbolPictures::made(), before + 2) << "repaints draw the pictures made";
+
+    view()->zoomIn();
+    driver->grab();
+    EXPECT_EQ(SymbolPictures::made(), before + 4) << "a new scale, new pictures";
+    driver->grab();
+    EXPECT_EQ(SymbolPictures::made(), before + 4);
+}
+
+TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
+{
+    for (const float rotation : {0.0f, 90.0f, 30.0f, -30.0f}) {
+        SCOPED_TRACE(rotation);
+        HomeObject* object = addZigzag({2, 1.5f}, rotation);
+        auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+        ASSERT_NE(item, nullptr);
+        const QImage exact = paintedAlone(item, false);
+        const QImage fromPicture = paintedAlone(item, true);
+        EXPECT_GT(brightCount(exact), 150) << "the strokes are drawn";
+        EXPECT_EQ(unmatched(exact, fromPicture), 0);
+        EXPECT_EQ(unmatched(fromPicture, exact), 0);
+        const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+        QDir().mkpath(folder);
+        fromPicture.save(folder + QStringLiteral("/plan2d_symbol_picture_%1.png").arg(int(rotation)));
+        object->destroy();
+    }
+}
+
+TEST_F(SymbolPicturesTest, ASymbolTinyOnScreenIsItsOutline)
+{
+    HomeObject* object = addZigzag({2, 1.5f});
+    object->setScale2d({0.04f, 0.024f}); // 2.8 by 1.7 pixels at the view's scale
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item, nullptr);
+    const std::size_t before = SymbolPictures::made();
+    const QImage image = paintedAlone(item, true);
+    EXPECT_EQ(SymbolPictures::made(), before) << "no picture, no walk of the drawing";
+    EXPECT_GT(brightCount(image), 0);
+}
+
+// A picture of the scene made outside any view (an export) is exact at any size.
+TEST_F(SymbolPicturesTest, APictureOfTheSceneDrawsTheDrawingItself)
+{
+    HomeObject* object = addZigzag({2, 1.5f});
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item, nullptr);
+    const std::size_t before = SymbolPictures::made();
+    paintedAlone(item, false);
+    EXPECT_EQ(SymbolPictures::made(), before);
+}

@@ -1,0 +1,417 @@
+// Every limit the reader keeps is kept where the design changes. For each, a design is grown
+// to the limit through the program's own tools, panels, imports and history, saved and read
+// again as an open reads it; one step more is refused where it is made, with a message, and
+// leaves the design and its undo history as they were. The designs start from files near the
+// limit, as a user's long work would leave them; the last steps are the user's.
+#include "plan2d/SelectToolFixture.h"
+#include "plan2d/WallToolFixture.h"
+#include "support/MessageBoxAnswer.h"
+
+#include "document/contents/HomePillar.h"
+#include "document/contents/HomeText.h"
+#include "document/contents/HomeWindow.h"
+#include "document/home/DesignFile.h"
+#include "document/home/EntityHoldings.h"
+#include "document/materials/RenderMaterial.h"
+#include "document/storage/ZipArchive.h"
+#include "document/symbols/SymbolDefine.h"
+#include "document/walls/HomeWall.h"
+#include "foundation/EventBoundary.h"
+#include "foundation/XmlFile.h"
+#include "plan2d/tools/CreatePillarViewHandler.h"
+#include "ui/DesignLimitMessages.h"
+#include "ui/QSymbolBrowser.h"
+#include "ui/properties/PropertyManager.h"
+#include "ui/properties2d/QPropertiesPanel.h"
+#include "ui/properties2d/QTextProperties.h"
+#include "ui_QTextProperties.h"
+
+// The printer has an unused parameter that -Wextra reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <rapidxml_print.hpp>
+#pragma GCC diagnostic pop
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const kTooMany = "操作未执行：设计中的对象太多，本软件打不开更大的设计";
+const char* const kHoldsTooMuch = "操作未执行：设计中的对象所含的点、模型部件或文字太多，本软件打不开更大的设计";
+const char* const kDocumentTooLarge = "操作未执行：设计文档的内容太多，本软件打不开更大的设计";
+const char* const kTextTooLong = "文字太长，未能输入：一段文字最多 64 KB（约 21845 个汉字）";
+
+QByteArray mainXmlOf(const QString& path)
+{
+    return ZipArchive(path).entryData(QStringLiteral("main.xml"));
+}
+
+std::size_t unitsOnFile(const QString& path)
+{
+    const DesignFile file(path);
+    EXPECT_TRUE(file.isReadable()) << path.toStdString();
+    return file.countedKindUnits() + file.countedHeldUnits();
+}
+
+std::size_t outlineElementsOnFile(const QString& path)
+{
+    XmlDocument xml;
+    EXPECT_TRUE(parseXmlBytes(mainXmlOf(path), xml));
+    std::size_t elements = 0;
+    std::function<void(const rapidxml::xml_node<>*)> count = [&](const rapidxml::xml_node<>* element) {
+        ++elements;
+        if (std::strcmp(element->name(), DesignFile::kEntitiesSection) == 0)
+            return;
+        for (auto* child = element->first_node(); child; child = child->next_sibling()) {
+            if (child->type() == rapidxml::node_element)
+                count(child);
+        }
+    };
+    count(xml.root());
+    return elements;
+}
+
+// A drawing of that many short lines side by side: each line one element of its symbol.
+QByteArray dxfOfLines(int lines)
+{
+    QByteArray dxf = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray x = QByteArray::number(i);
+        dxf += "  0\nLINE\n  8\n0\n 10\n" + x + "\n 20\n0\n 30\n0\n 11\n" + x + "\n 21\n10\n 31\n0\n";
+    }
+    return dxf + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+} // namespace
+
+class DesignLimitsTest : public SelectToolFixture {
+protected:
+    void SetUp() override
+    {
+        SelectToolFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        // The shell's property manager in place of the plan tests' stand-in.
+        ServiceRegistry* registry = ServiceRegistry::instance();
+        registry->reset();
+        registry->registerService(&viewService, IViewService2D::kServiceId);
+        registry->registerService(&commands, ICommandManager::serviceId);
+        registry->registerService(&pickSet, I2DSceneManager::kServiceId);
+        registry->registerService(symbols.get(), ISymbolManager::kServiceId);
+        registry->registerService(editor.get(), IObjectEditor::kServiceId);
+        registry->registerService(&manager, IPropertyWidgetRefresher::serviceId);
+        panel = std::make_unique<QPropertiesPanel>();
+        browser = std::make_unique<QSymbolBrowser>();
+    }
+    void TearDown() override
+    {
+        browser.reset();
+        panel.reset();
+        SelectToolFixture::TearDown();
+    }
+
+public:
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // What the shell's New does.
+    void newDesign()
+    {
+        viewService.clearHandlers();
+        doc()->clear();
+        doc()->createDefaults();
+        symbols->loadEmbedSymbols(nullptr);
+    }
+
+    // What the shell's Open does: the file is read and checked, then taken in.
+    void open(const QString& file)
+    {
+        DesignFile design(file);
+        ASSERT_TRUE(design.isReadable()) << file.toStdString();
+        newDesign();
+        ASSERT_TRUE(doc()->load(design));
+        viewService.setHandler(tool->handler(), 1);
+    }
+
+    // The shell's Save, and the check that an open takes what it wrote.
+    void expectSavedAndOpened(const QString& file)
+    {
+        DesignLimit refused = DesignLimit::None;
+        ASSERT_TRUE(doc()->save(file, &refused)) << int(refused);
+        EXPECT_TRUE(DesignFile(file).isReadable());
+    }
+
+    // The design as a save would write it.
+    std::string designText()
+    {
+        rapidxml::xml_document<> document;
+        doc()->writeMainXml(document, true);
+        std::string text;
+        rapidxml::print(std::back_inserter(text), document);
+        return text;
+    }
+
+    // Walls each holding a window, a text of 1,727 bytes and a pillar: 149,999 units, as the
+    // reader counts the file.
+    QString unitsDesign()
+    {
+        const QString file = path(QStringLiteral("units.homx"));
+        if (QFile::exists(file))
+            return file;
+        newDesign();
+        for (int i = 0; i < 7499; ++i) {
+            const float x = float(i % 100) * 5;
+            const float y = float(i / 100) * 5 + 10;
+            HomeWall* wall = addWall({x, y}, {x + 4, y}, HomeWall::AlongX);
+            auto* window = new HomeWindow;
+            window->setPosition(1);
+            window->setWidth(1);
+            wall->addAttachment(window);
+        }
+        auto* text = new HomeText;
+        text->setText(QString(1727, QLatin1Char('t')));
+        text->setPosition({-6, 1});
+        doc()->addEntity(text);
+        addPillar({1, 5});
+        EXPECT_TRUE(doc()->save(file));
+        EXPECT_EQ(unitsOnFile(file), DesignFile::kMaxDesignUnits - 1);
+        return file;
+    }
+
+    // One text 30 bytes short of the most a text may hold.
+    QString longTextDesign()
+    {
+        const QString file = path(QStringLiteral("text.homx"));
+        newDesign();
+        auto* text = new HomeText;
+        text->setText(QString(int(EntityHoldings::kMaxTextBytes) - 30, QLatin1Char('t')));
+        doc()->addEntity(text);
+        EXPECT_TRUE(doc()->save(file));
+        return file;
+    }
+
+    // Pillars whose materials' names fill "main.xml" to 700 bytes below its limit: room for
+    // one more pillar, not for two.
+    QString fullTextDesign()
+    {
+        const QString file = path(QStringLiteral("bytes.homx"));
+        newDesign();
+        const qint64 target = DesignFile::kMaxMainXmlBytes - 700;
+        const auto name = [](HomePillar* pillar, int length) {
+            RenderMaterial* material = pillar->getMaterial();
+            EntityBase::Field* field = material->classDefinition()->findField("orginalName");
+            field->value<QString>(material) = QString(length, QLatin1Char('n'));
+            material->fieldChanged.emit(field, material);
+        };
+        HomePillar* last = nullptr;
+        for (int i = 0; i < 1020; ++i) {
+            last = addPillar({float(i % 50), float(i / 50) + 10});
+            name(last, 65000);
+        }
+        // The text grows by a byte with each byte of a name.
+        EXPECT_TRUE(doc()->save(file));
+        name(last, int(65000 + target - mainXmlOf(file).size()));
+        EXPECT_TRUE(doc()->save(file));
+        EXPECT_EQ(mainXmlOf(file).size(), target);
+        return file;
+    }
+
+    // Imported drawings that fill the outline to ten elements below its limit: room for the
+    // drawing of three lines (its entry, its drawing, five lists and the lines), not for two.
+    QString fullOutlineDesign()
+    {
+        const QString file = path(QStringLiteral("outline.homx"));
+        newDesign();
+        const auto import = [this](int lines) {
+            const QString dxf = path(QStringLiteral("filler_%1.dxf").arg(lines));
+            QFile out(dxf);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(dxfOfLines(lines));
+            out.close();
+            EXPECT_NE(symbols->importDxfSymbol(dxf), nullptr);
+        };
+        for (int i = 0; i < 4; ++i)
+            import(45000 + i);
+        EXPECT_TRUE(doc()->save(file));
+        const std::size_t limit = DesignFile::outlineLimits().maxElements;
+        import(int(limit - 10 - outlineElementsOnFile(file)) - 7);
+        EXPECT_TRUE(doc()->save(file));
+        EXPECT_EQ(outlineElementsOnFile(file), limit - 10);
+        return file;
+    }
+
+    HomeText* theText() const
+    {
+        for (HomeEntityBase* entity : doc()->entities()) {
+            if (auto* text = dynamic_cast<HomeText*>(entity))
+                return text;
+        }
+        return nullptr;
+    }
+    HomePillar* aPillar() const
+    {
+        std::vector<HomeEntityBase*> pillars;
+        doc()->collectEntities(pillars, HomePillar::kTypeId);
+        return pillars.empty() ? nullptr : static_cast<HomePillar*>(pillars.back());
+    }
+
+    QTextEdit* textBox(HomeText* text)
+    {
+        manager.showEntityProperties(text, QPoint(500, 300));
+        auto* widget = dynamic_cast<QTextProperties*>(panel->currentWidget());
+        EXPECT_NE(widget, nullptr);
+        if (!widget)
+            std::abort();
+        QTextEdit* box = widget->form()->_txText;
+        box->moveCursor(QTextCursor::End);
+        return box;
+    }
+
+    // A click of the pillar tool at the point.
+    void placePillar(const Vector2& at)
+    {
+        pillarTool.install();
+        clickAt(at);
+    }
+
+    // A Shift-drag of the pillar in the plan: it stays, its copy comes along.
+    void copyPillar(float dx)
+    {
+        viewService.setHandler(tool->handler(), 1);
+        HomePillar* pillar = aPillar();
+        const Vector2 from = pillar->position();
+        clickAt(from);
+        dragPixels(from, {{5, 0}, {int(dx * 70), 0}}, Qt::ShiftModifier);
+    }
+
+    // The shell's Undo and Redo.
+    void undo()
+    {
+        EventBoundary::run("undo", [this] { commands.undo(); });
+    }
+    void redo()
+    {
+        EventBoundary::run("redo", [this] { commands.redo(); });
+    }
+
+    // A change made outside the editor: the entity API as a plug-in or a fault would use it.
+    static void addPillarBehindTheEditorsBack(const Vector2& at) { addPillar(at); }
+
+    // A click of the select tool at the point, then the Delete key.
+    void deleteAt(const Vector2& at)
+    {
+        viewService.setHandler(tool->handler(), 1);
+        clickAt(at);
+        driver->key(Qt::Key_Delete);
+    }
+
+    PropertyManager manager;
+    std::unique_ptr<QPropertiesPanel> panel;
+    std::unique_ptr<QSymbolBrowser> browser;
+    CreatePillarViewHandler pillarTool;
+    DesignLimitNotice notice;
+    QTemporaryDir folder;
+};
+
+namespace {
+
+struct Row {
+    const char* what;
+    QString (DesignLimitsTest::*design)();
+    // The steps up to the limit, each of which the editor takes.
+    std::function<void(DesignLimitsTest&)> grow;
+    // One step more.
+    std::function<void(DesignLimitsTest&)> step;
+    const char* message;
+};
+
+} // namespace
+
+TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
+{
+    const std::vector<Row> rows = {
+        {"the pillar tool at the entities' limit", &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) { t.placePillar({2, 5}); },
+         [](DesignLimitsTest& t) { t.placePillar({3, 5}); }, kTooMany},
+        {"a copy dragged out of a pillar at the entities' limit", &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) { t.copyPillar(1); }, [](DesignLimitsTest& t) { t.copyPillar(2); }, kTooMany},
+        {"typing into the text panel up to what the entities may hold", &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) {
+             // 1,728 bytes weigh a unit more than 1,727; 1,823 no more than 1,728.
+             QTest::keyClicks(t.textBox(t.theText()), QString(96, QLatin1Char('a')));
+         },
+         [](DesignLimitsTest& t) { QTest::keyClicks(t.textBox(t.theText()), QStringLiteral("a")); }, kHoldsTooMuch},
+        {"undoing a removal when a change made past the limit behind the editor's back was taken away",
+         &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) {
+             DesignLimitsTest::addPillarBehindTheEditorsBack({4, 5});
+             DesignLimitsTest::addPillarBehindTheEditorsBack({5, 5});
+             t.deleteAt({5, 5});
+         },
+         [](DesignLimitsTest& t) { t.undo(); }, kTooMany},
+        {"redoing a placed pillar when the design grew behind the editor's back",
+         &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) {
+             t.placePillar({2, 5});
+             t.undo();
+             DesignLimitsTest::addPillarBehindTheEditorsBack({4, 5});
+         },
+         [](DesignLimitsTest& t) { t.redo(); }, kTooMany},
+        {"pasting into the text panel up to the most a text may hold", &DesignLimitsTest::longTextDesign,
+         [](DesignLimitsTest& t) { t.textBox(t.theText())->insertPlainText(QString(30, QLatin1Char('p'))); },
+         // One Chinese character is three bytes of UTF-8.
+         [](DesignLimitsTest& t) { t.textBox(t.theText())->insertPlainText(QStringLiteral("中")); }, kTextTooLong},
+        {"the pillar tool at the size of \"main.xml\"", &DesignLimitsTest::fullTextDesign,
+         [](DesignLimitsTest& t) { t.placePillar({-2, -2}); }, [](DesignLimitsTest& t) { t.placePillar({-3, -2}); },
+         kDocumentTooLarge},
+        {"importing a drawing as a symbol at the outline's elements", &DesignLimitsTest::fullOutlineDesign,
+         [](DesignLimitsTest& t) {
+             EventBoundary::run("import", [&t] { t.browser->importDxfFile(t.path(QStringLiteral("three.dxf"))); });
+         },
+         [](DesignLimitsTest& t) {
+             EventBoundary::run("import", [&t] { t.browser->importDxfFile(t.path(QStringLiteral("three.dxf"))); });
+         },
+         kDocumentTooLarge},
+    };
+    {
+        QFile three(path(QStringLiteral("three.dxf")));
+        ASSERT_TRUE(three.open(QIODevice::WriteOnly));
+        three.write(dxfOfLines(3));
+    }
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString base = (this->*row.design)();
+        open(base);
+        {
+            MessageBoxAnswer none(10000);
+            row.grow(*this);
+            QApplication::processEvents();
+            QTest::qWait(150);
+            EXPECT_FALSE(none.seen().shown) << none.seen().text.toStdString();
+        }
+        expectSavedAndOpened(path(QStringLiteral("grown.homx")));
+
+        const std::string before = designText();
+        const int undoCount = commands.undoCount();
+        const ICommand* lastUndo = commands.lastUndoCommand();
+        MessageBoxAnswer answer;
+        row.step(*this);
+        QElapsedTimer waited;
+        waited.start();
+        while (!answer.seen().shown && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        EXPECT_EQ(answer.seen().text.toStdString(), row.message);
+        // Not compared as text: a difference of two large texts is a large diff to print.
+        EXPECT_TRUE(designText() == before) << "the design changed";
+        EXPECT_EQ(commands.undoCount(), undoCount);
+        EXPECT_EQ(commands.lastUndoCommand(), lastUndo);
+    }
+}
