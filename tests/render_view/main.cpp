@@ -1,3 +1,4 @@
+#include "support/EngineAsanOptions.h"
 #include "support/KeepGlDriverLoaded.h"
 #include "support/TestMain.h"
 

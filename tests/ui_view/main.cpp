@@ -1,4 +1,5 @@
 #include "document/home/DocumentRegistration.h"
+#include "support/EngineAsanOptions.h"
 #include "support/KeepGlDriverLoaded.h"
 #include "support/TestMain.h"
 
