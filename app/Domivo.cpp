@@ -828,6 +828,8 @@ void Domivo::showOpenFailure(const DesignFile& design)
         text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::HoldsTooMuch)
         text = QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::TextTooLarge)
+        text = QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::PicturesTooLarge)
         text = QStringLiteral("打开文件失败：设计中的贴图图片太多或太大，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::EmbeddedTooLarge)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -58,21 +59,32 @@ inline Reply run(const std::vector<std::string>& arguments)
     return reply;
 }
 
-// Runs each side (the arguments of one measurement) in a process of its own, once per round,
-// and returns each side's replies in round order. The sides take turns at going first, so
-// that the two sides of a ratio meet the same stretches of a shared machine's load, and each
-// starts on a heap no other measurement has used.
-inline std::vector<std::vector<Reply>> runInRounds(const std::vector<std::vector<std::string>>& sides, int rounds)
+// Runs each side (the arguments of one measurement) in a process of its own, once per round.
+// The sides take turns at going first from one round to the next, so that the two sides of a
+// ratio meet the same stretches of a shared machine's load, and each starts on a heap no other
+// measurement has used. The turn is kept here, so that a benchmark running one round per
+// iteration still gives each side its turn.
+class Rounds
 {
-    std::vector<std::vector<Reply>> replies(sides.size(), std::vector<Reply>(rounds));
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
-            const std::size_t side = (turn + round) % sides.size();
-            replies[side][round] = run(sides[side]);
+public:
+    explicit Rounds(std::vector<std::vector<std::string>> sides) : m_sides(std::move(sides)) {}
+
+    // The next round's replies, by side. Round r starts with side r (modulo the sides' number).
+    std::vector<Reply> next()
+    {
+        std::vector<Reply> replies(m_sides.size());
+        for (std::size_t turn = 0; turn < m_sides.size(); ++turn) {
+            const std::size_t side = (turn + m_round) % m_sides.size();
+            replies[side] = run(m_sides[side]);
         }
+        ++m_round;
+        return replies;
     }
-    return replies;
-}
+
+private:
+    std::vector<std::vector<std::string>> m_sides;
+    std::size_t m_round = 0;
+};
 
 // The numbers of a reply, in order; empty unless the process ended cleanly after replying.
 inline std::vector<double> numbers(const Reply& reply)

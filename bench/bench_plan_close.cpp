@@ -169,15 +169,16 @@ void closePlan(benchmark::State& state, bool shown3d, const char* goal)
     };
     std::vector<std::vector<std::string>> sides(kSmallCloses, side(kSmall));
     sides.push_back(side(kLarge));
+    freshProcess::Rounds rounds(sides);
     std::vector<double> small;
     std::vector<double> large;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const std::vector<std::vector<freshProcess::Reply>> round = freshProcess::runInRounds(sides, 1);
+        const std::vector<freshProcess::Reply> round = rounds.next();
         // Seconds per entity shown, each close's.
         std::vector<double> closes;
         for (std::size_t i = 0; i < sides.size(); ++i) {
-            const std::vector<double> seconds = freshProcess::numbers(round[i][0]);
+            const std::vector<double> seconds = freshProcess::numbers(round[i]);
             if (seconds.size() != 1) {
                 state.SkipWithError("a close failed, or plan items or 3D objects outlived the design");
                 return;

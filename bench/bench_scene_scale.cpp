@@ -223,7 +223,7 @@ struct Size
     int times; // builds in its process: a small design's are short, and one moment of a busy machine would weigh on it more
 };
 
-// Each round measures every size in a process of its own, in turns (freshProcess::runInRounds),
+// Each round measures every size in a process of its own, in turns (freshProcess::Rounds),
 // so that a size never pays for the heap another left; the figures of each size are their
 // medians over the rounds, and `figures` holds them per round. False, with the benchmark
 // skipped, when a process failed.
@@ -233,12 +233,13 @@ bool measureSizes(benchmark::State& state, const char* kind, const std::vector<S
     std::vector<std::vector<std::string>> sides;
     for (const Size& size : sizes)
         sides.push_back({kMeasureFresh, kind, std::to_string(size.count), std::to_string(size.times)});
+    freshProcess::Rounds rounds(sides);
     for (auto _ : state) {
         // One round per iteration; the time reported is the processes' own.
-        const std::vector<std::vector<freshProcess::Reply>> round = freshProcess::runInRounds(sides, 1);
+        const std::vector<freshProcess::Reply> round = rounds.next();
         double seconds = 0;
         for (std::size_t side = 0; side < sizes.size(); ++side) {
-            const freshProcess::Reply& reply = round[side][0];
+            const freshProcess::Reply& reply = round[side];
             const std::vector<double> values = freshProcess::numbers(reply);
             if (values.size() != 5) {
                 state.SkipWithError(("a process measuring " + std::to_string(sizes[side].count) + " " + kind +

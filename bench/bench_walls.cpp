@@ -254,11 +254,12 @@ bool dragSizes(benchmark::State& state, const std::string& layout, bool shown3d,
     std::vector<std::vector<std::string>> sides;
     for (int walls : sizes)
         sides.push_back({kMovesFresh, layout, shown3d ? "3d" : "2d", std::to_string(walls)});
+    freshProcess::Rounds rounds(sides);
     for (auto _ : state) {
-        const std::vector<std::vector<freshProcess::Reply>> round = freshProcess::runInRounds(sides, 1);
+        const std::vector<freshProcess::Reply> round = rounds.next();
         double seconds = 0;
         for (std::size_t side = 0; side < sizes.size(); ++side) {
-            const std::vector<double> values = freshProcess::numbers(round[side][0]);
+            const std::vector<double> values = freshProcess::numbers(round[side]);
             if (values.size() != 5) {
                 state.SkipWithError(("the drag at " + std::to_string(sizes[side]) + " walls failed").c_str());
                 return false;

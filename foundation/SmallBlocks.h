@@ -4,13 +4,26 @@
 
 // Blocks of a few dozen bytes that the program makes and frees by the hundred thousand with
 // the entities of a design: signal connections, their guards and weak references' control
-// blocks. A freed block waits on the free list of its size for the next block of that size
-// instead of going back to the heap: closing a large design would otherwise leave the heap
-// hundreds of thousands of small free blocks, which it merges at its next large free or
-// request at a cost per block that grows with the size of the heap. The blocks' memory stays
-// with the lists for the rest of the run. Thread-safe. Sanitizer builds take every block
-// from the heap, so that each is still checked on its own.
+// blocks. They are cut from slabs of one size each; a freed block waits in its slab for the
+// next block of that size instead of going back to the heap: closing a large design would
+// otherwise leave the heap hundreds of thousands of small free blocks, which it merges at its
+// next large free or request at a cost per block that grows with the size of the heap. A slab
+// whose blocks are all free goes back to the heap whole, but for one kept per size.
+// Thread-safe. Sanitizer builds take every block from the heap, so that each is still checked
+// on its own.
 namespace smallBlocks {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
 
 // At least `size` bytes, aligned as operator new aligns; sizes above 128 bytes come from the
 // heap.

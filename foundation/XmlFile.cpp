@@ -272,6 +272,38 @@ bool withinLimits(const XmlShape& shape, const XmlLimits& limits, const char* so
     return !why;
 }
 
+// Whether a text refused for its shape holds more than the limits take, rather than nesting
+// deeper than any sound text of ours does.
+bool passesItsCounts(const XmlShape& shape, const XmlLimits& limits)
+{
+    return shape.depth <= limits.maxDepth
+        && (shape.elements > limits.maxElements || shape.attributes > limits.maxAttributes);
+}
+
+enum class Parsed { Whole, TooMuch, Refused };
+
+Parsed parseWithin(QByteArray bytes, XmlDocument& document, const char* source, const XmlLimits& limits)
+{
+    document.clear();
+    document.text = std::move(bytes);
+    // Detaches, copying only bytes that someone else still shares.
+    char* text = document.text.data();
+    const XmlShape shape = scanShape(text, static_cast<std::size_t>(document.text.size()), limits);
+    if (!withinLimits(shape, limits, source)) {
+        document.clear();
+        return passesItsCounts(shape, limits) ? Parsed::TooMuch : Parsed::Refused;
+    }
+    try {
+        document.doc.parse<kXmlParseFlags>(text);
+    } catch (const rapidxml::parse_error& e) {
+        const long offset = e.where<char>() - text;
+        writeLog("XML parse error in %s at byte %ld: %s", source, offset, e.what());
+        document.clear();
+        return Parsed::Refused;
+    }
+    return Parsed::Whole;
+}
+
 } // namespace
 
 void XmlDocument::clear()
@@ -282,23 +314,7 @@ void XmlDocument::clear()
 
 bool parseXmlBytes(QByteArray bytes, XmlDocument& document, const char* source, const XmlLimits& limits)
 {
-    document.clear();
-    document.text = std::move(bytes);
-    // Detaches, copying only bytes that someone else still shares.
-    char* text = document.text.data();
-    if (!withinLimits(scanShape(text, static_cast<std::size_t>(document.text.size()), limits), limits, source)) {
-        document.clear();
-        return false;
-    }
-    try {
-        document.doc.parse<kXmlParseFlags>(text);
-    } catch (const rapidxml::parse_error& e) {
-        const long offset = e.where<char>() - text;
-        writeLog("XML parse error in %s at byte %ld: %s", source, offset, e.what());
-        document.clear();
-        return false;
-    }
-    return true;
+    return parseWithin(std::move(bytes), document, source, limits) == Parsed::Whole;
 }
 
 bool parseXmlFile(const std::string& path, XmlDocument& document)
@@ -317,6 +333,7 @@ void XmlPartedDocument::clear()
     m_text.clear();
     m_parts.clear();
     m_part.clear();
+    m_holdsTooMuch = false;
 }
 
 bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits,
@@ -331,6 +348,7 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
     const XmlShape shape = scanShape(text, size, limits, &finder);
     if (!withinLimits(shape, limits, source)) {
         clear();
+        m_holdsTooMuch = passesItsCounts(shape, limits);
         return false;
     }
     // Parts found in text the parser would not read through could be ones it never sees.
@@ -352,9 +370,10 @@ bool XmlPartedDocument::parse(QByteArray bytes, const char* section, const char*
     m_parts = std::move(finder.spans);
     outline.append(text + from, static_cast<int>(size - from));
     const std::string outlineSource = std::string(source) + " without its " + section;
-    if (!parseXmlBytes(std::move(outline), m_outline, outlineSource.c_str(), outlineLimits)
-        || !checkParts(source, check)) {
+    const Parsed parsed = parseWithin(std::move(outline), m_outline, outlineSource.c_str(), outlineLimits);
+    if (parsed != Parsed::Whole || !checkParts(source, check)) {
         clear();
+        m_holdsTooMuch = parsed == Parsed::TooMuch;
         return false;
     }
     return true;

@@ -77,6 +77,10 @@ public:
     // any part is handed out, and so is text beyond the outline's limits or refused by check.
     bool parse(QByteArray bytes, const char* section, const char* source, const XmlLimits& limits = {},
                const XmlLimits& outlineLimits = {}, const PartCheck& check = {});
+    // Whether the last parse refused the text for holding more elements or attributes than
+    // the limits (the whole text's or the outline's) take, which a sound text may: the
+    // text is then too large to read, not damaged.
+    bool holdsTooMuch() const { return m_holdsTooMuch; }
 
     // The root of the outline, where the section stands without its parts; null when empty.
     rapidxml::xml_node<>* root() const { return m_outline.root(); }
@@ -96,4 +100,5 @@ private:
     // [begin, end) of each part in m_text.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_parts;
     rapidxml::xml_document<> m_part;
+    bool m_holdsTooMuch = false;
 };

@@ -192,6 +192,10 @@ void DesignFile::check(const QString& path)
                         : kindUnits + heldUnits - holdings.pictureUnitsCounted() <= kMaxDesignUnits
                             ? Refusal::PicturesTooLarge
                             : Refusal::HoldsTooMuch;
+        } else if (m_xml.holdsTooMuch()) {
+            writeLog("design file: %s not read: \"%s\" holds more elements or attributes than are read",
+                     localPath.constData(), kMainEntry);
+            m_refusal = Refusal::TextTooLarge;
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         }

@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -35,6 +36,19 @@ ObjectThumbRenderer* s_instance = nullptr;
 constexpr Ogre::uint16 DepthPool = 6;
 const Ogre::Radian FovY(Ogre::Math::PI * 0.25f);
 
+// The encoded picture's bytes. The engine's one encoder, stb_image_write's in its STBI codec
+// plug-in, hands its picture over in a memory stream (as the engine's own encodeToFile expects)
+// whose buffer it took with malloc, and the stream would free it with delete[] (Ogre 1.12's
+// OGRE_FREE): the stream is told to leave the buffer, which is freed as it was taken.
+QByteArray takeEncoded(const Ogre::DataStreamPtr& encoded)
+{
+    auto* memory = static_cast<Ogre::MemoryDataStream*>(encoded.get());
+    const QByteArray bytes(reinterpret_cast<const char*>(memory->getPtr()), int(memory->size()));
+    memory->setFreeOnClose(false);
+    std::free(memory->getPtr());
+    return bytes;
+}
+
 // Encodes the picture by the path's extension and puts the file in place only once all of it
 // is written, so a failed save leaves nothing behind and the file is never seen half written.
 // False, logged, when the format is unknown or the file cannot be written.
@@ -43,9 +57,7 @@ bool savePicture(Ogre::Image& picture, const QString& path)
     const std::string extension = QFileInfo(path).suffix().toLower().toStdString();
     QByteArray bytes;
     try {
-        Ogre::DataStreamPtr encoded = picture.encode(extension);
-        bytes.resize(int(encoded->size()));
-        encoded->read(bytes.data(), encoded->size());
+        bytes = takeEncoded(picture.encode(extension));
     } catch (const std::exception& e) {
         writeLog("thumbnail: cannot encode \"%s\": %s", path.toLocal8Bit().constData(), e.what());
         return false;

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -58,6 +60,20 @@ bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image, const QSize&
     return true;
 }
 
+// The engine's codec (stb_image) decodes into a buffer it takes with malloc; handed to the
+// picture, as the engine does, it would be freed with delete[] (Ogre 1.12's OGRE_FREE). The
+// pixels are copied into the picture's own memory instead, and the buffer freed as it was taken.
+void decodeByEngine(const Ogre::Codec& engine, const Ogre::DataStreamPtr& bytes, Ogre::Image& image)
+{
+    const Ogre::Codec::DecodeResult decoded = engine.decode(bytes);
+    const auto& data = static_cast<const Ogre::ImageCodec::ImageData&>(*decoded.second);
+    auto& pixels = static_cast<Ogre::MemoryDataStream&>(*decoded.first);
+    image.create(data.format, data.width, data.height, data.depth, 1, data.num_mipmaps);
+    std::memcpy(image.getData(), pixels.getPtr(), std::min(image.getSize(), pixels.size()));
+    pixels.setFreeOnClose(false);
+    std::free(pixels.getPtr());
+}
+
 class GuardedCodec : public Ogre::ImageCodec
 {
 public:
@@ -78,8 +94,9 @@ public:
     void decode(const Ogre::DataStreamPtr& input, const Ogre::Any& output) const override
     {
         const Ogre::MemoryDataStreamPtr bytes = checked(input);
-        if (!decodedByQt(*bytes, *Ogre::any_cast<Ogre::Image*>(output)))
-            m_engine->decode(bytes, output);
+        Ogre::Image& image = *Ogre::any_cast<Ogre::Image*>(output);
+        if (!decodedByQt(*bytes, image))
+            decodeByEngine(*m_engine, bytes, image);
     }
     DecodeResult decode(const Ogre::DataStreamPtr& input) const override
     {

@@ -213,3 +213,45 @@ TEST(XmlPartedDocument, AFaultAnywhereRefusesTheWholeText)
     XmlPartedDocument doc;
     EXPECT_FALSE(doc.parse("<r><s><a/><b/><c/></s></r>", "s", "test", limits));
 }
+
+// A sound text with more elements or attributes than the limits take is too large to read, not
+// damaged, and its reader must be able to say so; a text nested deeper than the limit, a fault
+// or a part its check refuses is no such text.
+TEST(XmlPartedDocument, TellsATextThatHoldsTooMuchFromADamagedOne)
+{
+    XmlLimits whole;
+    whole.maxDepth = 5;
+    whole.maxElements = 10;
+    whole.maxAttributes = 10;
+    XmlLimits outline;
+    outline.maxElements = 4;
+    outline.maxAttributes = 2;
+    const auto text = [](const QByteArray& parts, const QByteArray& rest = {}) {
+        return "<r><s>" + parts + "</s>" + rest + "</r>";
+    };
+    const XmlPartedDocument::PartCheck refuseC = [](const rapidxml::xml_node<>& part) {
+        return part.name()[0] != 'c';
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool parsed;
+        bool holdsTooMuch;
+    } cases[] = {
+        {"at every limit", text("<a x='1'/>" + QByteArray("<a/>").repeated(5), "<t y='1' z='2'/><t/>"), true, false},
+        {"parts beyond the whole text's elements", text(QByteArray("<a/>").repeated(9)), false, true},
+        {"parts beyond the whole text's attributes", text(QByteArray("<a x='1' y='2' z='3' w='4'/>").repeated(3)), false,
+         true},
+        {"an outline beyond its elements", text("<a/>", "<t/><t/><t/>"), false, true},
+        {"an outline beyond its attributes", text("<a/>", "<t x='1' y='2' z='3'/>"), false, true},
+        {"nested beyond the depth", text("<a><b><c><d><e/></d></c></b></a>"), false, false},
+        {"not well-formed", text("<a x/>"), false, false},
+        {"a part the check refuses", text("<a/><c/>"), false, false},
+    };
+    XmlPartedDocument doc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(doc.parse(c.text, "s", "test", whole, outline, refuseC), c.parsed);
+        EXPECT_EQ(doc.holdsTooMuch(), c.holdsTooMuch);
+    }
+}

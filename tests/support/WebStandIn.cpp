@@ -5,10 +5,15 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 
 namespace {
 
 const int kStartMs = 10000;
+// Ended by SIGTERM, a sanitizer build checks its leaks first, in a moment.
+const int kStopMs = 5000;
+// Where the sanitizers' reports go, before the process's id that each file's name ends with.
+const char* const kReportName = "sanitizer";
 
 std::size_t appendTo(char* data, std::size_t size, std::size_t count, void* target)
 {
@@ -61,11 +66,30 @@ WebStandIn::WebStandIn(const QString& dataFolder) : data(dataFolder.isEmpty() ? 
 
 WebStandIn::~WebStandIn()
 {
-    // Nothing of it needs to outlive the test: its log is written line by line.
+    // Nothing of it needs to outlive the test: its log is written line by line. The signal
+    // gives a sanitizer build the time to look for leaks.
     if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(3000);
+        process.terminate();
+        if (!process.waitForFinished(kStopMs)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
     }
+    const QString reports = sanitizerReports();
+    if (!reports.isEmpty())
+        ADD_FAILURE() << "the stand-in web service's sanitizers reported:\n" << reports.toStdString();
+}
+
+QString WebStandIn::sanitizerReports() const
+{
+    QString reports;
+    const QDir dir(folder.path());
+    for (const QString& name : dir.entryList({QString::fromLatin1(kReportName) + ".*"}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            reports += name + ":\n" + QString::fromLocal8Bit(file.readAll()) + '\n';
+    }
+    return reports;
 }
 
 bool WebStandIn::start(const QByteArray& scenarioJson)
@@ -78,6 +102,14 @@ bool WebStandIn::start(const QByteArray& scenarioJson)
             return false;
         arguments << "--scenario" << scenarioPath;
     }
+    // Options given before these (the test run's own) are kept; these come last and win.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString reports = "log_path=" + folder.filePath(QString::fromLatin1(kReportName));
+    for (const QString name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString given = environment.value(name);
+        environment.insert(name, given.isEmpty() ? reports : given + ':' + reports);
+    }
+    process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationDirPath() + "/DomivoWebStub", arguments);
     // The first line names the address; a stand-in that ends instead says why.
     QByteArray line;

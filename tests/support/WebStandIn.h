@@ -24,7 +24,9 @@ RawReply rawExchange(const QString& url, const QByteArray* postBody = nullptr);
 
 // The stand-in web service (DomivoWebStub beside the test program) started for one test on
 // a free loopback port, with its own data folder, request log and program folder; stopped
-// when this object ends.
+// when this object ends. Built with sanitizers, the stand-in writes what they find into files
+// of its own (sanitizerReports()); a report there when it stops fails the test that ran it,
+// as a fault in the test program itself would.
 class WebStandIn {
 public:
     // dataFolder: where it keeps its shared models and log; a folder of its own when empty.
@@ -54,6 +56,10 @@ public:
     QList<QJsonObject> requests() const;
     // What it wrote to standard error.
     QString error() const { return errorText; }
+    // The process while it runs (0 otherwise).
+    qint64 processId() const { return process.processId(); }
+    // What its sanitizers have reported so far, each report after its file's name.
+    QString sanitizerReports() const;
 
 private:
     QTemporaryDir folder;

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <csignal>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -260,6 +262,25 @@ TEST(StandInStartTest, AScenarioFileTakesEffectAtStart)
     WebStandIn broken;
     EXPECT_FALSE(broken.start(R"({"paths":{"/v2/logout.ashx":{"fault":"slow"}}})"));
     EXPECT_TRUE(broken.error().contains("unknown fault")) << broken.error().toStdString();
+}
+
+// What the stand-in's sanitizers wrote was never read. A report it writes fails the test that
+// ran it: here a signal that ends it as a fault would makes the address sanitizer write one.
+TEST(StandInStartTest, ASanitizerReportOfTheStandInFailsItsTest)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only a sanitizer build's stand-in writes reports";
+#else
+    EXPECT_NONFATAL_FAILURE(
+        {
+            WebStandIn standIn;
+            if (standIn.start())
+                kill(pid_t(standIn.processId()), SIGSEGV);
+            else
+                ADD_FAILURE() << "no stand-in: " << standIn.error().toStdString();
+        },
+        "AddressSanitizer: SEGV");
+#endif
 }
 
 TEST(StandInStartTest, ItListensOnLoopbackOnly)

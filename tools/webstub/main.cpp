@@ -9,8 +9,35 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define WEBSTUB_CHECKS_LEAKS 1
+#endif
 
 namespace {
+
+// Ended by SIGTERM, as the tests end it, a sanitizer build first looks for leaks, which an end
+// by the signal would skip. What the requests under way hold lies on their threads' stacks,
+// where the check sees it in use. Call before any other thread starts: they keep the signal
+// blocked for the one that waits for it.
+void checkLeaksWhenTerminated()
+{
+#ifdef WEBSTUB_CHECKS_LEAKS
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+    std::thread([terminate] {
+        int signal = 0;
+        sigwait(&terminate, &signal);
+        __lsan_do_leak_check();
+        std::_Exit(0);
+    }).detach();
+#endif
+}
 
 int usage()
 {
@@ -23,6 +50,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    checkLeaksWhenTerminated();
     QCoreApplication app(argc, argv);
     // A client that goes away mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);

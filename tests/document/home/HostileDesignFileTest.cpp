@@ -348,6 +348,42 @@ TEST_F(HostileDesignFileTest, DesignsBeyondTheEntityBoundAreRefused)
     }
 }
 
+// Designs past the element limits of "main.xml" were refused as damaged files, with "not
+// well-formed" in the log, though they are sound designs too large to open: the refusal says
+// so. A text nested past the depth limit is no design of ours.
+TEST_F(HostileDesignFileTest, DesignsPastTheTextsElementLimitsAreTooLargeNotDamaged)
+{
+    const auto design = [](const QByteArray& entities, const QByteArray& layers) {
+        return "<HomeDocument><entities>" + entities + "</entities><layers>" + layers + "</layers></HomeDocument>";
+    };
+    // The root, the entities and the layers are three elements of the text and of its outline
+    // (what it holds beside its entities).
+    const QByteArray tenAttributes = "<l a='1' b='1' c='1' d='1' e='1' f='1' g='1' h='1' i='1' j='1'/>";
+    const auto pillarHolding = [](int elements) {
+        return "<HomePillar saveId=\"1\">" + QByteArray("<p/>").repeated(elements) + "</HomePillar>";
+    };
+    using Refusal = DesignFile::Refusal;
+    const struct {
+        const char* name;
+        QByteArray text;
+        Refusal refusal;
+    } cases[] = {
+        {"layers at the outline's 200,000 elements", design({}, QByteArray("<l/>").repeated(199997)), Refusal::None},
+        {"one layer more", design({}, QByteArray("<l/>").repeated(199998)), Refusal::TextTooLarge},
+        {"layers at the outline's 1,000,000 attributes", design({}, tenAttributes.repeated(100000)), Refusal::None},
+        {"one attribute more", design({}, tenAttributes.repeated(100000) + "<l a='1'/>"), Refusal::TextTooLarge},
+        {"an entity at the text's 1,000,000 elements", design(pillarHolding(999996), {}), Refusal::None},
+        {"one element more", design(pillarHolding(999997), {}), Refusal::TextTooLarge},
+        {"layers nested past 1,000 levels", design({}, QByteArray("<l>").repeated(1000) + QByteArray("</l>").repeated(1000)),
+         Refusal::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", c.text}}), path("large.homx")));
+        EXPECT_EQ(DesignFile(path("large.homx")).refusal(), c.refusal);
+    }
+}
+
 // Two embedded files of 500 MiB in a 1.1 MB design were unpacked (22 s, 1.05 GB). What a design
 // embeds in all is bounded, checked on the sizes the archive declares before anything is
 // unpacked.
