@@ -98,7 +98,7 @@ struct Home
     }
     bool allBuilt() const
     {
-        return scene3d.pending().empty() && !scene3d.objects().empty() &&
+        return scene3d.waiting() == 0 && !scene3d.objects().empty() &&
                std::all_of(scene3d.objects().begin(), scene3d.objects().end(),
                            [](const ObjectBase3d* object) { return object->isInitialised(); });
     }

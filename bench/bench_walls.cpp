@@ -192,9 +192,10 @@ std::string dragOnce(const std::string& layout, bool shown3d, int walls)
     emptyDocument(shown3d);
     HomeWall* moved = (layout == "grid" ? buildGrid : buildRooms)(walls);
     if (shown3d) {
+        scene3d->finishBuilding();
         Ogre::Pass::processPendingPassUpdates();
         const auto& objects = scene3d->objects();
-        if (!scene3d->pending().empty() || objects.empty() ||
+        if (scene3d->waiting() != 0 || objects.empty() ||
             !std::all_of(objects.begin(), objects.end(), [](ObjectBase3d* o) { return o->isInitialised(); })) {
             std::fprintf(stderr, "the walls were not built in 3D\n");
             return {};

@@ -35,6 +35,9 @@ QHomeAreaGraphicsItem::QHomeAreaGraphicsItem(QGraphicsItem* parent, QGraphicsSce
     m_polygon = new QGraphicsPolygonItem(this);
     m_polygon->setPen(Qt::NoPen);
     m_polygon->setBrush(woodFill());
+    // Filling an outline of tens of thousands of corners costs seconds; the plan repaints far
+    // more often than it changes scale or the floor changes shape.
+    m_polygon->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void QHomeAreaGraphicsItem::updateFromEntity()

@@ -47,8 +47,9 @@ TEST_F(ManyObjectsGlTest, ADesignOfSeventyThousandPillarsOpensShowsIn3dAndCloses
     window->doOpen(path);
     ASSERT_EQ(window->path(), path);
     tick();
+    scene3d()->finishBuilding();
     ASSERT_EQ(scene3d()->objects().size(), emptyDesignObjects + Pillars);
-    EXPECT_TRUE(scene3d()->pending().empty());
+    EXPECT_EQ(scene3d()->waiting(), 0u);
     lookAt(Ogre::Vector3(10, 10, 1));
     nextFrame();
 
