@@ -6,12 +6,13 @@
 // window opens it and paints its plan, shows it in 3D and draws its first frame again). The
 // kind's cost per unit is what its design costs beyond its bare design over the units they
 // differ by: the GUI thread's time from the open through the first 3D frame until it is idle
-// (the open, the plan's first paint, the first frame and what arrives after it, such as the
-// pictures decoded on a worker: processor time) and a redraw (wall time, the software
-// renderer's threads included), and the peak memory. Goals: each kind's unit costs at
-// most 1.5 times a pillar's unit, in time and in memory, so that a design of any kinds at the
-// limit costs about what 150,000 pillars do; a kind the budget forgets or weighs too lightly
-// misses its goal. The run also states the factor between the dearest and the cheapest kind.
+// (the open, the plan's first paint, the first frame, the build of the objects that follow it in
+// slices and what arrives after it, such as the pictures decoded on a worker: processor time)
+// and a redraw (wall time, the software renderer's threads included), and the peak memory.
+// Goals: each kind's unit costs at most 1.5 times a pillar's unit, in time and in memory, so
+// that a design of any kinds at the limit costs about what 150,000 pillars do; a kind the
+// budget forgets or weighs too lightly misses its goal. The run also states the factor between
+// the dearest and the cheapest kind.
 // Run under an X server (xvfb-run) with LIBGL_ALWAYS_SOFTWARE=1, DesignProbe built beside it.
 
 #include "BenchGoal.h"
@@ -63,19 +64,20 @@ std::optional<Cost> probe(const QString& design)
     const auto line = std::find_if(lines.rbegin(), lines.rend(), [](const QByteArray& l) { return l.startsWith("open "); });
     if (line == lines.rend())
         return std::nullopt;
-    double open = 0, firstFrame = 0, settled = 0, settledMiB = 0, redraw = 0, planFirst = 0;
+    double open = 0, firstFrame = 0, built = 0, settled = 0, settledMiB = 0, redraw = 0, planFirst = 0;
     double ignored = 0;
     const char* text = line->constData();
     if (std::sscanf(text, "open %lfs cpu %lfs wall %lf MiB | first frame %lfs cpu %lfs blocked (%lfs wall) %lf MiB | "
+                          "built %lfs cpu %lfs blocked (%lfs wall) | "
                           "settled %lfs cpu %lfs blocked (%lfs wall) %lf MiB | redraw %lfs wall",
-                    &open, &ignored, &ignored, &firstFrame, &ignored, &ignored, &ignored, &settled, &ignored, &ignored,
-                    &settledMiB, &redraw)
-        != 12)
+                    &open, &ignored, &ignored, &firstFrame, &ignored, &ignored, &ignored, &built, &ignored, &ignored,
+                    &settled, &ignored, &ignored, &settledMiB, &redraw)
+        != 15)
         return std::nullopt;
     const char* plan = std::strstr(text, "| plan first ");
     if (!plan || std::sscanf(plan, "| plan first %lfs cpu", &planFirst) != 1 || !std::strstr(text, "message: none"))
         return std::nullopt;
-    return Cost{open + planFirst + firstFrame + settled + redraw, settledMiB};
+    return Cost{open + planFirst + firstFrame + built + settled + redraw, settledMiB};
 }
 
 QString designPath(const std::string& name)

@@ -242,24 +242,6 @@ protected:
         return found;
     }
 
-    // Opens the layer manager's menu on the layer and chooses the entry.
-    static void chooseLayerEntry(HomeDesignLayer* layer, const QString& text)
-    {
-        QLayerManager* manager = QLayerManager::instance();
-        QTreeWidget* tree = manager->form()->_treLayerStruct;
-        QTreeWidgetItem* item = manager->itemOf(layer);
-        ASSERT_NE(item, nullptr);
-        const QPoint at = tree->visualItemRect(item).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &event);
-        ASSERT_EQ(manager->currentLayer(), layer);
-        manager->contextMenu()->hide();
-        for (QAction* action : manager->contextMenu()->actions())
-            if (action->text() == text)
-                return action->trigger();
-        ADD_FAILURE() << "no layer entry " << text.toStdString();
-    }
-
     // A number typed into the box of a panel and entered.
     static void typeNumber(QWidget* box, const QString& number)
     {

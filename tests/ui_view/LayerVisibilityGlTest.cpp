@@ -43,18 +43,7 @@ protected:
         QLayerManager* manager = QLayerManager::instance();
         ASSERT_TRUE(manager->isVisible());
         ASSERT_EQ(manager->isMode3D(), view()->isVisible());
-        QTreeWidget* tree = manager->form()->_treLayerStruct;
-        QTreeWidgetItem* item = manager->itemOf(layer);
-        ASSERT_NE(item, nullptr);
-        const QPoint at = tree->visualItemRect(item).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &event);
-        ASSERT_EQ(manager->currentLayer(), layer);
-        manager->contextMenu()->hide();
-        for (QAction* action : manager->contextMenu()->actions())
-            if (action->text() == QString::fromUtf8(entry))
-                return action->trigger();
-        ADD_FAILURE() << "no layer entry " << entry;
+        chooseLayerEntry(layer, QString::fromUtf8(entry));
     }
 
     static HomeDesignLayer* layer(int id) { return document()->findLayer(id); }

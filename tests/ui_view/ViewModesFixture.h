@@ -3,7 +3,15 @@
 #include "RunningProgramFixture.h"
 #include "plan2d/PlanDriver.h"
 
+#include "document/home/HomeDesignLayer.h"
 #include "ui/Q2DMainFrame.h"
+#include "ui/QLayerManager.h"
+#include "ui_QLayerManager.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -25,6 +33,24 @@ protected:
         if (!view()->isVisible())
             ASSERT_NO_FATAL_FAILURE(show3D());
         tick();
+    }
+
+    // Opens the layer manager's menu on the layer and chooses the entry.
+    static void chooseLayerEntry(HomeDesignLayer* layer, const QString& text)
+    {
+        QLayerManager* manager = QLayerManager::instance();
+        QTreeWidget* tree = manager->form()->_treLayerStruct;
+        QTreeWidgetItem* item = manager->itemOf(layer);
+        ASSERT_NE(item, nullptr);
+        const QPoint at = tree->visualItemRect(item).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &event);
+        ASSERT_EQ(manager->currentLayer(), layer);
+        manager->contextMenu()->hide();
+        for (QAction* action : manager->contextMenu()->actions())
+            if (action->text() == text)
+                return action->trigger();
+        ADD_FAILURE() << "no layer entry " << text.toStdString();
     }
 
     std::unique_ptr<PlanDriver> plan;
