@@ -60,7 +60,7 @@ const EntityWeight kEntityWeights[] = {
     {HomeObject::staticClassName(), 4},       // 43 KiB, 3.1 times the time, a bed or a desk
     {HomeLampLight::staticClassName(), 3},    // 32 KiB, 3 times the time
     {HomePointLight::staticClassName(), 5},   // 50 KiB, 4.6 times the time; the 16 shadow maps go to the lights nearest the camera
-    {HomeEnvCube::staticClassName(), 3},      // 40 KiB, 2.8 times the time; 16 cubes hold their captured maps
+    {HomeEnvCube::staticClassName(), 1},      // 8 KiB beyond the 16 cubes that hold their captured maps
     {HomeArea::staticClassName(), 3},         // 29 KiB, 2.4 times the time, a floor of four points
     {HomeCeiling::staticClassName(), 2},      // 15 KiB, 1.1 times the time
     {HomeDecorateLine::staticClassName(), 2}, // 24 KiB, 2.2 times the time with a profile of 8 points

@@ -331,10 +331,17 @@ Design pillarsFrom(std::size_t firstId, std::size_t count)
 }
 
 // An entity kind written one element a place, nothing when bare.
-Kind entityKind(const char* name, const Grid& grid, std::function<QByteArray(std::size_t saveId, const Grid&, std::size_t i)> element)
+// The reflection cubes of a design that hold a captured cube map of 8 MB, however many it holds.
+constexpr std::size_t kCubesWithMaps = 16;
+
+// Bare, the design holds `bareCount` of them: what a design of any number holds once, such as the
+// reflection cubes that hold a captured map.
+Kind entityKind(const char* name, const Grid& grid, std::function<QByteArray(std::size_t saveId, const Grid&, std::size_t i)> element,
+                std::size_t bareCount = 0)
 {
-    return {name, DesignFile::Refusal::TooManyEntities, [grid, element](std::size_t count, bool bare) {
-                return entities(bare ? 0 : count, [&](std::size_t i) { return element(i + 1, grid, i); });
+    return {name, DesignFile::Refusal::TooManyEntities, [grid, element, bareCount](std::size_t count, bool bare) {
+                return entities(bare ? std::min(bareCount, count) : count,
+                                [&](std::size_t i) { return element(i + 1, grid, i); });
             }};
 }
 
@@ -394,7 +401,7 @@ std::vector<Kind> makeKinds()
         entityKind("env_cube", {4, 4}, [](std::size_t saveId, const Grid& grid, std::size_t i) {
             return "<HomeEnvCube" + id(saveId) + " position=\"" + grid.xy(i) + ",1.5\" name=\"cube "
                    + QByteArray::number(qulonglong(saveId)) + "\"/>";
-        }),
+        }, kCubesWithMaps),
         entityKind("floor", {4, 4}, [](std::size_t saveId, const Grid& grid, std::size_t i) {
             const QByteArray x0 = number(grid.x(i)), y0 = number(grid.y(i));
             const QByteArray x1 = number(grid.x(i) + 3.5), y1 = number(grid.y(i) + 3.5);
