@@ -32,7 +32,6 @@
 #include <rapidxml_print.hpp>
 #pragma GCC diagnostic pop
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -404,10 +403,8 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
         const ICommand* lastUndo = commands.lastUndoCommand();
         MessageBoxAnswer answer;
         row.step(*this);
-        QElapsedTimer waited;
-        waited.start();
-        while (!answer.seen().shown && waited.elapsed() < 5000)
-            QTest::qWait(20);
+        // As long as a loaded machine needs: only a change the gate lets by leaves it unshown.
+        QTest::qWaitFor([&] { return answer.seen().shown; }, 60000);
         EXPECT_EQ(answer.seen().text.toStdString(), row.message);
         // Not compared as text: a difference of two large texts is a large diff to print.
         EXPECT_TRUE(designText() == before) << "the design changed";
