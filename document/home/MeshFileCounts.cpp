@@ -1,19 +1,14 @@
 #include "document/home/MeshFileCounts.h"
 
+#include "document/home/MeshChunks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-enum ChunkId : std::uint16_t {
-    Header = 0x1000,
-    Mesh = 0x3000,
-    SubMesh = 0x4000,
-    Geometry = 0x5000,
-    VertexBuffer = 0x5200,
-};
-constexpr std::size_t kChunkHeader = 6;
+using namespace meshChunks;
 
 struct Malformed {};
 

@@ -1,5 +1,7 @@
 #include "render/meshes/MeshFileCheck.h"
 
+#include "document/home/MeshChunks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,20 +13,7 @@
 
 namespace {
 
-enum ChunkId : std::uint16_t {
-    Header = 0x1000,
-    Mesh = 0x3000,
-    SubMesh = 0x4000,
-    SubMeshOperation = 0x4010,
-    Geometry = 0x5000,
-    VertexDeclaration = 0x5100,
-    VertexElement = 0x5110,
-    VertexBuffer = 0x5200,
-    VertexBufferData = 0x5210,
-    Bounds = 0x9000,
-    SubMeshNameTable = 0xA000,
-    SubMeshName = 0xA100,
-};
+using namespace meshChunks;
 
 const char kVersion[] = "[MeshSerializer_v1.100]";
 constexpr std::uint16_t kTriangleList = 4;
