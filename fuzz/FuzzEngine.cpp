@@ -7,13 +7,6 @@
 #include <OgreMaterialManager.h>
 #include <OgreRoot.h>
 
-// Debian's Ogre 1.12 allocates decoded images with malloc in its STBI codec and frees them with
-// delete[] in Ogre::Image: a mismatch wholly inside the engine's libraries.
-extern "C" const char* __asan_default_options()
-{
-    return "alloc_dealloc_mismatch=0";
-}
-
 void startFuzzEngine(bool imageCodecs)
 {
     if (Ogre::Root::getSingletonPtr())

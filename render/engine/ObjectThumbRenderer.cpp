@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "render/captures/ThumbnailFraming.h"
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PictureFile.h"
 #include "render/engine/RenderEngine.h"
 #include "render/materials/TextureDecodes.h"
 #include "render/scene/LookAlong.h"
@@ -10,7 +11,6 @@
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreCamera.h>
-#include <OgreDataStream.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>
@@ -20,13 +20,6 @@
 #include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
-#include <QFileInfo>
-#include <QFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -35,47 +28,6 @@ ObjectThumbRenderer* s_instance = nullptr;
 // Apart from the window's and the cube capture's depth-stencil buffers.
 constexpr Ogre::uint16 DepthPool = 6;
 const Ogre::Radian FovY(Ogre::Math::PI * 0.25f);
-
-// The encoded picture's bytes. The engine's one encoder, stb_image_write's in its STBI codec
-// plug-in, hands its picture over in a memory stream (as the engine's own encodeToFile expects)
-// whose buffer it took with malloc, and the stream would free it with delete[] (Ogre 1.12's
-// OGRE_FREE): the stream is told to leave the buffer, which is freed as it was taken.
-QByteArray takeEncoded(const Ogre::DataStreamPtr& encoded)
-{
-    auto* memory = static_cast<Ogre::MemoryDataStream*>(encoded.get());
-    const QByteArray bytes(reinterpret_cast<const char*>(memory->getPtr()), int(memory->size()));
-    memory->setFreeOnClose(false);
-    std::free(memory->getPtr());
-    return bytes;
-}
-
-// Encodes the picture by the path's extension and puts the file in place only once all of it
-// is written, so a failed save leaves nothing behind and the file is never seen half written.
-// False, logged, when the format is unknown or the file cannot be written.
-bool savePicture(Ogre::Image& picture, const QString& path)
-{
-    const std::string extension = QFileInfo(path).suffix().toLower().toStdString();
-    QByteArray bytes;
-    try {
-        bytes = takeEncoded(picture.encode(extension));
-    } catch (const std::exception& e) {
-        writeLog("thumbnail: cannot encode \"%s\": %s", path.toLocal8Bit().constData(), e.what());
-        return false;
-    }
-    // A throw-away picture needs no flush to the disk, only the switch in one step.
-    const QString partPath = path + ".part";
-    QFile part(partPath);
-    const bool written = part.open(QIODevice::WriteOnly | QIODevice::Truncate) && part.write(bytes) == bytes.size() &&
-                         part.flush();
-    part.close();
-    if (!written || std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        writeLog("thumbnail: cannot write \"%s\": %s", path.toLocal8Bit().constData(),
-                 written ? std::strerror(errno) : part.errorString().toLocal8Bit().constData());
-        QFile::remove(partPath);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 

@@ -36,6 +36,9 @@ protected:
         QByteArray copy = bytes;
         Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(copy.data(), size_t(copy.size()), false, true));
         Ogre::MeshSerializer().importMesh(stream, mesh.get());
+        // Loaded, so that removing it frees what the reader made: the engine unloads only a
+        // mesh it knows as loaded.
+        mesh->load();
         return mesh;
     }
 

@@ -1,5 +1,4 @@
 #include "document/home/DocumentRegistration.h"
-#include "support/EngineAsanOptions.h"
 #include "support/TestMain.h"
 
 int main(int argc, char** argv)

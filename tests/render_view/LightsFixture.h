@@ -2,6 +2,7 @@
 
 #include "DeferredFixture.h"
 
+#include "render/engine/PictureFile.h"
 #include "render/engine/PointLightShadow.h"
 #include "render/lights/MyLightCameraSetup.h"
 #include "render/lights/PointLightShared.h"
@@ -67,6 +68,6 @@ protected:
                 picture.setColourAt(c, x, y, 0);
             }
         }
-        picture.save(std::string(HOMEDESIGN_ARTEFACT_DIR "/") + name);
+        EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/" + QString::fromStdString(name)));
     }
 };

@@ -1,4 +1,3 @@
-#include "support/EngineAsanOptions.h"
 #include "support/KeepGlDriverLoaded.h"
 #include "support/TestMain.h"
 

@@ -2,15 +2,6 @@
 #include "support/KeepGlDriverLoaded.h"
 #include "support/TestMain.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Debian's Ogre 1.12 encodes and decodes images in its STBI codec with malloc and frees them
-// with delete[]; the mismatch lies wholly inside the engine's libraries.
-extern "C" const char* __asan_default_options()
-{
-    return "alloc_dealloc_mismatch=0";
-}
-#endif
-
 int main(int argc, char** argv)
 {
     keepGlDriverLoaded();

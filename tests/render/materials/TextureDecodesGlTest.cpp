@@ -9,7 +9,6 @@
 #include "foundation/Files.h"
 #include "foundation/PictureSize.h"
 #include "render/materials/DocEmbedMirror.h"
-#include "render/materials/ImageCodecGuard.h"
 #include "render/materials/RenderMaterialEngine.h"
 #include "render/materials/TextureDecodes.h"
 
@@ -28,7 +27,6 @@ protected:
         GlEngineFixture::SetUp();
         if (HasFatalFailure())
             return;
-        guard = std::make_unique<ImageCodecGuard>();
         mirror = std::make_unique<DocEmbedMirror>();
         auto& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(appFilePath("/engine/material/textures").toStdString(), "FileSystem", "General");
@@ -43,7 +41,6 @@ protected:
         decodes.reset();
         EmbedFileManager::instance().clear();
         mirror.reset();
-        guard.reset();
         GlEngineFixture::TearDown();
     }
     static QString embedded(const QByteArray& bytes, const char* extension = "png")
@@ -55,7 +52,6 @@ protected:
         return Ogre::TextureManager::getSingleton().resourceExists(texture.mid(6).toStdString(), "DocEmbed");
     }
 
-    std::unique_ptr<ImageCodecGuard> guard;
     std::unique_ptr<DocEmbedMirror> mirror;
     std::unique_ptr<TextureDecodes> decodes;
     std::vector<QString> arrivals;

@@ -14,17 +14,7 @@ namespace {
 
 const QString kHostile = QStringLiteral(HOMEDESIGN_TEST_DATA "/hostile/");
 
-class MeshFileCheckTest : public MeshReaderFixture
-{
-protected:
-    static Ogre::MeshPtr readByEngine(const QByteArray& bytes)
-    {
-        Ogre::MeshPtr mesh = importByEngine(bytes, "read");
-        // Loaded, so that removing it frees what the reader made.
-        mesh->load();
-        return mesh;
-    }
-};
+using MeshFileCheckTest = MeshReaderFixture;
 
 } // namespace
 
@@ -32,7 +22,7 @@ TEST_F(MeshFileCheckTest, ASoundMeshPassesAndIsWhatTheEngineReads)
 {
     const QByteArray bytes = MeshBytes::of(MeshPlan());
     ASSERT_EQ(meshFileFault(bytes), "");
-    const Ogre::MeshPtr mesh = readByEngine(bytes);
+    const Ogre::MeshPtr mesh = importByEngine(bytes, "read");
     ASSERT_EQ(mesh->getNumSubMeshes(), 1u);
     EXPECT_EQ(mesh->sharedVertexData->vertexCount, 4u);
     EXPECT_EQ(mesh->getSubMesh(0)->indexData->indexCount, 6u);

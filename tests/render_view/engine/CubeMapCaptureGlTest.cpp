@@ -2,6 +2,7 @@
 #include "render_view/EngineFrame.h"
 
 #include "render/engine/CubeMapCapture.h"
+#include "render/engine/PictureFile.h"
 #include "render/meshes/LineObject.h"
 
 #include <OgreHighLevelGpuProgram.h>
@@ -210,7 +211,8 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
     EXPECT_EQ(capture->lastPosition(), CapturePoint);
     std::array<Ogre::Image, 6> sharp = faces(cube);
     for (int face = 0; face < 6; ++face)
-        sharp[size_t(face)].save(HOMEDESIGN_ARTEFACT_DIR "/cube_face" + std::to_string(face) + ".png");
+        EXPECT_TRUE(savePicture(sharp[size_t(face)],
+                                HOMEDESIGN_ARTEFACT_DIR "/cube_face" + QString::number(face) + ".png"));
 
     // Six plain cameras at the capture point, none turned like the capture's faces.
     Ogre::Camera* camera = scene->createCamera("cubeCheckCamera");
@@ -248,7 +250,7 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
         node->_update(true, false);
         viewTarget->update(false);
         Ogre::Image picture = read(view, Ogre::PF_BYTE_RGBA);
-        picture.save(HOMEDESIGN_ARTEFACT_DIR "/cube_check" + std::to_string(index++) + ".png");
+        EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/cube_check" + QString::number(index++) + ".png"));
         const Ogre::Vector3 right = direction.crossProduct(up);
         Ogre::Image difference(Ogre::PF_BYTE_RGBA, N, N);
         int off = 0;
@@ -264,7 +266,8 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
         }
         EXPECT_LE(off, N * N / 100);
         if (off > N * N / 100)
-            difference.save(HOMEDESIGN_ARTEFACT_DIR "/cube_check_diff" + std::to_string(index - 1) + ".png");
+            EXPECT_TRUE(savePicture(difference,
+                                    HOMEDESIGN_ARTEFACT_DIR "/cube_check_diff" + QString::number(index - 1) + ".png"));
 
         // The same through the render system's sampler.
         Ogre::Image sampled = gpu.look(cube, direction, right, up);
@@ -275,7 +278,8 @@ TEST_F(CubeMapCaptureGlTest, FacesMatchCameraViewsLookedUpByDirection)
         }
         EXPECT_LE(off, N * N / 100) << "sampled";
         if (off > N * N / 100)
-            sampled.save(HOMEDESIGN_ARTEFACT_DIR "/cube_check_sampled" + std::to_string(index - 1) + ".png");
+            EXPECT_TRUE(savePicture(sampled,
+                                    HOMEDESIGN_ARTEFACT_DIR "/cube_check_sampled" + QString::number(index - 1) + ".png"));
     }
     viewTarget->removeAllViewports();
     Ogre::TextureManager::getSingleton().remove(view);
@@ -337,7 +341,7 @@ TEST_F(CubeMapCaptureGlTest, HelpersHideWhileTheFacesRender)
     ViewGlobals::setCameraPosition(CapturePoint);
     ViewGlobals::setCameraDirection(Ogre::Vector3(0.001f, 0, -1));
     Ogre::Image shown = render();
-    shown.save(HOMEDESIGN_ARTEFACT_DIR "/cube_grid_after.png");
+    EXPECT_TRUE(savePicture(shown, HOMEDESIGN_ARTEFACT_DIR "/cube_grid_after.png"));
     dark = 0;
     for (size_t y = 0; y < shown.getHeight(); ++y) {
         for (size_t x = 0; x < shown.getWidth(); ++x) {
@@ -372,7 +376,8 @@ TEST_F(CubeMapCaptureGlTest, EveryLevelIsFilledAndBlursMoreFurtherDown)
                     empty += image.getColourAt(x, y, 0).a < 1.0f;
             EXPECT_EQ(empty, 0u) << "face " << face << " level " << mip;
             if (face == 0)
-                image.save(HOMEDESIGN_ARTEFACT_DIR "/cube_face0_level" + std::to_string(mip) + ".png");
+                EXPECT_TRUE(savePicture(image,
+                                        HOMEDESIGN_ARTEFACT_DIR "/cube_face0_level" + QString::number(mip) + ".png"));
         }
     }
     // The +Y face sees the blue wall alone; face 0 crosses from the blue wall into the red
@@ -423,7 +428,7 @@ TEST_F(CubeMapCaptureGlTest, CapturesReuseTheirTargetsAndTheViewTakesOverAgain)
 
     EXPECT_EQ(DeferringPostEffect::active(), capture->postEffect());
     Ogre::Image shown = nextEngineFrame();
-    shown.save(HOMEDESIGN_ARTEFACT_DIR "/cube_next_frame.png");
+    EXPECT_TRUE(savePicture(shown, HOMEDESIGN_ARTEFACT_DIR "/cube_next_frame.png"));
     EXPECT_EQ(DeferringPostEffect::active(), RenderEngine::instance()->postEffect());
     // The room's magenta top, seen from above.
     const Ogre::ColourValue top = at(shown, Ogre::Vector2(400, 300));

@@ -1,6 +1,7 @@
 #include "render_view/DeferredFixture.h"
 
 #include "document/environment/RenderSetting.h"
+#include "render/engine/PictureFile.h"
 
 #include <OgreGpuProgramParams.h>
 #include <OgreLight.h>
@@ -78,7 +79,7 @@ TEST_F(DeferredGlTest, MarkerLandsTopLeftInTextureAndWindow)
         EXPECT_NEAR(ground.r, ground.g, 0.05f);
     };
     Ogre::Image picture = render();
-    picture.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_marker.png");
+    EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/deferred_marker.png"));
     {
         SCOPED_TRACE("texture");
         check(picture);
@@ -87,7 +88,7 @@ TEST_F(DeferredGlTest, MarkerLandsTopLeftInTextureAndWindow)
     window->update();
     Ogre::Image shown(Ogre::PF_BYTE_RGBA, 800, 600);
     window->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
-    shown.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_marker_window.png");
+    EXPECT_TRUE(savePicture(shown, HOMEDESIGN_ARTEFACT_DIR "/deferred_marker_window.png"));
     {
         SCOPED_TRACE("window");
         check(shown);
@@ -104,7 +105,7 @@ TEST_F(DeferredGlTest, SunColourAndAmbientOcclusion)
     EXPECT_NEAR(light.y, 4.5f, 1e-5f);
     EXPECT_NEAR(light.z, 4.0f, 1e-5f);
     Ogre::Image ao = read(effect->aoTexture(), Ogre::PF_L8);
-    ao.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_ao.png");
+    EXPECT_TRUE(savePicture(ao, HOMEDESIGN_ARTEFACT_DIR "/deferred_ao.png"));
     const float open = at(ao, screen(Ogre::Vector3(-9, -6, 0))).r;
     // Just outside the box top's own outline on the screen.
     const float corner = at(ao, screen(Ogre::Vector3(2.35f, 0, 0))).r;

@@ -1,6 +1,7 @@
 #include "render_view/DeferredFixture.h"
 
 #include "document/environment/RenderSetting.h"
+#include "render/engine/PictureFile.h"
 
 #include <OgreLight.h>
 #include <QFile>
@@ -64,10 +65,10 @@ TEST_F(DeferredGoldenGlTest, CubesOnAFloorWithOneOutlined)
     RenderEngine::instance()->setSelectionOutline({selected}, selected->getParentSceneNode());
 
     Ogre::Image actual = render();
-    actual.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_golden_actual.png");
+    EXPECT_TRUE(savePicture(actual, HOMEDESIGN_ARTEFACT_DIR "/deferred_golden_actual.png"));
     const char* goldenPath = HOMEDESIGN_TEST_DATA "/golden/deferred_scene.png";
     if (std::getenv("HOMEDESIGN_UPDATE_GOLDEN"))
-        actual.save(goldenPath);
+        EXPECT_TRUE(savePicture(actual, goldenPath));
     ASSERT_TRUE(QFile::exists(goldenPath));
     std::ifstream file(goldenPath, std::ios::binary);
     Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
@@ -77,7 +78,7 @@ TEST_F(DeferredGoldenGlTest, CubesOnAFloorWithOneOutlined)
     ASSERT_EQ(golden.getHeight(), actual.getHeight());
     ImageDifference difference = compare(actual, golden);
     if (difference.offShare > 0.01 || difference.mean > 1.5)
-        difference.diff.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_golden_diff.png");
+        EXPECT_TRUE(savePicture(difference.diff, HOMEDESIGN_ARTEFACT_DIR "/deferred_golden_diff.png"));
     EXPECT_LE(difference.offShare, 0.01);
     EXPECT_LE(difference.mean, 1.5);
 }

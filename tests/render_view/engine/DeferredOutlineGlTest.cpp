@@ -1,5 +1,7 @@
 #include "render_view/DeferredFixture.h"
 
+#include "render/engine/PictureFile.h"
+
 #include <OgreLight.h>
 
 namespace {
@@ -57,14 +59,14 @@ TEST_F(DeferredOutlineGlTest, RingAroundTheSelectedCubeOnly)
     RenderEngine* engine = RenderEngine::instance();
     engine->setSelectionOutline({a}, a->getParentSceneNode());
     Ogre::Image picture = render();
-    picture.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_outline_a.png");
+    EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/deferred_outline_a.png"));
     expectRing(picture, -4, true);
     expectRing(picture, 4, false);
 
     // The stencil of the first outline must not hide the second.
     engine->setSelectionOutline({b}, b->getParentSceneNode());
     picture = render();
-    picture.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_outline_b.png");
+    EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/deferred_outline_b.png"));
     expectRing(picture, -4, false);
     expectRing(picture, 4, true);
 }

@@ -1,5 +1,7 @@
 #include "render_view/DeferredFixture.h"
 
+#include "render/engine/PictureFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,8 +58,8 @@ TEST_F(DeferredSmaaGlTest, OnAndOffDifferOnlyNearEdges)
     Ogre::Image plain = render();
     effect->setSmaaEnabled(true);
     Ogre::Image smooth = render();
-    plain.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_smaa_off.png");
-    smooth.save(HOMEDESIGN_ARTEFACT_DIR "/deferred_smaa_on.png");
+    EXPECT_TRUE(savePicture(plain, HOMEDESIGN_ARTEFACT_DIR "/deferred_smaa_off.png"));
+    EXPECT_TRUE(savePicture(smooth, HOMEDESIGN_ARTEFACT_DIR "/deferred_smaa_on.png"));
 
     const size_t w = plain.getWidth();
     const size_t h = plain.getHeight();

@@ -1,6 +1,7 @@
 #include "render_view/ViewFixture.h"
 
 #include "render/TestMeshes.h"
+#include "render/engine/PictureFile.h"
 #include "render/materials/EntityColour.h"
 #include "render/meshes/LineObject.h"
 #include "render/scene/ViewGlobals.h"
@@ -115,7 +116,7 @@ TEST_F(ForwardSmokeGlTest, TextureAndWindowShowTheSceneTheRightWayUp)
     Ogre::Image picture(Ogre::PF_BYTE_RGBA, 800, 600);
     texture->getBuffer()->blitToMemory(picture.getPixelBox());
     QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
-    picture.save(HOMEDESIGN_ARTEFACT_DIR "/forward_smoke.png");
+    EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/forward_smoke.png"));
     {
         SCOPED_TRACE("render texture");
         expectScene(picture, marker, lineCentre);
@@ -125,7 +126,7 @@ TEST_F(ForwardSmokeGlTest, TextureAndWindowShowTheSceneTheRightWayUp)
     window->update();
     Ogre::Image shown(Ogre::PF_BYTE_RGBA, 800, 600);
     window->copyContentsToMemory(shown.getPixelBox(), shown.getPixelBox(), Ogre::RenderTarget::FB_BACK);
-    shown.save(HOMEDESIGN_ARTEFACT_DIR "/forward_smoke_window.png");
+    EXPECT_TRUE(savePicture(shown, HOMEDESIGN_ARTEFACT_DIR "/forward_smoke_window.png"));
     {
         SCOPED_TRACE("render window");
         expectScene(shown, marker, lineCentre);

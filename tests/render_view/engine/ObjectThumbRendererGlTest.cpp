@@ -6,6 +6,7 @@
 #include "foundation/SignalSafer.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/engine/ObjectThumbRenderer.h"
+#include "render/engine/PictureFile.h"
 #include "render/materials/RenderMaterialEngine.h"
 #include "render/materials/TextureDecodes.h"
 
@@ -140,7 +141,7 @@ TEST_F(ObjectThumbRendererGlTest, FramesOnlyTheObjectOnBlack)
     // The view's next frame is the engine's own again, with every object.
     EXPECT_EQ(DeferringPostEffect::active(), ObjectThumbRenderer::instance()->postEffect());
     Ogre::Image shown = nextEngineFrame();
-    shown.save(HOMEDESIGN_ARTEFACT_DIR "/thumbnail_next_frame.png");
+    EXPECT_TRUE(savePicture(shown, HOMEDESIGN_ARTEFACT_DIR "/thumbnail_next_frame.png"));
     EXPECT_EQ(DeferringPostEffect::active(), RenderEngine::instance()->postEffect());
     const Ogre::Vector3 occluderAt = occluder->getParentSceneNode()->_getDerivedPosition();
     EXPECT_TRUE(isRed(at(shown, screen(occluderAt + Ogre::Vector3(0, 0, 0.2f)))));

@@ -13,6 +13,7 @@
 #include "document/storage/EmbedFile.h"
 #include "document/walls/HomeWall.h"
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PictureFile.h"
 #include "render/materials/TextureDecodes.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/Door3dObject.h"
@@ -201,7 +202,7 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     ViewGlobals::setCameraPosition(Ogre::Vector3(0.8f, 2.0f, 1.6f));
     ViewGlobals::setCameraDirection(Ogre::Vector3(1, 0, -0.3f).normalisedCopy());
     Ogre::Image picture = render();
-    picture.save(HOMEDESIGN_ARTEFACT_DIR "/building_two_rooms.png");
+    EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/building_two_rooms.png"));
 
     // Through the hole: the red pillar in the second room, not the blue wall.
     const Ogre::ColourValue hole = at(picture, Ogre::Vector3(4, 2.0f, 1.1f));
@@ -219,7 +220,7 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     ViewGlobals::setCameraPosition(Ogre::Vector3(1.0f, 3.6f, 1.6f));
     ViewGlobals::setCameraDirection((floorPoint - Ogre::Vector3(1.0f, 3.6f, 1.6f)).normalisedCopy());
     Ogre::Image sunlit = render();
-    sunlit.save(HOMEDESIGN_ARTEFACT_DIR "/building_sunlit_floor.png");
+    EXPECT_TRUE(savePicture(sunlit, HOMEDESIGN_ARTEFACT_DIR "/building_sunlit_floor.png"));
     const Ogre::ColourValue lit = at(sunlit, floorPoint);
     const Ogre::ColourValue sun = ViewGlobals::sun->getDiffuseColour();
     ViewGlobals::sun->setDiffuseColour(Ogre::ColourValue::Black);
@@ -262,11 +263,11 @@ TEST_F(BuildingGlTest, APillarShowsThePictureItsMaterialNamesOnceItArrives)
     const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(4096, 4096), "png");
     pillarNaming(picture);
     Ogre::Image waiting = render();
-    waiting.save(HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_waiting.png");
+    EXPECT_TRUE(savePicture(waiting, HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_waiting.png"));
     EXPECT_EQ(quartersShown(waiting), 0u);
     TextureDecodes::installed()->finish();
     Ogre::Image arrived = render();
-    arrived.save(HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_arrived.png");
+    EXPECT_TRUE(savePicture(arrived, HOMEDESIGN_ARTEFACT_DIR "/building_pillar_picture_arrived.png"));
     EXPECT_EQ(quartersShown(arrived), 3u);
     EXPECT_EQ(Ogre::TextureManager::getSingleton().getByName(picture.mid(6).toStdString(), "DocEmbed")->getWidth(),
               2048u);

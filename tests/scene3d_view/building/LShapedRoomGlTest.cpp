@@ -11,6 +11,7 @@
 #include "document/wiring/HomePowerLine.h"
 #include "document/wiring/HomePowerPanel.h"
 #include "foundation/geometry/Box3d.h"
+#include "render/engine/PictureFile.h"
 #include "scene3d/BuildingPlan.h"
 #include "scene3d/objects/LineBase3dObject.h"
 #include "scene3d/tools/DecorateLineCreateHandler.h"
@@ -139,7 +140,7 @@ TEST_F(LShapedRoomGlTest, MouldingsAndWiringShowFromInside)
     HomeDocument::current()->addEntity(line);
 
     Ogre::Image picture = render();
-    picture.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_l_shaped_room.png");
+    EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/scene3d_l_shaped_room.png"));
 
     // The cornices at mid-length, and just past the convex corner at half their depth, where
     // square ends would leave a notch.
@@ -182,7 +183,7 @@ TEST_F(LShapedRoomGlTest, MouldingsAndWiringShowFromInside)
     ViewGlobals::setCameraPosition(panel->getWorldPosition(0.4f));
     ViewGlobals::setCameraDirection(Ogre::Vector3(-across->normal().x, -across->normal().y, 0));
     Ogre::Image closeUp = render();
-    closeUp.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_l_shaped_room_panel.png");
+    EXPECT_TRUE(savePicture(closeUp, HOMEDESIGN_ARTEFACT_DIR "/scene3d_l_shaped_room_panel.png"));
     const Ogre::ColourValue mark = shown(closeUp, panelFront);
     const Ogre::ColourValue beside = shown(closeUp, across->getFacePointWorld(1, {0.6f, 1.3f}));
     EXPECT_LT(sum(mark), sum(beside) - 0.3f) << mark << " " << beside;

@@ -5,6 +5,7 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/home/HomeDocument.h"
 #include "foundation/DeferredCallQueue.h"
+#include "render/engine/PictureFile.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/lights/EnvCube3dObject.h"
 #include "scene3d/lights/LampLight3dObject.h"
@@ -77,7 +78,7 @@ protected:
         // A capture leaves its own compositor attached until the main one is put back.
         effect->activate();
         Ogre::Image image = CompositedSceneFixture::render();
-        image.save(std::string(HOMEDESIGN_ARTEFACT_DIR "/") + name + ".png");
+        EXPECT_TRUE(savePicture(image, QString(HOMEDESIGN_ARTEFACT_DIR "/") + name + ".png"));
         return image;
     }
     static ColourValue at(const Ogre::Image& image, const Vector3& world)

@@ -4,6 +4,7 @@
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PictureFile.h"
 #include "scene3d/building/HouseBox.h"
 
 #include <OgreEntity.h>
@@ -140,7 +141,7 @@ TEST_F(SymbolModelsGlTest, TheShippedModelsStandOnAFloorSeenFromAbove)
     Ogre::Image image(Ogre::PF_BYTE_RGBA, 800, 600);
     texture->getBuffer()->blitToMemory(image.getPixelBox());
     QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
-    image.save(HOMEDESIGN_ARTEFACT_DIR "/furniture_models.png");
+    EXPECT_TRUE(savePicture(image, HOMEDESIGN_ARTEFACT_DIR "/furniture_models.png"));
 
     auto colourAt = [&](const Ogre::Vector3& world) {
         const Ogre::Vector2 p = ViewGlobals::worldToScreen(world);

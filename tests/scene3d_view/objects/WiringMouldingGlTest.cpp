@@ -8,6 +8,7 @@
 #include "document/wiring/HomePowerLine.h"
 #include "document/wiring/HomePowerPanel.h"
 #include "foundation/Files.h"
+#include "render/engine/PictureFile.h"
 #include "render/meshes/LineObject.h"
 #include "render/meshes/PolylineObject.h"
 #include "render/scene/ObjectNodes.h"
@@ -92,7 +93,7 @@ TEST_F(WiringMouldingGlTest, MouldingBoxAndPanelShowOnTheWallFace)
     ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 1.2f));
     ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
     Ogre::Image image = render();
-    image.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_wiring_moulding.png");
+    EXPECT_TRUE(savePicture(image, HOMEDESIGN_ARTEFACT_DIR "/scene3d_wiring_moulding.png"));
 
     moulding->sceneNode()->_update(true, false);
     const Ogre::Vector3 mouldingCentre = moulding->meshEntity()->getWorldBoundingBox(true).getCenter();
@@ -107,7 +108,7 @@ TEST_F(WiringMouldingGlTest, MouldingBoxAndPanelShowOnTheWallFace)
     // Close up, the panel's picture shows the dark mark at its centre.
     ViewGlobals::setCameraPosition(panel->getWorldPosition(0.3f));
     Ogre::Image closeUp = render();
-    closeUp.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_wiring_panel.png");
+    EXPECT_TRUE(savePicture(closeUp, HOMEDESIGN_ARTEFACT_DIR "/scene3d_wiring_panel.png"));
     const Ogre::ColourValue centre = at(closeUp, panel->getWorldPosition(0.005f));
     const Ogre::ColourValue aside = at(closeUp, wall->getFacePointWorld(0, {3.1f, 1.6f}));
     EXPECT_LT(centre.r + centre.g + centre.b, aside.r + aside.g + aside.b - 0.6f) << centre << aside;
@@ -165,7 +166,7 @@ TEST_F(WiringMouldingGlTest, ALongCableDrawsEveryRunBelowItsOwnNode)
     ViewGlobals::setCameraPosition(Ogre::Vector3(0, -5, 1.4f));
     ViewGlobals::setCameraDirection(Ogre::Vector3::UNIT_Y);
     Ogre::Image image = render();
-    image.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_long_cable.png");
+    EXPECT_TRUE(savePicture(image, HOMEDESIGN_ARTEFACT_DIR "/scene3d_long_cable.png"));
     // The brightest pixel within a pixel of where a point of the face shows: lines are one wide.
     const auto brightest = [&](float u, float v) {
         const Ogre::Vector2 p = ViewGlobals::worldToScreen(wall->getFacePointWorld(0, {u, v}));

@@ -2,6 +2,7 @@
 #include "scene3d_view/MaterialObject.h"
 
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PictureFile.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/building/HousePlane.h"
 
@@ -70,7 +71,7 @@ TEST_F(DemoSceneGlTest, BoxesPlanesModelsAndGlassRenderThroughTheCompositor)
     ViewGlobals::setCameraPosition(Ogre::Vector3(0, -8, 3.5f));
     ViewGlobals::setCameraDirection(Ogre::Vector3(0, 8, -2.8f).normalisedCopy());
     Ogre::Image withGlass = render();
-    withGlass.save(HOMEDESIGN_ARTEFACT_DIR "/scene3d_demo.png");
+    EXPECT_TRUE(savePicture(withGlass, HOMEDESIGN_ARTEFACT_DIR "/scene3d_demo.png"));
 
     // Not blank: the floor, the wall and the background differ.
     const Ogre::ColourValue floor = at(withGlass, Ogre::Vector3(3, -3, 0));

@@ -1,6 +1,7 @@
 #include "render_view/ViewFixture.h"
 
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PictureFile.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/tools/CameraHandler.h"
@@ -87,7 +88,7 @@ TEST_F(CameraViewGlTest, StartShowsGridAxisMarkerAndTheSelectedBox)
     RenderEngine::instance()->setSelectionOutline({box->entity()}, box->sceneNode());
 
     Ogre::Image start = grab();
-    start.save(HOMEDESIGN_ARTEFACT_DIR "/camera_view_start.png");
+    EXPECT_TRUE(savePicture(start, HOMEDESIGN_ARTEFACT_DIR "/camera_view_start.png"));
     // The selected box stands at the left edge of the start view.
     const Ogre::Vector2 boxAt = ViewGlobals::worldToScreen(Ogre::Vector3(1.5f, 2.5f, 0.5f));
     const Ogre::ColourValue boxColour = start.getColourAt(size_t(boxAt.x), size_t(boxAt.y), 0);
@@ -124,7 +125,7 @@ TEST_F(CameraViewGlTest, StartShowsGridAxisMarkerAndTheSelectedBox)
     ViewGlobals::setCameraPosition(Ogre::Vector3(0.9f, -1.1f, 0.8f));
     ViewGlobals::setCameraDirection(-ViewGlobals::cameraPosition());
     Ogre::Image close = grab();
-    close.save(HOMEDESIGN_ARTEFACT_DIR "/camera_view_axis_marker.png");
+    EXPECT_TRUE(savePicture(close, HOMEDESIGN_ARTEFACT_DIR "/camera_view_axis_marker.png"));
     // Each arrow's colour shows where its tip projects.
     const Ogre::Vector3 axes[] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z};
     for (int a = 0; a < 3; ++a) {

@@ -1,6 +1,7 @@
 #include "scene3d_view/GizmoPictures.h"
 #include "scene3d_view/GlGizmoFixture.h"
 
+#include "render/engine/PictureFile.h"
 #include "scene3d/scene/NativeMeshObject.h"
 #include "scene3d/tools/Move3DViewHandler.h"
 #include "scene3d/tools/Rotate3DViewHandler.h"
@@ -240,7 +241,8 @@ TEST_F(GizmoPickGlTest, EveryPixelOfAPartTakesThatPart)
             service.setHandler(&gizmo->handler(), 1);
             gizmo->bind(entity, object);
             Ogre::Image shot = grabFrame();
-            shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_pick_" + name + ".png");
+            EXPECT_TRUE(savePicture(shot,
+                                    HOMEDESIGN_ARTEFACT_DIR "/gizmo_pick_" + QString::fromStdString(name) + ".png"));
 
             std::vector<int> shown, wrong;
             std::vector<std::string> firstWrong;

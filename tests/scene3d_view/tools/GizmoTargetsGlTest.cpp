@@ -9,6 +9,7 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/DeferredCallQueue.h"
+#include "render/engine/PictureFile.h"
 #include "render/meshes/LineObject.h"
 #include "scene3d/building/Door3dObject.h"
 #include "scene3d/building/Wall3dObject.h"
@@ -347,7 +348,7 @@ TEST_F(TurnedFurnitureRotateTest, RingsOnTheObjectPicture)
     // Along the diagonal every ring shows its band, not just its edge.
     lookFrom(Ogre::Vector3(-4.5f, -4.5f, 5.2f), Ogre::Vector3(1, 1, -1));
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_rotate_on_furniture.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_rotate_on_furniture.png"));
     const Ogre::Vector3 centre = entity->position3d();
     const float c = routing->rotate.gizmoScale() * std::sqrt(0.5f);
     // Ring points at 45 degrees in each ring's plane, on the camera's side.
@@ -715,7 +716,7 @@ TEST_F(BuildingGizmoTest, InPlaneGizmosOnARealWindowPictures)
         service.setHandler(&tool, 1);
         tool.setTarget(built);
         Ogre::Image shot = grabFrame();
-        shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_move_on_window.png");
+        EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_move_on_window.png"));
         for (NativeMeshObject* arrow : {tool.horizontalArrow(), tool.verticalArrow()})
             EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(arrow->worldBounds().getCenter()), GizmoBlue));
         service.setHandler(nullptr, 1);
@@ -724,7 +725,7 @@ TEST_F(BuildingGizmoTest, InPlaneGizmosOnARealWindowPictures)
     service.setHandler(&tool, 1);
     tool.setTarget(built);
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_resize_on_window.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_resize_on_window.png"));
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handle(k)->worldBounds().getCenter()), GizmoBlue))
             << k;

@@ -10,6 +10,7 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/ServiceRegistry.h"
 #include "render/engine/DeferringPostEffect.h"
+#include "render/engine/PictureFile.h"
 #include "scene3d/scene/NativeMeshObject.h"
 #include "scene3d/tools/DistanceLabel.h"
 #include "scene3d/tools/GizmoPick.h"
@@ -259,7 +260,7 @@ TEST_F(GizmoPictureTest, MoveArrowsShowTheirAxisColours)
     service.setHandler(&tool, 1);
     tool.setTarget(object, entity);
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_move.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_move.png"));
     const Ogre::ColourValue colours[3] = {Red, Green, Blue};
     for (int k = 0; k < 3; ++k) {
         Ogre::SceneNode* node = tool.arrow(k)->sceneNode();
@@ -277,7 +278,7 @@ TEST_F(GizmoPictureTest, RotateRingsShowTheirAxisColours)
     service.setHandler(&tool, 1);
     tool.setTarget(entity, object);
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_rotate.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_rotate.png"));
     const float r = tool.gizmoScale();
     const float c = r * std::sqrt(0.5f);
     // Ring points at 45 degrees in each ring's plane, on the camera's side.
@@ -306,7 +307,7 @@ TEST_F(GizmoPictureTest, ScaleHandlesShowTheirAxisColoursAndTheLabelItsCaption)
     moveTo(tool, QPoint(5, 5));
 
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_scale.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_scale.png"));
     const Ogre::ColourValue colours[3] = {Red, Green, Blue};
     // Gizmos draw over the scene: every handle shows, the far ones too.
     for (int part = 0; part < 6; ++part)
@@ -358,7 +359,7 @@ TEST_F(InPlanePictureTest, MoveArrowsBesideAndBelowTheWindow)
     service.setHandler(&tool, 1);
     tool.setTarget(opening.get());
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_move_in_plane.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_move_in_plane.png"));
     for (NativeMeshObject* arrow : {tool.horizontalArrow(), tool.verticalArrow()})
         EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(arrow->worldBounds().getCenter()), GizmoBlue));
     // Below the window and above the floor.
@@ -373,7 +374,7 @@ TEST_F(InPlanePictureTest, ResizeHandlesOnEveryEdge)
     service.setHandler(&tool, 1);
     tool.setTarget(opening.get());
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/gizmo_resize_in_plane.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/gizmo_resize_in_plane.png"));
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(colourNear(shot, ViewGlobals::worldToScreen(tool.handle(k)->worldBounds().getCenter()), GizmoBlue))
             << k;
@@ -431,7 +432,7 @@ TEST_F(DistanceLabelPictureTest, TheBoxShowsItsCaptionOverTheFinishedFrame)
     ASSERT_NE(label.text(), nullptr);
     label.setPoints(a, b);
     Ogre::Image shot = grabFrame();
-    shot.save(HOMEDESIGN_ARTEFACT_DIR "/distance_label.png");
+    EXPECT_TRUE(savePicture(shot, HOMEDESIGN_ARTEFACT_DIR "/distance_label.png"));
 
     const Ogre::OverlayElement* box = label.text();
     EXPECT_TRUE(boxShowsCaption(shot, box));
