@@ -5,6 +5,7 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/materials/EnvReflectMaterial.h"
 #include "document/storage/EmbedFile.h"
+#include "render/materials/InnerUvScale.h"
 #include "render/materials/TextureDecodes.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/building/HousePlane.h"
@@ -49,13 +50,16 @@ protected:
 
 TEST_F(MaterialBindingGlTest, APlanesInnerUvScaleIsItsSizeOverItsTile)
 {
+    const auto innerUvScale = [](HousePlane* plane) {
+        return plane->entity()->getSubEntity(0)->getCustomParameter(InnerUvScaleParameter).xy();
+    };
     auto* plane = new HousePlane(4, 3, "white_wall_deferr", 1.0f, nullptr);
-    EXPECT_EQ(vertexFloats(plane->material(), "innerUvScale", 2), (std::vector<float>{4, 3}));
+    EXPECT_EQ(innerUvScale(plane), Ogre::Vector2(4, 3));
     plane->destroy();
     auto* fine = new HousePlane(4, 3, "white_wall_deferr", 0.5f, nullptr);
-    EXPECT_EQ(vertexFloats(fine->material(), "innerUvScale", 2), (std::vector<float>{8, 6}));
+    EXPECT_EQ(innerUvScale(fine), Ogre::Vector2(8, 6));
     fine->placeAlong(1, 1, 1, 1);
-    EXPECT_EQ(vertexFloats(fine->material(), "innerUvScale", 2), (std::vector<float>{0, 6}));
+    EXPECT_EQ(innerUvScale(fine), Ogre::Vector2(0, 6));
     fine->destroy();
 }
 
