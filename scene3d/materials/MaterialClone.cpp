@@ -88,3 +88,8 @@ Ogre::MaterialPtr sharedMaterialCopy(const std::string& key, const std::function
     sharedCopies().keep(key, made);
     return made;
 }
+
+Ogre::MaterialPtr sharedEngineMaterialCopy(const std::string& name)
+{
+    return sharedMaterialCopy("engine " + name, [&] { return cloneEngineMaterial(name, name + "_shared"); });
+}

@@ -20,3 +20,8 @@ Ogre::MaterialPtr cloneEngineMaterial(const std::string& name, const std::string
 // last part that shows it. A key names all that a copy's making writes into it; a part that
 // changes on its own takes a private copy of what it shows first.
 Ogre::MaterialPtr sharedMaterialCopy(const std::string& key, const std::function<Ogre::MaterialPtr()>& make);
+
+// The copy of the engine material of that name (as cloneEngineMaterial) that every part asking
+// for it shows. Nothing writes into it: a part bound to a material of the design shows the copy
+// of its look (ObjectBase3d::bindSharedMaterial).
+Ogre::MaterialPtr sharedEngineMaterialCopy(const std::string& name);

@@ -16,16 +16,22 @@
 #include "render/materials/TextureDecodes.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/Door3dObject.h"
+#include "scene3d/building/BorderFrame.h"
+#include "scene3d/building/HouseBox.h"
 #include "scene3d/building/HousePlane.h"
 #include "scene3d/building/Wall3dObject.h"
+#include "scene3d/building/Window3dObject.h"
+#include "scene3d/building/WindowPiece.h"
 #include "scene3d/objects/Scene3dRegistration.h"
 #include "scene3d/scene/HomeScene3d.h"
 
+#include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>
 #include <OgreLight.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QColor>
@@ -33,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -85,6 +92,14 @@ protected:
         for (ObjectBase3d* object : scene3d->objects()) {
             if (object->entity() == wall)
                 return dynamic_cast<Wall3dObject*>(object);
+        }
+        return nullptr;
+    }
+    template <class Object> Object* openingObject(HomeWall* wall)
+    {
+        for (Wall3dAttachement* child : wallObject(wall)->children()) {
+            if (auto* object = dynamic_cast<Object*>(child))
+                return object;
         }
         return nullptr;
     }
@@ -350,6 +365,41 @@ TEST_F(BuildingGlTest, WallsOfOneLookShareTheirMaterialYetTileAndChangeEachOnIts
             EXPECT_LT(differs(along(painted, longer, distance), along(shared, longer, distance)), 0.03f)
                 << along(shared, longer, distance) << " " << along(painted, longer, distance);
         }
+    }
+}
+
+// Two windows of one look show one material on each kind of part; a change of one window's
+// material reaches every part of that window bound to it and no part of the other window.
+TEST_F(BuildingGlTest, AChangeOfOneWindowsMaterialLeavesTheOtherWindowAsItWas)
+{
+    auto* first = addOpening<HomeWindow>(addWall({0, 0}, {4, 0}), 1.0f, 1.2f, 1.2f, 0.9f);
+    auto* second = addOpening<HomeWindow>(addWall({0, 3}, {4, 3}), 1.0f, 1.2f, 1.2f, 0.9f);
+    auto* firstObject = openingObject<Window3dObject>(first->wall());
+    auto* secondObject = openingObject<Window3dObject>(second->wall());
+    ASSERT_NE(firstObject, nullptr);
+    ASSERT_NE(secondObject, nullptr);
+    using Parts = std::vector<Ogre::Entity*>;
+    const struct {
+        const char* material;
+        std::function<Parts(Window3dObject*)> parts;
+    } cases[] = {
+        {"frame", [](Window3dObject* w) { return Parts{w->outerFrame()->bottom->entity(), w->outerFrame()->top->entity()}; }},
+        {"piece_frame", [](Window3dObject* w) { return Parts{w->sashA()->frame->left->entity(), w->sashB()->frame->right->entity()}; }},
+        {"glass", [](Window3dObject* w) { return Parts{w->sashA()->glass[0], w->sashB()->glass.back()}; }},
+        {"float_face_top", [](Window3dObject* w) { return Parts{w->bayFrame()->top->entity()}; }},
+    };
+    const auto colour = [this](Ogre::Entity* part) { return vertexFloats(part->getSubEntity(0)->getMaterial(), "materialColour", 4); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        const Parts changed = c.parts(firstObject);
+        const Parts kept = c.parts(secondObject);
+        ASSERT_EQ(changed.front()->getSubEntity(0)->getMaterial(), kept.front()->getSubEntity(0)->getMaterial());
+        const std::vector<float> was = colour(kept.front());
+        editField(first->findMaterial(c.material), "color", QColor(255, 0, 0, 255));
+        for (Ogre::Entity* part : changed)
+            EXPECT_EQ(colour(part), (std::vector<float>{1, 0, 0, 1}));
+        for (Ogre::Entity* part : kept)
+            EXPECT_EQ(colour(part), was);
     }
 }
 

@@ -211,6 +211,41 @@ TEST_F(MaterialBindingGlTest, EachEntityOfAReflectiveMaterialGetsOneCloneAndRemo
     EXPECT_FALSE(scene->hasEntity(cloneName));
 }
 
+// Planes of one look show one material but each its own tiling: so does the reflection of each,
+// as the plane's size changes too.
+TEST_F(MaterialBindingGlTest, TheReflectionOfAPlaneSharingItsMaterialTilesAsThePlane)
+{
+    RenderMaterial* m = newMaterial();
+    auto* pillar = new HomePillar;
+    doomed.insert(doomed.begin(), pillar);
+    auto* object = new MaterialObject(pillar);
+    std::vector<HousePlane*> planes;
+    for (float width : {2.0f, 5.0f}) {
+        auto* plane = new HousePlane(width, 3, "white_wall_deferr", 1.0f, object);
+        object->children.push_back(plane);
+        object->bindSharedMaterial(plane->entity()->getSubEntity(0), m);
+        planes.push_back(plane);
+    }
+    object->applyAllMaterials();
+    ASSERT_EQ(planes[0]->material(), planes[1]->material());
+
+    auto* reflect = new EnvReflectMaterial;
+    reflect->setRefCube("no cube");
+    m->setEnvReflectMaterial(reflect);
+    const auto reflectionTiling = [object](HousePlane* plane) {
+        for (const ReflectionClone& r : object->reflections()) {
+            if (r.source == plane->entity())
+                return vertexFloats(r.clone->getSubEntity(0)->getMaterial(), "innerUvScale", 2);
+        }
+        return std::vector<float>{};
+    };
+    EXPECT_EQ(reflectionTiling(planes[0]), (std::vector<float>{2, 3}));
+    EXPECT_EQ(reflectionTiling(planes[1]), (std::vector<float>{5, 3}));
+    planes[1]->setSize(4, 3);
+    object->refreshReflectionUvScales();
+    EXPECT_EQ(reflectionTiling(planes[1]), (std::vector<float>{4, 3}));
+}
+
 TEST_F(MaterialBindingGlTest, ALiveCubeGivesItsMapAndBoxToTheReflection)
 {
     auto* cube = new HomeEnvCube;
