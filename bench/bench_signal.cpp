@@ -1,7 +1,9 @@
 // Signal::emit against the plain loop it replaces: a std::vector of std::function calling
 // the same slots. Goals: each Signal within 1.5 times the plain loop of the same count. The loop
-// is a floor for callable slots (the same callables, without the signal's bookkeeping) and a
-// reference for delegate slots, which call the method without a std::function.
+// is a reference, not a floor, even for callable slots: it calls the same callables without the
+// signal's bookkeeping, yet walking its own vector it has measured slower than the signal
+// (0.79 times at 10 slots), as what a call costs here is mostly where the code and data lie.
+// Delegate slots call the method without a std::function.
 // A call costs about 2 ns, and what one emission costs moves with where the process's code and
 // data land, which address-space randomisation picks anew for each process, and with the load
 // the machine meets it with. So the cases are measured in 9 processes of their own, in turns
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
     for (const char* count : {"1", "10", "100"}) {
         const std::string loop = std::string("PlainLoop/") + count;
         reportCaseRatio(times, ("signal.callable_slots_per_loop_" + std::string(count)).c_str(),
-                        std::string("SignalCallableSlots/") + count, loop, GoalBase::Floor, 1.5);
+                        std::string("SignalCallableSlots/") + count, loop, GoalBase::Reference, 1.5);
         reportCaseRatio(times, ("signal.delegate_slots_per_loop_" + std::string(count)).c_str(),
                         std::string("SignalDelegateSlots/") + count, loop, GoalBase::Reference, 1.5);
     }

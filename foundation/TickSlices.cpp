@@ -68,6 +68,11 @@ bool TickSlices::Job::isScheduled() const
     return std::find(jobs.begin(), jobs.end(), this) != jobs.end();
 }
 
+bool TickSlices::isWorking()
+{
+    return !schedule().jobs.empty();
+}
+
 void TickSlices::runSlice()
 {
     Schedule& s = schedule();

@@ -38,6 +38,9 @@ public:
         const char* m_what;
     };
 
+    // Whether any job waits for its slices.
+    static bool isWorking();
+
 private:
     static void runSlice();
     static void post();

@@ -7,7 +7,7 @@ FramePacer::FramePacer(Callbacks callbacks)
 {
 }
 
-void FramePacer::tick(bool active, bool frameWanted)
+void FramePacer::tick(bool active, bool frameWanted, bool workWaiting)
 {
     if (!active) {
         m_last = 0;
@@ -21,9 +21,14 @@ void FramePacer::tick(bool active, bool frameWanted)
         // tick until the whole stall was paid back; two steps keep the slow-tick case (50 ms
         // ticks still render every tick) and drop the rest.
         m_accumulated = std::min(m_accumulated, static_cast<float>(2 * Step));
-        if (frameWanted && static_cast<double>(m_accumulated) > Step) {
+        const bool workFirst = workWaiting && m_lastFrameEnd != 0 &&
+                               double(now - m_lastFrameEnd) < kWorkPerFrame * double(m_lastFrameCost);
+        if (frameWanted && !workFirst && static_cast<double>(m_accumulated) > Step) {
             m_accumulated = static_cast<float>(static_cast<double>(m_accumulated) - Step);
             m_callbacks.renderFrame(static_cast<float>(Step));
+            const uint64_t end = m_callbacks.now();
+            m_lastFrameCost = end - now;
+            m_lastFrameEnd = end;
         }
     }
     m_last = now;

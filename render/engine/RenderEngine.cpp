@@ -2,6 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "foundation/TickSlices.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/EngineCapabilities.h"
@@ -149,7 +150,7 @@ void RenderEngine::frameStep()
 {
     if (!m_root)
         return;
-    m_pacer.tick(m_enabled && m_initialised && m_renderWindow, m_frameWanted);
+    m_pacer.tick(m_enabled && m_initialised && m_renderWindow, m_frameWanted, TickSlices::isWorking());
 }
 
 void RenderEngine::renderFrame(float step)

@@ -318,6 +318,24 @@ struct XHand {
         }
         return clients;
     }
+    // Waits until the window manager has handled every event that came before: it answers a
+    // new window's request for its frame extents in turn, after them.
+    bool settled()
+    {
+        const Window root = DefaultRootWindow(display);
+        const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = probe;
+        request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XSync(display, False);
+        const bool answered = QTest::qWaitFor([&] { return framed(probe); }, 60000);
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        return answered;
+    }
     // Whether the window manager has framed the client (it announces the frame's extents).
     bool framed(WId window)
     {
@@ -385,7 +403,8 @@ TEST_F(ProfileEditorGlTest, UnderAWindowManagerTheEditorStaysAboveAndItsPointGes
         hand.click(at);
         QWidget* top = click.clicked->window();
         ASSERT_TRUE(QTest::qWaitFor([&] { return top->isActiveWindow(); }, 60000)) << "the click did not reach it";
-        QTest::qWait(100); // the window manager restacks as it activates
+        // The window manager raises the window after it activates it.
+        ASSERT_TRUE(hand.settled()) << "the window manager never answered";
         const std::vector<WId> stack = hand.stack();
         EXPECT_GT(stackIndex(stack, editor->winId()), stackIndex(stack, top->winId())) << "the editor went behind it";
         EXPECT_TRUE(editor->isVisible());

@@ -114,3 +114,31 @@ TEST(FramePacerTest, AnIdleViewRendersNothingAndAChangeRendersAtOnce)
     EXPECT_GE(frames, 14);
     EXPECT_LE(frames, 16);
 }
+
+TEST(FramePacerTest, WhileWorkWaitsAFrameWaitsForFourTimesItsCostOfWork)
+{
+    // Each frame takes 400 ms of the clock; ticks come every 100 ms.
+    FakeEngine engine;
+    engine.pacer = FramePacer{{[&engine] { return engine.now; }, [&engine](float step) {
+                                   engine.frames.push_back(step);
+                                   engine.now += 400'000;
+                               }}};
+    engine.pacer.tick(true, true);
+    auto framesIn = [&engine](int ticks, bool working) {
+        int frames = 0;
+        for (int i = 0; i < ticks; ++i) {
+            engine.now += 100'000;
+            const size_t before = engine.frames.size();
+            engine.pacer.tick(true, true, working);
+            frames += int(engine.frames.size() - before);
+        }
+        return frames;
+    };
+    // Work waiting: after a frame, the next comes once 1.6 s have passed since it ended.
+    EXPECT_EQ(framesIn(1, true), 1);
+    EXPECT_EQ(framesIn(15, true), 0);
+    EXPECT_EQ(framesIn(1, true), 1);
+    EXPECT_EQ(framesIn(32, true), 2);
+    // Without work waiting the frames come on every tick again.
+    EXPECT_EQ(framesIn(5, false), 5);
+}
