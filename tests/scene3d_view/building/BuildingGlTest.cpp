@@ -383,12 +383,16 @@ TEST_F(BuildingGlTest, AChangeOfOneWindowsMaterialLeavesTheOtherWindowAsItWas)
         const char* material;
         std::function<Parts(Window3dObject*)> parts;
     } cases[] = {
-        {"frame", [](Window3dObject* w) { return Parts{w->outerFrame()->bottom->entity(), w->outerFrame()->top->entity()}; }},
-        {"piece_frame", [](Window3dObject* w) { return Parts{w->sashA()->frame->left->entity(), w->sashB()->frame->right->entity()}; }},
+        {"frame",
+         [](Window3dObject* w) { return Parts{w->outerFrame()->bottom->entity(), w->outerFrame()->top->entity()}; }},
+        {"piece_frame",
+         [](Window3dObject* w) { return Parts{w->sashA()->frame->left->entity(), w->sashB()->frame->right->entity()}; }},
         {"glass", [](Window3dObject* w) { return Parts{w->sashA()->glass[0], w->sashB()->glass.back()}; }},
         {"float_face_top", [](Window3dObject* w) { return Parts{w->bayFrame()->top->entity()}; }},
     };
-    const auto colour = [this](Ogre::Entity* part) { return vertexFloats(part->getSubEntity(0)->getMaterial(), "materialColour", 4); };
+    const auto colour = [](Ogre::Entity* part) {
+        return vertexFloats(part->getSubEntity(0)->getMaterial(), "materialColour", 4);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.material);
         const Parts changed = c.parts(firstObject);
