@@ -1,12 +1,11 @@
 // Building the quads of walls: 5,000 HousePlanes against 5,000 bare entities of one quad mesh,
-// each with its own private copy of the same material, in the same run. The goal: HousePlanes
-// cost at most 1.5 times the bare entities, which do a subset of their work.
+// all showing one copy of the same material as the planes do, in the same run. The goal:
+// HousePlanes cost at most 1.5 times the bare entities, which do a subset of their work.
 // Run under xvfb-run: materials and their programs need the GL render system.
 
 #include "CaseTimes.h"
 #include "HiddenEngine.h"
 #include "foundation/Files.h"
-#include "foundation/UniqueNames.h"
 #include "render/engine/RenderEngine.h"
 #include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
@@ -84,15 +83,15 @@ void Planes(benchmark::State& state)
 void BareEntities(benchmark::State& state)
 {
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(Material);
+    const Ogre::MaterialPtr material =
+        privateMaterialCopy(*Ogre::MaterialManager::getSingleton().getByName(Material), "bareQuadMaterial");
     const Ogre::MeshPtr mesh = SceneContainerNode::buildMesh("bareQuad", quad(), {0, 2, 1, 1, 2, 3});
     const auto make = [&] {
         std::vector<Ogre::Entity*> entities;
         entities.reserve(Count);
         for (int i = 0; i < Count; ++i) {
-            const std::string name = newUuidString();
             Ogre::Entity* entity = scene->createEntity(mesh);
-            entity->setMaterial(privateMaterialCopy(*material, name));
+            entity->setMaterial(material);
             scene->getRootSceneNode()->createChildSceneNode()->attachObject(entity);
             entities.push_back(entity);
         }

@@ -117,6 +117,8 @@ private:
         const char* name;
         bool vertex;
         size_t floats;
+        // The custom parameter in which a renderable may carry a value of its own, or -1.
+        int renderableParameter = -1;
         Ogre::GpuProgramParameters* target = nullptr;
         const Ogre::GpuConstantDefinition* definition = nullptr;
         // The material's own value, for objects whose programs lack the constant.

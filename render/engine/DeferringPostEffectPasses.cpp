@@ -1,6 +1,7 @@
 #include "render/engine/DeferringPostEffect.h"
 
 #include "render/engine/RenderEngine.h"
+#include "render/materials/InnerUvScale.h"
 #include "render/materials/ShaderConstants.h"
 #include "render/scene/SubtreeBounds.h"
 #include "render/scene/ViewGlobals.h"
@@ -69,8 +70,12 @@ void DeferringPostEffect::buildConstantTable()
 {
     const Ogre::GpuProgramParametersSharedPtr vertex = m_gbufferPass->getVertexProgramParameters();
     const Ogre::GpuProgramParametersSharedPtr fragment = m_gbufferPass->getFragmentProgramParameters();
-    m_gbufferConstantTable = {{"materialColour", true, 4},  {"uvScale", true, 2},      {"matellic", false, 1},
-                              {"roughness", false, 1},      {"innerUvScale", true, 2}, {"normalScale", false, 1}};
+    m_gbufferConstantTable = {{"materialColour", true, 4},
+                              {"uvScale", true, 2},
+                              {"matellic", false, 1},
+                              {"roughness", false, 1},
+                              {"innerUvScale", true, 2, int(InnerUvScaleParameter)},
+                              {"normalScale", false, 1}};
     for (GBufferConstant& constant : m_gbufferConstantTable) {
         constant.target = (constant.vertex ? vertex : fragment).get();
         constant.definition = constant.target->_findNamedConstantDefinition(constant.name);
@@ -117,6 +122,7 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
     if (m_gbufferConstantTable.empty())
         buildConstantTable();
     const PassConstants& source = constantsOf(pass);
+    std::array<const float*, std::tuple_size<PassConstants>::value> passValues{};
     for (size_t i = 0; i < m_gbufferConstantTable.size(); ++i) {
         const GBufferConstant& constant = m_gbufferConstantTable[i];
         if (!constant.definition)
@@ -127,6 +133,7 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
                 constant.vertex ? pass->getVertexProgramParameters() : pass->getFragmentProgramParameters();
             values = static_cast<const Ogre::GpuProgramParameters&>(*params).getFloatPointer(source[i]->physicalIndex);
         }
+        passValues[i] = values;
         constant.target->_writeRawConstants(constant.definition->physicalIndex, values, constant.floats);
     }
     // The object's own colour and normal textures reach the shared pass's units.
@@ -139,6 +146,18 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
     for (Ogre::Renderable* renderable : renderables) {
         if (!m_includeOnlySet.empty() && !m_includeOnlySet.count(renderable))
             continue;
+        // A renderable's own value replaces its pass's; one without shows its pass's, not the
+        // value of the renderable drawn before it.
+        for (size_t i = 0; i < m_gbufferConstantTable.size(); ++i) {
+            const GBufferConstant& constant = m_gbufferConstantTable[i];
+            if (constant.renderableParameter < 0 || !constant.definition)
+                continue;
+            const size_t parameter = size_t(constant.renderableParameter);
+            const float* values = renderable->hasCustomParameter(parameter)
+                                      ? renderable->getCustomParameter(parameter).ptr()
+                                      : passValues[i];
+            constant.target->_writeRawConstants(constant.definition->physicalIndex, values, constant.floats);
+        }
         // The constants above changed under a pass the scene manager takes as bound.
         scene->_markGpuParamsDirty(Ogre::GPV_ALL);
         scene->_injectRenderWithPass(m_gbufferPass, renderable, false);

@@ -1,6 +1,7 @@
 #include "scene3d/building/HousePlane.h"
 
 #include "foundation/UniqueNames.h"
+#include "render/materials/InnerUvScale.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ViewGlobals.h"
 #include "scene3d/materials/MaterialClone.h"
@@ -10,6 +11,7 @@
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 namespace {
 
@@ -20,20 +22,28 @@ void unitQuad(std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& ind
     appendFace(vertices, indices, corners, Ogre::Vector3::UNIT_Y);
 }
 
+// The copy of the engine material that every plane made with its name shows.
+Ogre::MaterialPtr planeMaterial(const std::string& name)
+{
+    return sharedMaterialCopy("plane " + name, [&] {
+        Ogre::MaterialPtr copy = cloneEngineMaterial(name, name + "_plane");
+        readInnerUvScalePerRenderable(firstPass(copy));
+        return copy;
+    });
+}
+
 } // namespace
 
 HousePlane::HousePlane(float width, float height, const std::string& materialName, float uvTile,
                        SceneContainerNode* parent)
     : SceneContainerNode(parent), m_size(width, height), m_uvTile(uvTile, uvTile)
 {
-    const std::string uuid = newUuidString();
     m_mesh = sharedProceduralMesh("house_plane_mesh", unitQuad);
 
-    m_entity = ViewGlobals::sceneManager()->createEntity("HousePlane" + uuid, m_mesh);
+    m_entity = ViewGlobals::sceneManager()->createEntity("HousePlane" + nextUniqueName(), m_mesh);
     m_planeNode = sceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     m_planeNode->attachObject(m_entity);
-    m_material = cloneEngineMaterial(materialName, materialName + uuid);
-    m_entity->setMaterial(m_material);
+    m_entity->setMaterial(planeMaterial(materialName));
     setSize(width, height);
     m_entity->setCastShadows(true);
 }
@@ -44,12 +54,16 @@ HousePlane::~HousePlane()
     ViewGlobals::sceneManager()->destroyEntity(m_entity);
 }
 
+Ogre::MaterialPtr HousePlane::material() const
+{
+    return m_entity->getSubEntity(0)->getMaterial();
+}
+
 void HousePlane::setSize(float width, float height)
 {
     m_size = Ogre::Vector2(width, height);
     setNodeScale(m_planeNode, {width, 1.0f, height});
-    const float inner[2] = {width / m_uvTile.x, height / m_uvTile.y};
-    setVertexConstant(firstPass(m_material), "innerUvScale", inner, 2);
+    setInnerUvScale(m_entity->getSubEntity(0), m_size / m_uvTile);
     setKind(m_kind);
 }
 

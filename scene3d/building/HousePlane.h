@@ -10,8 +10,9 @@ class Entity;
 }
 
 // A unit quad, sized width x height and turned by its kind (which side faces where); its
-// texture tiles in world units through "innerUvScale" of its own material copy. Every plane
-// shows the one shared quad mesh.
+// texture tiles in world units through an "innerUvScale" of its own (InnerUvScale.h), so that
+// planes of every size show one material: the planes made with an engine material's name share
+// one copy of it until a binding gives them another. Every plane shows the one shared quad mesh.
 class HousePlane : public SceneContainerNode
 {
 public:
@@ -20,7 +21,8 @@ public:
 
     Ogre::Entity* entity() const { return m_entity; }
     Ogre::SceneNode* planeNode() const { return m_planeNode; }
-    Ogre::MaterialPtr material() const { return m_material; }
+    // The material the plane shows.
+    Ogre::MaterialPtr material() const;
     Ogre::MeshPtr mesh() const { return m_mesh; }
     Ogre::Vector2 size() const { return m_size; }
     int kind() const { return m_kind; }
@@ -39,7 +41,6 @@ private:
     Ogre::Entity* m_entity = nullptr;
     Ogre::SceneNode* m_planeNode = nullptr;
     Ogre::Vector2 m_size;
-    Ogre::MaterialPtr m_material;
     Ogre::Vector2 m_uvTile;
     // None until setKind is first called.
     int m_kind = -1;

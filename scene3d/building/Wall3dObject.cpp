@@ -74,7 +74,7 @@ HousePlane* Wall3dObject::newPlane(int kind, float width, float height, RenderMa
     auto* plane = new HousePlane(width, height, WallMaterial, 1.0f, this);
     plane->setKind(kind);
     if (material)
-        bindMaterial(plane->entity()->getSubEntity(0), material);
+        bindSharedMaterial(plane->entity()->getSubEntity(0), material);
     return plane;
 }
 

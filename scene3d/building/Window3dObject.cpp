@@ -1,7 +1,6 @@
 #include "scene3d/building/Window3dObject.h"
 
 #include "document/contents/HomeWindow.h"
-#include "foundation/UniqueNames.h"
 #include "render/scene/ProbeMask.h"
 #include "scene3d/building/BorderFrame.h"
 #include "scene3d/building/HouseBox.h"
@@ -26,13 +25,13 @@ Window3dObject::Window3dObject(SceneContainerNode* parent, HomeWindow* window)
     : Wall3dAttachement(parent, window), m_window(window)
 {
     setProbeMask(sceneNode(), 4);
-    // The outer frame's bars share one material, the two sashes' bars another.
-    m_frameMaterial = cloneEngineMaterial("objectdefault", "WindowBorder_" + nextUniqueName());
-    m_sashMaterial = cloneEngineMaterial("objectdefault", "WindowBorder_" + nextUniqueName());
-    m_outerFrame = new BorderFrame(this, m_frameMaterial);
+    // The bars of every window start from one material; the frame's and the sashes' bindings
+    // give them the material of their look.
+    const Ogre::MaterialPtr bars = sharedEngineMaterialCopy("objectdefault");
+    m_outerFrame = new BorderFrame(this, bars);
     m_openingConnections.connect(window->geometryChanged, this, &Window3dObject::onGeometry, window);
-    m_sashA = new WindowPiece(this, m_sashMaterial);
-    m_sashB = new WindowPiece(this, m_sashMaterial);
+    m_sashA = new WindowPiece(this, bars);
+    m_sashB = new WindowPiece(this, bars);
 
     // An old or damaged design may lack the glass or a bay face material: those parts keep
     // their engine material and are bound to nothing.
@@ -40,7 +39,7 @@ Window3dObject::Window3dObject(SceneContainerNode* parent, HomeWindow* window)
     for (WindowPiece* sash : {m_sashA, m_sashB}) {
         for (Ogre::Entity* strip : sash->glass) {
             if (glass)
-                bindMaterial(strip->getSubEntity(0), glass);
+                bindSharedMaterial(strip->getSubEntity(0), glass);
         }
     }
     m_outerFrame->collectEntities(m_highlightList);
@@ -53,12 +52,12 @@ Window3dObject::Window3dObject(SceneContainerNode* parent, HomeWindow* window)
     bindFrame(m_sashA->frame, window->pieceFrameMaterial());
     bindFrame(m_sashB->frame, window->pieceFrameMaterial());
 
-    m_bayFrame = new BorderFrame(this);
+    m_bayFrame = new BorderFrame(this, sharedEngineMaterialCopy("box_default_material"));
     const char* bayFaces[4] = {"float_face_bottom", "float_face_top", "float_face_left", "float_face_right"};
     HouseBox* bayBars[4] = {m_bayFrame->bottom, m_bayFrame->top, m_bayFrame->left, m_bayFrame->right};
     for (int i = 0; i < 4; ++i) {
         if (RenderMaterial* face = window->findMaterial(bayFaces[i]))
-            bindMaterial(bayBars[i]->entity()->getSubEntity(0), face);
+            bindSharedMaterial(bayBars[i]->entity()->getSubEntity(0), face);
     }
     m_bayFrame->collectEntities(m_highlightList);
 
@@ -82,7 +81,7 @@ void Window3dObject::bindFrame(BorderFrame* frame, RenderMaterial* material)
     std::vector<Ogre::Entity*> bars;
     frame->collectEntities(bars);
     for (Ogre::Entity* bar : bars)
-        bindMaterial(bar->getSubEntity(0), material);
+        bindSharedMaterial(bar->getSubEntity(0), material);
 }
 
 void Window3dObject::layoutWindow()

@@ -2,8 +2,6 @@
 
 #include "scene3d/building/Wall3dAttachement.h"
 
-#include <OgreMaterial.h>
-
 class BorderFrame;
 class HomeWindow;
 class WindowPiece;
@@ -37,6 +35,4 @@ private:
     std::vector<Ogre::Entity*> m_highlightList;
     BorderFrame* m_outerFrame = nullptr;
     BorderFrame* m_bayFrame = nullptr;
-    Ogre::MaterialPtr m_frameMaterial;
-    Ogre::MaterialPtr m_sashMaterial;
 };

@@ -2,6 +2,8 @@
 
 #include "scene3d/materials/TargetBinding.h"
 
+#include <OgreMaterial.h>
+
 #include <vector>
 
 class EnvReflectMaterial;
@@ -21,6 +23,9 @@ struct MaterialBinding
     RenderMaterial* material = nullptr;
     // In binding order; a part bound twice is listed twice.
     std::vector<Ogre::SubEntity*> parts;
+    // Set while the parts show the copy of this base that the parts of every material of the
+    // same look share (ObjectBase3d::bindSharedMaterial); null once they show one of their own.
+    Ogre::MaterialPtr lookBase;
     TargetBinding<EnvReflectMaterial> reflection;
     SignalSaferGroup materialConnections;
     // A picture the material names was still being decoded: its arrival is listened for.

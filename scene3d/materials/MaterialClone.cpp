@@ -4,6 +4,10 @@
 
 #include <OgreMaterialManager.h>
 
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
 namespace {
 
 Ogre::MaterialPtr find(const std::string& name)
@@ -26,6 +30,37 @@ public:
     }
 };
 
+// The shared copies by key, held weakly: a copy nothing shows any more ends as a private one
+// does, and its entry is swept out once the entries have doubled since the last sweep.
+class SharedCopies
+{
+public:
+    Ogre::MaterialPtr find(const std::string& key) const
+    {
+        auto found = m_copies.find(key);
+        return found == m_copies.end() ? Ogre::MaterialPtr() : Ogre::MaterialPtr(found->second.lock());
+    }
+    void keep(const std::string& key, const Ogre::MaterialPtr& copy)
+    {
+        m_copies[key] = copy;
+        if (m_copies.size() < 2 * m_sweptSize)
+            return;
+        for (auto it = m_copies.begin(); it != m_copies.end();)
+            it = it->second.expired() ? m_copies.erase(it) : std::next(it);
+        m_sweptSize = std::max<size_t>(m_copies.size(), 16);
+    }
+
+private:
+    std::unordered_map<std::string, std::weak_ptr<Ogre::Material>> m_copies;
+    size_t m_sweptSize = 16;
+};
+
+SharedCopies& sharedCopies()
+{
+    static SharedCopies copies;
+    return copies;
+}
+
 } // namespace
 
 Ogre::MaterialPtr privateMaterialCopy(Ogre::Material& source, const std::string& name)
@@ -43,4 +78,18 @@ Ogre::MaterialPtr cloneEngineMaterial(const std::string& name, const std::string
     if (!source)
         source = Ogre::MaterialManager::getSingleton().getDefaultSettings();
     return privateMaterialCopy(*source, cloneName);
+}
+
+Ogre::MaterialPtr sharedMaterialCopy(const std::string& key, const std::function<Ogre::MaterialPtr()>& make)
+{
+    if (Ogre::MaterialPtr shown = sharedCopies().find(key))
+        return shown;
+    Ogre::MaterialPtr made = make();
+    sharedCopies().keep(key, made);
+    return made;
+}
+
+Ogre::MaterialPtr sharedEngineMaterialCopy(const std::string& name)
+{
+    return sharedMaterialCopy("engine " + name, [&] { return cloneEngineMaterial(name, name + "_shared"); });
 }

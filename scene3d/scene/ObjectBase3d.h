@@ -98,6 +98,11 @@ public:
 
     // Material binding.
     void bindMaterial(Ogre::SubEntity* part, RenderMaterial* material);
+    // As bindMaterial, for a part whose material other parts show too and which the binding
+    // must not write into: the parts bound so show the copy of that material that all parts
+    // of every material of the same look share, until this material changes; then they take
+    // a copy of their own first. The parts bound so to one material show one material.
+    void bindSharedMaterial(Ogre::SubEntity* part, RenderMaterial* material);
     void applyAllMaterials();
     MaterialBinding& bindingFor(RenderMaterial* material);
     void applyBoundMaterial(RenderMaterial* material);
@@ -138,6 +143,11 @@ private:
     void onFieldChanged(Field*, EntityBase*);
     void onGeometryChanged(HomeEntityBase* entity);
     void onEntityDestroyed(DestroySender*);
+    // The binding's parts show the shared copy of its look.
+    void showSharedLook(MaterialBinding& binding);
+    // Writes what the field changed (null: every field) into the engine materials the
+    // material's parts show.
+    void showMaterialField(Field* field, RenderMaterial* material);
     ReflectionClone* findReflection(Ogre::Entity* source);
     Ogre::SubEntity* clonePartOf(Ogre::SubEntity* part);
     // Steps shared by both loaders once the parts are in the model node.

@@ -3,11 +3,13 @@
 #include "document/materials/EnvReflectMaterial.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Conversions.h"
+#include "foundation/FieldText.h"
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
 #include "foundation/WeakRef.h"
 #include "render/engine/RenderEngine.h"
 #include "render/materials/EntityColour.h"
+#include "render/materials/InnerUvScale.h"
 #include "render/materials/RenderMaterialEngine.h"
 #include "render/materials/TextureDecodes.h"
 #include "render/scene/ObjectNodes.h"
@@ -129,6 +131,30 @@ void setShading(Ogre::Pass* pass, const RenderMaterial* m)
     }
 }
 
+// All that writing the material into a copy of the base gives it: the base and every field.
+std::string lookKey(const Ogre::Material& base, RenderMaterial& material)
+{
+    std::string key = base.getName();
+    for (const ClassDefinitionBase::Field& field : material.classDefinition()->fields())
+        key += '\n' + field.name + '=' + fieldToText(field, &material);
+    return key;
+}
+
+// The binding's parts stop showing the copy that others share: a change of its material is
+// its own.
+void takeOwnCopy(MaterialBinding& binding)
+{
+    if (!binding.lookBase)
+        return;
+    binding.lookBase.reset();
+    if (binding.parts.empty())
+        return;
+    const Ogre::MaterialPtr shared = binding.parts.front()->getMaterial();
+    const Ogre::MaterialPtr own = privateMaterialCopy(*shared, shared->getName() + "_" + nextUniqueName());
+    for (Ogre::SubEntity* part : binding.parts)
+        part->setMaterial(own);
+}
+
 } // namespace
 
 void ObjectBase3d::registerReflectionCubes(const ReflectionCubes& cubes)
@@ -139,6 +165,17 @@ void ObjectBase3d::registerReflectionCubes(const ReflectionCubes& cubes)
 void ObjectBase3d::bindMaterial(Ogre::SubEntity* part, RenderMaterial* material)
 {
     bindingFor(material).parts.push_back(part);
+}
+
+void ObjectBase3d::bindSharedMaterial(Ogre::SubEntity* part, RenderMaterial* material)
+{
+    MaterialBinding& binding = bindingFor(material);
+    if (binding.parts.empty())
+        binding.lookBase = part->getMaterial();
+    else if (!binding.lookBase)
+        // The binding's parts write into a copy of their own already: so does this part.
+        part->setMaterial(binding.parts.front()->getMaterial());
+    binding.parts.push_back(part);
 }
 
 void ObjectBase3d::applyAllMaterials()
@@ -170,11 +207,30 @@ MaterialBinding& ObjectBase3d::bindingFor(RenderMaterial* material)
 void ObjectBase3d::applyBoundMaterial(RenderMaterial* material)
 {
     MaterialBinding& binding = bindingFor(material);
-    for (Ogre::SubEntity* part : binding.parts)
-        applyRenderMaterial(material, part, part->getMaterial(), nullptr);
+    if (binding.lookBase) {
+        showSharedLook(binding);
+    } else {
+        for (Ogre::SubEntity* part : binding.parts)
+            applyRenderMaterial(material, part, part->getMaterial(), nullptr);
+    }
     if (material->envReflectMaterial())
         onReflectMaterialChanged(material);
     awaitTextures(binding);
+}
+
+void ObjectBase3d::showSharedLook(MaterialBinding& binding)
+{
+    RenderMaterial* material = binding.material;
+    const Ogre::MaterialPtr& base = binding.lookBase;
+    const Ogre::MaterialPtr shown = sharedMaterialCopy(lookKey(*base, *material), [&] {
+        Ogre::MaterialPtr copy = privateMaterialCopy(*base, base->getName() + "_" + nextUniqueName());
+        applyRenderMaterial(material, nullptr, copy, nullptr);
+        return copy;
+    });
+    for (Ogre::SubEntity* part : binding.parts) {
+        part->setMaterial(shown);
+        setPartQueue(part, material);
+    }
 }
 
 void ObjectBase3d::awaitTextures(MaterialBinding& binding)
@@ -191,11 +247,13 @@ void ObjectBase3d::awaitTextures(MaterialBinding& binding)
             RenderMaterial* m = named.get();
             if (!m)
                 return;
+            // The picture the material names came: no change of the material, so parts that
+            // share what they show with others go on sharing it.
             ClassDefinitionBase& definition = *m->classDefinition();
             if (texture == m->diffuse())
-                onMaterialFieldChanged(definition.findField("diffuse"), m);
+                showMaterialField(definition.findField("diffuse"), m);
             if (texture == m->normalMap())
-                onMaterialFieldChanged(definition.findField("normalMap"), m);
+                showMaterialField(definition.findField("normalMap"), m);
         });
 }
 
@@ -229,8 +287,14 @@ void ObjectBase3d::applyRenderMaterial(RenderMaterial* m, Ogre::SubEntity* part,
 
 void ObjectBase3d::onMaterialFieldChanged(Field* field, EntityBase* entity)
 {
-    RenderEngine::requestFrame();
     auto* material = static_cast<RenderMaterial*>(entity);
+    takeOwnCopy(bindingFor(material));
+    showMaterialField(field, material);
+}
+
+void ObjectBase3d::showMaterialField(Field* field, RenderMaterial* material)
+{
+    RenderEngine::requestFrame();
     MaterialBinding& binding = bindingFor(material);
     const bool shading = field && (field->name == "isSelfLuminous" || field->name == "isTransparent");
     for (Ogre::SubEntity* part : binding.parts) {
@@ -310,8 +374,10 @@ ReflectionClone& ObjectBase3d::reflectionFor(Ogre::Entity* entity)
         writeLog("the engine has no reflection material; reflections show the model's own");
     for (size_t i = 0; i < r.clone->getNumSubEntities(); ++i) {
         Ogre::SubEntity* clonePart = r.clone->getSubEntity(i);
-        clonePart->setMaterial(base ? privateMaterialCopy(*base, "refl_mat_" + nextUniqueName())
-                                    : entity->getSubEntity(i)->getMaterial());
+        // Without the reflection material a copy of the part's own: what a reflection writes
+        // must not reach the part, nor other parts showing its material.
+        const Ogre::MaterialPtr source = base ? base : entity->getSubEntity(i)->getMaterial();
+        clonePart->setMaterial(privateMaterialCopy(*source, "refl_mat_" + nextUniqueName()));
         clonePart->setVisible(false);
         copyInnerUvScale(entity->getSubEntity(i), clonePart);
     }
@@ -323,6 +389,12 @@ void ObjectBase3d::copyInnerUvScale(Ogre::SubEntity* from, Ogre::SubEntity* to)
 {
     Ogre::Pass* source = firstPass(from->getMaterial());
     Ogre::Pass* target = firstPass(to->getMaterial());
+    // A part with a tiling of its own (a wall's quad) shares its material with others; the
+    // clone's material is the clone's alone.
+    if (from->hasCustomParameter(InnerUvScaleParameter)) {
+        setVertexConstant(target, "innerUvScale", from->getCustomParameter(InnerUvScaleParameter).ptr(), 2);
+        return;
+    }
     if (!source || !target || !source->hasVertexProgram() || !target->hasVertexProgram())
         return;
     const Ogre::GpuConstantDefinition* def =

@@ -17,22 +17,32 @@
 #include "render/materials/TextureDecodes.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/Door3dObject.h"
+#include "scene3d/building/BorderFrame.h"
+#include "scene3d/building/HouseBox.h"
 #include "scene3d/building/HousePlane.h"
 #include "scene3d/building/Wall3dObject.h"
+#include "scene3d/building/Window3dObject.h"
+#include "scene3d/building/WindowPiece.h"
 #include "scene3d/objects/Scene3dRegistration.h"
 #include "scene3d/scene/HomeScene3d.h"
 
+#include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>
 #include <OgreLight.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <QColor>
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -83,6 +93,14 @@ protected:
         for (ObjectBase3d* object : scene3d->objects()) {
             if (object->entity() == wall)
                 return dynamic_cast<Wall3dObject*>(object);
+        }
+        return nullptr;
+    }
+    template <class Object> Object* openingObject(HomeWall* wall)
+    {
+        for (Wall3dAttachement* child : wallObject(wall)->children()) {
+            if (auto* object = dynamic_cast<Object*>(child))
+                return object;
         }
         return nullptr;
     }
@@ -279,6 +297,115 @@ TEST_F(BuildingGlTest, APillarShowsThePictureItsMaterialNamesOnceItArrives)
     TextureDecodes::installed()->finish();
     EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(late.mid(6).toStdString(), "DocEmbed"));
     EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(picture.mid(6).toStdString(), "DocEmbed"));
+}
+
+// Two walls whose first faces look the same from the start (a picture of four quarters, as a
+// design read from a file names it) show one material on their quads, and a third whose face
+// is tinted shows its own; each tiles the picture a metre at a time along its own length, and
+// painting one face changes that face alone. Drawn in the G-buffer and, self-luminous,
+// forward; the pictures are kept in the artefact folder.
+TEST_F(BuildingGlTest, WallsOfOneLookShareTheirMaterialYetTileAndChangeEachOnItsOwn)
+{
+    const auto differs = [](const Ogre::ColourValue& a, const Ogre::ColourValue& b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    for (bool selfLuminous : {false, true}) {
+        SCOPED_TRACE(selfLuminous ? "self-luminous, drawn forward" : "drawn in the G-buffer");
+        const std::string name = selfLuminous ? "forward" : "deferred";
+        closeDocument();
+        newDocument();
+        const QString picture = "embed:" + EmbedFileManager::instance().addFile(quarteredPng(256, 256), "png");
+        const auto addFacedWall = [&](Vector2 from, Vector2 to, QColor tint) {
+            auto* wall = new HomeWall;
+            wall->setPosition1(from, true);
+            wall->setPosition2(to);
+            RenderMaterial* face = wall->getFace0Material();
+            const ClassDefinitionBase& fields = *face->classDefinition();
+            fields.findField("diffuse")->value<QString>(face) = picture;
+            fields.findField("isSelfLuminous")->value<bool>(face) = selfLuminous;
+            fields.findField("color")->value<QColor>(face) = tint;
+            document->addEntity(wall);
+            return wall;
+        };
+        HomeWall* shorter = addFacedWall({0, 0}, {2, 0}, Qt::white);
+        HomeWall* longer = addFacedWall({3, 0}, {7, 0}, Qt::white);
+        HomeWall* tinted = addFacedWall({7.5f, 0}, {8.5f, 0}, QColor(250, 250, 40));
+        TextureDecodes::installed()->finish();
+        ASSERT_EQ(wallObject(shorter)->fullFace0()->material(), wallObject(longer)->fullFace0()->material());
+        EXPECT_NE(wallObject(tinted)->fullFace0()->material(), wallObject(shorter)->fullFace0()->material());
+
+        ViewGlobals::setCameraPosition(Ogre::Vector3(4, -10, 1.5f));
+        ViewGlobals::setCameraDirection(Ogre::Vector3(0, 1, 0));
+        // A face's colour a distance along it from its start, a quarter metre above the floor.
+        const auto along = [this](const Ogre::Image& image, HomeWall* wall, float distance) {
+            return at(image, wall->getFacePointWorld(0, Vector2(distance, 0.25f)));
+        };
+        Ogre::Image shared = render();
+        shared.save(HOMEDESIGN_ARTEFACT_DIR "/building_walls_one_look_" + name + ".png");
+        for (HomeWall* wall : {shorter, longer}) {
+            EXPECT_LT(differs(along(shared, wall, 0.25f), along(shared, wall, 1.25f)), 0.08f)
+                << along(shared, wall, 0.25f) << " " << along(shared, wall, 1.25f);
+            EXPECT_GT(differs(along(shared, wall, 0.25f), along(shared, wall, 0.75f)), 0.3f)
+                << along(shared, wall, 0.25f) << " " << along(shared, wall, 0.75f);
+        }
+        EXPECT_LT(differs(along(shared, shorter, 0.75f), along(shared, longer, 0.75f)), 0.08f);
+        const Ogre::ColourValue white = along(shared, shorter, 0.25f);
+        const Ogre::ColourValue yellow = along(shared, tinted, 0.25f);
+        EXPECT_LT(yellow.b, 0.5f * white.b) << white << " " << yellow;
+        EXPECT_LT(differs(Ogre::ColourValue(yellow.r, yellow.g, 0), Ogre::ColourValue(white.r, white.g, 0)), 0.08f)
+            << white << " " << yellow;
+
+        editField(shorter->getFace0Material(), "color", QColor(40, 40, 40, 255));
+        EXPECT_NE(wallObject(shorter)->fullFace0()->material(), wallObject(longer)->fullFace0()->material());
+        Ogre::Image painted = render();
+        painted.save(HOMEDESIGN_ARTEFACT_DIR "/building_walls_one_painted_" + name + ".png");
+        for (float distance : {0.25f, 0.75f}) {
+            const Ogre::ColourValue was = along(shared, shorter, distance);
+            const Ogre::ColourValue dark = along(painted, shorter, distance);
+            EXPECT_LT(dark.r + dark.g + dark.b, 0.6f * (was.r + was.g + was.b)) << was << " " << dark;
+            EXPECT_LT(differs(along(painted, longer, distance), along(shared, longer, distance)), 0.03f)
+                << along(shared, longer, distance) << " " << along(painted, longer, distance);
+        }
+    }
+}
+
+// Two windows of one look show one material on each kind of part; a change of one window's
+// material reaches every part of that window bound to it and no part of the other window.
+TEST_F(BuildingGlTest, AChangeOfOneWindowsMaterialLeavesTheOtherWindowAsItWas)
+{
+    auto* first = addOpening<HomeWindow>(addWall({0, 0}, {4, 0}), 1.0f, 1.2f, 1.2f, 0.9f);
+    auto* second = addOpening<HomeWindow>(addWall({0, 3}, {4, 3}), 1.0f, 1.2f, 1.2f, 0.9f);
+    auto* firstObject = openingObject<Window3dObject>(first->wall());
+    auto* secondObject = openingObject<Window3dObject>(second->wall());
+    ASSERT_NE(firstObject, nullptr);
+    ASSERT_NE(secondObject, nullptr);
+    using Parts = std::vector<Ogre::Entity*>;
+    const struct {
+        const char* material;
+        std::function<Parts(Window3dObject*)> parts;
+    } cases[] = {
+        {"frame",
+         [](Window3dObject* w) { return Parts{w->outerFrame()->bottom->entity(), w->outerFrame()->top->entity()}; }},
+        {"piece_frame",
+         [](Window3dObject* w) { return Parts{w->sashA()->frame->left->entity(), w->sashB()->frame->right->entity()}; }},
+        {"glass", [](Window3dObject* w) { return Parts{w->sashA()->glass[0], w->sashB()->glass.back()}; }},
+        {"float_face_top", [](Window3dObject* w) { return Parts{w->bayFrame()->top->entity()}; }},
+    };
+    const auto colour = [](Ogre::Entity* part) {
+        return vertexFloats(part->getSubEntity(0)->getMaterial(), "materialColour", 4);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        const Parts changed = c.parts(firstObject);
+        const Parts kept = c.parts(secondObject);
+        ASSERT_EQ(changed.front()->getSubEntity(0)->getMaterial(), kept.front()->getSubEntity(0)->getMaterial());
+        const std::vector<float> was = colour(kept.front());
+        editField(first->findMaterial(c.material), "color", QColor(255, 0, 0, 255));
+        for (Ogre::Entity* part : changed)
+            EXPECT_EQ(colour(part), (std::vector<float>{1, 0, 0, 1}));
+        for (Ogre::Entity* part : kept)
+            EXPECT_EQ(colour(part), was);
+    }
 }
 
 // The program's New: the document ends with everything in it while the 3D view has shown

@@ -5,6 +5,7 @@
 #include "document/environment/HomeEnvCube.h"
 #include "document/materials/EnvReflectMaterial.h"
 #include "document/storage/EmbedFile.h"
+#include "render/materials/InnerUvScale.h"
 #include "render/materials/TextureDecodes.h"
 #include "scene3d/building/HouseBox.h"
 #include "scene3d/building/HousePlane.h"
@@ -49,13 +50,16 @@ protected:
 
 TEST_F(MaterialBindingGlTest, APlanesInnerUvScaleIsItsSizeOverItsTile)
 {
+    const auto innerUvScale = [](HousePlane* plane) {
+        return plane->entity()->getSubEntity(0)->getCustomParameter(InnerUvScaleParameter).xy();
+    };
     auto* plane = new HousePlane(4, 3, "white_wall_deferr", 1.0f, nullptr);
-    EXPECT_EQ(vertexFloats(plane->material(), "innerUvScale", 2), (std::vector<float>{4, 3}));
+    EXPECT_EQ(innerUvScale(plane), Ogre::Vector2(4, 3));
     plane->destroy();
     auto* fine = new HousePlane(4, 3, "white_wall_deferr", 0.5f, nullptr);
-    EXPECT_EQ(vertexFloats(fine->material(), "innerUvScale", 2), (std::vector<float>{8, 6}));
+    EXPECT_EQ(innerUvScale(fine), Ogre::Vector2(8, 6));
     fine->placeAlong(1, 1, 1, 1);
-    EXPECT_EQ(vertexFloats(fine->material(), "innerUvScale", 2), (std::vector<float>{0, 6}));
+    EXPECT_EQ(innerUvScale(fine), Ogre::Vector2(0, 6));
     fine->destroy();
 }
 
@@ -205,6 +209,41 @@ TEST_F(MaterialBindingGlTest, EachEntityOfAReflectiveMaterialGetsOneCloneAndRemo
     m->setEnvReflectMaterial(nullptr);
     EXPECT_TRUE(object->reflections().empty());
     EXPECT_FALSE(scene->hasEntity(cloneName));
+}
+
+// Planes of one look show one material but each its own tiling: so does the reflection of each,
+// as the plane's size changes too.
+TEST_F(MaterialBindingGlTest, TheReflectionOfAPlaneSharingItsMaterialTilesAsThePlane)
+{
+    RenderMaterial* m = newMaterial();
+    auto* pillar = new HomePillar;
+    doomed.insert(doomed.begin(), pillar);
+    auto* object = new MaterialObject(pillar);
+    std::vector<HousePlane*> planes;
+    for (float width : {2.0f, 5.0f}) {
+        auto* plane = new HousePlane(width, 3, "white_wall_deferr", 1.0f, object);
+        object->children.push_back(plane);
+        object->bindSharedMaterial(plane->entity()->getSubEntity(0), m);
+        planes.push_back(plane);
+    }
+    object->applyAllMaterials();
+    ASSERT_EQ(planes[0]->material(), planes[1]->material());
+
+    auto* reflect = new EnvReflectMaterial;
+    reflect->setRefCube("no cube");
+    m->setEnvReflectMaterial(reflect);
+    const auto reflectionTiling = [object](HousePlane* plane) {
+        for (const ReflectionClone& r : object->reflections()) {
+            if (r.source == plane->entity())
+                return vertexFloats(r.clone->getSubEntity(0)->getMaterial(), "innerUvScale", 2);
+        }
+        return std::vector<float>{};
+    };
+    EXPECT_EQ(reflectionTiling(planes[0]), (std::vector<float>{2, 3}));
+    EXPECT_EQ(reflectionTiling(planes[1]), (std::vector<float>{5, 3}));
+    planes[1]->setSize(4, 3);
+    object->refreshReflectionUvScales();
+    EXPECT_EQ(reflectionTiling(planes[1]), (std::vector<float>{4, 3}));
 }
 
 TEST_F(MaterialBindingGlTest, ALiveCubeGivesItsMapAndBoxToTheReflection)
