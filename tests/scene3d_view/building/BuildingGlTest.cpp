@@ -341,7 +341,8 @@ TEST_F(BuildingGlTest, WallsOfOneLookShareTheirMaterialYetTileAndChangeEachOnIts
             return at(image, wall->getFacePointWorld(0, Vector2(distance, 0.25f)));
         };
         Ogre::Image shared = render();
-        shared.save(HOMEDESIGN_ARTEFACT_DIR "/building_walls_one_look_" + name + ".png");
+        const QString artefact = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/building_walls_one_") + name.c_str();
+        EXPECT_TRUE(savePicture(shared, artefact + "_look.png"));
         for (HomeWall* wall : {shorter, longer}) {
             EXPECT_LT(differs(along(shared, wall, 0.25f), along(shared, wall, 1.25f)), 0.08f)
                 << along(shared, wall, 0.25f) << " " << along(shared, wall, 1.25f);
@@ -358,7 +359,7 @@ TEST_F(BuildingGlTest, WallsOfOneLookShareTheirMaterialYetTileAndChangeEachOnIts
         editField(shorter->getFace0Material(), "color", QColor(40, 40, 40, 255));
         EXPECT_NE(wallObject(shorter)->fullFace0()->material(), wallObject(longer)->fullFace0()->material());
         Ogre::Image painted = render();
-        painted.save(HOMEDESIGN_ARTEFACT_DIR "/building_walls_one_painted_" + name + ".png");
+        EXPECT_TRUE(savePicture(painted, artefact + "_painted.png"));
         for (float distance : {0.25f, 0.75f}) {
             const Ogre::ColourValue was = along(shared, shorter, distance);
             const Ogre::ColourValue dark = along(painted, shorter, distance);
