@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -20,7 +21,9 @@ namespace {
 // OGRE_FREE): the stream is told to leave the buffer, which is freed as it was taken.
 QByteArray takeEncoded(const Ogre::DataStreamPtr& encoded)
 {
-    auto* memory = static_cast<Ogre::MemoryDataStream*>(encoded.get());
+    auto* memory = dynamic_cast<Ogre::MemoryDataStream*>(encoded.get());
+    if (!memory)
+        throw std::runtime_error("the encoder gave no picture in memory");
     const QByteArray bytes(reinterpret_cast<const char*>(memory->getPtr()), int(memory->size()));
     memory->setFreeOnClose(false);
     std::free(memory->getPtr());

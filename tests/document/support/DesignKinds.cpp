@@ -330,12 +330,11 @@ Design pillarsFrom(std::size_t firstId, std::size_t count)
     });
 }
 
-// An entity kind written one element a place, nothing when bare.
 // The reflection cubes of a design that hold a captured cube map of 8 MB, however many it holds.
 constexpr std::size_t kCubesWithMaps = 16;
 
-// Bare, the design holds `bareCount` of them: what a design of any number holds once, such as the
-// reflection cubes that hold a captured map.
+// An entity kind written one element a place. Bare, the design holds `bareCount` of them: what
+// a design of any number holds once, such as the reflection cubes that hold a captured map.
 Kind entityKind(const char* name, const Grid& grid, std::function<QByteArray(std::size_t saveId, const Grid&, std::size_t i)> element,
                 std::size_t bareCount = 0)
 {
