@@ -65,19 +65,32 @@ double peakMiB()
 
 // How long the event loop was kept from running, the GUI thread working or waiting for the
 // renderer's threads: a short timer's late arrivals, the longest and all those past a tick.
+// Between two arrivals the GUI thread ran one step (an event, a timer, a tick, or a call of the
+// probe's own): the step that took the most of the thread's processor time is kept with its
+// wall time, as a loaded machine stretches the wall time of every step alike.
 struct Stall {
     QTimer timer;
     QElapsedTimer clock;
+    double cpuAtLast = threadSeconds();
     qint64 longestMs = 0;
     qint64 blockedMs = 0;
+    double longestStepCpu = 0;
+    double longestStepWall = 0;
     Stall()
     {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 late = clock.restart() - 5;
+            const qint64 elapsed = clock.restart();
+            const qint64 late = elapsed - 5;
             longestMs = std::max(longestMs, late);
             if (late > 16)
                 blockedMs += late;
+            const double cpu = threadSeconds();
+            if (cpu - cpuAtLast > longestStepCpu) {
+                longestStepCpu = cpu - cpuAtLast;
+                longestStepWall = elapsed / 1000.0;
+            }
+            cpuAtLast = cpu;
         });
         clock.start();
         timer.start();
@@ -253,14 +266,19 @@ int main(int argc, char** argv)
         delete window;
         RenderEngine::instance()->shutdown();
     });
+    // The close is a step of its own, after which no timer arrives.
+    const bool closeLongest = close.cpu > stall.longestStepCpu;
+    const double longestStepCpu = closeLongest ? close.cpu : stall.longestStepCpu;
+    const double longestStepWall = closeLongest ? close.wall : stall.longestStepWall;
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
-                "redraw %.2fs wall | longest stall %.2fs | "
+                "redraw %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall | "
                 "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
-                settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, close.cpu, close.wall,
+                settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, longestStepCpu,
+                longestStepWall, close.cpu, close.wall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
                 planShown.wall, planRepaint.cpu, planRepaint.wall,
                 message.isEmpty() ? "none" : message.toUtf8().constData());

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Runs DesignProbe on every design named (files or folders of .homx files), one at a time, and
+prints a line per design: the GUI thread's longest step (processor and wall time), the open, the
+first frame, the redraw, the plan's repaint, the close, the peak memory and any refusal.
+
+usage: probe_designs.py [--probe build/bin/DesignProbe] [--timeout 300] DESIGN_OR_FOLDER...
+Runs each probe under its own xvfb-run with Mesa's software renderer, as the tests do. A design
+whose probe passes the time limit or fails is reported as such; the others go on."""
+import argparse, os, re, subprocess, sys, time
+
+FIELDS = [
+    ("open", r"open ([\d.]+)s cpu"),
+    ("first", r"first frame ([\d.]+)s cpu"),
+    ("built", r"built ([\d.]+)s cpu"),
+    ("redraw", r"redraw ([\d.]+)s wall"),
+    ("stall", r"longest stall ([\d.]+)s"),
+    ("step", r"longest step ([\d.]+)s cpu"),
+    ("stepwall", r"longest step [\d.]+s cpu ([\d.]+)s wall"),
+    ("close", r"close ([\d.]+)s cpu"),
+    ("peak", r"peak (\d+) MiB"),
+    ("repaint", r"plan repaint ([\d.]+)s cpu"),
+]
+
+
+def designs(paths):
+    for path in paths:
+        if os.path.isdir(path):
+            for name in sorted(os.listdir(path)):
+                if name.endswith(".homx"):
+                    yield os.path.join(path, name)
+        else:
+            yield path
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", default=os.path.join(os.path.dirname(__file__), "../../build/bin/DesignProbe"))
+    parser.add_argument("--timeout", type=int, default=300)
+    parser.add_argument("paths", nargs="+")
+    args = parser.parse_args()
+    probe = os.path.abspath(args.probe)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
+        "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "peakMiB", "repnt", "stall", "message"))
+    for design in designs(args.paths):
+        name = os.path.splitext(os.path.basename(design))[0]
+        start = time.time()
+        try:
+            run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", probe, os.path.abspath(design)],
+                                 cwd=os.path.dirname(probe), env=env, capture_output=True, text=True,
+                                 timeout=args.timeout)
+        except subprocess.TimeoutExpired:
+            print("%-34s no answer in %d s" % (name, args.timeout), flush=True)
+            subprocess.run(["pkill", "-f", "DesignProbe " + os.path.abspath(design)])
+            continue
+        line = next((l for l in run.stdout.splitlines() if l.startswith("open ")), None)
+        if line is None:
+            tail = (run.stderr.strip().splitlines() or ["?"])[-1]
+            print("%-34s failed (%d) after %.0f s: %s" % (name, run.returncode, time.time() - start, tail), flush=True)
+            continue
+        got = {}
+        for key, pattern in FIELDS:
+            m = re.search(pattern, line)
+            got[key] = m.group(1) if m else "-"
+        message = line.split("message: ", 1)[-1]
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
+            name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
+            got["peak"], got["repaint"], got["stall"], message), flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
