@@ -73,4 +73,5 @@ void QEnvEditWidget::shutDownTool()
 {
     m_direction->showGizmo(false);
     ViewGlobals::cameraChanged.disconnect(this, &QEnvEditWidget::placeDirectionGizmo);
+    Q_EMIT directionToolEnded();
 }

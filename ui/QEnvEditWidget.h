@@ -33,6 +33,11 @@ public:
 public Q_SLOTS:
     void onRotateDirClick();
 
+Q_SIGNALS:
+    // The direction tool left its slot, whatever took it out: its own button, Escape, another
+    // tool or mode.
+    void directionToolEnded();
+
 private:
     // Runs whenever the tool leaves its slot, whatever took it out.
     void shutDownTool();

@@ -457,8 +457,12 @@ void q3dopwidget::onCreateEnvCube()
 
 void q3dopwidget::onEnvClick()
 {
-    if (!m_envWidget)
+    if (!m_envWidget) {
         m_envWidget = new QEnvEditWidget(nullptr);
+        // The sun's direction tool takes the view from the modes as the other tools do, and
+        // gives it back to selection as it ends.
+        connect(m_envWidget, &QEnvEditWidget::directionToolEnded, this, [this] { resumeSelectModeLater(); });
+    }
     if (IEditorApp* editorApp = IEditorApp::service())
         editorApp->show3DOperationPanel(m_envWidget);
     m_envWidget->showEnvProperties();

@@ -2,6 +2,7 @@
 
 #include "foundation/CommandManager.h"
 #include "foundation/EntityInterfaces.h"
+#include "foundation/HomeEntityBase.h"
 #include "foundation/Rotate3DCommand.h"
 #include "render/materials/EntityColour.h"
 #include "render/meshes/TubeMeshGenerator.h"
@@ -36,6 +37,13 @@ NativeMeshObject* buildRing(int axis)
     return ring;
 }
 } // namespace
+
+Rotate3DViewHandler::Rotate3DViewHandler()
+{
+    m_binding.setRebind([this](SignalSaferGroup& group, HomeEntityBase* entity) {
+        group.connect(entity->geometryChanged, this, &Rotate3DViewHandler::onTargetMoved, entity);
+    });
+}
 
 Rotate3DViewHandler::~Rotate3DViewHandler()
 {
@@ -95,6 +103,7 @@ void Rotate3DViewHandler::setTarget(IRotatable3DEntity* rotatable, DestroySender
     abandonDrag();
     m_rotatable = rotatable;
     m_commandTarget.assign(commandTarget);
+    m_binding.setTarget(rotatable ? dynamic_cast<HomeEntityBase*>(commandTarget) : nullptr);
     if (!rotatable)
         return;
     if (m_root)
@@ -112,8 +121,18 @@ void Rotate3DViewHandler::clearTarget()
     abandonDrag();
     m_rotatable = nullptr;
     m_commandTarget.assign(nullptr);
+    m_binding.setTarget(nullptr);
     if (m_root)
         m_root->setVisible(false, true);
+}
+
+void Rotate3DViewHandler::onTargetMoved(HomeEntityBase*)
+{
+    IRotatable3DEntity* rotatable = liveRotatable();
+    if (!rotatable || !m_root)
+        return;
+    setNodePosition(m_root, rotatable->position3d());
+    onCameraMoved();
 }
 
 void Rotate3DViewHandler::onCameraMoved()

@@ -3,12 +3,14 @@
 #include "foundation/DestroySender.h"
 #include "foundation/VectorFieldValues.h"
 #include "foundation/WeakRef.h"
+#include "scene3d/materials/TargetBinding.h"
 #include "scene3d/tools/WithButton3DViewHandler.h"
 
 #include <OgreQuaternion.h>
 #include <OgreRay.h>
 #include <OgreVector.h>
 
+class HomeEntityBase;
 class IRotatable3DEntity;
 class NativeMeshObject;
 
@@ -23,7 +25,7 @@ class Rotate3DViewHandler : public WithButton3DViewHandler
 public:
     static constexpr int NoRing = 3;
 
-    Rotate3DViewHandler() = default;
+    Rotate3DViewHandler();
     ~Rotate3DViewHandler() override;
 
     bool mousePressed(View3DMouseEvent* event, IView3D* view) override;
@@ -49,6 +51,9 @@ public:
 
 private:
     IRotatable3DEntity* liveRotatable() const;
+    // The rings stand where the target stands, whatever moved it (an undo of a move among
+    // others).
+    void onTargetMoved(HomeEntityBase*);
     void abandonDrag();
     void resetRingColours();
 
@@ -56,6 +61,8 @@ private:
     NativeMeshObject* m_rings[3] = {};
     IRotatable3DEntity* m_rotatable = nullptr;
     WeakRef<DestroySender> m_commandTarget;
+    // The target when it is an entity of the design.
+    TargetBinding<HomeEntityBase> m_binding;
     int m_axisMask = 7;
     int m_pickedRing = NoRing;
     Ogre::Quaternion m_startOrientation;

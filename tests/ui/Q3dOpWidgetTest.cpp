@@ -13,6 +13,7 @@
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/walls/HomeWall.h"
 #include "foundation/Files.h"
+#include "foundation/Move3DCommand.h"
 #include "document/wiring/HomeAtWallObject.h"
 #include "document/wiring/HomePowerLine.h"
 #include "scene3d/scene/NativeMeshObject.h"
@@ -29,6 +30,7 @@
 #include "scene3d/tools/WallPlaceObjectViewHandler.h"
 #include "ui/Q3dObjectOpFrame.h"
 #include "ui/QEnvEditWidget.h"
+#include "ui_QEnvEditWidget.h"
 #include "ui/QLayerManager.h"
 #include "widgets/StripScroller.h"
 #include "ui/QSettingWidget.h"
@@ -45,6 +47,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -296,6 +299,29 @@ TEST_F(Q3dOpWidgetTest, ClickingTheModeThatIsOnKeepsItItsToolAndTheSelection)
     }
 }
 
+// In rotate mode the rings stand where their object stands, whatever moved it: after a move
+// and its undo they stayed where the moved object had been.
+TEST_F(Q3dOpWidgetTest, TheRotateRingsFollowTheirObjectAsUndoAndRedoMoveIt)
+{
+    auto* furniture = new HomeObject;
+    furniture->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+    BoxObject* box = showAt(furniture, Vector3(0, 0, 0));
+    // A move of 2 m as the move tool records it.
+    furniture->setPosition3d(Vector3(2, 0, 0));
+    commands.push(new Move3DCommand(furniture, Vector3(0, 0, 0)));
+    setMode(form()._btnRotate);
+    select(box);
+    auto* rotate = toolbar->operateTool<Rotate3DViewHandler>();
+    ASSERT_EQ(slot(1), rotate);
+    ASSERT_EQ(rotate->gizmoRoot()->getPosition(), Vector3(2, 0, 0));
+
+    commands.undo();
+    EXPECT_EQ(rotate->gizmoRoot()->getPosition(), Vector3(0, 0, 0)) << "the rings stayed where the object was";
+    commands.redo();
+    EXPECT_EQ(rotate->gizmoRoot()->getPosition(), Vector3(2, 0, 0));
+    EXPECT_EQ(slot(1), rotate);
+}
+
 TEST_F(Q3dOpWidgetTest, EscapeClearsTheSelectionInSelectMoveAndScaleButEndsRotateModeOnTheNextTick)
 {
     BoxObject* box = showAt(new HomeEnvCube, Vector3(0, 0, 0));
@@ -352,6 +378,60 @@ TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
     EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
     EXPECT_EQ(slot(1), nullptr);
     EXPECT_EQ(slot(2), toolbar->selectHandler());
+}
+
+// Each tool that takes the view from the operate modes gives it back as it ends, by its own
+// button or by Escape: one mode is on and a click in the view selects. The sun's direction
+// tool used to end with no mode on, and clicks selected nothing until 选取对象.
+TEST_F(Q3dOpWidgetTest, AfterEveryToolEndsOneModeIsOnAndAViewClickSelects)
+{
+    BoxObject* box = addBox(0);
+    const Ogre::Vector2 onBox = pixelOf(Vector3(0, 0, 0.5f));
+    QToolButton* sunButton = nullptr;
+    const auto sun = [&] {
+        form()._btnEnv->click();
+        sunButton = toolbar->envWidget()->form()->_btnRotateDirLight;
+        sunButton->click();
+    };
+    const struct {
+        const char* tool;
+        std::function<void()> start;
+        // The tool's own button, clicked again.
+        std::function<QToolButton*()> button;
+    } tools[] = {
+        {"装饰线", [&] { form()._btnDecorateLine->click(); }, [&] { return form()._btnDecorateLine; }},
+        {"石膏线", [&] { choose(toolbar->decorateLineMenu(), "石膏线"); }, [&] { return form()._btnDecorateLine; }},
+        {"踢脚线", [&] { choose(toolbar->decorateLineMenu(), "踢脚线"); }, [&] { return form()._btnDecorateLine; }},
+        {"电路", [&] { form()._btnPower->click(); }, [&] { return form()._btnPower; }},
+        {"强电布线", [&] { choose(toolbar->powerMenu(), "强电布线"); }, [&] { return form()._btnPower; }},
+        {"配电箱", [&] { choose(toolbar->powerMenu(), "配电箱"); }, [&] { return form()._btnPower; }},
+        {"电路面板", [&] { choose(toolbar->powerMenu(), "电路面板"); }, [&] { return form()._btnPower; }},
+        {"选取布线", [&] { choose(toolbar->powerMenu(), "选取布线"); }, [&] { return form()._btnPower; }},
+        {"照射方向", sun, [&] { return sunButton; }},
+    };
+    for (const auto& tool : tools) {
+        for (const bool byEscape : {false, true}) {
+            SCOPED_TRACE(std::string(tool.tool) + (byEscape ? ", ended by Escape" : ", ended by its button"));
+            tool.start();
+            nextTick();
+            ASSERT_NE(slot(1), nullptr) << "the tool is not on";
+            if (byEscape)
+                pressKey(EscapeKey);
+            else
+                tool.button()->click();
+            nextTick();
+            nextTick();
+            EXPECT_EQ(slot(1), nullptr) << "the tool did not end";
+            EXPECT_EQ(checkedModeButtons().size(), 1u);
+            EXPECT_NE(toolbar->operateMode(), 0);
+            editor.select(nullptr, nullptr, nullptr);
+            View3DMouseEvent click = mouse(int(onBox.x), int(onBox.y), View3DLeftButton);
+            service.mousePressed(&click);
+            View3DMouseEvent release = mouse(int(onBox.x), int(onBox.y), View3DLeftButton);
+            service.mouseReleased(&release);
+            EXPECT_EQ(editor.selected(), box) << "a click in the view selected nothing";
+        }
+    }
 }
 
 TEST_F(Q3dOpWidgetTest, AMouldingFromTheMenuEndsMoveModeAndTheNextModeEndsTheMoulding)
