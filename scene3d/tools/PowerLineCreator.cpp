@@ -14,6 +14,7 @@
 #include "scene3d/building/Area3dObject.h"
 #include "scene3d/building/Wall3dObject.h"
 #include "scene3d/scene/HomeScene3d.h"
+#include "scene3d/tools/LabelFit.h"
 
 #include <OgreSceneNode.h>
 #include <Overlay/OgreOverlay.h>
@@ -166,15 +167,14 @@ std::string PowerLineCreator::tipText(float height, bool aligned)
     return text;
 }
 
-void PowerLineCreator::showTip(View3DMouseEvent* event, const std::string& text, bool aligned)
+void PowerLineCreator::showTip(View3DMouseEvent* event, const std::string& text)
 {
     if (!m_tip)
         return;
-    auto* container = static_cast<Ogre::OverlayContainer*>(m_tip);
-    container->getChild(m_tip->getName() + "/LabelCaption")->setCaption(Ogre::UTFString(text));
     m_tip->setMetricsMode(Ogre::GMM_PIXELS);
     m_tip->setPosition(event->x + 5, event->y - 37);
-    m_tip->setDimensions(aligned ? 250 : 90, 24);
+    m_tip->setHeight(24);
+    fitLabelToCaption(m_tip, Ogre::UTFString(text));
     m_tip->show();
 }
 
@@ -201,7 +201,7 @@ bool PowerLineCreator::mouseMoved(View3DMouseEvent* event, IView3D* view)
     bool aligned = false;
     if (HomeLinePoint* point = floatingPoint())
         aligned = placePoint(point, hit, !(event->modifiers & View3DCtrl));
-    showTip(event, tipText(hit.point.z, aligned), aligned);
+    showTip(event, tipText(hit.point.z, aligned));
     return true;
 }
 

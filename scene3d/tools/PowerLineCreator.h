@@ -56,7 +56,7 @@ public:
 
 private:
     bool pickSurface(View3DMouseEvent* event, IView3D* view, SurfaceHit& hit) const;
-    void showTip(View3DMouseEvent* event, const std::string& text, bool aligned);
+    void showTip(View3DMouseEvent* event, const std::string& text);
     void hideTip();
     void finishLine();
 

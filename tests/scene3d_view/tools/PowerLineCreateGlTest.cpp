@@ -17,7 +17,16 @@
 #include "scene3d/scene/HomeScene3d.h"
 #include "scene3d/tools/PowerLineCreator.h"
 
+#include "scene3d_view/GizmoPictures.h"
+
+#include "render/engine/PictureFile.h"
+
 #include <Overlay/OgreOverlayContainer.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <climits>
 
 
 namespace {
@@ -68,6 +77,39 @@ protected:
         auto* tip = static_cast<Ogre::OverlayContainer*>(creator.heightTip());
         return tip->getChild(tip->getName() + "/LabelCaption")->getCaption().asUTF8();
     }
+    // The tip as the frame shows it: its dark box holds the light text with a margin of a few
+    // pixels either side. A box of fixed width ran about 100 pixels past the height alone and
+    // left the text of the hint hanging out of its left end.
+    void expectTheBoxFitsItsText(const char* shot)
+    {
+        Ogre::Image frame = grabFrame();
+        QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
+        EXPECT_TRUE(savePicture(frame, QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/power_line_tip_") + shot + ".png"));
+        const Ogre::OverlayElement* box = creator.heightTip();
+        const int left = int(box->getLeft()), right = int(box->getLeft() + box->getWidth()) - 1;
+        const int top = int(box->getTop()), bottom = int(box->getTop() + box->getHeight()) - 1;
+        ASSERT_GE(left - 40, 0);
+        ASSERT_LT(right + 40, int(frame.getWidth()));
+        int textLeft = INT_MAX, textRight = -1, boxLeft = INT_MAX, boxRight = -1;
+        for (int y = top + 2; y <= bottom - 2; ++y) {
+            for (int x = left - 40; x <= right + 40; ++x) {
+                const Ogre::ColourValue c = frame.getColourAt(size_t(x), size_t(y), 0);
+                if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) {
+                    textLeft = std::min(textLeft, x);
+                    textRight = std::max(textRight, x);
+                } else if (c.r < 0.35f && c.g < 0.35f && c.b < 0.35f) {
+                    boxLeft = std::min(boxLeft, x);
+                    boxRight = std::max(boxRight, x);
+                }
+            }
+        }
+        ASSERT_GE(textRight, 0) << "no text in the tip";
+        EXPECT_GE(textLeft, boxLeft + 2) << "the text starts outside its box";
+        EXPECT_LE(textRight, boxRight - 2) << "the text ends outside its box";
+        EXPECT_LE(textLeft - boxLeft, 16) << "room left of the text";
+        EXPECT_LE(boxRight - textRight, 16) << "room right of the text";
+    }
+
     std::unique_ptr<PowerLineCreator> tool = std::make_unique<PowerLineCreator>();
     PowerLineCreator& creator = *tool;
 };
@@ -91,7 +133,7 @@ TEST_F(PowerLineCreateGlTest, PointsOnAWallSnapLevelOrPlumbUnlessCtrlIsHeld)
         View3DMouseEvent move = at({2, -0.1f, 1.05f}, 0, c.modifiers);
         creator.mouseMoved(&move, &view);
         EXPECT_TRUE(creator.heightTip()->isVisible());
-        EXPECT_EQ(creator.heightTip()->getWidth(), c.hint ? 250 : 90);
+        ASSERT_NO_FATAL_FAILURE(expectTheBoxFitsItsText(c.hint ? "with_hint" : "height_alone"));
         const std::string hint = " 按住Ctrl可禁用水平垂直对齐";
         const std::string caption = tipCaption();
         EXPECT_EQ(caption.rfind("高度10", 0), 0u) << caption;
