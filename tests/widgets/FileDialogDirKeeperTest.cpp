@@ -2,7 +2,11 @@
 #include "support/FakeHome.h"
 #include "widgets/FileDialogDirKeeper.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 TEST(FileDialogDirKeeper, RemembersTheFolderTheDialogShowedUnderItsKey)
@@ -86,4 +90,37 @@ TEST(FileDialogDirKeeper, FolderWithChineseNameRoundTripsAsUtf8)
         dialog.setDirectory(folder);
     }
     EXPECT_EQ(readFileBytes(app.path("/appState/expcadselect.fdd")), folder.toUtf8());
+}
+
+// At the size a dialog opened at, its list of files showed the name, the size and part of the
+// type: the date, and on a narrow screen the size too, were cut off at its right edge. It
+// opens as wide as its columns need, a file of the folder in the list.
+TEST(FileDialogDirKeeper, TheDialogOpensWideEnoughForEveryColumnOfItsFileList)
+{
+    TempAppDir app;
+    QDir(app.dir.path()).mkpath(QStringLiteral("designs"));
+    writeFileBytes("x", app.path("/designs/一个相当长的设计文件名字.homx"));
+    writeFileBytes(app.path("/designs").toUtf8(), app.path("/appState/homedocselect.fdd"));
+    QFileDialog dialog;
+    dialog.setNameFilter(QStringLiteral("家装设计文件 (*.homx)"));
+    FileDialogDirKeeper keeper(&dialog, "homedocselect");
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible()) << "the dialog shows its details list";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 1; }, 60000));
+    QApplication::processEvents();
+    const QHeaderView* header = list->header();
+    ASSERT_EQ(header->count(), 4);
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        EXPECT_FALSE(header->isSectionHidden(column));
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), list->viewport()->width())
+            << "cut at the list's right edge";
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "narrower than its title";
+        const QModelIndex file = list->model()->index(0, column, list->rootIndex());
+        EXPECT_GE(header->sectionSize(column), list->sizeHintForIndex(file).width()) << "narrower than what it shows";
+    }
+    QDir().mkpath(HOMEDESIGN_ARTEFACT_DIR);
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/file_dialog.png")));
 }
