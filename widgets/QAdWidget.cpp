@@ -5,11 +5,15 @@
 #include "widgets/OpenWithShell.h"
 #include "widgets/QClickBinder.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,5 +71,32 @@ void QAdWidget::onImageReply(const QByteArray& bytes)
     resize(image.size());
     m_button->resize(image.size());
     m_button->setIconSize(image.size());
+    placeInCorner();
     show();
+    placeInCorner();
+}
+
+void QAdWidget::placeInCorner()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect framed = frameGeometry();
+    const QSize outside = framed.size();
+    // A window's position is its frame's.
+    move(std::max(area.left(), area.right() + 1 - outside.width()),
+         std::max(area.top(), area.bottom() + 1 - outside.height()));
+}
+
+bool QAdWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if (!m_placedFramed && (type == QEvent::Move || type == QEvent::Resize) && isVisible()
+        && frameGeometry() != geometry()) {
+        m_placedFramed = true;
+        placeInCorner();
+    }
+    return handled;
 }

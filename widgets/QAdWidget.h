@@ -30,6 +30,16 @@ public:
     QToolButton* button() const { return m_button; }
     QString adUrl;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // In the lower right corner of the primary display's available area, whole with the frame
+    // a window manager gave it so far. A window manager's own choice may put it at the top of
+    // the screen, over the main window's title strip and its window buttons.
+    void placeInCorner();
+
     QToolButton* m_button;
+    // Placed again once, when the window manager's frame is first known.
+    bool m_placedFramed = false;
 };
