@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +41,16 @@ QHelpWidget::QHelpWidget(QWidget* parent)
     m_textEdit->setReadOnly(true);
     QClickBinder::bind(m_btnNextDoc, [this] { showNextPage(); });
     QClickBinder::bind(m_btnPrevDoc, [this] { showPreviousPage(); });
+    QClickBinder::bind(m_btnClose, [this] { close(); });
+}
+
+void QHelpWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QHelpWidget::~QHelpWidget() = default;
@@ -65,6 +76,9 @@ void QHelpWidget::buildForm()
     row->addWidget(m_btnNextDoc);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addWidget(m_lbVerInfo);
+    m_btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    m_btnClose->setObjectName(QStringLiteral("_btnClose"));
+    row->addWidget(m_btnClose);
     column->addLayout(row);
     m_textEdit = new QTextBrowser(this);
     m_textEdit->setObjectName(QStringLiteral("textEdit"));

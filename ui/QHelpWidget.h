@@ -26,7 +26,8 @@ float helpPageOrder(const QString& fileName);
 // The help pages of the program's "help" folder, one at a time, in the order of the numbers
 // their file names start with. The folder's PNG images are resources of the viewer's
 // document, so a page finds them by bare file name. Building the viewer brings the folder's
-// page index up to date.
+// page index up to date. Its close button and Escape close it: without a window manager no
+// frame offers a way.
 class QHelpWidget : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +48,11 @@ public:
     QTextBrowser* textEdit() const { return m_textEdit; }
     QPushButton* previousButton() const { return m_btnPrevDoc; }
     QPushButton* nextButton() const { return m_btnNextDoc; }
+    QPushButton* closeButton() const { return m_btnClose; }
     QLabel* versionLabel() const { return m_lbVerInfo; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildForm();
@@ -57,6 +62,7 @@ private:
 
     QPushButton* m_btnPrevDoc = nullptr;
     QPushButton* m_btnNextDoc = nullptr;
+    QPushButton* m_btnClose = nullptr;
     QLabel* m_lbVerInfo = nullptr;
     QTextBrowser* m_textEdit = nullptr;
     QTextDocument* m_document = nullptr;

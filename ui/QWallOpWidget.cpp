@@ -358,7 +358,16 @@ void QWallOpWidget::onHelpClick()
     EventBoundary::run("help", [&] {
         if (!m_helpWidget)
             m_helpWidget = std::make_unique<QHelpWidget>();
-        showOverWindow(m_helpWidget.get(), window());
+        // A window of the window it helps with, kept above it by a window manager (X marks only
+        // tool windows and dialogs transient for their window). No minimise button: a window
+        // manager minimises a transient window with the window it stands on.
+        QWidget* host = window();
+        if (m_helpWidget->parentWidget() != host) {
+            m_helpWidget->hide();
+            m_helpWidget->setParent(host, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                              | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        }
+        showOverWindow(m_helpWidget.get(), host);
     });
 }
 
