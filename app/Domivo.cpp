@@ -150,9 +150,6 @@ Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
     connect(m_form->_btn3d, SIGNAL(clicked()), this, SLOT(on3dClick()));
     connect(m_form->_btn2d, SIGNAL(clicked()), this, SLOT(on2dClick()));
     connect(m_form->_btn2d3d, SIGNAL(clicked()), this, SLOT(on2d3dClick()));
-    // The mode follows the window: the 3D window of 2D+3D, closed through its window manager,
-    // puts the main window back in the 2D mode, from which 2D+3D can be chosen again.
-    connect(m_frame3d, &Q3DOperateFrame::detachedWindowClosed, this, &Domivo::on2dClick);
 
     RenderSetting::instance()->load();
 
@@ -231,6 +228,7 @@ void Domivo::on2dClick()
         m_placeBesideFramed = false;
         if (m_frame3d)
             m_frame3d->hide();
+        closeDetachedWindow();
         if (m_frame2d)
             m_frame2d->show();
         setViewButtons(false, true, true);
@@ -249,9 +247,9 @@ void Domivo::on3dClick()
         setViewButtons(true, false, true);
         m_placeBesideFramed = false;
         if (m_frame3d) {
-            if (m_frame3d->isWindow())
-                moveProfileEditors(m_frame3d, this);
-            m_frame3d->setParent(this, Qt::WindowFlags());
+            closeDetachedWindow();
+            if (m_frame3d->parentWidget() != this)
+                m_frame3d->setParent(this, Qt::WindowFlags());
             m_frame3d->show();
             placeFrame(m_frame3d);
             m_frame3d->view()->followSizeNow();
@@ -275,27 +273,56 @@ void Domivo::on2d3dClick()
         if (m_frame2d)
             m_frame2d->show();
         if (m_frame3d) {
-            // A window of its own, yet transient for this one (X marks only tool windows and
-            // dialogs so): a window manager keeps it above the main window, which a click on
-            // the plan would otherwise raise over it. It keeps the buttons of a plain window.
-            // No minimise button: a window manager minimises a transient window with the window
-            // it stands on, and without a panel neither could be found again.
-            m_frame3d->setParent(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-            placeFrame(m_frame3d);
-            placeBeside(m_frame3d);
+            // A fresh window each time: one a window manager maximised and that was then
+            // closed would come back maximised over this window's title strip.
+            if (!m_window3d)
+                m_window3d = makeDetachedWindow();
+            Detached3DWindow* detached = m_window3d.data();
+            detached->resize(workAreaSize());
+            detached->hold(m_frame3d);
+            m_frame3d->show();
+            placeBeside(detached);
             // As a window, also after it was minimised.
-            m_frame3d->showNormal();
+            detached->showNormal();
             // A window manager frames the window only after it is shown, and tells its frame
             // later still: the window is placed again as its frame becomes known.
-            m_frame3d->windowHandle()->installEventFilter(this);
+            detached->windowHandle()->installEventFilter(this);
+            detached->installEventFilter(this);
             m_placeBesideFramed = true;
-            placeBeside(m_frame3d);
+            placeBeside(detached);
             m_frame3d->view()->followSizeNow();
-            moveProfileEditors(this, m_frame3d);
+            moveProfileEditors(this, detached);
+            if (auto* plan = static_cast<Q2DMainFrame*>(m_frame2d))
+                plan->keepPropertiesAbove(detached);
         }
         DeferredCallQueue::post([] { emitViewMode(true, true); });
     });
+}
+
+Detached3DWindow* Domivo::makeDetachedWindow()
+{
+    auto* detached = new Detached3DWindow(this);
+    // The mode follows the window: closed through its window manager, it puts this window
+    // back in the 2D mode, from which 2D+3D can be chosen again.
+    connect(detached, &Detached3DWindow::closedFromOutside, this, &Domivo::on2dClick);
+    connect(detached, &Detached3DWindow::minimised, this, &Domivo::onDetachedWindowMinimised);
+    return detached;
+}
+
+void Domivo::closeDetachedWindow()
+{
+    if (auto* plan = static_cast<Q2DMainFrame*>(m_frame2d))
+        plan->keepPropertiesAbove(this);
+    Detached3DWindow* detached = m_window3d.data();
+    if (!detached)
+        return;
+    m_window3d.clear();
+    moveProfileEditors(detached, this);
+    if (m_frame3d && m_frame3d->parentWidget() == detached)
+        m_frame3d->setParent(this, Qt::WindowFlags());
+    detached->hide();
+    // It may be closing itself right now.
+    detached->deleteLater();
 }
 
 void Domivo::placeBeside(QWidget* window)
@@ -314,8 +341,8 @@ void Domivo::placeBeside(QWidget* window)
 void Domivo::moveProfileEditors(QWidget* from, QWidget* to)
 {
     // X keeps a window above the one it was made transient for when it was shown: a window
-    // that stays the child of a window that has become a widget would no longer be kept above
-    // anything, and would go with that window's native window.
+    // that stays the child of a window that goes would no longer be kept above anything, and
+    // would go with that window.
     for (QBezierCurveEditor* editor : from->findChildren<QBezierCurveEditor*>(QString(), Qt::FindDirectChildrenOnly)) {
         const bool shown = editor->isVisible();
         const QRect place = editor->geometry();
@@ -328,8 +355,12 @@ void Domivo::moveProfileEditors(QWidget* from, QWidget* to)
 
 void Domivo::onDetachedWindowMinimised()
 {
-    // Minimised, the 3D window goes as when it is closed. A window manager minimises the window
-    // a transient window stands on with it, and this window has no frame of the window
+    // Minimised with this window by its own minimise button: the window manager took the 3D
+    // window along, and brings it back with this one, in the mode it had.
+    if (m_minimisedByButton)
+        return;
+    // Minimised alone, the 3D window goes as when it is closed. A window manager minimises the
+    // window a transient window stands on with it, and this window has no frame of the window
     // manager's nor a panel entry to bring it back by: it comes back once both have heard.
     on2dClick();
     QPointer<Domivo> self(this);
@@ -351,14 +382,15 @@ int Domivo::topStripHeight() const
 
 void Domivo::placeAgainOnceFramed()
 {
-    if (!m_placeBesideFramed || !m_frame3d || !m_frame3d->isWindow() || !m_frame3d->isVisible())
+    Detached3DWindow* detached = m_window3d.data();
+    if (!m_placeBesideFramed || !detached || !detached->isVisible())
         return;
-    const QRect framed = m_frame3d->frameGeometry();
-    const QRect inner = m_frame3d->geometry();
+    const QRect framed = detached->frameGeometry();
+    const QRect inner = detached->geometry();
     if (framed == inner)
         return;
     m_placeBesideFramed = false;
-    placeBeside(m_frame3d);
+    placeBeside(detached);
 }
 
 QSize Domivo::minimumWindowSize() const
@@ -383,11 +415,16 @@ void Domivo::fitMinimumSize()
     setMinimumSize(least);
 }
 
+QSize Domivo::workAreaSize() const
+{
+    return QSize(width() - 2 * kMargin,
+                 height() - m_form->menuBg->height() - m_form->_statusWidget->height() - 2 * kMargin);
+}
+
 void Domivo::placeFrame(QWidget* frame)
 {
-    const int menuHeight = m_form->menuBg->height();
-    frame->resize(width() - 2 * kMargin, height() - menuHeight - m_form->_statusWidget->height() - 2 * kMargin);
-    frame->move(kMargin, kMargin + menuHeight);
+    frame->resize(workAreaSize());
+    frame->move(kMargin, kMargin + m_form->menuBg->height());
 }
 
 // Layout and painting ------------------------------------------------------------------------
@@ -406,7 +443,7 @@ void Domivo::resizeEvent(QResizeEvent* event)
     f._statusWidget->move(0, h - kMargin - f._statusWidget->height());
     if (m_frame2d)
         placeFrame(m_frame2d);
-    if (m_frame3d && !m_frame3d->isWindow() && m_frame3d->isVisible())
+    if (m_frame3d && m_frame3d->parentWidget() == this && m_frame3d->isVisible())
         placeFrame(m_frame3d);
 }
 
@@ -591,7 +628,15 @@ void Domivo::onCloseButtonClick()
 
 void Domivo::onMinimizeClick()
 {
+    m_minimisedByButton = true;
     showMinimized();
+}
+
+void Domivo::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        m_minimisedByButton = false;
 }
 
 void Domivo::onLogout()
@@ -678,11 +723,9 @@ bool Domivo::eventFilter(QObject* watched, QEvent* event)
     // The window manager's frame shows in the geometry Qt reports once it has framed the
     // window; the native window hears of it first.
     const QEvent::Type type = event->type();
-    if (m_frame3d && m_placeBesideFramed && (watched == m_frame3d || watched == m_frame3d->windowHandle())
+    if (m_window3d && m_placeBesideFramed && (watched == m_window3d || watched == m_window3d->windowHandle())
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
         EventBoundary::run("3D window framed", [&] { placeAgainOnceFramed(); });
-    if (watched == m_frame3d && type == QEvent::WindowStateChange && m_frame3d->isWindow() && m_frame3d->isMinimized())
-        EventBoundary::run("3D window minimised", [&] { onDetachedWindowMinimised(); });
     if (event->type() == QEvent::ChildAdded) {
         auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
         if (child && !child->isWindow())

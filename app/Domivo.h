@@ -3,9 +3,11 @@
 #include "foundation/Signal.h"
 #include "foundation/SignalSaferGroup.h"
 #include "ui/DesignLimitMessages.h"
+#include "ui/Detached3DWindow.h"
 #include "ui/WindowFrame.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -46,6 +48,8 @@ public:
     void updateTitle();
     // Fits a frame between the menu strip and the status strip, inside the margin.
     void placeFrame(QWidget* frame);
+    // The size placeFrame gives a frame.
+    QSize workAreaSize() const;
     // The least size that keeps every control of the window whole; neither its window manager
     // nor its own border drag makes the window smaller, unless a display is smaller still.
     QSize minimumWindowSize() const;
@@ -68,6 +72,8 @@ public:
     QMenu* editMenu() const { return m_editMenu; }
     QWidget* frame2D() const { return m_frame2d; }
     Q3DOperateFrame* frame3D() const { return m_frame3d; }
+    // The window that holds the 3D frame in the 2D+3D mode; null in the other modes.
+    Detached3DWindow* window3D() const { return m_window3d.data(); }
     const QString& path() const { return m_path; }
     bool isModified() const { return m_modified; }
     bool isMaximised() const { return m_maximised; }
@@ -100,6 +106,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,10 +128,15 @@ private:
     // Places the 3D window of 2D+3D beside this one again once, when its frame is first known.
     void placeAgainOnceFramed();
     // Makes the profile editors that are windows of `from` windows of `to`, where they stay
-    // above `to`, shown as they were: they follow the 3D frame as it becomes a window of its
-    // own or part of this one.
+    // above `to`, shown as they were: they follow the 3D frame into the window of 2D+3D and
+    // back into this one, whichever mode comes next.
     void moveProfileEditors(QWidget* from, QWidget* to);
-    // The 3D window of 2D+3D was minimised: back to the 2D mode, this window shown.
+    Detached3DWindow* makeDetachedWindow();
+    // Ends the window of 2D+3D, when there is one: the 3D frame and the windows that stood on
+    // it come back to this window, the frame hidden.
+    void closeDetachedWindow();
+    // The 3D window of 2D+3D was minimised: back to the 2D mode, this window shown, unless
+    // this window's own minimise button took it along.
     void onDetachedWindowMinimised();
     // Fills the display the window mostly lies on, keeping its rectangle to restore to.
     void maximise();
@@ -148,6 +160,9 @@ private:
     bool m_maximised = false;
     QWidget* m_frame2d = nullptr;
     Q3DOperateFrame* m_frame3d = nullptr;
+    QPointer<Detached3DWindow> m_window3d;
+    // This window's minimise button minimised the program; cleared as the window comes back.
+    bool m_minimisedByButton = false;
     // The 3D window of 2D+3D waits for its window manager's frame to be placed again.
     bool m_placeBesideFramed = false;
     bool m_closed = false;

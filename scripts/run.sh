@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DHOMEDESIGN_BENCH=OFF
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# What the program needs, not the tests: the program with the folders it reads beside it, the
+# stand-in web service, the launcher stand-in and the crash box it starts.
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target Domivo DomivoWebStub DomivoLuancher DomivoCrashBox
 BIN="$(cd "$BUILD_DIR/bin" && pwd)"
 
 HOST=$(sed -n 's/^HOMEDESIGN_WEB_HOST:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")

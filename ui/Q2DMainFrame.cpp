@@ -9,6 +9,7 @@
 
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QWindow>
 
 Q2DMainFrame::Q2DMainFrame(QWidget* parent) : QWidget(parent)
 {
@@ -50,6 +51,21 @@ Q2DMainFrame::~Q2DMainFrame()
 {
     // The tools leave their overlays in the plan scene as they end: they go while it stands.
     delete m_toolPanel;
+}
+
+void Q2DMainFrame::keepPropertiesAbove(QWidget* window)
+{
+    window->winId();
+    m_properties->winId();
+    QWindow* handle = m_properties->windowHandle();
+    if (!handle || handle->transientParent() == window->windowHandle())
+        return;
+    handle->setTransientParent(window->windowHandle());
+    // X hears which window a window stands on as the window is shown.
+    if (m_properties->isVisible()) {
+        m_properties->hide();
+        m_properties->show();
+    }
 }
 
 void Q2DMainFrame::resizeEvent(QResizeEvent* event)

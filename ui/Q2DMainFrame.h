@@ -20,6 +20,12 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     QOperationPanel* operationContainer() const { return m_opContainer; }
     QWallOpWidget* toolPanel() const { return m_toolPanel; }
+    QPropertiesPanel* propertiesPanel() const { return m_properties; }
+
+    // Makes the property panel a window that stands on the window, kept above it by a window
+    // manager: the main window, or the 3D window beside the plan, which would otherwise cover
+    // it at the first click on the 3D view.
+    void keepPropertiesAbove(QWidget* window);
 
 protected:
     // The strip keeps its height and the splitter its top edge; both follow the width.

@@ -142,8 +142,5 @@ void Q3DOperateFrame::resizeEvent(QResizeEvent* event)
 void Q3DOperateFrame::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    const bool detached = isWindow() && isVisible();
     hide();
-    if (detached)
-        Q_EMIT detachedWindowClosed();
 }

@@ -17,7 +17,7 @@ class QToolButton;
 // panel, and a button at the right end of the toolbar strip that hides and shows the panel.
 // It starts the engine in the view's native window 500 ms after the view is first shown (once
 // per run, whatever the outcome) and lets the engine render only while the view is shown.
-// The main window shows it in its 3D mode and, as a window of its own, in its 2D+3D mode.
+// The main window shows it in its 3D mode and, in a window of its own, in its 2D+3D mode.
 class Q3DOperateFrame : public QWidget {
     Q_OBJECT
 public:
@@ -46,19 +46,13 @@ public:
     const QTimer& startTimer() const { return m_startTimer; }
     bool isStartRequested() const { return m_startRequested; }
 
-Q_SIGNALS:
-    // The detached window was closed from outside (its window manager's close button): the
-    // main window leaves the 2D+3D mode, which shows this window.
-    void detachedWindowClosed();
-
 public Q_SLOTS:
     void timerExe();
     void onShowHidePanelClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // The detached window of the 2D+3D mode only hides, and says so: the main window shows it
-    // again.
+    // The frame only hides: the main window shows it again.
     void closeEvent(QCloseEvent* event) override;
 
 private:

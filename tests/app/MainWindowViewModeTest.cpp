@@ -92,9 +92,11 @@ TEST_F(ViewModeFixture, ThreeDModesReachTheListenersOnTheNextTickOnly)
     form()._btn2d3d->click();
     EXPECT_EQ(emitted.size(), 1u);
     EXPECT_TRUE(window->frame2D()->isVisible());
-    EXPECT_TRUE(window->frame3D()->isWindow());
+    ASSERT_NE(window->window3D(), nullptr);
+    EXPECT_EQ(window->frame3D()->parentWidget(), window->window3D());
     EXPECT_TRUE(window->frame3D()->isVisible());
-    EXPECT_EQ(window->frame3D()->pos(), QPoint(window->x() + window->width(), window->y()));
+    EXPECT_EQ(window->frame3D()->geometry(), window->window3D()->rect()) << "the frame fills the 3D window";
+    EXPECT_EQ(window->window3D()->pos(), QPoint(window->x() + window->width(), window->y()));
     EXPECT_FALSE(enabled2d3d());
     DeferredCallQueue::run();
     EXPECT_EQ(emitted, (Modes{{true, false}, {true, true}}));
@@ -118,10 +120,10 @@ TEST_F(ViewModeFixture, TheThreeDWindowOfTwoDAndThreeDStaysOnTheScreenBesidePart
     ASSERT_EQ(window->geometry(), QRect(0, 0, 1600, 860));
 
     form()._btn2d3d->click();
-    EXPECT_TRUE(window->frame3D()->isWindow());
-    EXPECT_TRUE(QRect(0, 0, 1600, 860).contains(window->frame3D()->frameGeometry()))
-        << window->frame3D()->x() << "," << window->frame3D()->y();
-    const QRegion uncovered = QRegion(window->frameGeometry()).subtracted(window->frame3D()->frameGeometry());
+    const QWidget* detached = window->window3D();
+    ASSERT_NE(detached, nullptr);
+    EXPECT_TRUE(QRect(0, 0, 1600, 860).contains(detached->frameGeometry())) << detached->x() << "," << detached->y();
+    const QRegion uncovered = QRegion(window->frameGeometry()).subtracted(detached->frameGeometry());
     EXPECT_TRUE(uncovered.contains(window->mapToGlobal(form()._btn2d->geometry().center())))
         << "the view buttons of the main window are out of reach";
 }
@@ -194,7 +196,7 @@ TEST_F(ViewModeFixture, DeleteTakesThe3DSelectionOnlyWhileThePlanIsHidden)
 TEST_F(ViewModeFixture, ClosingWritesTheGeometryThenEndsThingsInOrder)
 {
     addPillar();
-    form()._btn2d3d->click(); // the 3D frame is a window of its own
+    form()._btn2d3d->click(); // the 3D frame in a window of its own
     std::vector<std::string> order;
     QPointer<QWidget> frame2d = window->frame2D();
     QPointer<QWidget> frame3d = window->frame3D();
@@ -317,11 +319,14 @@ TEST_F(ViewModeFixture, ClosingTheThreeDWindowOfTwoDAndThreeDGoesBackTo2D)
     form()._btn2d3d->click();
     DeferredCallQueue::run();
     ASSERT_TRUE(window->frame3D()->isVisible());
-    EXPECT_EQ(window->frame3D()->windowHandle()->transientParent(), window->windowHandle())
+    QPointer<QWidget> detached = window->window3D();
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(detached->windowHandle()->transientParent(), window->windowHandle())
         << "a window manager would let the main window cover it";
 
-    EXPECT_FALSE(window->frame3D()->close()) << "the frame only hides";
+    EXPECT_FALSE(detached->close()) << "the window only hides";
     EXPECT_FALSE(window->frame3D()->isVisible());
+    EXPECT_EQ(window->frame3D()->parentWidget(), window.get()) << "the frame went with the window";
     EXPECT_TRUE(window->frame2D()->isVisible());
     EXPECT_FALSE(enabled2d());
     EXPECT_TRUE(enabled3d());
@@ -331,4 +336,33 @@ TEST_F(ViewModeFixture, ClosingTheThreeDWindowOfTwoDAndThreeDGoesBackTo2D)
     form()._btn2d3d->click();
     EXPECT_TRUE(window->frame3D()->isVisible());
     EXPECT_FALSE(enabled2d3d());
+}
+
+// A window manager minimises the 3D window of 2D+3D with the main window. The main window's own
+// minimise button used to put the program back in 2D with the main window up again, as if the
+// 3D window had been minimised alone; only that still goes back to 2D.
+TEST_F(ViewModeFixture, MinimisedByTheMainWindowsButtonTheProgramKeepsTwoDAndThreeD)
+{
+    form()._btn2d3d->click();
+    DeferredCallQueue::run();
+    ASSERT_NE(window->window3D(), nullptr);
+
+    form().minimizeButton->click();
+    EXPECT_TRUE(window->isMinimized());
+    // The window manager takes the 3D window along.
+    window->window3D()->setWindowState(Qt::WindowMinimized);
+    DeferredCallQueue::run();
+    EXPECT_NE(window->window3D(), nullptr);
+    EXPECT_FALSE(enabled2d3d());
+    EXPECT_TRUE(window->isMinimized()) << "the main window came back by itself";
+
+    // Brought back, both windows come back; then the 3D window alone is minimised.
+    window->setWindowState(Qt::WindowNoState);
+    window->window3D()->setWindowState(Qt::WindowNoState);
+    window->window3D()->setWindowState(Qt::WindowMinimized);
+    DeferredCallQueue::run();
+    EXPECT_EQ(window->window3D(), nullptr);
+    EXPECT_FALSE(enabled2d());
+    EXPECT_TRUE(enabled2d3d());
+    EXPECT_FALSE(window->isMinimized());
 }

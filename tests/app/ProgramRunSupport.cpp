@@ -12,10 +12,24 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace {
+
+// Xlib's own handler ends the process at the first error: a window the program ends (a 3D
+// window left, a dialog closed) between its listing and a question about it is no fault.
+int ignoreGoneWindows(Display*, XErrorEvent*)
+{
+    return 0;
+}
+const auto previousErrorHandler = XSetErrorHandler(ignoreGoneWindows);
+
+} // namespace
 
 // The build's program folder, where the test program itself lies.
 QString bin()
@@ -480,4 +494,79 @@ bool askWindowManagerToMinimise(const QString& window)
 {
     XConnection x;
     return x.display && sendToRoot(x.display, windowId(window), "WM_CHANGE_STATE", {IconicState});
+}
+
+bool askWindowManagerToActivate(const QString& window)
+{
+    XConnection x;
+    return x.display && sendToRoot(x.display, windowId(window), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+bool askWindowManagerToMaximise(const QString& window)
+{
+    XConnection x;
+    if (!x.display)
+        return false;
+    const long add = 1;
+    return sendToRoot(x.display, windowId(window), "_NET_WM_STATE",
+                      {add, long(XInternAtom(x.display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                       long(XInternAtom(x.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+}
+
+bool pressKeys(std::initializer_list<unsigned long> keySyms)
+{
+    XConnection x;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!x.display || !XTestQueryExtension(x.display, &event, &error, &major, &minor))
+        return false;
+    std::vector<KeyCode> codes;
+    for (unsigned long symbol : keySyms) {
+        const KeyCode code = XKeysymToKeycode(x.display, symbol);
+        if (code == 0)
+            return false;
+        codes.push_back(code);
+    }
+    for (KeyCode code : codes)
+        XTestFakeKeyEvent(x.display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(x.display, *code, False, CurrentTime);
+    XSync(x.display, False);
+    return true;
+}
+
+bool typeText(const QString& text)
+{
+    XConnection x;
+    if (!x.display)
+        return false;
+    for (const QChar c : text) {
+        // Latin-1 characters are their own key symbols.
+        const KeySym symbol = c.unicode();
+        const KeyCode code = XKeysymToKeycode(x.display, symbol);
+        if (c.unicode() > 0x7e || code == 0)
+            return false;
+        const bool shifted = XkbKeycodeToKeysym(x.display, code, 0, 0) != symbol;
+        const KeyCode shift = XKeysymToKeycode(x.display, XK_Shift_L);
+        if (shifted)
+            XTestFakeKeyEvent(x.display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(x.display, code, True, CurrentTime);
+        XTestFakeKeyEvent(x.display, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(x.display, shift, False, CurrentTime);
+    }
+    XSync(x.display, False);
+    return true;
+}
+
+QString inputFocus()
+{
+    XConnection x;
+    if (!x.display)
+        return {};
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(x.display))
+        return {};
+    return windowName(focus);
 }

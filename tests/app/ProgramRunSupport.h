@@ -17,7 +17,19 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
+
+// Where the main window's controls are, from its top-left corner: 帮助 and 文本 on the plan's
+// tool panel, which stands below the title strip, 5 pixels in.
+inline const QPoint kHelpButton(5 + 1060 + 25, 30 + 20 + 31);
+inline const QPoint kTextButton(5 + 910 + 35, 30 + 26 + 13);
+
+// The help window's close button, last in its top row, inside the window's 11-pixel margin.
+inline QPoint helpCloseButton(int helpWidth)
+{
+    return QPoint(helpWidth - 11 - 20, 11 + 12);
+}
 
 // The build's program folder, where the test program itself lies.
 QString bin();
@@ -197,3 +209,17 @@ bool askForSize(const QString& window, const QSize& size);
 QRect framedRect(const QString& window);
 // Asks the window manager to minimise the window, as its minimise button does.
 bool askWindowManagerToMinimise(const QString& window);
+// Asks the window manager to bring the window to the front, as a click on its panel entry
+// does; a minimised window comes back.
+bool askWindowManagerToActivate(const QString& window);
+// Asks the window manager to maximise the window, as its maximise button does.
+bool askWindowManagerToMaximise(const QString& window);
+
+// Keys as a person's hand presses them, through the X server's keyboard (XTest): they go to
+// whichever window has the input focus. The keys are pressed in order and released in reverse.
+bool pressKeys(std::initializer_list<unsigned long> keySyms);
+// Types the text (letters, digits and ASCII punctuation) key by key, with Shift where a
+// character needs it.
+bool typeText(const QString& text);
+// The window that has the X input focus, or empty when it is the root window or none.
+QString inputFocus();

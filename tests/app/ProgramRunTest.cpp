@@ -3,10 +3,13 @@
 #include "foundation/Files.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <X11/keysym.h>
 
@@ -231,4 +234,84 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     ASSERT_TRUE(program.process.waitForFinished(60000)) << "still running after the close button";
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
+}
+
+// Without a window manager nothing frames a window: the help window, with only its page
+// buttons, could not be closed at all. Escape closes it, and so does its own button.
+TEST(ProgramRun, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+    ProgramFolder program;
+    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol", "help"})
+        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    const QString domivo = startPastLogin(standIn, program);
+    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+    const qint64 pid = program.process.processId();
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+
+    const struct {
+        const char* way;
+        std::function<bool(const QString& help)> close;
+    } ways[] = {
+        {"Escape", [](const QString&) { return pressKeys({XK_Escape}); }},
+        {"its close button",
+         [](const QString& help) { return pointerClick(screenRect(help).topLeft() + helpCloseButton(screenRect(help).width())); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        QString help;
+        ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kHelpButton));
+        ASSERT_TRUE(waitFor([&] { return !(help = viewableWindow(QStringLiteral("帮助"), pid)).isEmpty(); }, 60000))
+            << "no help window after a click on 帮助";
+        // Shown, it has the keyboard.
+        ASSERT_TRUE(waitFor([&] { return inputFocus() == help; }, 60000)) << "the help window has no keyboard";
+        QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-help-no-wm.png")});
+        ASSERT_TRUE(way.close(help));
+        EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "the help window is still open";
+    }
+}
+
+// Without a window manager the keyboard went nowhere once a file dialog closed: the dialogs have
+// no parent, and the input focus fell back to the screen's root, so that Ctrl+S and Ctrl+Z did
+// nothing (the file stayed unwritten) until a click on the main window. The main window has the
+// keyboard again as the dialog closes.
+TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAFileDialog)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+    ProgramFolder program;
+    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
+        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    const QString domivo = startPastLogin(standIn, program);
+    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+
+    // 文本 adds a text to the design, and the click gives the window the keyboard.
+    ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kTextButton));
+    ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000)) << "the click left the main window without keyboard";
+
+    // Ctrl+S on a design never saved asks where to save it.
+    ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+    ASSERT_TRUE(waitFor([&] { return !inputFocus().isEmpty() && inputFocus() != domivo; }, 60000)) << "no file dialog";
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-save-dialog.png")});
+    const QString file = program.path("/design.homx");
+    ASSERT_TRUE(typeText(file));
+    ASSERT_TRUE(pressKeys({XK_Return}));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }, 60000)) << "the dialog wrote nothing";
+    const QByteArray withText = readFileBytes(file);
+
+    EXPECT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+        << "the keyboard went to " << inputFocus().toStdString() << " instead of the main window";
+    // The keys reach the design: the text taken back and the design saved without it.
+    ASSERT_TRUE(pressKeys({XK_Control_L, XK_z}));
+    ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+    EXPECT_TRUE(waitFor([&] { return readFileBytes(file) != withText; }, 60000)) << "Ctrl+Z and Ctrl+S did nothing";
 }

@@ -1,19 +1,28 @@
 #include "ProgramRunSupport.h"
 
 #include "foundation/Files.h"
+#include "ui/WindowFrame.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+
+#include <X11/keysym.h>
 
 namespace {
 
 // Where the main window's title strip has its buttons, from the window's top-left corner.
 const QPoint k2d3dButton(303 + 25, 5 + 12);
+const QPoint k3dButton(272 + 15, 5 + 12);
 const QPoint k2dButton(241 + 15, 5 + 12);
-// The maximise button, from the window's top-right corner.
+// The maximise and minimise buttons, from the window's top-right corner.
 const QPoint kMaximiseButton(-47, 13);
+const QPoint kMinimiseButton(-79, 13);
+
 // The title strip and the plan's tool panel below it: the window buttons at the right end,
 // and 帮助, 用户反馈 and the zoom box at the panel's right.
 constexpr int kTopStripHeight = 26 + 90;
@@ -22,17 +31,18 @@ constexpr int kTopStripHeight = 26 + 90;
 struct UnderAWindowManager {
     explicit UnderAWindowManager(const QSize& screen) : server(screen) {}
 
-    // Starts it all and waits for the main window: what went wrong, or empty.
-    std::string start()
+    // Starts it all, the stand-in with the scenario, and waits for the main window: what went
+    // wrong, or empty.
+    std::string start(const QByteArray& scenario = QByteArray())
     {
         if (!server.running())
             return "Xvfb did not start";
         const QString windowManager = server.startWindowManager();
         if (!windowManager.isEmpty())
             return windowManager.toStdString();
-        if (!standIn.start())
+        if (!standIn.start(scenario))
             return standIn.error().toStdString();
-        for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
+        for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol", "help"})
             QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
         startServedBy(standIn, program);
         pid = program.process.processId();
@@ -197,6 +207,217 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsCon
     }
 }
 
+// Going from 2D+3D straight to 3D used to leave the 3D view unshown: the 3D frame, a window
+// that openbox had framed, was made part of the main window while openbox was still letting it
+// go, and openbox then handed it back to the screen's root, unmapped, over the old picture of
+// the plan. After every switch of the view mode the view is mapped where the mode shows it,
+// and draws.
+TEST(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDViewDrawn)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    UnderAWindowManager run(QSize(1600, 1000));
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    const QString log = run.program.path("/appState/log.txt");
+
+    // The engine starts in the view's inner native window the first time the view shows.
+    ASSERT_TRUE(pointerClick(screenRect(run.main).topLeft() + k3dButton));
+    const QRegularExpression opened(R"(render window opened in native window (\d+))");
+    QRegularExpressionMatch match;
+    ASSERT_TRUE(waitFor([&] { return (match = opened.match(QString::fromUtf8(readFileBytes(log)))).hasMatch(); }, 60000))
+        << readFileBytes(log).toStdString();
+    const QString inner = "0x" + QString::number(match.captured(1).toULong(), 16);
+
+    enum Mode { TwoD, ThreeD, Both };
+    const struct {
+        const char* name;
+        QPoint button;
+        Mode mode;
+    } modes[] = {{"2D", k2dButton, TwoD}, {"3D", k3dButton, ThreeD}, {"2D+3D", k2d3dButton, Both}};
+    // Each way into the view and out of it, 2D+3D to 3D three times over.
+    const Mode steps[] = {Both, ThreeD, Both, ThreeD, TwoD, ThreeD, Both, TwoD, Both, ThreeD, Both, ThreeD};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const auto& step = modes[steps[i]];
+        SCOPED_TRACE(std::to_string(i) + ": " + step.name);
+        ASSERT_TRUE(pointerClick(screenRect(run.main).topLeft() + step.button));
+        if (step.mode == TwoD) {
+            EXPECT_TRUE(waitFor([&] { return !isViewable(inner); }, 60000)) << "the 3D view still shows in 2D";
+            continue;
+        }
+        QString holder = run.main;
+        if (step.mode == Both)
+            ASSERT_TRUE(waitFor([&] { return !(holder = managedWindow(QStringLiteral("3D视图"), run.pid)).isEmpty(); }, 60000))
+                << "no 3D window";
+        EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(holder).contains(screenRect(inner)); }, 60000))
+            << "the 3D view is not shown in its window: " << windowInfo(inner).toStdString();
+        const QString shot = artefacts + QStringLiteral("/domivo-wm-switch-%1.png").arg(i);
+        EXPECT_GT(distinctColours(settledGrab(inner, shot)), 20) << "the 3D view draws nothing; see " << shot.toStdString();
+    }
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-switches.png"});
+}
+
+// In 2D+3D the main window's own minimise button used to leave the main window up in 2D: the
+// window manager minimises the 3D window with the main window, which the program took for the
+// 3D window minimised alone. The button minimises the program, which comes back in 2D+3D;
+// the 3D window minimised alone still goes back to 2D.
+TEST(ProgramRunUnderAWindowManager, TheMainWindowsMinimiseButtonMinimisesTheProgramAndItComesBackInTwoDAndThreeD)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    UnderAWindowManager run(QSize(1600, 1000));
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    const QString detached = run.show2d3d();
+    ASSERT_FALSE(detached.isEmpty()) << "no 3D window after a click on 2D+3D";
+
+    ASSERT_TRUE(pointerClick(screenRect(run.main).topRight() + QPoint(1, 0) + kMinimiseButton));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(run.main) && !isViewable(detached); }, 60000))
+        << "the program is still on the screen";
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-minimised.png"});
+
+    // Brought back as a panel brings a window back: both windows, the mode as it was.
+    ASSERT_TRUE(askWindowManagerToActivate(run.main));
+    EXPECT_TRUE(waitFor([&] { return isViewable(run.main) && isViewable(detached); }, 60000))
+        << "the program did not come back in 2D+3D";
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-restored.png"});
+
+    ASSERT_TRUE(askWindowManagerToMinimise(detached));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(detached) && isViewable(run.main); }, 60000))
+        << "the 3D window minimised alone did not go back to 2D";
+    EXPECT_TRUE(managedWindow(QStringLiteral("3D视图"), run.pid).isEmpty());
+}
+
+// After its window manager had maximised it, the 3D window of 2D+3D, closed and chosen again,
+// came back maximised over the main window's title strip and window buttons. It comes back
+// beside the main window, as a first one does.
+TEST(ProgramRunUnderAWindowManager, TheThreeDWindowMaximisedAndClosedComesBackBesideTheMainWindow)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    const QRect screen(0, 0, 1600, 1000);
+    UnderAWindowManager run(screen.size());
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    const QRect main = screenRect(run.main);
+    const QRect strip(main.topLeft(), QSize(main.width(), kTopStripHeight));
+    const auto placedBeside = [&](const QString& window) {
+        const QRect framed = framedRect(window);
+        return framed != screenRect(window) && !framed.intersects(strip) && screen.contains(framed)
+            && framed.width() < screen.width();
+    };
+
+    QString detached = run.show2d3d();
+    ASSERT_FALSE(detached.isEmpty()) << "no 3D window after a click on 2D+3D";
+    ASSERT_TRUE(waitFor([&] { return placedBeside(detached); }, 60000));
+    ASSERT_TRUE(askWindowManagerToMaximise(detached));
+    ASSERT_TRUE(waitFor([&] { return framedRect(detached).width() == screen.width(); }, 60000)) << "not maximised";
+    ASSERT_TRUE(askWindowManagerToClose(detached));
+    ASSERT_TRUE(waitFor([&] { return !isViewable(detached); }, 60000));
+
+    detached = run.show2d3d();
+    ASSERT_FALSE(detached.isEmpty()) << "no 3D window after the second click on 2D+3D";
+    const bool placed = waitFor([&] { return placedBeside(detached); }, 60000);
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-2d3d-after-maximised.png"});
+    const QRect framed = framedRect(detached);
+    EXPECT_TRUE(placed) << "the 3D window's frame at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+                        << framed.height();
+}
+
+// The help window used to be an ordinary window that the first click on the plan put behind the
+// main window, and one that only a window manager's frame could close. It stands on the main
+// window, which a click leaves below it, and closes by Escape and by its own button.
+TEST(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClosesByEscapeAndItsButton)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    UnderAWindowManager run(QSize(1600, 1000));
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    const QRect main = screenRect(run.main);
+
+    QString help;
+    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
+    ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000))
+        << "no help window after a click on 帮助";
+    EXPECT_EQ(transientFor(help).toStdString(), run.main.toStdString());
+
+    // The plan's lower right corner, clear of the help over the window's middle.
+    const QPoint onPlan = main.bottomRight() - QPoint(60, 60);
+    ASSERT_FALSE(framedRect(help).contains(onPlan));
+    ASSERT_TRUE(pointerClick(onPlan));
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == run.main; }, 60000)) << "the click did not reach the main window";
+    const QStringList stack = clientsBottomToTop();
+    EXPECT_GT(stack.indexOf(help), stack.indexOf(run.main)) << "the help went behind the main window";
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-help.png"});
+
+    ASSERT_TRUE(pointerClick(screenRect(help).center()));
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == help; }, 60000)) << "the click did not reach the help";
+    ASSERT_TRUE(pressKeys({XK_Escape}));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "Escape left the help open";
+
+    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
+    ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000));
+    ASSERT_TRUE(pointerClick(screenRect(help).topLeft() + helpCloseButton(screenRect(help).width())));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "its close button left the help open";
+}
+
+// The advertising popup, kept above every window, came where openbox put it: over the main
+// window's minimise, maximise and close buttons and half of 用户反馈. It keeps clear of the main
+// window's title strip and tool panel, whole on the screen.
+TEST(ProgramRunUnderAWindowManager, TheAdvertisingPopupKeepsClearOfTheMainWindowsTopStrip)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    const QRect screen(0, 0, 1600, 1000);
+    UnderAWindowManager run(screen.size());
+    // The main window maximised, as the user left it: no free place left beside it for a
+    // window manager to choose.
+    QWidget shape;
+    shape.setGeometry(40, 40, 1200, 760);
+    QDir(run.program.dir.path()).mkdir("appState");
+    ASSERT_TRUE(writeFileBytes(maximisedWindowRecord(shape.saveGeometry(), shape.geometry()),
+                               run.program.path("/appState/ui_geometry.dat")));
+    const std::string failure = run.start(R"({"ad": true})");
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    const QRect main = screenRect(run.main);
+    const QRect strip(main.topLeft(), QSize(main.width(), kTopStripHeight));
+
+    QString ad;
+    ASSERT_TRUE(waitFor([&] { return !(ad = managedWindow(QStringLiteral("广告"), run.pid)).isEmpty(); }, 60000))
+        << "no advertising popup";
+    // Placed again once its frame is known: waited for, however late a loaded machine frames
+    // it; only a popup left over the strip or off the screen waits the minute.
+    const bool clear = waitFor([&] {
+        const QRect framed = framedRect(ad);
+        return framed != screenRect(ad) && !framed.intersects(strip) && screen.contains(framed);
+    }, 60000);
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-ad.png"});
+    const QRect framed = framedRect(ad);
+    EXPECT_TRUE(clear) << "the popup's frame at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+                       << framed.height();
+}
+
 namespace {
 
 // Runs one test of a test program on an X server of its own with openbox managing its
@@ -255,5 +476,31 @@ TEST(ProgramRunUnderAWindowManager, TheShareSuccessBoxShowsTheProgramsNameWholeI
         GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const std::string failure =
         runUnderOpenbox("tests_web", "ShareBoxTitleTest.UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsNameWhole");
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The property window of a plan entity, as openbox manages it in 2D+3D: run by the GL test
+// program on this test's X server, which opens it over the 3D window and clicks the 3D view.
+TEST(ProgramRunUnderAWindowManager, ThePlansPropertyWindowStaysAboveTheThreeDWindow)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    const std::string failure =
+        runUnderOpenbox("tests_ui_view", "PropertiesWindowGlTest.UnderAWindowManagerItStaysAboveTheThreeDWindow");
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The profile editor opened over the 2D+3D window, as the user goes back to 2D and clicks the
+// plan: run by the GL test program on this test's X server.
+TEST(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveThePlanBackInTwoD)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    const std::string failure =
+        runUnderOpenbox("tests_ui_view", "ProfileEditorGlTest.UnderAWindowManagerTheEditorStaysAboveThePlanBackInTwoD");
     EXPECT_TRUE(failure.empty()) << failure;
 }

@@ -24,10 +24,7 @@
 #include <vector>
 
 // Last: X's headers define plain words (None, Success, Bool) as macros.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "XHand.h"
 
 namespace {
 
@@ -182,37 +179,54 @@ TEST_F(ProfileEditorGlTest, TheEditorStaysOverTheMainWindowAndGoesWithItsMouldin
 }
 
 // The editor opened over the 2D+3D window stays above that window; switched straight to 3D,
-// the 3D view shows in the main window and the editor stays above the main window.
-TEST_F(ProfileEditorGlTest, SwitchingFrom2d3dTo3dWithTheEditorOpenShowsTheViewAndKeepsTheEditorAbove)
+// the 3D view shows in the main window and the editor stays above the main window. Switched to
+// 2D it used to stay a window of the 3D window, no longer shown, which a window manager keeps
+// above nothing: the first click on the plan buried it with its Apply and Cancel.
+TEST_F(ProfileEditorGlTest, LeavingTwoDAndThreeDWithTheEditorOpenKeepsTheEditorAboveTheMainWindow)
 {
-    window->form()->_btn2d3d->click();
-    tick();
-    ASSERT_TRUE(frame3D()->isWindow());
-    QBezierCurveEditor* editor = openEditor();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(transientForOnX(editor), frame3D()->winId()) << "the 3D window may bury it";
-    editWithoutApplying(editor);
+    const struct {
+        const char* mode;
+        QToolButton* button;
+        bool viewShown;
+    } leaving[] = {
+        {"3D", window->form()->_btn3d, true},
+        {"2D", window->form()->_btn2d, false},
+    };
+    QBezierCurveEditor* editor = nullptr;
+    for (const auto& next : leaving) {
+        SCOPED_TRACE(next.mode);
+        window->form()->_btn2d3d->click();
+        tick();
+        ASSERT_NE(window->window3D(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return viewableOnX(window->window3D()->winId()); }, 60000));
+        if (!editor) {
+            editor = openEditor();
+            ASSERT_NE(editor, nullptr);
+            editWithoutApplying(editor);
+        }
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(transientForOnX(editor), window->window3D()->winId()) << "the 3D window may bury it";
 
-    window->form()->_btn3d->click();
-    tick();
-    EXPECT_FALSE(frame3D()->isWindow());
-    EXPECT_TRUE(frame3D()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return viewableOnX(view()->renderWidget()->winId()); }, 60000))
-        << "the 3D view is not shown";
-    EXPECT_EQ(frame3D()->window(), window.get());
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(editor->hasUnappliedEdits()) << "the switch dropped the edit";
-    EXPECT_EQ(transientForOnX(editor), window->winId()) << "the main window may bury it";
-    keepScreenshot(QStringLiteral("profile_editor_after_2d3d_to_3d"));
-
-    // And back beside the plan: above the 3D window again.
-    window->form()->_btn2d3d->click();
-    tick();
-    ASSERT_TRUE(frame3D()->isWindow());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return viewableOnX(frame3D()->winId()); }, 60000));
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(transientForOnX(editor), frame3D()->winId()) << "the 3D window may bury it";
+        next.button->click();
+        tick();
+        EXPECT_EQ(window->window3D(), nullptr);
+        EXPECT_EQ(frame3D()->isVisible(), next.viewShown);
+        if (next.viewShown) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return viewableOnX(view()->renderWidget()->winId()); }, 60000))
+                << "the 3D view is not shown";
+            EXPECT_EQ(frame3D()->window(), window.get());
+        }
+        EXPECT_EQ(editor->parentWidget(), window.get());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->hasUnappliedEdits()) << "the switch dropped the edit";
+        EXPECT_EQ(transientForOnX(editor), window->winId()) << "the main window may bury it";
+        if (next.viewShown) {
+            keepScreenshot(QStringLiteral("profile_editor_after_2d3d_to_") + next.mode);
+        } else {
+            const QString shot = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/profile_editor_after_2d3d_to_2D.png");
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
+        }
+    }
     editor->form()->_btnCancel->click();
 }
 
@@ -270,97 +284,6 @@ TEST_F(ProfileEditorGlTest, ClosingWithEditsNotAppliedAsksWhetherToApplyThem)
     EXPECT_FALSE(window->isVisible());
 }
 
-namespace {
-
-// The X server as a person's hand and a window manager meet it, for the test below.
-struct XHand {
-    Display* display = XOpenDisplay(nullptr);
-    ~XHand()
-    {
-        if (display)
-            XCloseDisplay(display);
-    }
-    void moveTo(const QPoint& at)
-    {
-        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
-        XSync(display, False);
-    }
-    void button(bool down)
-    {
-        XTestFakeButtonEvent(display, Button1, down, CurrentTime);
-        XSync(display, False);
-    }
-    void key(KeySym symbol, bool down)
-    {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
-        XSync(display, False);
-    }
-    void click(const QPoint& at)
-    {
-        moveTo(at);
-        button(true);
-        button(false);
-    }
-    // The window manager's clients from the bottom of the stack to its top.
-    std::vector<WId> stack()
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<WId> clients;
-        if (XGetWindowProperty(display, DefaultRootWindow(display),
-                               XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False), 0, 1 << 16, False, XA_WINDOW,
-                               &type, &format, &count, &after, &data) == Success && data) {
-            const auto* windows = reinterpret_cast<const unsigned long*>(data);
-            clients.assign(windows, windows + count);
-            XFree(data);
-        }
-        return clients;
-    }
-    // Waits until the window manager has handled every event that came before: it answers a
-    // new window's request for its frame extents in turn, after them.
-    bool settled()
-    {
-        const Window root = DefaultRootWindow(display);
-        const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
-        XEvent request{};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = probe;
-        request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-        request.xclient.format = 32;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-        XSync(display, False);
-        const bool answered = QTest::qWaitFor([&] { return framed(probe); }, 60000);
-        XDestroyWindow(display, probe);
-        XSync(display, False);
-        return answered;
-    }
-    // Whether the window manager has framed the client (it announces the frame's extents).
-    bool framed(WId window)
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool known = XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_FRAME_EXTENTS", False),
-                                              0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-                == Success
-            && data && count == 4;
-        if (data)
-            XFree(data);
-        return known;
-    }
-};
-
-// Index of the window in the stack, -1 when it is not there.
-int stackIndex(const std::vector<WId>& stack, WId window)
-{
-    const auto found = std::find(stack.begin(), stack.end(), window);
-    return found == stack.end() ? -1 : int(found - stack.begin());
-}
-
-} // namespace
 
 // Run by ProgramRunUnderAWindowManager on an X server of its own with openbox managing the
 // windows, with HOMEDESIGN_UNDER_WINDOW_MANAGER set; skipped elsewhere. A click on the 3D window
@@ -374,8 +297,9 @@ TEST_F(ProfileEditorGlTest, UnderAWindowManagerTheEditorStaysAboveAndItsPointGes
     ASSERT_NE(hand.display, nullptr);
     window->form()->_btn2d3d->click();
     tick();
-    ASSERT_TRUE(frame3D()->isWindow());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(frame3D()->winId()); }, 60000)) << "the 3D window never framed";
+    ASSERT_NE(window->window3D(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(window->window3D()->winId()); }, 60000))
+        << "the 3D window never framed";
     QBezierCurveEditor* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(editor->winId()) && editor->isActiveWindow(); }, 60000))
@@ -384,21 +308,13 @@ TEST_F(ProfileEditorGlTest, UnderAWindowManagerTheEditorStaysAboveAndItsPointGes
     // A click on the 3D view beside the editor, then on the plan: each window comes to the
     // front as the window manager raises it, the editor stays above.
     const QRect editorOnScreen = editor->frameGeometry();
-    const auto besideEditor = [&](QWidget* clicked) {
-        const QRect area(clicked->mapToGlobal(QPoint(0, 0)), clicked->size());
-        for (const QPoint& at : {area.topLeft() + QPoint(20, 20), area.bottomRight() - QPoint(20, 20),
-                                 QPoint(area.left() + 20, area.bottom() - 20), QPoint(area.right() - 20, area.top() + 20)})
-            if (!editorOnScreen.adjusted(-10, -10, 10, 10).contains(at))
-                return at;
-        return QPoint(-1, -1);
-    };
     const struct {
         const char* name;
         QWidget* clicked;
     } clicks[] = {{"the 3D view", view()->renderWidget()}, {"the plan", window->frame2D()}};
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.name);
-        const QPoint at = besideEditor(click.clicked);
+        const QPoint at = XHand::besideWindow(click.clicked, editorOnScreen);
         ASSERT_NE(at, QPoint(-1, -1)) << "the editor covers it all";
         hand.click(at);
         QWidget* top = click.clicked->window();
@@ -437,4 +353,41 @@ TEST_F(ProfileEditorGlTest, UnderAWindowManagerTheEditorStaysAboveAndItsPointGes
     EXPECT_GT(point->handle1.length(), 0.5f) << "the handles were not pulled out";
     EXPECT_NEAR((point->handle0 + point->handle1).length(), 0.0f, 1e-4f);
     EXPECT_EQ(editor->frameGeometry(), placed) << "the window moved instead";
+}
+
+// Run by ProgramRunUnderAWindowManager as the test above. Opened over the 2D+3D window, the
+// editor used to stay a window of that window as the user went back to 2D: openbox then kept
+// it above a window no longer shown, and the first click on the plan buried it behind the main
+// window with its Apply and Cancel.
+TEST_F(ProfileEditorGlTest, UnderAWindowManagerTheEditorStaysAboveThePlanBackInTwoD)
+{
+    if (qEnvironmentVariableIsEmpty("HOMEDESIGN_UNDER_WINDOW_MANAGER"))
+        GTEST_SKIP() << "run under a window manager by ProgramRunUnderAWindowManager";
+    XHand hand;
+    ASSERT_NE(hand.display, nullptr);
+    window->form()->_btn2d3d->click();
+    tick();
+    ASSERT_NE(window->window3D(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(window->window3D()->winId()); }, 60000))
+        << "the 3D window never framed";
+    QBezierCurveEditor* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(editor->winId()) && editor->isActiveWindow(); }, 60000))
+        << "the editor never framed";
+
+    window->form()->_btn2d->click();
+    tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.framed(editor->winId()) && editor->isVisible(); }, 60000))
+        << "the editor went with the 3D window";
+    const QPoint onPlan = XHand::besideWindow(window->frame2D(), editor->frameGeometry());
+    ASSERT_NE(onPlan, QPoint(-1, -1)) << "the editor covers the whole plan";
+    hand.click(onPlan);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 60000)) << "the click did not reach the plan";
+    ASSERT_TRUE(hand.settled()) << "the window manager never answered";
+    const std::vector<WId> stack = hand.stack();
+    EXPECT_GT(stackIndex(stack, editor->winId()), stackIndex(stack, window->winId())) << "the editor went behind the plan";
+    EXPECT_TRUE(editor->isVisible());
+    const QString shot = QStringLiteral(HOMEDESIGN_ARTEFACT_DIR "/profile_editor_wm_back_in_2d.png");
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
+    editor->form()->_btnCancel->click();
 }

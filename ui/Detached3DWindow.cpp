@@ -1,0 +1,46 @@
+#include "ui/Detached3DWindow.h"
+
+#include "foundation/EventBoundary.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+
+Detached3DWindow::Detached3DWindow(QWidget* mainWindow)
+    // No minimise button: a window manager minimises a transient window with the window it
+    // stands on, which then goes from the screen too.
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Detached3DWindow"));
+    setWindowTitle(QStringLiteral("3D视图"));
+}
+
+void Detached3DWindow::hold(QWidget* content)
+{
+    m_content = content;
+    content->setParent(this, Qt::WindowFlags());
+    content->setGeometry(rect());
+}
+
+void Detached3DWindow::resizeEvent(QResizeEvent* event)
+{
+    if (m_content && m_content->parentWidget() == this)
+        m_content->setGeometry(QRect(QPoint(0, 0), event->size()));
+    QWidget::resizeEvent(event);
+}
+
+void Detached3DWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    const bool shown = isVisible();
+    hide();
+    if (shown)
+        EventBoundary::run("3D window closed", [&] { Q_EMIT closedFromOutside(); });
+}
+
+void Detached3DWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        EventBoundary::run("3D window minimised", [&] { Q_EMIT minimised(); });
+}
