@@ -273,6 +273,8 @@ TEST(ProgramRun, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
         QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-help-no-wm.png")});
         ASSERT_TRUE(way.close(help));
         EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "the help window is still open";
+        EXPECT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+            << "the keyboard went to " << inputFocus().toStdString() << " instead of the main window";
     }
 }
 
