@@ -870,7 +870,7 @@ void Domivo::showOpenFailure(const DesignFile& design)
     if (why == DesignFile::Refusal::TooManyEntities)
         text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::HoldsTooMuch)
-        text = QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计");
+        text = QStringLiteral("打开文件失败：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::TextTooLarge)
         text = QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计");
     else if (why == DesignFile::Refusal::PicturesTooLarge)

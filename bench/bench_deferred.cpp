@@ -1,11 +1,14 @@
 // One frame of the 3D view at 800 x 600 in a render texture: the deferred compositor (G-buffer,
 // SSAO, sun, SMAA 1x composite; no shadows) against the same scene drawn forward with the compositor
 // detached, for 200 and 1,000 cubes; and the same deferred frame of 200 cubes with the sun's shadow
-// map. The cases run five times each, in turns, each run in a scene of its own that renders 5
+// map, and with 32 and 3,000 point lights whose reach holds the camera. The cases run five
+// times each, in turns, each run in a scene of its own that renders 5
 // frames to warm up, then 6 timed; the median is reported as "median_ms", and the goals after
 // the run over all runs' frames: deferred at 200
 // within 1.5 times forward plus 15 ms, 1,000 cubes within 5 times 200, and the shadow map within
-// 1.6 times the frame without it (which does a subset of its work).
+// 1.6 times the frame without it (which does a subset of its work), and 3,000 lights each
+// covering the whole view within 1.5 times 32 of them: a frame draws the lights within a budget
+// of whole views, however many there are.
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
 #include "BenchGoal.h"
 #include "CaseTimes.h"
@@ -22,11 +25,13 @@
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreLight.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
@@ -105,9 +110,33 @@ private:
     Ogre::RenderTarget* m_target = nullptr;
 };
 
-void renderFrames(benchmark::State& state, bool deferred, bool shadows = false)
+// Point lights at the scene's middle whose reach holds the camera; removed again on leaving.
+class BenchLights {
+public:
+    explicit BenchLights(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Ogre::Light* light = RenderEngine::instance()->createPointLight();
+            light->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 0.01f));
+            light->setAttenuation(500, 1, 0, 0);
+            light->getParentSceneNode()->setPosition(Ogre::Vector3(float(i % 10), 2, float(i / 10 % 10)));
+            m_lights.push_back(light);
+        }
+    }
+    ~BenchLights()
+    {
+        for (Ogre::Light* light : m_lights)
+            RenderEngine::instance()->destroyPointLight(light);
+    }
+
+private:
+    std::vector<Ogre::Light*> m_lights;
+};
+
+void renderFrames(benchmark::State& state, bool deferred, bool shadows = false, int lightCount = 0)
 {
-    BenchScene scene(int(state.range(0)));
+    BenchScene scene(lightCount ? 200 : int(state.range(0)));
+    const BenchLights lights(lightCount);
     if (deferred) {
         DeferringPostEffect* effect = RenderEngine::instance()->postEffect();
         effect->setSsaoEnabled(true);
@@ -127,8 +156,8 @@ void renderFrames(benchmark::State& state, bool deferred, bool shadows = false)
         times.push_back(took.count() * 1000.0);
     }
     state.counters["median_ms"] = median(times);
-    std::vector<double>& kept =
-        s_frames[std::string(shadows ? "shadows" : deferred ? "deferred" : "forward") + std::to_string(state.range(0))];
+    const char* kind = lightCount ? "lights" : shadows ? "shadows" : deferred ? "deferred" : "forward";
+    std::vector<double>& kept = s_frames[std::string(kind) + std::to_string(state.range(0))];
     kept.insert(kept.end(), times.begin(), times.end());
 }
 
@@ -147,11 +176,17 @@ void DeferredFrameWithShadows(benchmark::State& state)
     renderFrames(state, true, true);
 }
 
+void DeferredFrameWithLights(benchmark::State& state)
+{
+    renderFrames(state, true, false, int(state.range(0)));
+}
+
 } // namespace
 
 BENCHMARK(ForwardFrameBaseline)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredFrame)->Arg(200)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredFrameWithShadows)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeferredFrameWithLights)->Arg(32)->Arg(3000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -179,6 +214,9 @@ int main(int argc, char** argv)
     if (s_frames.count("deferred200") && s_frames.count("shadows200"))
         reportGoalAtMost("deferred.shadows_per_no_shadows", GoalBase::Floor,
                          medianFrame("shadows200") / medianFrame("deferred200"), 1.6);
+    if (s_frames.count("lights32") && s_frames.count("lights3000"))
+        reportGoalAtMost("deferred.lights_3000_per_32", GoalBase::Reference,
+                         medianFrame("lights3000") / medianFrame("lights32"), 1.5);
     delete view;
     RenderEngine::resetInstance();
     ServiceRegistry::instance()->reset();

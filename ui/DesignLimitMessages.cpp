@@ -37,7 +37,7 @@ QString textDesignLimit(DesignLimit limit)
 {
     switch (limit) {
     case DesignLimit::Entities: return QStringLiteral("设计中的对象太多");
-    case DesignLimit::Holdings: return QStringLiteral("设计中的对象所含的点、模型部件或文字太多");
+    case DesignLimit::Holdings: return QStringLiteral("设计中的对象太大，或所含的点、模型部件或文字太多");
     case DesignLimit::Document: return QStringLiteral("设计文档的内容太多");
     case DesignLimit::Embedded:
         return QStringLiteral("设计中嵌入的贴图和模型文件合计超过 %1 MB")

@@ -35,12 +35,14 @@ public:
     HomeEntityBase* clone() override;
 
     int shape() const { return m_shape; }
+    // A new pillar's width and depth, metres.
+    static Vector2 defaultSize() { return Vector2(0.4f, 0.4f); }
     RenderMaterial* getMaterial() const { return m_material; }
 
 private:
     Vector2 m_position;
     // Width (plan x) and depth (plan y), metres.
-    Vector2 m_size{0.4f, 0.4f};
+    Vector2 m_size = defaultSize();
     // Kept and saved only: every pillar is drawn as a rectangle.
     int m_shape = 0;
     RenderMaterial* m_material;

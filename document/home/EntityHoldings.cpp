@@ -6,6 +6,7 @@
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeLampLight.h"
 #include "document/contents/HomeObject.h"
+#include "document/contents/HomePillar.h"
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
@@ -21,11 +22,13 @@
 #include "document/walls/WallLink.h"
 #include "document/wiring/HomeLinePoint.h"
 #include "document/wiring/HomePowerLine.h"
+#include "foundation/FieldText.h"
 #include "foundation/PictureSize.h"
 #include "foundation/XmlFile.h"
 #include "foundation/geometry/Triangulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -121,6 +124,18 @@ std::string_view valueOf(const Element& element, const char* attribute)
             return {a->value(), a->value_size()};
     }
     return {};
+}
+
+// The pillar's size as its loader reads it: a value the field refuses leaves the default.
+Vector2 pillarSize(const Element& pillar)
+{
+    ClassDefinitionBase::Field field = *HomePillar::staticClassDefinition().findField("size");
+    field.offset = 0;
+    Vector2 size = HomePillar::defaultSize();
+    const std::string_view text = valueOf(pillar, "size");
+    if (text.data())
+        fieldFromText(field, static_cast<void*>(&size), text.data(), text.size());
+    return size;
 }
 
 // The units of the strings of the element and its descendants: each element's attribute
@@ -274,7 +289,24 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
     }
     if (owner == HomeObject::staticClassName())
         weighSymbol(entity, weight);
+    if (owner == HomePillar::staticClassName()) {
+        const Vector2 size = pillarSize(entity);
+        // Beyond the kind's own unit (DesignFile).
+        units += pillarUnits(size.x, size.y) - 1;
+    }
     return weight;
+}
+
+std::size_t EntityHoldings::pillarUnits(float width, float depth)
+{
+    auto shown = [](double w, double d) { return w * d + (w + d) * kPillarHeight; };
+    const Vector2 usual = HomePillar::defaultSize();
+    const double beyond = shown(std::fabs(double(width)), std::fabs(double(depth))) - shown(usual.x, usual.y);
+    // Sizes come within the field's range, at most about a hundred million units.
+    if (!(beyond < double(DesignFile::kMaxDesignUnits) * kPillarSurfacePerUnit))
+        return beyond > 0 ? DesignFile::kMaxDesignUnits + 1 : 1;
+    // A pillar a hair larger than the usual one, as float sizes are, is still one unit.
+    return 1 + std::size_t(std::max(0.0, std::ceil(beyond / kPillarSurfacePerUnit - 1e-6)));
 }
 
 EntityHoldings::Weight EntityHoldings::modelWeight(const QString& partList)

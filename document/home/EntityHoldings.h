@@ -81,6 +81,20 @@ public:
     // it at load 37 and kept the event loop waiting 2.9 s.
     static constexpr std::size_t kMaxModelUnits = 30000;
 
+    // What a pillar of that width and depth (metres) weighs in all, its kind's unit included.
+    // A pillar draws its top and its sides over whatever stands behind them in every frame it is
+    // in view, and the sun's shadow map draws them again: a pillar as wide as a room covers the
+    // view as hundreds of ordinary ones do, and 1,500 pillars of 10 km stacked where the camera
+    // looks took 18 s a frame. Measured with DesignProbe over 150 pillars stacked in view against
+    // as many of 0.4 m in the same run (Mesa's software renderer, load 25): a pillar of 5 m
+    // added 3.9 ms to a redraw, of 10 m 5.7 ms, of 20 m 9.6 ms and of 10 km 11 ms, the whole
+    // view, where an ordinary pillar's unit costs 0.1 to 0.2 ms of the GUI thread in all. It
+    // weighs a unit more for every kPillarSurfacePerUnit of what it shows from above and from a
+    // corner (its top and two sides, as high as the walls) beyond what the 0.4 m pillar shows.
+    static std::size_t pillarUnits(float width, float depth);
+    static constexpr double kPillarHeight = 3.0;
+    static constexpr double kPillarSurfacePerUnit = 1.0;
+
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
     using EmbeddedFiles = std::function<QByteArray(const QString& name)>;

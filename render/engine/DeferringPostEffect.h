@@ -27,6 +27,8 @@ class SubEntity;
 } // namespace Ogre
 
 class MyLightCameraSetup;
+class PointLightShadow;
+class SpotLightVolume;
 
 // Turns the forward rendering of one viewport into a deferred-shading frame. It owns no
 // render loop: attached to the scene manager as its render-queue listener, it sends queue 40
@@ -149,8 +151,15 @@ private:
     void createPointLightVolume();
     void selectPointLightProgram();
     void bindPointLightTextures(Ogre::Entity* volume);
-    void renderPointLights();
-    void renderSpotLights();
+    // The point lights and lamps this frame draws: those the camera sees, within the
+    // frame's budget of light passes (LightPassBudget).
+    struct LocalLights {
+        std::vector<PointLightShadow*> points;
+        std::vector<SpotLightVolume*> lamps;
+    };
+    LocalLights chooseLocalLights() const;
+    void renderPointLights(const std::vector<PointLightShadow*>& lights);
+    void renderSpotLights(const std::vector<SpotLightVolume*>& lamps);
     void renderHighlights();
     void renderOutline();
     void composite();

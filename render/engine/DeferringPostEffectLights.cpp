@@ -5,6 +5,7 @@
 #include "render/engine/PointShadowPool.h"
 #include "render/engine/RenderEngine.h"
 #include "render/lights/LightConstants.h"
+#include "render/lights/LightPassBudget.h"
 #include "render/lights/MyLightCameraSetup.h"
 #include "render/lights/SpotLightVolume.h"
 #include "render/materials/RequiredMaterial.h"
@@ -15,6 +16,7 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
+#include <OgreLight.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -117,9 +119,53 @@ void DeferringPostEffect::selectPointLightProgram()
     bindPointLightTextures(m_pointLightVolume);
 }
 
-void DeferringPostEffect::renderPointLights()
+DeferringPostEffect::LocalLights DeferringPostEffect::chooseLocalLights() const
 {
-    const std::vector<PointLightShadow*>& lights = RenderEngine::instance()->pointLights();
+    RenderEngine* engine = RenderEngine::instance();
+    const Ogre::Vector3 eye = m_camera->getDerivedPosition();
+    const float fovY = m_camera->getFOVy().valueRadians();
+    const float aspect = m_camera->getAspectRatio();
+    LocalLights seen;
+    std::vector<LightPassBudget::Pass> passes;
+    for (PointLightShadow* record : engine->pointLights()) {
+        const Ogre::Light* light = record->light();
+        const Ogre::Vector3 position = light->getDerivedPosition();
+        const float range = light->getAttenuationRange();
+        if (!light->getVisible() || !m_camera->isVisible(Ogre::Sphere(position, range)))
+            continue;
+        seen.points.push_back(record);
+        const bool whole = PointLightShadow::drawnOverWholeView(*m_camera, position, range);
+        passes.push_back({LightPassBudget::apparentReach(eye, position, range),
+                          whole ? 1.0f : LightPassBudget::viewShare(eye, fovY, aspect, position, range)});
+    }
+    for (SpotLightVolume* lamp : engine->spotLights()) {
+        // A lamp whose values describe no cone has no volume to draw.
+        if (!lamp->enabled || !lamp->volumeEntity)
+            continue;
+        const Ogre::AxisAlignedBox& local = lamp->volumeMesh->getBounds();
+        const Ogre::AxisAlignedBox placed(local.getMinimum() + lamp->position, local.getMaximum() + lamp->position);
+        if (!m_camera->isVisible(placed))
+            continue;
+        seen.lamps.push_back(lamp);
+        const float share =
+            LightPassBudget::viewShare(eye, fovY, aspect, placed.getCenter(), placed.getHalfSize().length());
+        passes.push_back({LightPassBudget::apparentReach(eye, lamp->position, lamp->range), share});
+    }
+    const std::vector<bool> chosen = LightPassBudget::choose(passes);
+    LocalLights lit;
+    for (size_t i = 0; i < seen.points.size(); ++i) {
+        if (chosen[i])
+            lit.points.push_back(seen.points[i]);
+    }
+    for (size_t i = 0; i < seen.lamps.size(); ++i) {
+        if (chosen[seen.points.size() + i])
+            lit.lamps.push_back(seen.lamps[i]);
+    }
+    return lit;
+}
+
+void DeferringPostEffect::renderPointLights(const std::vector<PointLightShadow*>& lights)
+{
     if (lights.empty() || !m_pointLightVolume)
         return;
     const Ogre::Matrix4 viewProj = viewProjMatrix(m_camera);
@@ -134,9 +180,8 @@ void DeferringPostEffect::renderPointLights()
         light->renderLightPass(target, m_shadowEnabled, m_pointLightVolume, m_camera);
 }
 
-void DeferringPostEffect::renderSpotLights()
+void DeferringPostEffect::renderSpotLights(const std::vector<SpotLightVolume*>& lamps)
 {
-    const std::vector<SpotLightVolume*>& lamps = RenderEngine::instance()->spotLights();
     if (lamps.empty())
         return;
     const Ogre::Matrix4 viewProj = viewProjMatrix(m_camera);
@@ -147,13 +192,6 @@ void DeferringPostEffect::renderSpotLights()
     setIfDeclared(fragment, "viewPorjMatrix", viewProj);
     setIfDeclared(fragment, "eyePosition", m_camera->getDerivedPosition());
     for (SpotLightVolume* lamp : lamps) {
-        // A lamp whose values describe no cone has no volume to draw.
-        if (!lamp->enabled || !lamp->volumeEntity)
-            continue;
-        const Ogre::AxisAlignedBox& local = lamp->volumeMesh->getBounds();
-        const Ogre::AxisAlignedBox placed(local.getMinimum() + lamp->position, local.getMaximum() + lamp->position);
-        if (!m_camera->isVisible(placed))
-            continue;
         vertex->setNamedConstant("transform", Ogre::Vector4(lamp->position.x, lamp->position.y, lamp->position.z, 1.0f));
         fragment->setNamedConstant("lightInfo",
                                    Ogre::Vector4(lamp->position.x, lamp->position.y, lamp->position.z, lamp->range));

@@ -206,8 +206,9 @@ void DeferringPostEffect::renderLights()
 {
     if (m_sun)
         renderSunLight();
-    renderPointLights();
-    renderSpotLights();
+    const LocalLights lit = chooseLocalLights();
+    renderPointLights(lit.points);
+    renderSpotLights(lit.lamps);
 }
 
 void DeferringPostEffect::renderSunLight()

@@ -35,6 +35,10 @@ PointLightShadow::PointLightShadow()
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_light = scene->createLight();
     m_light->setType(Ogre::Light::LT_POINT);
+    // The compositor draws the light itself. Left among the lights the engine finds for a
+    // frame, it would enter the light list the engine sorts for every object it draws, a
+    // cost of lights times objects; no visibility flag keeps it out while it still shows.
+    m_light->setVisibilityFlags(0);
     // Through a group: the root's own list of children is searched to take one out.
     createObjectNode(scene)->attachObject(m_light);
 }
@@ -74,11 +78,24 @@ void PointLightShadow::renderLightPass(Ogre::RenderTarget* target, bool shadowsE
         renderShadowMap();
 
     Ogre::Root::getSingleton().getRenderSystem()->_setViewport(target->getViewport(0));
-    pass->getVertexProgramParameters()->setNamedConstant("transform", Ogre::Vector4(position.x, position.y, position.z, range * 2.0f));
+    // A small sphere around the eye covers the whole view, the light's own reach still
+    // bounding what it lights.
+    const bool wholeView = drawnOverWholeView(*camera, position, range);
+    const Ogre::Vector3 centre = wholeView ? camera->getDerivedPosition() : position;
+    const float diameter = wholeView ? camera->getNearClipDistance() * 8.0f : range * 2.0f;
+    pass->getVertexProgramParameters()->setNamedConstant("transform",
+                                                         Ogre::Vector4(centre.x, centre.y, centre.z, diameter));
     const Ogre::GpuProgramParametersSharedPtr fragment = pass->getFragmentProgramParameters();
     fragment->setNamedConstant("lightInfo", Ogre::Vector4(position.x, position.y, position.z, range));
     fragment->setNamedConstant("lightColour", localLightColour(m_light->getDiffuseColour()));
     RenderEngine::instance()->drawEntityDirect(volume);
+}
+
+bool PointLightShadow::drawnOverWholeView(const Ogre::Camera& camera, const Ogre::Vector3& position, float range)
+{
+    const float distance = camera.getDerivedPosition().distance(position);
+    const float farClip = camera.getFarClipDistance();
+    return distance < range || (farClip > 0 && distance + range * 1.11f >= farClip);
 }
 
 void PointLightShadow::renderShadowMap()
@@ -87,6 +104,11 @@ void PointLightShadow::renderShadowMap()
     const Ogre::Vector3 position = m_light->getDerivedPosition();
     const bool moved = !m_shadowDrawn || position != m_lastShadowPosition;
     const Ogre::Sphere reach(position, m_light->getAttenuationRange());
+    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    // The map is the key: a map lent to another light starts afresh (moved).
+    const void* key = m_shadowMap.get();
+    if (!shared.renderer.gather(key, scene, reach) && !moved)
+        return;
     Ogre::Pass* depthPass = shared.depthMaterial->getTechnique(0)->getPass(0);
     depthPass->getFragmentProgramParameters()->setNamedConstant("lightPosition", position);
     shared.node->setPosition(position);
@@ -97,8 +119,8 @@ void PointLightShadow::renderShadowMap()
         const Ogre::Matrix4 viewProj =
             textureRowsTopFirst(shared.camera->getProjectionMatrixWithRSDepth()) * shared.camera->getViewMatrix();
         depthPass->getVertexProgramParameters()->setNamedConstant("lightViewProj", viewProj);
-        shared.renderer.render(m_shadowMap->getBuffer(face, 0)->getRenderTarget(), shared.camera, depthPass,
-                               ViewGlobals::sceneManager(), NothingThere, moved, &reach);
+        shared.renderer.draw(key, m_shadowMap->getBuffer(face, 0)->getRenderTarget(), shared.camera, depthPass, scene,
+                             NothingThere);
     }
     m_lastShadowPosition = position;
     m_shadowDrawn = true;

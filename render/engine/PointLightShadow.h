@@ -36,6 +36,12 @@ public:
     // light casts no shadow.
     void renderLightPass(Ogre::RenderTarget* target, bool shadowsEnabled, Ogre::Entity* volume, Ogre::Camera* camera);
 
+    // Whether the light's pass covers the whole view rather than its volume: the volume's far
+    // side covers the pixels the light may reach, which from within the reach is the whole
+    // view, and a far side past the far clip plane would go with the light, the pixels before
+    // it left dark (the sphere is drawn a tenth larger than the reach).
+    static bool drawnOverWholeView(const Ogre::Camera& camera, const Ogre::Vector3& position, float range);
+
     // Drops the shared point-light material at engine shut-down.
     static void releaseSharedMaterials();
 

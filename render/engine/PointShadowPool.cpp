@@ -3,6 +3,7 @@
 #include "foundation/UniqueNames.h"
 #include "render/engine/PointLightShadow.h"
 #include "render/engine/RenderEngine.h"
+#include "render/lights/LightPassBudget.h"
 #include "render/lights/PointLightShared.h"
 
 #include <OgreCamera.h>
@@ -43,11 +44,8 @@ PointShadowPool::~PointShadowPool()
     for (Slot& slot : m_slots) {
         if (slot.owner)
             slot.owner->setShadowMap(Ogre::TexturePtr());
-        for (size_t face = 0; face < 6; ++face) {
-            Ogre::RenderTarget* target = slot.map->getBuffer(face, 0)->getRenderTarget();
-            if (engine)
-                engine->pointLightShared().renderer.forget(target);
-        }
+        if (engine)
+            engine->pointLightShared().renderer.forget(slot.map.get());
         textures.remove(slot.map);
     }
     textures.remove(m_unshadowed);
@@ -80,7 +78,7 @@ void PointShadowPool::assign(const std::vector<PointLightShadow*>& lights, const
         const float range = light->getAttenuationRange();
         if (!light->getVisible() || !camera->isVisible(Ogre::Sphere(position, range)))
             continue;
-        seen.push_back({record, range / std::max(eye.distance(position), 0.01f)});
+        seen.push_back({record, LightPassBudget::apparentReach(eye, position, range)});
     }
     const size_t chosen = std::min(seen.size(), Capacity);
     // Equal weights keep the lights' order, so one frame chooses as the next.

@@ -22,71 +22,113 @@ bool castsFromMainQueue(const Ogre::SubEntity* sub)
     return sub->isVisible() && queue == Ogre::RENDER_QUEUE_MAIN;
 }
 
-// The entities that may cast into the target: with a reach, those the octree finds within it,
-// in a fixed order (a design of thousands of lamps has thousands of entities, and each of a
-// point light's six faces would otherwise look at every one); without, every entity.
-std::vector<Ogre::Entity*> candidates(Ogre::SceneManager* scene, const Ogre::Sphere* reach)
+bool castsAny(Ogre::Entity* entity)
 {
-    std::vector<Ogre::Entity*> entities;
-    if (!reach) {
-        for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME))
-            entities.push_back(static_cast<Ogre::Entity*>(named.second));
-        return entities;
+    for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
+        if (castsFromMainQueue(entity->getSubEntity(i)))
+            return true;
     }
-    Ogre::SphereSceneQuery* query = scene->createSphereQuery(*reach, 0xFFFFFFFF);
-    query->setQueryTypeMask(Ogre::SceneManager::ENTITY_TYPE_MASK);
-    for (Ogre::MovableObject* found : query->execute().movables) {
+    return false;
+}
+
+// Those the octree finds within the reach, in a fixed order. Taken as the query finds them:
+// its list of results would make a node for each of thousands of entities, for each light,
+// in every frame.
+class EntitiesWithin : public Ogre::SceneQueryListener {
+public:
+    explicit EntitiesWithin(std::vector<Ogre::Entity*>& entities) : m_entities(entities) { m_entities.clear(); }
+
+    bool queryResult(Ogre::MovableObject* found) override
+    {
         if (auto* entity = dynamic_cast<Ogre::Entity*>(found))
-            entities.push_back(entity);
+            m_entities.push_back(entity);
+        return true;
     }
+    bool queryResult(Ogre::SceneQuery::WorldFragment*) override { return true; }
+
+private:
+    std::vector<Ogre::Entity*>& m_entities;
+};
+
+void entitiesWithin(Ogre::SceneManager* scene, const Ogre::Sphere& reach, std::vector<Ogre::Entity*>& entities)
+{
+    EntitiesWithin within(entities);
+    Ogre::SphereSceneQuery* query = scene->createSphereQuery(reach, 0xFFFFFFFF);
+    query->setQueryTypeMask(Ogre::SceneManager::ENTITY_TYPE_MASK);
+    query->execute(&within);
     scene->destroyQuery(query);
     std::sort(entities.begin(), entities.end());
-    return entities;
 }
 
 } // namespace
 
-bool CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
-                                Ogre::SceneManager* scene, float clearValue, bool force, const Ogre::Sphere* reach)
+void CustomShadowRender::castersOf(const std::vector<Ogre::Entity*>& entities, const Ogre::Sphere* reach,
+                                   Casters& casters)
 {
-    std::vector<Caster> casters;
-    std::vector<Ogre::SubEntity*> parts;
-    for (Ogre::Entity* entity : candidates(scene, reach)) {
+    casters.clear();
+    for (Ogre::Entity* entity : entities) {
         if (!entity->isInScene() || !entity->isVisible() || !entity->getCastShadows())
             continue;
-        // An infinite box (the sky) or an empty one has no place in a depth map.
-        const Ogre::AxisAlignedBox& box = entity->getWorldBoundingBox(true);
-        if (!box.isFinite() || (reach && !reach->intersects(box)) || !lightCamera->isVisible(box))
+        // An infinite box (the sky) or an empty one has no place in a depth map. The frame's
+        // update of the scene has brought every box up to date.
+        const Ogre::AxisAlignedBox& box = entity->getWorldBoundingBox();
+        if (!box.isFinite() || (reach && !reach->intersects(box)) || !castsAny(entity))
             continue;
-        const size_t before = parts.size();
-        for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
-            Ogre::SubEntity* sub = entity->getSubEntity(i);
-            if (castsFromMainQueue(sub))
-                parts.push_back(sub);
-        }
-        if (parts.size() > before)
-            casters.push_back({entity, box, entity->_getParentNodeFullTransform()});
+        casters.push_back({entity, box, entity->_getParentNodeFullTransform()});
     }
+}
 
-    auto last = m_lastCasters.find(target);
-    if (!force && last != m_lastCasters.end() && last->second == casters)
-        return false;
-    m_lastCasters[target] = std::move(casters);
+void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
+                                Ogre::SceneManager* scene, float clearValue)
+{
+    m_entities.clear();
+    for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME))
+        m_entities.push_back(static_cast<Ogre::Entity*>(named.second));
+    castersOf(m_entities, nullptr, m_scratch);
+    drawCasters(m_scratch, target, lightCamera, depthPass, scene, clearValue);
+}
 
+bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach)
+{
+    // Gathered into buffers that are kept, as a design of thousands of entities would
+    // otherwise map and fill megabytes afresh for each light in every frame.
+    entitiesWithin(scene, reach, m_entities);
+    castersOf(m_entities, &reach, m_scratch);
+    Casters& last = m_gathered[light];
+    const bool changed = m_scratch != last;
+    std::swap(m_scratch, last);
+    return changed;
+}
+
+void CustomShadowRender::draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
+                              Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue)
+{
+    drawCasters(m_gathered[light], target, lightCamera, depthPass, scene, clearValue);
+}
+
+void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
+                                     Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue)
+{
     Ogre::RenderSystem* system = Ogre::Root::getSingleton().getRenderSystem();
     system->_setViewport(target->getViewport(0));
     system->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH,
                              Ogre::ColourValue(clearValue, clearValue, clearValue, clearValue), 1.0f, 0);
-    for (Ogre::SubEntity* sub : parts) {
-        // The pass's constants may have changed since the scene manager last bound it.
-        scene->_markGpuParamsDirty(Ogre::GPV_ALL);
-        scene->_injectRenderWithPass(depthPass, sub, false);
+    for (const Caster& caster : casters) {
+        if (!lightCamera->isVisible(caster.box))
+            continue;
+        for (size_t i = 0; i < caster.entity->getNumSubEntities(); ++i) {
+            Ogre::SubEntity* sub = caster.entity->getSubEntity(i);
+            if (!castsFromMainQueue(sub))
+                continue;
+            // The pass's constants may have changed since the scene manager last bound it.
+            scene->_markGpuParamsDirty(Ogre::GPV_ALL);
+            scene->_injectRenderWithPass(depthPass, sub, false);
+            ++m_batches;
+        }
     }
-    m_batches += parts.size();
-    return true;
 }
 
-void CustomShadowRender::forget(Ogre::RenderTarget* target)
+void CustomShadowRender::forget(const void* light)
 {
-    m_lastCasters.erase(target);
+    m_gathered.erase(light);
 }

@@ -4,7 +4,7 @@
 #include <OgreMatrix4.h>
 #include <OgreSphere.h>
 
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Ogre {
@@ -15,22 +15,31 @@ class RenderTarget;
 class SceneManager;
 } // namespace Ogre
 
-// Fills a light's depth map: clears the target's first viewport and draws, with the depth
-// pass, every main-queue sub-entity of the visible, shadow-casting entities in the scene whose
-// finite box the light camera sees (and, when given, meets the light's reach). Each draw goes
-// straight through the scene manager's single-object path: rendering the scene again from
-// inside a render-queue hook would refill the queue being walked.
+// Fills a light's depth maps: clears a target's first viewport and draws, with the depth pass,
+// every main-queue sub-entity of the visible, shadow-casting entities whose finite box the
+// light camera sees. Each draw goes straight through the scene manager's single-object path:
+// rendering the scene again from inside a render-queue hook would refill the queue being
+// walked.
 //
-// The depth pass reads its light matrix as a constant the caller sets before the call. A
-// render that is not forced is left out when the casters the target saw last time are the
-// same, in the same places: an unchanged point light keeps its map.
+// The depth pass reads its light matrix as a constant the caller sets before the call. A point
+// light's casters are those within its reach, gathered once a frame for the six faces of its
+// cube map (a design of thousands of lamps has thousands of entities, and each face would
+// otherwise look for them again); its map is drawn again only when they changed or moved.
 class CustomShadowRender {
 public:
-    // True when the target was drawn. clearValue goes into the colour channel.
-    bool render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
-                Ogre::SceneManager* scene, float clearValue, bool force, const Ogre::Sphere* reach = nullptr);
-    // Forgets what was drawn into the target (it is going away).
-    void forget(Ogre::RenderTarget* target);
+    // Draws every caster the light camera sees into the target (the sun's map). clearValue
+    // goes into the colour channel.
+    void render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
+                Ogre::SceneManager* scene, float clearValue);
+
+    // Gathers the casters within a light's reach, in a fixed order, for draw: true when they
+    // are not those the same light gathered last time, in the same places.
+    bool gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach);
+    // Draws the casters the light gathered last that the light camera sees into the target.
+    void draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
+              Ogre::SceneManager* scene, float clearValue);
+    // Forgets what the light gathered (its map is going away).
+    void forget(const void* light);
 
     // Depth batches drawn since construction, for tests and statistics.
     size_t batchesDrawn() const { return m_batches; }
@@ -39,7 +48,7 @@ private:
     // A turn that keeps the box (a square table turned a quarter) still changes the map.
     struct Caster
     {
-        const Ogre::Entity* entity;
+        Ogre::Entity* entity;
         Ogre::AxisAlignedBox box;
         Ogre::Affine3 transform;
         bool operator==(const Caster& other) const
@@ -47,7 +56,15 @@ private:
             return entity == other.entity && box == other.box && transform == other.transform;
         }
     };
+    using Casters = std::vector<Caster>;
 
-    std::map<const Ogre::RenderTarget*, std::vector<Caster>> m_lastCasters;
+    // The casters of the entities given, within the reach when one is given.
+    static void castersOf(const std::vector<Ogre::Entity*>& entities, const Ogre::Sphere* reach, Casters& casters);
+    void drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
+                     Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue);
+
+    std::unordered_map<const void*, Casters> m_gathered;
+    std::vector<Ogre::Entity*> m_entities;
+    Casters m_scratch;
     size_t m_batches = 0;
 };

@@ -81,5 +81,5 @@ void MyLightCameraSetup::render(const Ogre::Light* light, const Ogre::AxisAligne
     vertex->setNamedConstant("lightViewProj", m_lightViewProj);
     vertex->setNamedConstant("lightView", Ogre::Matrix4(&m_lightView[0][0]));
     vertex->setNamedConstant("depthRange", Ogre::Vector2(m_lightCamera->getNearClipDistance(), m_winSz.z));
-    m_shadowRender.render(m_shadowTarget, m_lightCamera, pass, ViewGlobals::sceneManager(), 1.0f, true);
+    m_shadowRender.render(m_shadowTarget, m_lightCamera, pass, ViewGlobals::sceneManager(), 1.0f);
 }

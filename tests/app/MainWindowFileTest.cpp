@@ -283,7 +283,7 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         {"/long text.homx",
          zipWith("<HomeDocument><entities><HomeText text=\"" + QByteArray(int(EntityHoldings::kMaxTextBytes) + 1, 'x')
                  + "\"/></entities></HomeDocument>"),
-         QStringLiteral("打开文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这么大的设计")},
+         QStringLiteral("打开文件失败：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开这么大的设计")},
         {"/many layers.homx",
          zipWith("<HomeDocument><entities/><layers>" + QByteArray("<l/>").repeated(200000) + "</layers></HomeDocument>"),
          QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计")},

@@ -22,8 +22,10 @@
 #include "ui/DesignLimitMessages.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/properties/PropertyManager.h"
+#include "ui/properties2d/QPillarProperties.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 #include "ui/properties2d/QTextProperties.h"
+#include "ui_QPillarProperties.h"
 #include "ui_QTextProperties.h"
 
 // The printer has an unused parameter that -Wextra reports.
@@ -44,7 +46,7 @@
 namespace {
 
 const char* const kTooMany = "操作未执行：设计中的对象太多，本软件打不开更大的设计";
-const char* const kHoldsTooMuch = "操作未执行：设计中的对象所含的点、模型部件或文字太多，本软件打不开更大的设计";
+const char* const kHoldsTooMuch = "操作未执行：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开更大的设计";
 const char* const kDocumentTooLarge = "操作未执行：设计文档的内容太多，本软件打不开更大的设计";
 const char* const kTextTooLong = "文字太长，未能输入：一段文字最多 64 KB（约 21845 个汉字）";
 
@@ -261,6 +263,15 @@ public:
         return pillars.empty() ? nullptr : static_cast<HomePillar*>(pillars.back());
     }
 
+    // A box of the pillar panel set to that many millimetres for the last pillar.
+    void pillarBox(QDoubleSpinBox* Ui::QPillarProperties::*box, double millimetres)
+    {
+        manager.showEntityProperties(aPillar(), QPoint(500, 300));
+        auto* widget = dynamic_cast<QPillarProperties*>(panel->currentWidget());
+        ASSERT_NE(widget, nullptr);
+        (widget->form()->*box)->setValue(millimetres);
+    }
+
     QTextEdit* textBox(HomeText* text)
     {
         manager.showEntityProperties(text, QPoint(500, 300));
@@ -359,6 +370,22 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
          &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) {
              t.placePillar({2, 5});
+             t.undo();
+             DesignLimitsTest::addPillarBehindTheEditorsBack({4, 5});
+         },
+         [](DesignLimitsTest& t) { t.redo(); }, kTooMany},
+        // A pillar of 0.6 by 0.4 m weighs 2 units, of 0.6 by 0.6 m 3. The pillar is moved in
+        // between, so that the size's second write is a step of its own.
+        {"the pillar panel making a pillar larger up to what the entities may hold", &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) {
+             t.pillarBox(&Ui::QPillarProperties::_spWidth, 600);
+             t.pillarBox(&Ui::QPillarProperties::_spPositionX, 1500);
+         },
+         [](DesignLimitsTest& t) { t.pillarBox(&Ui::QPillarProperties::_spHeight, 600); }, kHoldsTooMuch},
+        {"redoing a pillar made larger when a pillar was added behind the editor's back",
+         &DesignLimitsTest::unitsDesign,
+         [](DesignLimitsTest& t) {
+             t.pillarBox(&Ui::QPillarProperties::_spWidth, 600);
              t.undo();
              DesignLimitsTest::addPillarBehindTheEditorsBack({4, 5});
          },

@@ -115,6 +115,9 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
     east->attachments().at(0)->setAlive(true);
     expectWeightOfSavedFile("the window back");
 
+    entitiesOf<HomePillar>(doc()).at(0)->setSize(Vector2(6, 2));
+    expectWeightOfSavedFile("a pillar made wider");
+
     entitiesOf<HomePowerLine>(doc()).at(0)->insertPoint(1)->attachToWall(south, 1, Vector2(3.5f, 1));
     HomeArea* room = entitiesOf<HomeArea>(doc()).at(0);
     auto* corner = new HomeAreaPoint;

@@ -489,3 +489,40 @@ TEST(EntityHoldings, AModelWhoseMeshesTakeTooLongToReadIsRefused)
         EXPECT_EQ(weight.shared[0].units, read);
     }
 }
+
+// A pillar weighs the surface it shows as well as its kind: one of the usual 0.4 m is a unit,
+// one more for every square metre of top and two sides, 3 m high, beyond that; a size the
+// loader refuses (beyond 10 km, not a number) leaves the pillar the usual one, as it loads.
+TEST(EntityHoldings, APillarWeighsTheSurfaceItShows)
+{
+    const struct {
+        const char* size;
+        std::size_t units; // in all, the kind's unit with what the pillar holds
+    } cases[] = {
+        {"0.4,0.4", 1},
+        {"0,0", 1},
+        {"0.5,0.5", 2},     // 3.25 square metres shown
+        {"1,1", 6},         // 7
+        {"-1,-1", 6},       // drawn as large
+        {"5,5", 54},        // 55
+        {"20,0.1", 61},     // 62.3
+        {"100,100", 10599}, // 10,600
+        {"nan,5", 1},
+        {"1e9,1e9", 1},
+    };
+    Holdings weighed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray pillar = QByteArray("<HomePillar size=\"") + c.size + "\"/>";
+        // The kind weighs its one unit on its own (DesignFile).
+        EXPECT_EQ(weighed.weigh(pillar).own + 1, c.units);
+    }
+    // A pillar of 10 km alone takes a design past the limit, for what it holds.
+    QTemporaryDir dir;
+    ZipArchive archive;
+    archive.addEntry("main.xml",
+                     "<HomeDocument><entities><HomePillar size=\"10000,10000\"/></entities></HomeDocument>");
+    const QString path = dir.filePath("design.homx");
+    ASSERT_TRUE(archive.save(path));
+    EXPECT_EQ(DesignFile(path).refusal(), DesignFile::Refusal::HoldsTooMuch);
+}

@@ -382,6 +382,14 @@ std::vector<Kind> makeKinds()
 {
     std::vector<Kind> all = {
         {"pillar", DesignFile::Refusal::TooManyEntities, [](std::size_t count, bool bare) { return pillarsFrom(1, bare ? 0 : count); }},
+        // Pillars of 5 m stacked where the camera first looks, each covering much of the view;
+        // bare, pillars of 0.4 m in their place.
+        {"pillar_size", DesignFile::Refusal::HoldsTooMuch,
+         [](std::size_t count, bool bare) {
+             return entities(count, [bare](std::size_t i) {
+                 return "<HomePillar" + id(i + 1) + " position=\"6.5,4\" size=\"" + (bare ? "0.4,0.4" : "5,5") + "\"/>";
+             });
+         }},
         entityKind("wall", {5, 1}, [](std::size_t saveId, const Grid& grid, std::size_t i) {
             return wall(saveId, grid.x(i), grid.y(i), 4);
         }),

@@ -1,6 +1,7 @@
 #include "render_view/LightsFixture.h"
 
 #include "render/engine/PointShadowPool.h"
+#include "render/lights/LightPassBudget.h"
 
 #include <OgreGpuProgramParams.h>
 #include <OgreRenderWindow.h>
@@ -223,6 +224,90 @@ TEST_F(PointLightGlTest, ManyLightsShareTheFewMapsOfTheLightsNearestTheCamera)
     EXPECT_EQ(shadowMapsMade(), PointShadowPool::Capacity);
     ASSERT_GT(litAt(near, open(corner)), 0.01f);
     EXPECT_LT(litAt(near, behindPole(corner)), litAt(near, open(corner)) * 0.1f) << "the light near the camera shadows";
+}
+
+// A reach longer than the view is deep (its far side past the far clip plane) still lights
+// what lies within it, as a light of the same place whose reach ends nearer does.
+TEST_F(PointLightGlTest, AReachPastTheFarClipPlaneStillLights)
+{
+    darkScene();
+    const float far = ViewGlobals::camera->getFarClipDistance();
+    Ogre::Light* light = whitePointLight(Ogre::Vector3(0, 0, 1), far * 3);
+    const Ogre::Image lit = litColour();
+    save(lit, "point_beyond_far_clip.png");
+    const float centre = litAt(lit, Ogre::Vector3::ZERO);
+    ASSERT_GT(centre, 0.05f);
+    const float d = std::sqrt(2.0f);
+    EXPECT_NEAR(litAt(lit, Ogre::Vector3(1, 0, 0)) / centre, falloff(d, far * 3) * (1 / d) / falloff(1, far * 3),
+                0.05f);
+    // Seen from outside the reach, the light draws its own volume.
+    light->setAttenuation(far * 0.5f, 1, 0, 0);
+    ViewGlobals::setCameraPosition(Ogre::Vector3(0, 0, far * 0.9f));
+    EXPECT_GT(litAt(litColour(), Ogre::Vector3::ZERO), 0.0f);
+}
+
+// Each light is a pass over the part of the view its reach covers: a frame draws those whose
+// reach looks largest, within a budget of whole views. Lights each covering the whole view are
+// drawn up to the budget; as many covering little of it are all drawn.
+TEST_F(PointLightGlTest, AFrameDrawsTheLightsThatLookLargestWithinItsBudget)
+{
+    darkScene();
+    render();
+    const size_t bare = batches();
+    const Ogre::Vector3 probe(0.5f, 0.5f, 0);
+    Ogre::Light* first = whitePointLight(Ogre::Vector3(0, 0, 1), 50);
+    const float one = litAt(litColour(), probe);
+    ASSERT_GT(one, 0.0f);
+    const size_t views = size_t(LightPassBudget::kViewsPerFrame);
+    for (size_t i = 1; i < views * 3; ++i)
+        whitePointLight(Ogre::Vector3(0, 0, 1), 50);
+    const Ogre::Image many = litColour();
+    save(many, "point_many_whole_view.png");
+    EXPECT_EQ(batches() - bare, views);
+    EXPECT_NEAR(litAt(many, probe), one * float(views), one * float(views) * 0.02f);
+
+    // Small lights far below the camera, each lighting a spot of its own, all light the floor;
+    // the lights of the whole view come first and take the budget whole.
+    for (size_t i = 1; i < views * 3; ++i)
+        RenderEngine::instance()->destroyPointLight(RenderEngine::instance()->pointLights().back()->light());
+    RenderEngine::instance()->destroyPointLight(first);
+    std::vector<Ogre::Vector3> spots;
+    for (int y = -5; y <= 5; ++y) {
+        for (int x = -7; x <= 7; ++x) {
+            spots.emplace_back(float(x), float(y), 0);
+            whitePointLight(spots.back() + Ogre::Vector3(0, 0, 0.2f), 0.4f);
+        }
+    }
+    const Ogre::Image small = litColour();
+    save(small, "point_many_small.png");
+    EXPECT_EQ(batches() - bare, spots.size());
+    for (const Ogre::Vector3& spot : spots)
+        EXPECT_GT(litAt(small, spot), 0.0f) << spot;
+    const std::vector<PointLightShadow*> smallLights = RenderEngine::instance()->pointLights();
+    for (size_t i = 0; i < views; ++i)
+        whitePointLight(Ogre::Vector3(0, 0, 1), 50);
+    const Ogre::Image outshone = litColour();
+    EXPECT_EQ(batches() - bare, views);
+    for (PointLightShadow* record : smallLights)
+        record->light()->setVisible(false);
+    const Ogre::Image withoutSmall = litColour();
+    for (const Ogre::Vector3& spot : {spots.front(), spots.back()})
+        EXPECT_EQ(litAt(outshone, spot), litAt(withoutSmall, spot)) << "a small light left out adds nothing";
+}
+
+// The compositor draws the point lights itself: the engine's light list of each object it
+// draws, sorted for every object in every frame, holds none of them, whatever their reach.
+TEST_F(PointLightGlTest, NoObjectListsThePointLights)
+{
+    darkScene();
+    Ogre::Entity* block = pole(Ogre::Vector3(1, 1, 0));
+    for (int i = 0; i < 20; ++i)
+        whitePointLight(Ogre::Vector3(float(i % 5), float(i / 5), 1), 50);
+    render();
+    const Ogre::LightList& listed = block->queryLights();
+    EXPECT_FALSE(listed.empty()) << "the sun";
+    for (const Ogre::Light* light : listed)
+        EXPECT_EQ(light->getType(), Ogre::Light::LT_DIRECTIONAL);
 }
 
 TEST_F(PointLightGlTest, RecordsAndLightsComeAndGo)
