@@ -141,6 +141,8 @@ void DesignFile::check(const QString& path)
         writeLog("design file: %s not read: %s", localPath.constData(), m_archive.errorString().toLocal8Bit().constData());
         if (m_archive.groupTooLarge())
             m_refusal = Refusal::EmbeddedTooLarge;
+        else if (m_archive.namedEntryTooLarge())
+            m_refusal = Refusal::TextTooLarge;
         return;
     }
     // Taken, not shared: the text is parsed in place, and a design's text is large.
