@@ -67,14 +67,14 @@ public:
     bool isClean() const { return m_cleanUndoCount == undoCount(); }
 
     int undoCount() const { return static_cast<int>(m_undo.size()); }
-    // Grows with every push, undo, redo, rollback and edit kept outside the history: an
-    // entry from the event loop that saw it grow has changed the design (EventBoundary).
+    // Grows with every push, write that continues a step, undo, redo and rollback: an entry
+    // from the event loop that saw it grow has changed the design (EventBoundary).
     unsigned changeCount() const { return m_changeCount; }
     // The command the next undo would take, or null.
     const ICommand* lastUndoCommand() const;
 
-    // The design changed: a command was pushed, undone, redone or rolled back. The main
-    // window marks the design modified on it.
+    // The design changed: a command was pushed, undone, redone or rolled back, or a write
+    // continued a step. The main window marks the design modified on it.
     Signal<void()> changed;
 
 private:

@@ -6,6 +6,7 @@
 // steps are the user's.
 #include "plan2d/SelectToolFixture.h"
 #include "plan2d/WallToolFixture.h"
+#include "support/ModalAnswer.h"
 
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
@@ -22,7 +23,6 @@
 #include "plan2d/tools/CreatePillarViewHandler.h"
 #include "ui/DesignLimitMessages.h"
 #include "ui/QSymbolBrowser.h"
-#include "support/ModalAnswer.h"
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"
 #include "ui/properties/QStringPropertyRow.h"
