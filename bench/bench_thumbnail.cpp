@@ -13,6 +13,7 @@
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/IView3DService.h"
 #include "render/engine/ObjectThumbRenderer.h"
+#include "render/engine/PictureFile.h"
 #include "render/engine/RenderEngine.h"
 #include "render/meshes/MeshGeometry.h"
 #include "render/scene/ViewGlobals.h"
@@ -106,13 +107,14 @@ public:
         scene->destroyCamera(m_camera);
     }
 
-    void take(const std::string& path)
+    // Saved as the thumbnail saves its picture.
+    bool take(const QString& path)
     {
         DeferringPostEffect::deactivate();
         m_target->update(false);
         Ogre::Image picture(Ogre::PF_BYTE_RGBA, 128, 128);
         m_texture->getBuffer()->blitToMemory(picture.getPixelBox());
-        picture.save(path);
+        return savePicture(picture, path);
     }
 
 private:
@@ -127,25 +129,25 @@ void ThumbnailAgainstForward(benchmark::State& state)
     Ogre::Entity* sphere = sphereEntity();
     ForwardPicture forward;
     const QString thumbPath = s_folder->filePath("thumb.png");
-    const std::string forwardPath = s_folder->filePath("forward.png").toStdString();
+    const QString forwardPath = s_folder->filePath("forward.png");
     bool failed = false;
     const auto thumbnail = [&] {
         failed |= !ObjectThumbRenderer::instance()->render(sphere->getParentSceneNode(), {sphere},
                                                            Ogre::Vector3(1, 1, -1), thumbPath);
     };
     for (int i = 0; i < 5; ++i) {
-        forward.take(forwardPath);
+        failed |= !forward.take(forwardPath);
         thumbnail();
     }
     std::vector<double> thumbnails;
     std::vector<double> forwards;
     for (auto _ : state) {
-        forwards.push_back(millisecondsOf([&] { forward.take(forwardPath); }));
+        forwards.push_back(millisecondsOf([&] { failed |= !forward.take(forwardPath); }));
         thumbnails.push_back(millisecondsOf(thumbnail));
         state.SetIterationTime(thumbnails.back() / 1000.0);
     }
     if (failed)
-        state.SkipWithError("no thumbnail");
+        state.SkipWithError("a picture was not saved");
     state.counters["thumbnail_ms"] = s_medians["thumbnail"] = median(thumbnails);
     state.counters["forward_ms"] = s_medians["forward"] = median(forwards);
 }

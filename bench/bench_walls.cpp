@@ -14,7 +14,8 @@
 // rounds' ratios.
 // Goals, printed at the end of each layout's case:
 // - in the grid at 10,000 walls, the walls signalled are the walls moved (signalled / moved,
-//   floor: every wall moved is signalled);
+//   floor: every wall moved is signalled); a wall moved and not signalled, which its plan item
+//   and 3D object would never follow, fails the case;
 // - the grid's reach grows as its side: walls signalled per sqrt(walls) at 10,000 within 1.5
 //   times that at 100;
 // - separate rooms: a step at 10,000 walls within 1.5 times a step at 100;
@@ -48,6 +49,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -147,8 +149,14 @@ void moveEnd(HomeWall* wall, float by)
 struct Reach {
     int signalled = 0; // walls that redraw while the move runs
     int moved = 0; // walls whose ends it changes
+    int unsignalled = 0; // of those moved, walls that were not signalled
+    std::unordered_set<const HomeEntityBase*> seen;
 
-    void onSignalled(HomeEntityBase*) { ++signalled; }
+    void onSignalled(HomeEntityBase* wall)
+    {
+        ++signalled;
+        seen.insert(wall);
+    }
 };
 
 // The walls one move reaches, the moved wall left out.
@@ -165,8 +173,10 @@ Reach reachOf(HomeWall* moved)
     }
     moveEnd(moved, 0.1f);
     for (const auto& [wall, ends] : before) {
-        if (wall->position1() != ends.first || wall->position2() != ends.second)
+        if (wall->position1() != ends.first || wall->position2() != ends.second) {
             ++reach.moved;
+            reach.unsignalled += reach.seen.count(wall) ? 0 : 1;
+        }
         wall->geometryChanged.disconnect(&reach, &Reach::onSignalled);
     }
     moveEnd(moved, -0.1f);
@@ -213,7 +223,7 @@ std::string dragOnce(const std::string& layout, bool shown3d, int walls)
         total += step;
     std::ostringstream reply;
     reply << total / kSteps << ' ' << steps.front() << ' ' << HomeDocument::current()->entities().size() << ' '
-          << reach.signalled << ' ' << reach.moved;
+          << reach.signalled << ' ' << reach.moved << ' ' << reach.unsignalled;
     HomeDocument::current()->clear();
     return reply.str();
 }
@@ -261,8 +271,13 @@ bool dragSizes(benchmark::State& state, const std::string& layout, bool shown3d,
         double seconds = 0;
         for (std::size_t side = 0; side < sizes.size(); ++side) {
             const std::vector<double> values = freshProcess::numbers(round[side]);
-            if (values.size() != 5) {
+            if (values.size() != 6) {
                 state.SkipWithError(("the drag at " + std::to_string(sizes[side]) + " walls failed").c_str());
+                return false;
+            }
+            if (values[5] > 0) {
+                state.SkipWithError(("at " + std::to_string(sizes[side]) + " walls, " + std::to_string(int(values[5]))
+                                     + " walls the move changed were not signalled").c_str());
                 return false;
             }
             Figures f{values[0], values[1], values[2], {int(values[3]), int(values[4])}};

@@ -44,6 +44,18 @@ void ICommandManager::push(ICommand* command)
     changed.emit();
 }
 
+void ICommandManager::continueLast(std::unique_ptr<ICommand> back)
+{
+    // The step's state from before the write is gone: a clean point there, or among the
+    // commands that could have been redone, goes with it.
+    if (m_cleanUndoCount >= undoCount())
+        m_cleanUndoCount = kNoCleanPoint;
+    deleteInOrder(m_redo);
+    m_continued.push_back({std::move(back), undoCount(), m_writes++});
+    ++m_changeCount;
+    changed.emit();
+}
+
 void ICommandManager::takeStep(CommandList& from, CommandList& to, void (ICommand::*step)(),
                                void (ICommand::*back)())
 {
@@ -76,12 +88,21 @@ void ICommandManager::discardDeadCommands()
             m_cleanUndoCount = kNoCleanPoint;
         m_undo.pop_back();
     }
+    dropContinuedAbove(undoCount());
+}
+
+void ICommandManager::dropContinuedAbove(int count)
+{
+    while (!m_continued.empty() && m_continued.back().undoCount > count)
+        m_continued.pop_back();
 }
 
 void ICommandManager::undo()
 {
     discardDeadCommands();
     takeStep(m_undo, m_redo, &ICommand::undo, &ICommand::redo);
+    // The writes that continued the step undone go with it.
+    dropContinuedAbove(undoCount());
 }
 
 void ICommandManager::redo()
@@ -89,25 +110,42 @@ void ICommandManager::redo()
     takeStep(m_redo, m_undo, &ICommand::redo, &ICommand::undo);
 }
 
-void ICommandManager::rollBackTo(int undoCount)
+void ICommandManager::rollBackTo(const Mark& mark)
 {
-    if (undoCount < 0 || undoCount >= static_cast<int>(m_undo.size()))
+    if (mark.undoCount < 0)
         return;
-    // The states taken back (and the redo list's, whose counts no longer hold) are gone.
-    if (m_cleanUndoCount > undoCount)
-        m_cleanUndoCount = kNoCleanPoint;
-    while (static_cast<int>(m_undo.size()) > undoCount) {
-        // Out of the list before it runs: a command that fails to undo is dropped all the same.
-        const std::unique_ptr<ICommand> command = std::move(m_undo.back());
-        m_undo.pop_back();
-        command->undo();
+    bool any = false;
+    for (;;) {
+        // Newest first: a write that continued a step came after the step's push. Each is out
+        // of its list before it runs: one that fails to undo is dropped all the same.
+        if (!m_continued.empty() && m_continued.back().serial >= mark.writes
+            && m_continued.back().undoCount == undoCount()) {
+            const std::unique_ptr<ICommand> back = std::move(m_continued.back().back);
+            m_continued.pop_back();
+            any = true;
+            back->undo();
+        } else if (undoCount() > mark.undoCount) {
+            // The state taken back (and the redo list's, whose counts no longer hold) is gone.
+            if (m_cleanUndoCount >= undoCount())
+                m_cleanUndoCount = kNoCleanPoint;
+            const std::unique_ptr<ICommand> command = std::move(m_undo.back());
+            m_undo.pop_back();
+            dropContinuedAbove(undoCount());
+            any = true;
+            command->undo();
+        } else {
+            break;
+        }
     }
+    if (!any)
+        return;
     ++m_changeCount;
     changed.emit();
 }
 
 void ICommandManager::clear()
 {
+    m_continued.clear();
     deleteInOrder(m_redo);
     deleteInOrder(m_undo);
     m_cleanUndoCount = 0;

@@ -15,10 +15,10 @@ std::vector<EventBoundary::Recovery*>& recoverySteps()
     return steps;
 }
 
-int undoCountNow()
+ICommandManager::Mark markNow()
 {
     const ICommandManager* commands = ICommandManager::service();
-    return commands ? commands->undoCount() : -1;
+    return commands ? commands->mark() : ICommandManager::Mark{-1, 0};
 }
 
 unsigned changeCountNow()
@@ -40,6 +40,9 @@ void recoveryStep(const char* what, Step&& step) noexcept
     }
 }
 
+// The entries under way, nested in modal loops.
+int g_entries = 0;
+
 } // namespace
 
 EventBoundary::Recovery::Recovery(std::function<void()> step) : m_step(std::move(step))
@@ -58,8 +61,23 @@ EventBoundary::Recovery::~Recovery()
     }
 }
 
-EventBoundary::Entry::Entry() noexcept : m_undoCount(undoCountNow()), m_changeCount(changeCountNow())
+EventBoundary::Entry::Entry() noexcept : m_changeCount(changeCountNow())
 {
+    const ICommandManager::Mark mark = markNow();
+    m_undoCount = mark.undoCount;
+    m_writes = mark.writes;
+    ++g_entries;
+}
+
+EventBoundary::Entry::~Entry()
+{
+    // Once the outermost entry has ended, no entry can take a single write back.
+    if (--g_entries == 0) {
+        recoveryStep("settle", [] {
+            if (ICommandManager* commands = ICommandManager::service())
+                commands->settle();
+        });
+    }
 }
 
 void EventBoundary::Entry::fail(const char* where, const char* what) const noexcept
@@ -92,6 +110,6 @@ void EventBoundary::Entry::takeBack() const noexcept
         recoveryStep("service", [i] { recoverySteps()[i]->m_step(); });
     recoveryStep("pushed commands", [this] {
         if (ICommandManager* commands = ICommandManager::service())
-            commands->rollBackTo(m_undoCount);
+            commands->rollBackTo({m_undoCount, m_writes});
     });
 }

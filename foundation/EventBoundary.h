@@ -22,16 +22,18 @@
 //      drops it (an edit that spans events keeps its command there from press to release);
 //   3. runs the recovery steps, oldest first: each service that keeps state an interrupted
 //      entry may leave behind registers one (the 2D view service ends the active tool);
-//   4. undoes and drops the commands pushed to the command manager during the failed entry;
+//   4. undoes and drops the commands pushed to the command manager during the failed entry,
+//      and undoes the writes that continued a step in it (ICommandManager::continueLast);
 //   5. returns false. The program goes on with the document and the undo list as they were
 //      before the entry (a redo list that a push inside the entry dropped stays dropped).
 // A failing step of its own is logged and the next step still runs. Entries may nest (a
 // modal loop inside a handler); each one takes back only what was pushed inside it.
 //
 // When the work returns and has changed the design (the command manager's change count
-// grew), ChangeGate decides whether the design may stay as it is: one that its file could not
-// hold is taken back the same way (steps 2 to 4, logged as refused) and run returns false. The
-// gate has told the user why.
+// grew: a push, or a write that continued a step, such as a panel's next keystroke), ChangeGate
+// decides whether the design may stay as it is: one that its file could not hold is taken back
+// the same way (steps 2 to 4, logged as refused) and run returns false; a step the entry only
+// continued keeps what it held before the entry. The gate has told the user why.
 //
 // GUI thread only: a worker thread must not take back edits of the document.
 class EventBoundary {
@@ -73,6 +75,7 @@ private:
     class Entry {
     public:
         Entry() noexcept;
+        ~Entry();
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
         void fail(const char* where, const char* what) const noexcept;
@@ -82,7 +85,9 @@ private:
     private:
         void takeBack() const noexcept;
 
+        // Where the undo history stood (ICommandManager::Mark).
         int m_undoCount;
+        unsigned long long m_writes;
         unsigned m_changeCount;
     };
 };

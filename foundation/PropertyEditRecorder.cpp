@@ -53,8 +53,12 @@ void PropertyEditRecorder::recordWrite(EntityBase* entity, const char* fieldName
     const auto now = m_clock();
     const bool continues = continuesStep(*manager, entity, fieldName, now, gapCounts);
     m_lastWriteAt = now;
-    if (continues)
+    if (continues) {
+        // The write joins the step; what it alone changes can still be taken back by the
+        // entry that makes it, as a push could, when the design it leaves may not stay.
+        manager->continueLast(std::make_unique<PropertyModifyCommand>(entity, fieldName));
         return;
+    }
     auto* command = new PropertyModifyCommand(entity, fieldName);
     m_lastEntity.assign(entity);
     m_lastField = fieldName;

@@ -12,7 +12,9 @@ class ICommandManager;
 
 // Makes panel edits undoable: a panel calls record just before it writes a field, and a
 // burst of writes to one field of one entity (a dragged slider, typed text) becomes one undo
-// step that restores the value from before the burst.
+// step that restores the value from before the burst. Every write is a change the entry from
+// the event loop that makes it can take back (ICommandManager::continueLast), so that the
+// gate weighs each one, not only the first of a burst.
 class PropertyEditRecorder
 {
 public:

@@ -306,6 +306,37 @@ Parsed parseWithin(QByteArray bytes, XmlDocument& document, const char* source, 
 
 } // namespace
 
+namespace {
+
+// The node, or the first element among the siblings after it; null when there is none.
+const rapidxml::xml_node<>* elementFrom(const rapidxml::xml_node<>* node)
+{
+    while (node && node->type() != rapidxml::node_element)
+        node = node->next_sibling();
+    return node;
+}
+
+} // namespace
+
+XmlTreeSize xmlTreeSize(const rapidxml::xml_node<>& top)
+{
+    XmlTreeSize size;
+    // Depth first without recursion: a tree the program builds itself is not bound by the
+    // parser's depth.
+    for (const rapidxml::xml_node<>* node = &top; node;) {
+        ++size.elements;
+        for (const rapidxml::xml_attribute<>* a = node->first_attribute(); a; a = a->next_attribute())
+            ++size.attributes;
+        const rapidxml::xml_node<>* next = elementFrom(node->first_node());
+        while (!next && node != &top) {
+            next = elementFrom(node->next_sibling());
+            node = node->parent();
+        }
+        node = next;
+    }
+    return size;
+}
+
 void XmlDocument::clear()
 {
     doc.clear();

@@ -41,6 +41,15 @@ struct XmlLimits {
     std::size_t maxAttributes = 4000000;
 };
 
+// What a built element's tree counts against XmlLimits, as the parser would count the text
+// that prints it: the element, the elements beneath it and all their attributes. The one
+// count of a tree wherever a text is weighed before it is written or read.
+struct XmlTreeSize {
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
+};
+XmlTreeSize xmlTreeSize(const rapidxml::xml_node<>& element);
+
 // Parses bytes into document, replacing what it held. The document keeps the bytes and
 // parses them in place: bytes moved in and shared with nobody are not copied, shared ones
 // are copied once. Text that is not well-formed XML, or beyond the limits, leaves the

@@ -12,12 +12,20 @@
 
 namespace {
 
+// A box is queued or shows. A refusal meanwhile adds none: a held key refused again and again
+// (Ctrl+Y at the limit) would otherwise open a box inside the one before, one for each repeat.
+bool g_boxUnderWay = false;
+
 void showLater(const QString& text)
 {
+    if (g_boxUnderWay)
+        return;
+    g_boxUnderWay = true;
     QTimer::singleShot(0, qApp, [text] {
         EventBoundary::run("design limit message", [&text] {
             showPlainMessage(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("提示"), text);
         });
+        g_boxUnderWay = false;
     });
 }
 
@@ -42,6 +50,8 @@ QString textDesignLimit(DesignLimit limit)
     case DesignLimit::Embedded:
         return QStringLiteral("设计中嵌入的贴图和模型文件合计超过 %1 MB")
             .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
+    case DesignLimit::Pictures: return QStringLiteral("设计中的贴图图片太多或太大");
+    case DesignLimit::Unreadable: return QStringLiteral("设计写成的文件不是有效的设计文档");
     case DesignLimit::None: break;
     }
     return QString();

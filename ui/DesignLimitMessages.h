@@ -19,7 +19,7 @@ QString textSaveRefused(DesignLimit limit);
 QString textTextTooLong();
 
 // Shows the message in a box once the current entry from the event loop has ended (the
-// change taken back), over the active window.
+// change taken back), over the active window; nothing while such a box is queued or shows.
 void tellChangeRefused(DesignLimit limit);
 void tellTextTooLong();
 

@@ -74,18 +74,6 @@ const EntityWeight kEntityWeights[] = {
 // limit is chosen for.
 constexpr std::size_t kUnweighedUnits = 16;
 
-// The elements and attributes of the element's tree, as the parser counts them.
-void countTree(const rapidxml::xml_node<>& element, DesignFile::PartWeight& weight)
-{
-    ++weight.elements;
-    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute())
-        ++weight.attributes;
-    for (const rapidxml::xml_node<>* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() == rapidxml::node_element)
-            countTree(*child, weight);
-    }
-}
-
 } // namespace
 
 // A design of 16,000 entities writes about 24 MB of text. What "main.xml" may hold beside its
@@ -120,7 +108,9 @@ DesignFile::PartWeight DesignFile::weighPart(const rapidxml::xml_node<>& entity,
     PartWeight weight;
     weight.kindUnits = kindUnits(entity);
     weight.held = holdings.weigh(entity);
-    countTree(entity, weight);
+    const XmlTreeSize tree = xmlTreeSize(entity);
+    weight.elements = tree.elements;
+    weight.attributes = tree.attributes;
     return weight;
 }
 
@@ -151,6 +141,8 @@ void DesignFile::check(const QString& path)
         writeLog("design file: %s not read: %s", localPath.constData(), m_archive.errorString().toLocal8Bit().constData());
         if (m_archive.groupTooLarge())
             m_refusal = Refusal::EmbeddedTooLarge;
+        else if (m_archive.namedEntryTooLarge())
+            m_refusal = Refusal::TextTooLarge;
         return;
     }
     // Taken, not shared: the text is parsed in place, and a design's text is large.

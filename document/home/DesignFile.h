@@ -55,7 +55,7 @@ public:
         HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
         PicturesTooLarge, // more than kMaxDesignUnits only with the pictures their materials name
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
-        TextTooLarge,     // "main.xml" beyond the elements or attributes it is read with
+        TextTooLarge,     // "main.xml" beyond its size, or the elements or attributes it is read with
     };
 
     // Reads the zip archive and parses its "main.xml"; why a file is no readable design goes

@@ -9,7 +9,9 @@ DesignLimit designLimitOf(const DesignFile& file)
     case DesignFile::Refusal::TooManyEntities: return DesignLimit::Entities;
     case DesignFile::Refusal::HoldsTooMuch: return DesignLimit::Holdings;
     case DesignFile::Refusal::EmbeddedTooLarge: return DesignLimit::Embedded;
+    case DesignFile::Refusal::PicturesTooLarge: return DesignLimit::Pictures;
+    case DesignFile::Refusal::TextTooLarge: return DesignLimit::Document;
     case DesignFile::Refusal::Unreadable: break;
     }
-    return DesignLimit::Document;
+    return DesignLimit::Unreadable;
 }

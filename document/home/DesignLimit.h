@@ -11,8 +11,11 @@ enum class DesignLimit {
     Holdings, // more than that with what they hold (EntityHoldings), a text over its bound too
     Document, // "main.xml" beyond its size, elements or attributes, its outline's included
     Embedded, // embedded files beyond EmbedFileManager::kMaxTotalBytes
+    Pictures, // more than kMaxDesignUnits only with the pictures the materials name
+    // No limit passed: the file would not read back as a design (its archive or its text
+    // damaged, elements nested too deep). Only a save's own check of its file says so.
+    Unreadable,
 };
 
-// The limit the file passes, by the reader's refusal; None for a readable file. A file that
-// this program's own save made can be unreadable only by too large a "main.xml".
+// The limit the file passes, by the reader's refusal; None for a readable file.
 DesignLimit designLimitOf(const DesignFile& file);

@@ -84,17 +84,6 @@ qint64 numberAllowance(const std::vector<EntityBase*>& written)
     return allowance;
 }
 
-void countTree(const Element& element, std::size_t& elements, std::size_t& attributes)
-{
-    ++elements;
-    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute())
-        ++attributes;
-    for (const Element* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() == rapidxml::node_element)
-            countTree(*child, elements, attributes);
-    }
-}
-
 // The bytes of the embedded file of that name that a save writes: files in use only.
 QByteArray embeddedInUse(const QString& name)
 {
@@ -470,8 +459,11 @@ void DesignWeight::countOutline()
     WrittenEntities written;
     Element* root = m_document.writeMainXml(scratch, false);
     Totals outline;
-    for (const Element* node = scratch.first_node(); node; node = node->next_sibling())
-        countTree(*node, outline.outlineElements, outline.outlineAttributes);
+    for (const Element* node = scratch.first_node(); node; node = node->next_sibling()) {
+        const XmlTreeSize tree = xmlTreeSize(*node);
+        outline.outlineElements += tree.elements;
+        outline.outlineAttributes += tree.attributes;
+    }
     // The whole document, as a save prints it.
     outline.mainBytes = printedSize(scratch, 0);
     m_outlineTotals = outline;

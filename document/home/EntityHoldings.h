@@ -53,8 +53,11 @@ public:
     // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
     // and line separators.
     static std::size_t textLines(std::string_view text);
-    // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
-    static constexpr std::size_t kStringBytesPerUnit = 8192;
+    // Bytes of the other strings of an entity (every attribute's value) that weigh a unit:
+    // measured with the calibration (bench_design_weights, three runs), 4 KiB of a reflection
+    // cube's name took the program 0.7 to 1.3 of a pillar's processor time and 0.44 of its
+    // memory (8 KiB, the unit before, about twice a pillar's time).
+    static constexpr std::size_t kStringBytesPerUnit = 4096;
     // What a custom model weighs (a furniture object's, a lamp's, a point light's): each part is
     // an engine entity and a node, and each sub-mesh of its mesh a sub-entity with a material of
     // its own; a part of one sub-mesh takes 0.8 of a pillar's memory but twice its time of the

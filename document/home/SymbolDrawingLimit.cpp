@@ -7,26 +7,6 @@
 
 #include <rapidxml.hpp>
 
-namespace {
-
-struct Shape {
-    std::size_t elements = 0;
-    std::size_t attributes = 0;
-};
-
-void measure(const rapidxml::xml_node<>& element, Shape& shape)
-{
-    ++shape.elements;
-    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute())
-        ++shape.attributes;
-    for (const rapidxml::xml_node<>* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() == rapidxml::node_element)
-            measure(*child, shape);
-    }
-}
-
-} // namespace
-
 bool designMayHoldSymbolDrawing(const DxfSymbol& drawing)
 {
     const std::size_t strokes = drawing.strokeCount();
@@ -35,9 +15,8 @@ bool designMayHoldSymbolDrawing(const DxfSymbol& drawing)
     if (units > DesignFile::kMaxDesignUnits)
         return false;
     rapidxml::xml_document<> document;
-    Shape shape;
-    measure(*drawing.saveXml(document, &document), shape);
+    const XmlTreeSize tree = xmlTreeSize(*drawing.saveXml(document, &document));
     const XmlLimits limits = DesignFile::outlineLimits();
-    return shape.elements + kOutlineElementsBesideDrawing <= limits.maxElements
-           && shape.attributes + kOutlineAttributesBesideDrawing <= limits.maxAttributes;
+    return tree.elements + kOutlineElementsBesideDrawing <= limits.maxElements
+           && tree.attributes + kOutlineAttributesBesideDrawing <= limits.maxAttributes;
 }

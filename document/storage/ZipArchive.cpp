@@ -174,10 +174,12 @@ bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<Direct
             return false;
         }
         const QString name = QString::fromUtf8(rawName);
-        const qint64 limit = qMin(qMin(m_limits.maxEntrySize, MaxByteArraySize),
-                                  m_limits.maxSizeByName.value(name, MaxByteArraySize));
+        const qint64 byName = m_limits.maxSizeByName.value(name, MaxByteArraySize);
+        const qint64 limit = qMin(qMin(m_limits.maxEntrySize, MaxByteArraySize), byName);
         if (info.uncompressed_size > static_cast<ZPOS64_T>(limit)) {
             fail(QStringLiteral("entry %1 is too large").arg(name));
+            m_namedEntryTooLarge =
+                m_limits.maxSizeByName.contains(name) && info.uncompressed_size > static_cast<ZPOS64_T>(byName);
             return false;
         }
         const auto size = static_cast<qint64>(info.uncompressed_size);

@@ -80,6 +80,9 @@ public:
     QString errorString() const { return m_error; }
     // Whether reading failed because the group of the limits would unpack beyond its bound.
     bool groupTooLarge() const { return m_groupTooLarge; }
+    // Whether reading failed because an entry the limits bound by its name (maxSizeByName)
+    // would unpack beyond that bound.
+    bool namedEntryTooLarge() const { return m_namedEntryTooLarge; }
 
     // Deflates every entry, in order, into a new archive. Returns an empty array when the
     // entries cannot be written (a name longer than the format allows or containing a NUL
@@ -102,5 +105,6 @@ private:
     ZipLimits m_limits;
     QString m_error;
     bool m_groupTooLarge = false;
+    bool m_namedEntryTooLarge = false;
     QDateTime m_entryTime;
 };

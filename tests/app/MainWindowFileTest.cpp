@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 
 #include "document/ZipTestSupport.h"
+#include "document/contents/HomeText.h"
 #include "document/home/DesignFile.h"
 #include "document/home/EntityHoldings.h"
+#include "document/materials/RenderMaterial.h"
 #include "document/storage/EmbedFile.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/Files.h"
@@ -22,6 +24,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <functional>
+#include <vector>
 #include <unistd.h>
 
 using MainWindowFile = MainWindowFixture;
@@ -171,6 +174,49 @@ TEST_F(MainWindowFile, FailedSaveSaysSoAndKeepsTheMarkThePathAndTheRecentList)
         EXPECT_TRUE(window->path().isEmpty());
         EXPECT_EQ(form()._lbTitle->text(), QStringLiteral("未命名 **"));
         EXPECT_EQ(readFileBytes(RecentFile::filePath()), recentBefore);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
+// A design the open would refuse (made behind the editor's back) is not written, and the box
+// says why: what it holds passes a limit, or the file it makes would not read back at all.
+TEST_F(MainWindowFile, ASaveTheOpenWouldRefuseSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a text of 70,000 characters",
+         [] {
+             auto* text = new HomeText;
+             text->setText(QString(70000, QLatin1Char('x')));
+             document()->addEntity(text);
+         },
+         "保存文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这样的文件。原来的文件没有改动"},
+        {"an embedded picture that deflates to a thousandth, as a zip bomb does",
+         [this] {
+             const QString name = EmbedFileManager::instance().addFile(QByteArray(5 << 20, '\0'), QStringLiteral("bmp"));
+             RenderMaterial* material = addPillar()->getMaterial();
+             EntityBase::Field* diffuse = material->classDefinition()->findField("diffuse");
+             diffuse->value<QString>(material) = QStringLiteral("embed:") + name;
+             material->fieldChanged.emit(diffuse, material);
+         },
+         "保存文件失败：设计写成的文件不是有效的设计文档，本软件打不开这样的文件。原来的文件没有改动"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document()->clear();
+        document()->createDefaults();
+        c.make();
+        const QString target = appDir.path("/refused.homx");
+        SeenBox seen;
+        ModalScript script;
+        script.then(chooseInDialog(target)).then(pressInBox(&seen, QMessageBox::Ok));
+        window->onSaveAs();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(seen.text.toStdString(), c.message);
         EXPECT_FALSE(QFile::exists(target));
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using Journal = std::vector<std::string>;
 
 namespace {
@@ -136,8 +138,51 @@ TEST_F(CommandManagerTest, GroupOfDeadCommandsIsStillUndoneAsOneStep)
     EXPECT_EQ(journal, (Journal{"u1", "u2", "r1", "r2"}));
 }
 
+// A write that continues the newest step is one more change of the design, undone with the
+// step: the undo and redo lists take the step whole, and what puts the write back is run only
+// by a rollback, newest first among the commands pushed, and never once its step has gone.
+TEST_F(CommandManagerTest, AWriteThatContinuesAStepStaysPartOfIt)
+{
+    const auto write = [this](int id) { manager.continueLast(std::make_unique<RecordingCommand>(journal, id)); };
+    push(1);
+    push(2);
+    manager.undo();
+    changes = 0;
+    journal.clear();
+    write(11);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(journal, (Journal{"d2"})) << "the step that could have been redone is dropped";
+    EXPECT_EQ(manager.undoCount(), 1);
+
+    const ICommandManager::Mark mark = manager.mark();
+    write(12);
+    push(3);
+    write(13);
+    journal.clear();
+    manager.rollBackTo(mark);
+    EXPECT_EQ(journal, (Journal{"u13", "d13", "u3", "d3", "u12", "d12"}));
+    EXPECT_EQ(manager.undoCount(), 1);
+
+    write(14);
+    const ICommandManager::Mark beforeUndo = manager.mark();
+    journal.clear();
+    manager.undo();
+    EXPECT_EQ(journal, (Journal{"u1", "d14", "d11"})) << "the step is undone whole; its writes' ways back go";
+    manager.redo();
+    manager.rollBackTo(beforeUndo);
+    EXPECT_EQ(journal, (Journal{"u1", "d14", "d11", "r1"}));
+    EXPECT_EQ(manager.undoCount(), 1);
+
+    write(15);
+    manager.settle();
+    journal.clear();
+    manager.rollBackTo(beforeUndo);
+    EXPECT_EQ(journal, Journal{}) << "a settled write is no longer taken back alone";
+}
+
 // The clean point: the design as it was saved. Steps: p push, d push a command that can no
-// longer be undone, m mark clean, u undo, r redo, b roll back to one command, c clear. After each step the design is clean (C) or modified (M).
+// longer be undone, m mark clean, u undo, r redo, w a write that continues the newest step,
+// b roll back to one command, c clear. After each step the design is clean (C) or modified (M).
 TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSavedPoint)
 {
     struct Case {
@@ -157,6 +202,9 @@ TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSaved
         {"a rollback to the saved point", "pmpb", "MCMC"},
         {"a rollback past the saved point", "ppmb", "MMCM"},
         {"clear starts clean", "pmuc", "MCMC"},
+        {"a write that continues the step at the saved point leaves it for good", "pmwur", "MCMMM"},
+        {"a write beneath the saved point drops the way back to it", "ppmuwr", "MMCMMM"},
+        {"a write above the saved point keeps it", "pmpwu", "MCMMC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +217,8 @@ TEST_F(CommandManagerTest, TheDesignIsCleanExactlyWhenTheHistoryIsBackAtTheSaved
             case 'm': manager.markClean(); break;
             case 'u': manager.undo(); break;
             case 'r': manager.redo(); break;
-            case 'b': manager.rollBackTo(1); break;
+            case 'w': manager.continueLast(std::make_unique<RecordingCommand>(journal, 3)); break;
+            case 'b': manager.rollBackTo({1, manager.mark().writes}); break;
             case 'c': manager.clear(); break;
             }
             seen += manager.isClean() ? 'C' : 'M';

@@ -9,7 +9,10 @@
 #include "foundation/ServiceRegistry.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using Journal = std::vector<std::string>;
 
@@ -294,4 +297,67 @@ TEST_F(EventBoundaryTest, AnUndoOrRedoTheGateRefusesLeavesTheCommandWhereItWas)
     commands.redo(); // the other command, which the bound does not see
     EXPECT_EQ(outside, 1);
     EXPECT_EQ(commands.undoCount(), 2);
+}
+
+// A write that continues a step (a panel's next keystroke in a burst) pushes nothing, yet the
+// gate weighs it as it weighs a push: refused, the write is taken back and the step keeps what
+// it held before the entry, so that undo still takes the step back whole.
+TEST_F(EventBoundaryTest, AWriteThatContinuesAStepIsGatedAndTakenBackAlone)
+{
+    int value = 1;
+    const auto set = [&value](int to) { return new SetValueCommand(value, to); };
+    const auto write = [&](int to) { commands.continueLast(std::unique_ptr<ICommand>(set(to))); };
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+        int kept;
+        int undoCount;
+    };
+    // The step 1 -> 2 is pushed and admitted before each entry; the gate admits up to 3.
+    const std::vector<Case> cases = {
+        {"a write past the bound", [&] { write(4); }, 2, 1},
+        {"writes within, then past the bound", [&] { write(3); write(5); }, 2, 1},
+        {"a step pushed and continued in the entry", [&] { commands.push(set(3)); write(4); }, 2, 1},
+        {"a write, a push and its write, newest first", [&] { write(3); commands.push(set(0)); write(4); }, 2, 1},
+        {"a nested entry's write, admitted there, past the bound with the outer one's",
+         [&] {
+             EventBoundary::run("inner", [&] { write(3); });
+             write(6);
+         },
+         2, 1},
+    };
+    BoundGate gate(value, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands.clear();
+        value = 1;
+        commands.push(set(2));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(EventBoundary::run("panel write", c.work));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(value, c.kept);
+        EXPECT_EQ(commands.undoCount(), c.undoCount);
+        commands.undo();
+        EXPECT_EQ(value, 1) << "undo takes the step back whole";
+    }
+
+    // Admitted, a write belongs to its step: a later entry's refusal takes back only its own.
+    commands.clear();
+    value = 1;
+    commands.push(set(2));
+    EXPECT_TRUE(EventBoundary::run("panel write", [&] { write(3); }));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EventBoundary::run("panel write", [&] { write(4); }));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(value, 3);
+    // An entry that fails takes its write back as a refused one.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EventBoundary::run("panel write", [&] {
+        write(0);
+        throw std::runtime_error("the row failed");
+    }));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(value, 3);
+    commands.undo();
+    EXPECT_EQ(value, 1);
 }

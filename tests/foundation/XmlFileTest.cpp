@@ -116,6 +116,57 @@ TEST(ParseXmlBytes, RefusesTextBeyondItsElementAndAttributeLimits)
     EXPECT_FALSE(parseXmlBytes(QByteArray("<a/>").repeated(1000001), doc));
 }
 
+// A tree built or parsed counts what the parser would count of the text that prints it: the
+// text parses within limits of exactly those counts, and is refused with one element or
+// attribute fewer. Weighing a design before it is written relies on it.
+TEST(XmlTreeSize, CountsAsTheParsersLimitsCount)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        XmlTreeSize size;
+    } cases[] = {
+        {"a lone element", "<a/>", {1, 0}},
+        {"attributes on every level", "<a x='1'><b y='2' z='3'><c w='4'/></b><b/></a>", {4, 4}},
+        {"text, comments and CDATA are no elements",
+         "<a>text<!-- <b q='1'/> --><![CDATA[<b/>]]><b>more</b>tail</a>", {2, 0}},
+        {"siblings after a deep branch", "<a><b><c><d/></c></b><e f='1'/><g/></a>", {6, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument doc;
+        ASSERT_TRUE(parseXmlBytes(c.text, doc));
+        const XmlTreeSize size = xmlTreeSize(*doc.root());
+        EXPECT_EQ(size.elements, c.size.elements);
+        EXPECT_EQ(size.attributes, c.size.attributes);
+
+        XmlLimits exact;
+        exact.maxElements = size.elements;
+        exact.maxAttributes = size.attributes;
+        XmlDocument within;
+        EXPECT_TRUE(parseXmlBytes(c.text, within, "test", exact));
+        XmlLimits fewerElements = exact;
+        --fewerElements.maxElements;
+        XmlDocument refused;
+        EXPECT_FALSE(parseXmlBytes(c.text, refused, "test", fewerElements));
+        if (size.attributes > 0) {
+            XmlLimits fewerAttributes = exact;
+            --fewerAttributes.maxAttributes;
+            EXPECT_FALSE(parseXmlBytes(c.text, refused, "test", fewerAttributes));
+        }
+    }
+}
+
+// Below a given element only: its siblings and parent are not its tree.
+TEST(XmlTreeSize, CountsOnlyBelowTheElement)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(parseXmlBytes("<a x='1'><b y='1'><c/></b><d z='1'/></a>", doc));
+    const XmlTreeSize size = xmlTreeSize(*doc.root()->first_node("b"));
+    EXPECT_EQ(size.elements, 2u);
+    EXPECT_EQ(size.attributes, 1u);
+}
+
 namespace {
 // The names of the parts, each parsed in turn, with its "n" attribute where it has one.
 std::vector<std::string> partNames(XmlPartedDocument& doc)

@@ -1,32 +1,39 @@
 // Every limit the reader keeps is kept where the design changes. For each, a design is grown
-// to the limit through the program's own tools, panels, imports and history, saved and read
-// again as an open reads it; one step more is refused where it is made, with a message, and
-// leaves the design and its undo history as they were. The designs start from files near the
-// limit, as a user's long work would leave them; the last steps are the user's.
+// to the limit through the program's own tools, panels, imports and history (their buttons,
+// keys and drops), saved and read again as an open reads it; one step more is refused where it
+// is made, with one message, and leaves the design and its undo history as they were. The
+// designs start from files near the limit, as a user's long work would leave them; the last
+// steps are the user's.
 #include "plan2d/SelectToolFixture.h"
 #include "plan2d/WallToolFixture.h"
-#include "support/MessageBoxAnswer.h"
+#include "support/ModalAnswer.h"
 
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
+#include "document/environment/HomeEnvCube.h"
 #include "document/home/DesignFile.h"
 #include "document/home/EntityHoldings.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/storage/ZipArchive.h"
 #include "document/symbols/SymbolDefine.h"
 #include "document/walls/HomeWall.h"
-#include "foundation/EventBoundary.h"
+#include "foundation/PropertyEditRecorder.h"
 #include "foundation/XmlFile.h"
 #include "plan2d/tools/CreatePillarViewHandler.h"
 #include "ui/DesignLimitMessages.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/properties/PropertyManager.h"
+#include "ui/properties/QCommonPropertyWidget.h"
+#include "ui/properties/QStringPropertyRow.h"
+#include "ui/properties/QTexturePropertyRow.h"
 #include "ui/properties2d/QPillarProperties.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 #include "ui/properties2d/QTextProperties.h"
 #include "ui_QPillarProperties.h"
+#include "ui_QSymbolBrowser.h"
 #include "ui_QTextProperties.h"
+#include "widgets/QDragToolButton.h"
 
 // The printer has an unused parameter that -Wextra reports.
 #pragma GCC diagnostic push
@@ -34,11 +41,22 @@
 #include <rapidxml_print.hpp>
 #pragma GCC diagnostic pop
 
+#include <QAbstractSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
+#include <QUrl>
 #include <QtTest/QTest>
 
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -49,6 +67,41 @@ const char* const kTooMany = "操作未执行：设计中的对象太多，本�
 const char* const kHoldsTooMuch = "操作未执行：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开更大的设计";
 const char* const kDocumentTooLarge = "操作未执行：设计文档的内容太多，本软件打不开更大的设计";
 const char* const kTextTooLong = "文字太长，未能输入：一段文字最多 64 KB（约 21845 个汉字）";
+
+// The texts of the message boxes shown while the work runs and the deferred calls it leaves
+// behind run: each box is noted and closed as it comes (the first after `whileShown`, when
+// given). A box is shown from a call deferred by the entry that refused; the marker posted
+// after the work runs after every such call, so once it has run every box the work led to has
+// come and gone.
+std::string boxesAfter(const std::function<void()>& work, const std::function<void()>& whileShown = {})
+{
+    std::string texts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const bool first = texts.empty();
+        texts += (first ? "" : " | ") + box->text().toStdString();
+        if (first && whileShown)
+            whileShown();
+        box->reject();
+    });
+    closer.start(10);
+    work();
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 60000)) << "the deferred calls did not run";
+    return texts;
+}
+
+// A picture file of that size, one colour.
+void writePicture(const QString& path, int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(QColor(90, 120, 150));
+    EXPECT_TRUE(picture.save(path, "png")) << path.toStdString();
+}
 
 QByteArray mainXmlOf(const QString& path)
 {
@@ -159,15 +212,14 @@ public:
         return text;
     }
 
-    // Walls each holding a window, a text of 1,727 bytes and a pillar: 149,999 units, as the
-    // reader counts the file.
-    QString unitsDesign()
+    // Walls each holding a window (20 units each), a text of 1,727 bytes and a pillar.
+    QString wallsDesign(int walls)
     {
-        const QString file = path(QStringLiteral("units.homx"));
+        const QString file = path(QStringLiteral("walls_%1.homx").arg(walls));
         if (QFile::exists(file))
             return file;
         newDesign();
-        for (int i = 0; i < 7499; ++i) {
+        for (int i = 0; i < walls; ++i) {
             const float x = float(i % 100) * 5;
             const float y = float(i / 100) * 5 + 10;
             HomeWall* wall = addWall({x, y}, {x + 4, y}, HomeWall::AlongX);
@@ -182,7 +234,23 @@ public:
         doc()->addEntity(text);
         addPillar({1, 5});
         EXPECT_TRUE(doc()->save(file));
+        return file;
+    }
+
+    // 149,999 units, as the reader counts the file.
+    QString unitsDesign()
+    {
+        const QString file = wallsDesign(7499);
         EXPECT_EQ(unitsOnFile(file), DesignFile::kMaxDesignUnits - 1);
+        return file;
+    }
+
+    // 201 units below the limit: room for a picture of 4 pixels square (176 units), not for
+    // one of 512 (309).
+    QString picturesRoomDesign()
+    {
+        const QString file = wallsDesign(7489);
+        EXPECT_EQ(unitsOnFile(file), DesignFile::kMaxDesignUnits - 201);
         return file;
     }
 
@@ -198,12 +266,15 @@ public:
         return file;
     }
 
-    // Pillars whose materials' names fill "main.xml" to 700 bytes below its limit: room for
-    // one more pillar, not for two.
+    // Pillars whose materials' names fill "main.xml" to 700 bytes below its limit, and a
+    // reflection cube: room for one more pillar, not for two.
     QString fullTextDesign()
     {
         const QString file = path(QStringLiteral("bytes.homx"));
         newDesign();
+        auto* cube = new HomeEnvCube;
+        cube->setPosition3d(Ogre::Vector3(-5, -5, 1.5f));
+        doc()->addEntity(cube);
         const qint64 target = DesignFile::kMaxMainXmlBytes - 700;
         const auto name = [](HomePillar* pillar, int length) {
             RenderMaterial* material = pillar->getMaterial();
@@ -256,6 +327,12 @@ public:
         }
         return nullptr;
     }
+    HomeEnvCube* theCube() const
+    {
+        std::vector<HomeEntityBase*> cubes;
+        doc()->collectEntities(cubes, HomeEnvCube::kTypeId);
+        return cubes.empty() ? nullptr : static_cast<HomeEnvCube*>(cubes.front());
+    }
     HomePillar* aPillar() const
     {
         std::vector<HomeEntityBase*> pillars;
@@ -281,7 +358,63 @@ public:
             std::abort();
         QTextEdit* box = widget->form()->_txText;
         box->moveCursor(QTextCursor::End);
+        lastBox = box;
         return box;
+    }
+
+    // The generic editor of the entity, as the 3D side panels show it, writing through a
+    // recorder whose clock only the test moves: the writes of one row follow each other within
+    // a burst however long the machine takes between them.
+    template <class Row>
+    Row* rowOf(EntityBase* entity, const char* field)
+    {
+        auto* editor = static_cast<QCommonPropertyWidget*>(manager.getPropertyWidget(entity, false));
+        editor->setRecorder(&burst);
+        for (QPropertyRowBase* row : editor->rows()) {
+            if (row->field()->name == field) {
+                // A box of the editor takes the undo key as every box of a panel does.
+                if (auto* box = editor->findChild<QAbstractSpinBox*>())
+                    lastBox = box;
+                return dynamic_cast<Row*>(row);
+            }
+        }
+        ADD_FAILURE() << "no row " << field;
+        std::abort();
+    }
+
+    // A picture file dropped on the texture row of the pillar's material.
+    void dropPicture(const QString& file)
+    {
+        QDragToolButton* button = rowOf<QTexturePropertyRow>(aPillar()->getMaterial(), "diffuse")->textureButton();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(button, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &drop);
+    }
+
+    // Text pasted at the end of the cube's name, entered with the Return key.
+    void pasteIntoName(const QString& text)
+    {
+        QLineEdit* box = rowOf<QStringPropertyRow>(theCube(), "name")->lineEdit();
+        lastBox = box;
+        box->end(false);
+        box->insert(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // The symbol browser's import button, and the file chosen in its dialog.
+    void importThroughButton(const QString& dxf)
+    {
+        ModalAnswer<QFileDialog> choose(60000, [dxf](QFileDialog* dialog) {
+            dialog->setDirectory(QFileInfo(dxf).path());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dxf);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        browser->form()->_btnImportDxf->click();
     }
 
     // A click of the pillar tool at the point.
@@ -301,15 +434,9 @@ public:
         dragPixels(from, {{5, 0}, {int(dx * 70), 0}}, Qt::ShiftModifier);
     }
 
-    // The shell's Undo and Redo.
-    void undo()
-    {
-        EventBoundary::run("undo", [this] { commands.undo(); });
-    }
-    void redo()
-    {
-        EventBoundary::run("redo", [this] { commands.redo(); });
-    }
+    // Ctrl+Z and Ctrl+Y in the text panel's box, which act on the design's history.
+    void undo() { QTest::keyClick(textBox(theText()), Qt::Key_Z, Qt::ControlModifier); }
+    void redo() { QTest::keyClick(textBox(theText()), Qt::Key_Y, Qt::ControlModifier); }
 
     // A change made outside the editor: the entity API as a plug-in or a fault would use it.
     static void addPillarBehindTheEditorsBack(const Vector2& at) { addPillar(at); }
@@ -323,6 +450,10 @@ public:
     }
 
     PropertyManager manager;
+    std::chrono::steady_clock::time_point now;
+    PropertyEditRecorder burst{nullptr, [this] { return now; }};
+    // The panel box the last step used.
+    QWidget* lastBox = nullptr;
     std::unique_ptr<QPropertiesPanel> panel;
     std::unique_ptr<QSymbolBrowser> browser;
     CreatePillarViewHandler pillarTool;
@@ -340,6 +471,9 @@ struct Row {
     // One step more.
     std::function<void(DesignLimitsTest&)> step;
     const char* message;
+    // The step goes on with the last step of the growth (the same field of the same entity in
+    // a burst): no command of its own.
+    bool continues = false;
 };
 
 } // namespace
@@ -398,44 +532,70 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
          [](DesignLimitsTest& t) { t.placePillar({-2, -2}); }, [](DesignLimitsTest& t) { t.placePillar({-3, -2}); },
          kDocumentTooLarge},
         {"importing a drawing as a symbol at the outline's elements", &DesignLimitsTest::fullOutlineDesign,
+         [](DesignLimitsTest& t) { t.importThroughButton(t.path(QStringLiteral("three.dxf"))); },
+         [](DesignLimitsTest& t) { t.importThroughButton(t.path(QStringLiteral("three.dxf"))); }, kDocumentTooLarge},
+        {"a second picture dropped on the same texture row within a burst", &DesignLimitsTest::picturesRoomDesign,
+         [](DesignLimitsTest& t) { t.dropPicture(t.path(QStringLiteral("small.png"))); },
          [](DesignLimitsTest& t) {
-             EventBoundary::run("import", [&t] { t.browser->importDxfFile(t.path(QStringLiteral("three.dxf"))); });
+             t.now += std::chrono::seconds(1);
+             t.dropPicture(t.path(QStringLiteral("large.png")));
          },
+         kHoldsTooMuch, true},
+        {"a name pasted into a reflection cube's name row within a burst", &DesignLimitsTest::fullTextDesign,
+         [](DesignLimitsTest& t) { t.pasteIntoName(QString(300, QLatin1Char('c'))); },
          [](DesignLimitsTest& t) {
-             EventBoundary::run("import", [&t] { t.browser->importDxfFile(t.path(QStringLiteral("three.dxf"))); });
+             t.now += std::chrono::seconds(1);
+             t.pasteIntoName(QString(500, QLatin1Char('c')));
          },
-         kDocumentTooLarge},
+         kDocumentTooLarge, true},
     };
     {
         QFile three(path(QStringLiteral("three.dxf")));
         ASSERT_TRUE(three.open(QIODevice::WriteOnly));
         three.write(dxfOfLines(3));
     }
+    writePicture(path(QStringLiteral("small.png")), 4);
+    writePicture(path(QStringLiteral("large.png")), 512);
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QString base = (this->*row.design)();
         open(base);
-        {
-            MessageBoxAnswer none(10000);
-            row.grow(*this);
-            QApplication::processEvents();
-            QTest::qWait(150);
-            EXPECT_FALSE(none.seen().shown) << none.seen().text.toStdString();
-        }
+        const std::string beforeGrowing = row.continues ? designText() : std::string();
+        EXPECT_EQ(boxesAfter([&] { row.grow(*this); }), "");
         expectSavedAndOpened(path(QStringLiteral("grown.homx")));
 
         const std::string before = designText();
         const int undoCount = commands.undoCount();
         const ICommand* lastUndo = commands.lastUndoCommand();
-        MessageBoxAnswer answer;
-        row.step(*this);
-        // As long as a loaded machine needs: only a change the gate lets by leaves it unshown.
-        QTest::qWaitFor([&] { return answer.seen().shown; }, 60000);
-        EXPECT_EQ(answer.seen().text.toStdString(), row.message);
+        EXPECT_EQ(boxesAfter([&] { row.step(*this); }), row.message);
         // Not compared as text: a difference of two large texts is a large diff to print.
         EXPECT_TRUE(designText() == before) << "the design changed";
         EXPECT_EQ(commands.undoCount(), undoCount);
         EXPECT_EQ(commands.lastUndoCommand(), lastUndo);
+        if (row.continues) {
+            // The step keeps what it held before the refused write: undone, the burst goes whole.
+            QTest::keyClick(lastBox, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(designText() == beforeGrowing) << "undo did not take the burst back";
+        }
     }
+}
+
+// A key held at the limit is refused at each repeat: the user is told once, not in a box
+// opened inside the one before for each repeat, also while the box shows.
+TEST_F(DesignLimitsTest, RefusalsWhileTheirBoxIsUnderWayAddNone)
+{
+    open(unitsDesign());
+    placePillar({2, 5});
+    undo();
+    addPillarBehindTheEditorsBack({4, 5});
+    const std::string before = designText();
+    const std::string boxes = boxesAfter(
+        [this] {
+            for (int repeat = 0; repeat < 3; ++repeat)
+                redo();
+        },
+        [this] { redo(); });
+    EXPECT_EQ(boxes, kTooMany);
+    EXPECT_TRUE(designText() == before) << "the design changed";
 }

@@ -3,7 +3,8 @@
 // engine), opening the design and painting its plan, showing it in 3D, waiting for its plan
 // items and 3D objects, running until the GUI thread is idle, showing the plan again and
 // painting it twice, and closing the window as the program's end does. Prints one line of
-// figures: the GUI thread's processor time and the wall time of each step, how long the event
+// figures: the GUI thread's processor time (a redraw's: the whole process's, the software
+// renderer's threads included) and the wall time of each step, how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
 // software renderer's threads), the peak memory of the process, and the text of any message
 // box shown (a refusal).
@@ -44,11 +45,22 @@
 
 namespace {
 
-double threadSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double threadSeconds()
+{
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Every thread's: the GUI thread's and the software renderer's.
+double processSeconds()
+{
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // The process's peak resident memory so far, in MiB.
@@ -102,14 +114,15 @@ struct Step {
     double wall = 0;
 };
 
+// The GUI thread's processor time, unless told to take the whole process's.
 template <typename Work>
-Step measure(Work work)
+Step measure(Work work, double (*seconds)() = threadSeconds)
 {
-    const double cpu = threadSeconds();
+    const double cpu = seconds();
     QElapsedTimer wall;
     wall.start();
     work();
-    return {threadSeconds() - cpu, wall.elapsed() / 1000.0};
+    return {seconds() - cpu, wall.elapsed() / 1000.0};
 }
 
 // Runs the event loop, waiting in it as the program does, for ms milliseconds or until quit.
@@ -225,25 +238,26 @@ int main(int argc, char** argv)
     const double settlePeak = peakMiB();
     const qint64 settleBlocked = stall.blockedMs - blockedBeforeSettle;
 
-    // A frame drawn again, as any change in the view asks: its wall time, the renderer's
-    // threads included; the middle of DESIGNPROBE_REDRAWS of them (1 unless set).
-    std::vector<double> redraws;
-    for (int i = 0; i < std::max(1, qEnvironmentVariableIntValue("DESIGNPROBE_REDRAWS")); ++i) {
-        redraws.push_back(measure([&] {
-            const int before = frames;
-            QEventLoop drawn;
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (frames > before)
-                    drawn.quit();
-            });
-            poll.start(1);
-            RenderEngine::requestFrame();
-            pump(60000, &drawn);
-        }).wall);
-    }
-    std::sort(redraws.begin(), redraws.end());
-    const Step redraw{0, redraws[redraws.size() / 2]};
+    // A frame drawn again, as any change in the view asks: the processor time of the whole
+    // process, as the software renderer's threads draw it, and the wall time; the middle of
+    // DESIGNPROBE_REDRAWS of them (1 unless set), by processor time.
+    const auto drawAgain = [&] {
+        const int before = frames;
+        QEventLoop drawn;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (frames > before)
+                drawn.quit();
+        });
+        poll.start(1);
+        RenderEngine::requestFrame();
+        pump(60000, &drawn);
+    };
+    std::vector<Step> redraws;
+    for (int i = 0; i < std::max(1, qEnvironmentVariableIntValue("DESIGNPROBE_REDRAWS")); ++i)
+        redraws.push_back(measure(drawAgain, processSeconds));
+    std::sort(redraws.begin(), redraws.end(), [](const Step& a, const Step& b) { return a.cpu < b.cpu; });
+    const Step redraw = redraws[redraws.size() / 2];
 
     // The plan shown again, painted whole at once as its showing paints it, and then once
     // more, as any change in the plan paints it anew.
@@ -272,12 +286,12 @@ int main(int argc, char** argv)
     const double longestStepWall = closeLongest ? close.wall : stall.longestStepWall;
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
-                "redraw %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall | "
+                "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall | "
                 "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
-                settleBlocked / 1000.0, settle.wall, settlePeak, redraw.wall, longestStall / 1000.0, longestStepCpu,
+                settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
                 longestStepWall, close.cpu, close.wall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
                 planShown.wall, planRepaint.cpu, planRepaint.wall,

@@ -12,7 +12,7 @@ FIELDS = [
     ("open", r"open ([\d.]+)s cpu"),
     ("first", r"first frame ([\d.]+)s cpu"),
     ("built", r"built ([\d.]+)s cpu"),
-    ("redraw", r"redraw ([\d.]+)s wall"),
+    ("redraw", r"redraw [\d.]+s cpu ([\d.]+)s wall"),
     ("stall", r"longest stall ([\d.]+)s"),
     ("step", r"longest step ([\d.]+)s cpu"),
     ("stepwall", r"longest step [\d.]+s cpu ([\d.]+)s wall"),

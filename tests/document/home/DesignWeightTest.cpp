@@ -233,7 +233,7 @@ TEST_F(DesignWeightTest, ASaveNeverWritesWhatTheOpenRefuses)
              RenderMaterial* face = static_cast<HomeWall*>(document->entities().at(0))->getFace0Material();
              editStringField(*face, "diffuse", QStringLiteral("embed:") + name);
          },
-         DesignLimit::Document, false},
+         DesignLimit::Unreadable, false},
     };
     for (const BehindTheBack& past : cases) {
         SCOPED_TRACE(past.what);

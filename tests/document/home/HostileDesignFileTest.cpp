@@ -348,9 +348,9 @@ TEST_F(HostileDesignFileTest, DesignsBeyondTheEntityBoundAreRefused)
     }
 }
 
-// Designs past the element limits of "main.xml" were refused as damaged files, with "not
-// well-formed" in the log, though they are sound designs too large to open: the refusal says
-// so. A text nested past the depth limit is no design of ours.
+// Designs past the element limits of "main.xml", or its size, were refused as damaged files,
+// with "not well-formed" in the log, though they are sound designs too large to open: the
+// refusal says so. A text nested past the depth limit is no design of ours.
 TEST_F(HostileDesignFileTest, DesignsPastTheTextsElementLimitsAreTooLargeNotDamaged)
 {
     const auto design = [](const QByteArray& entities, const QByteArray& layers) {
@@ -361,6 +361,13 @@ TEST_F(HostileDesignFileTest, DesignsPastTheTextsElementLimitsAreTooLargeNotDama
     const QByteArray tenAttributes = "<l a='1' b='1' c='1' d='1' e='1' f='1' g='1' h='1' i='1' j='1'/>";
     const auto pillarHolding = [](int elements) {
         return "<HomePillar saveId=\"1\">" + QByteArray("<p/>").repeated(elements) + "</HomePillar>";
+    };
+    // Letters that deflate no further than the archive lets a sound entry.
+    const auto letters = [](int count) {
+        QByteArray text = randomBytes(count, 7);
+        for (char& c : text)
+            c = char('a' + (static_cast<unsigned char>(c) & 15));
+        return text;
     };
     using Refusal = DesignFile::Refusal;
     const struct {
@@ -376,6 +383,10 @@ TEST_F(HostileDesignFileTest, DesignsPastTheTextsElementLimitsAreTooLargeNotDama
         {"one element more", design(pillarHolding(999997), {}), Refusal::TextTooLarge},
         {"layers nested past 1,000 levels", design({}, QByteArray("<l>").repeated(1000) + QByteArray("</l>").repeated(1000)),
          Refusal::Unreadable},
+        {"a text of 64 MiB", design({}, "<l n='" + letters(int(DesignFile::kMaxMainXmlBytes) - 76) + "'/>"),
+         Refusal::None},
+        {"a text one byte past 64 MiB", design({}, "<l n='" + letters(int(DesignFile::kMaxMainXmlBytes) - 75) + "'/>"),
+         Refusal::TextTooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -338,10 +338,12 @@ constexpr std::size_t kCubesWithMaps = 16;
 Kind entityKind(const char* name, const Grid& grid, std::function<QByteArray(std::size_t saveId, const Grid&, std::size_t i)> element,
                 std::size_t bareCount = 0)
 {
-    return {name, DesignFile::Refusal::TooManyEntities, [grid, element, bareCount](std::size_t count, bool bare) {
+    return {name, DesignFile::Refusal::TooManyEntities,
+            [grid, element, bareCount](std::size_t count, bool bare) {
                 return entities(bare ? std::min(bareCount, count) : count,
                                 [&](std::size_t i) { return element(i + 1, grid, i); });
-            }};
+            },
+            bareCount};
 }
 
 QByteArray atWall(const char* element, std::size_t saveId, std::size_t wallId, double along, double height)
@@ -715,6 +717,11 @@ std::optional<Sized> sizeTo(const Kind& kind, std::size_t units, std::string* wh
         return fail(std::to_string(low) + " of it weigh " + std::to_string(sized.units - sized.bareUnits)
                     + " of their design's " + std::to_string(sized.units) + " units: less than half");
     return sized;
+}
+
+std::size_t itemsBeyondBare(const Kind& kind, const Sized& sized)
+{
+    return sized.count - std::min(kind.bareItems, sized.count);
 }
 
 } // namespace designKinds

@@ -42,6 +42,9 @@ struct Kind {
     // The design holding `count` of the kind (entities, or items in all, spread over as few
     // owners as hold them), or, bare, the same design without them: what carries them.
     std::function<Design(std::size_t count, bool bare)> write;
+    // How many of the kind its bare design holds all the same, when it holds that many: what a
+    // design of any number holds once (the reflection cubes that hold a captured map).
+    std::size_t bareItems = 0;
 };
 
 // Pillars first: the unit the others are measured in.
@@ -65,5 +68,7 @@ struct Sized {
 // kind does not carry the weight: when no amount of it makes the design weigh that much before
 // the reader's other limits refuse the file, or when it weighs less than half of its design.
 std::optional<Sized> sizeTo(const Kind& kind, std::size_t units, std::string* why);
+// How many of the kind the sized design holds beyond its bare design.
+std::size_t itemsBeyondBare(const Kind& kind, const Sized& sized);
 
 } // namespace designKinds
