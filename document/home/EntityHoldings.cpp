@@ -159,6 +159,9 @@ const char* const kPictureFields[] = {"diffuse", "normalMap"};
 // The key of an embedded picture's shared work is its file's name (the digest of its bytes).
 const char* const kPictureKey = "picture:";
 
+// The key of a font's shared work: its family and pixel size.
+const char* const kFontKey = "font\n";
+
 QString embeddedEntry(const QString& name)
 {
     return QString::fromLatin1(EmbedFileManager::kEntryPrefix) + name;
@@ -230,12 +233,22 @@ std::size_t EntityHoldings::unitsOf(const Weight& weight)
     for (const Shared& shared : weight.shared) {
         if (!m_counted.contains(shared.key)) {
             m_counted.insert(shared.key);
+            if (isFont(shared.key)) {
+                ++m_fontsCounted;
+                units += fontUnits(m_fontsCounted) - fontUnits(m_fontsCounted - 1);
+                continue;
+            }
             units += shared.units;
             if (shared.key.startsWith(QLatin1String(kPictureKey)))
                 m_pictureUnitsCounted += shared.units;
         }
     }
     return units;
+}
+
+bool EntityHoldings::isFont(const QString& key)
+{
+    return key.startsWith(QLatin1String(kFontKey));
 }
 
 std::size_t EntityHoldings::Items::unitsOf(std::size_t count) const
@@ -253,6 +266,8 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
         weight.own = text.size() > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
                                                  : stringUnits(entity, "text") + text.size() / kTextBytesPerUnit
                                                        + textLines(text) / kTextLinesPerUnit;
+        const HomeText::StoredFont font = HomeText::storedFont(entity);
+        weight.shared.push_back({QLatin1String(kFontKey) + QString::number(font.pixelSize) + QLatin1Char('\n') + font.family, 0});
         return weight;
     }
     std::size_t& units = weight.own;

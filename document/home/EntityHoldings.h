@@ -53,6 +53,21 @@ public:
     // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
     // and line separators.
     static std::size_t textLines(std::string_view text);
+    // What the fonts texts ask for weigh together, n distinct ones (a family at a pixel size,
+    // HomeText::storedFont): the plan resolves each once for every text in it and keeps it
+    // while they are shown. Qt's font cache looks at every font it keeps as it adds one, so
+    // that the n-th costs in proportion to n: measured with DesignProbe (open, plan painted,
+    // shown in 3D) over 1,000 to 6,000 texts each at a pixel size of its own against the same
+    // texts in one font and 20,000 pillars in the same run, at load 25, fonts added 0.45 ms a
+    // font at 2,000, 0.5 ms at 3,000 and 1.9 ms at 6,000, and 3.6 KiB each, where a pillar
+    // took 0.1 ms and 14 KiB. The first font is part of what a
+    // text's own unit was measured with; each further one weighs kFontUnits, so that a design
+    // asks for at most 1,501, the last of which costs about a tenth of its weight.
+    static constexpr std::size_t kFontUnits = 100;
+    static std::size_t fontUnits(std::size_t fonts) { return fonts > 1 ? (fonts - 1) * kFontUnits : 0; }
+    // Whether the shared work of that key is a font: its units are fontUnits of how many the
+    // design asks for, not its own.
+    static bool isFont(const QString& key);
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit.
     static constexpr std::size_t kStringBytesPerUnit = 8192;
     // What a custom model weighs (a furniture object's, a lamp's, a point light's): each part is
@@ -145,6 +160,8 @@ public:
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
     // Of the units unitsOf counted so far, those of pictures.
     std::size_t pictureUnitsCounted() const { return m_pictureUnitsCounted; }
+    // The distinct fonts unitsOf counted so far.
+    std::size_t fontsCounted() const { return m_fontsCounted; }
     // The same for an entity weighed already.
     std::size_t unitsOf(const Weight& weight);
 
@@ -168,6 +185,7 @@ private:
     SymbolDrawings m_drawings;
     QHash<QString, std::optional<Shared>> m_pictures;
     std::size_t m_pictureUnitsCounted = 0;
+    std::size_t m_fontsCounted = 0;
     // The shared work counted so far by unitsOf.
     QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.

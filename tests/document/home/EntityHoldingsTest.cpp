@@ -489,3 +489,53 @@ TEST(EntityHoldings, AModelWhoseMeshesTakeTooLongToReadIsRefused)
         EXPECT_EQ(weight.shared[0].units, read);
     }
 }
+
+// Texts weigh each font they ask for once, a family at a pixel size as the label reads them:
+// the first within a text's own unit, each further one kFontUnits, so that a design of texts
+// each in a font of its own is refused once the fonts take it past the bound.
+TEST(EntityHoldings, TextsWeighEachFontTheyAskForOnce)
+{
+    const auto text = [](const char* attributes) { return QByteArray("<HomeText text=\"a\" ") + attributes + "/>"; };
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> texts;
+        std::size_t fonts;
+    } cases[] = {
+        {"one font", {text("fontFamily=\"A\" fontSize=\"0.3\""), text("fontFamily=\"A\" fontSize=\"0.3\"")}, 1},
+        {"sizes a pixel apart", {text("fontFamily=\"A\" fontSize=\"0.3\""), text("fontFamily=\"A\" fontSize=\"0.3143\"")}, 2},
+        {"sizes within one pixel", {text("fontFamily=\"A\" fontSize=\"0.3\""), text("fontFamily=\"A\" fontSize=\"0.3142\"")}, 1},
+        {"two families", {text("fontFamily=\"A\""), text("fontFamily=\"B\""), text("fontFamily=\"A\"")}, 2},
+        {"three fonts", {text("fontFamily=\"A\""), text("fontFamily=\"B\""), text("fontFamily=\"A\" fontSize=\"2\"")}, 3},
+        {"the new label's font written out or left out",
+         {text("fontFamily=\"宋体\" fontSize=\"1\""), text(""), text("fontSize=\"nan\"")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Holdings design;
+        std::size_t units = 0;
+        for (const QByteArray& one : c.texts)
+            units += design.holdings.unitsOf(design.weigh(one));
+        EXPECT_EQ(units, (c.fonts - 1) * EntityHoldings::kFontUnits);
+        EXPECT_EQ(design.holdings.fontsCounted(), c.fonts);
+    }
+
+    // Texts each in a font of its own (a pixel size each), up to the bound with pillars, and
+    // one more.
+    QTemporaryDir dir;
+    const auto refusal = [&](std::size_t texts, std::size_t pillars) {
+        QByteArray entities;
+        for (std::size_t i = 0; i < texts; ++i)
+            entities += "<HomeText text=\"a\" fontSize=\"" + QByteArray::number((double(i) + 1.5) / 70.0, 'f', 6) + "\"/>";
+        entities += repeated("<HomePillar position=\"1,1\"/>", pillars);
+        ZipArchive archive;
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        const QString path = dir.filePath("design.homx");
+        EXPECT_TRUE(archive.save(path));
+        return DesignFile(path).refusal();
+    };
+    const std::size_t label = DesignFile::entityUnits("HomeText");
+    const std::size_t most = (DesignFile::kMaxDesignUnits + EntityHoldings::kFontUnits) / (label + EntityHoldings::kFontUnits);
+    const std::size_t room = DesignFile::kMaxDesignUnits - most * label - EntityHoldings::fontUnits(most);
+    EXPECT_EQ(refusal(most, room), DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(most + 1, 0), DesignFile::Refusal::HoldsTooMuch);
+}
