@@ -322,10 +322,7 @@ void DesignWeight::leave(const EntityWeight& weight)
 EntityHoldings DesignWeight::holdings(const EntityHoldings::EmbeddedFiles& extra) const
 {
     // The drawings of the design's symbols are weighed as the library holds them now.
-    const EntityHoldings::SymbolDrawings drawings = [](const QString& url) {
-        const ISymbolManager* library = ISymbolManager::service();
-        return library ? library->embedStrokes(url) : std::size_t(0);
-    };
+    const EntityHoldings::SymbolDrawings drawings = EntityHoldings::libraryDrawings();
     if (!extra)
         return EntityHoldings(&embeddedInUse, drawings);
     return EntityHoldings(

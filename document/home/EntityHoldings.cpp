@@ -16,6 +16,9 @@
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/storage/EmbedFile.h"
+#include "document/symbols/DxfSymbol.h"
+#include "document/symbols/ISymbolManager.h"
+#include "document/symbols/SymbolPictureSize.h"
 #include "document/storage/ZipArchive.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallLink.h"
@@ -26,9 +29,11 @@
 #include "foundation/geometry/Triangulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -191,9 +196,61 @@ std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
     return strokes / 16;
 }
 
-std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes)
+// A picture's pixels take four bytes each as long as it is kept, beside what making it walks:
+// measured with DesignProbe (open, plan painted, shown in 3D) over objects each of its own
+// size showing one drawing of 128 lines, against 20,000 pillars in the same run, ...
+std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes, double pixels)
 {
-    return strokes / 128;
+    if (!(pixels > 0))
+        return 0;
+    return strokes / 128 + std::size_t(std::ceil(pixels / double(kSymbolPicturePixelsPerUnit)));
+}
+
+namespace {
+
+std::optional<EntityHoldings::SymbolDrawing> drawingOf(const DxfSymbol* symbol, bool embedded)
+{
+    if (!symbol)
+        return std::nullopt;
+    const Box2d box = symbol->bounds();
+    return EntityHoldings::SymbolDrawing{symbol->strokeCount(), box.isEmpty() ? Vector2(0, 0) : box.size(), embedded};
+}
+
+} // namespace
+
+EntityHoldings::SymbolDrawings EntityHoldings::storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols)
+{
+    struct Stored {
+        std::function<const rapidxml::xml_node<>*()> section;
+        std::optional<QHash<QString, const rapidxml::xml_node<>*>> elements;
+        QHash<QString, std::optional<SymbolDrawing>> weighed;
+    };
+    auto stored = std::make_shared<Stored>();
+    stored->section = std::move(embedSymbols);
+    return [stored](const QString& url) {
+        const auto known = stored->weighed.constFind(url);
+        if (known != stored->weighed.constEnd())
+            return *known;
+        if (!stored->elements)
+            stored->elements = ISymbolManager::storedEmbedDrawings(stored->section());
+        std::optional<SymbolDrawing> drawing;
+        if (const rapidxml::xml_node<>* element = stored->elements->value(url)) {
+            const DxfSymbol read(element);
+            drawing = drawingOf(&read, true);
+        } else if (const ISymbolManager* library = ISymbolManager::service()) {
+            drawing = drawingOf(library->getSymbol(url), false);
+        }
+        stored->weighed.insert(url, drawing);
+        return drawing;
+    };
+}
+
+EntityHoldings::SymbolDrawings EntityHoldings::libraryDrawings()
+{
+    return [](const QString& url) -> std::optional<SymbolDrawing> {
+        const ISymbolManager* library = ISymbolManager::service();
+        return library ? drawingOf(library->getSymbol(url), library->embedStrokes(url) > 0) : std::nullopt;
+    };
 }
 
 EntityHoldings::EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings)
@@ -313,18 +370,21 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
     if (!m_drawings || url.empty())
         return;
     const QString symbol = QString::fromUtf8(url.data(), int(url.size()));
-    const std::size_t strokes = m_drawings(symbol);
-    if (strokes == 0)
+    const std::optional<SymbolDrawing> drawing = m_drawings(symbol);
+    if (!drawing)
         return;
-    weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(strokes)});
-    // The objects of one size and turn show the same picture of the drawing. Each object then
-    // only draws that picture, for less than a shipped symbol's strokes, which its kind holds.
-    QString picture = QStringLiteral("symbol picture\n") + symbol;
-    for (const char* placing : {"scale", "customModelScale", "rotate"}) {
-        const std::string_view value = valueOf(object, placing);
-        picture += QLatin1Char('\n') + QString::fromUtf8(value.data(), int(value.size()));
+    // The shipped drawings are read once for every design, and are small.
+    if (drawing->embedded && drawing->strokes > 0)
+        weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(drawing->strokes)});
+    // The objects of one size show the same picture of the drawing, each turned its own way.
+    // Each object then only draws that picture, for less than a shipped symbol's strokes,
+    // which its kind holds.
+    const Vector2 scale = HomeObject::storedDrawingScale(object);
+    const double pixels = symbolPicture::closestPixels(drawing->box, scale, drawing->strokes);
+    const std::size_t units = symbolPictureUnits(drawing->strokes, pixels);
+    if (units > 0) {
+        weight.shared.push_back({QStringLiteral("symbol picture\n%1\n%2\n").arg(scale.x).arg(scale.y) + symbol, units});
     }
-    weight.shared.push_back({picture, symbolPictureUnits(strokes)});
 }
 
 const EntityHoldings::Model& EntityHoldings::model(const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/home/MeshFileCounts.h"
+#include "foundation/geometry/Vector2.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -99,14 +100,30 @@ public:
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
     using EmbeddedFiles = std::function<QByteArray(const QString& name)>;
-    // The strokes (DxfSymbol::strokeCount) of the drawing the design embeds for a symbol URL,
-    // 0 when it embeds none: the shipped symbols are small drawings, the same in every design.
-    using SymbolDrawings = std::function<std::size_t(const QString& url)>;
-    // What a furniture object's embedded symbol drawing weighs: read and made into paths once
-    // (symbolDrawingUnits), and drawn into a picture of the plan view once for each size and
-    // turn objects show it at (symbolPictureUnits); each object then draws that picture.
+    // The drawing the plan shows for a symbol URL, as its weight needs it: its strokes
+    // (DxfSymbol::strokeCount), its box in drawing units, and whether the design embeds it
+    // (read with each design) or it is shipped with the program; nullopt for a URL of no
+    // drawing.
+    struct SymbolDrawing {
+        std::size_t strokes = 0;
+        Vector2 box;
+        bool embedded = false;
+    };
+    using SymbolDrawings = std::function<std::optional<SymbolDrawing>(const QString& url)>;
+    // What a furniture object's symbol drawing weighs: an embedded one is read and made into
+    // paths once (symbolDrawingUnits), and every drawing is drawn into a picture of the plan
+    // view once for each size objects show it at (symbolPictureUnits, by the picture's pixels
+    // at the view's closest, symbolPicture::closestPixels); each object then draws that
+    // picture, turned its own way.
     static std::size_t symbolDrawingUnits(std::size_t strokes);
-    static std::size_t symbolPictureUnits(std::size_t strokes);
+    static std::size_t symbolPictureUnits(std::size_t strokes, double pixels);
+    static constexpr std::size_t kSymbolPicturePixelsPerUnit = 3600;
+    // The drawings a design's "embedSymbols" element holds (the element asked for once, when
+    // a drawing is first weighed), each read as the open reads it the first time it is asked
+    // for, and for other URLs the shipped drawings of the library (SymbolDrawings).
+    static SymbolDrawings storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols);
+    // The drawings the library holds now, embedded and shipped.
+    static SymbolDrawings libraryDrawings();
 
     // What is made once however many entities use it (a picture decoded, a mesh read, keyed by
     // its embedded file's name): its units count once per design, with the first entity that
