@@ -196,9 +196,13 @@ std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
     return strokes / 16;
 }
 
-// A picture's pixels take four bytes each as long as it is kept, beside what making it walks:
-// measured with DesignProbe (open, plan painted, shown in 3D) over objects each of its own
-// size showing one drawing of 128 lines, against 20,000 pillars in the same run, ...
+// A picture's pixels take four bytes each for as long as it is kept, and making it fills them
+// and walks the drawing's strokes across them: a unit's pixels at the plan's closest view
+// take what a pillar takes (14.4 KiB, measured with DesignProbe over 20,000 pillars at load
+// 25). Objects each of a size of its own, a picture each, took 0.07 of a pillar's time and
+// memory a unit in the calibration (bench_design_weights, the plan at its first scale, where
+// a picture has a 64th of its closest pixels), a drawing's picture of 199,000 lines among 88
+// objects at 10,000 times their size 1.0 s of the plan's first paint.
 std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes, double pixels)
 {
     if (!(pixels > 0))
