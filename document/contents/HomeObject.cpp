@@ -6,6 +6,7 @@
 #include "document/materials/MaterialSlot.h"
 #include "document/materials/RenderMaterial.h"
 
+#include "foundation/FieldText.h"
 #include "foundation/Log.h"
 #include "foundation/geometry/Angles.h"
 #include "foundation/geometry/DesignRange.h"
@@ -85,6 +86,25 @@ rapidxml::xml_node<>* HomeObject::saveXml(rapidxml::xml_document<>& document)
     rapidxml::xml_node<>* element = HomeEntityBase::saveXml(document);
     element->append_node(RenderMaterial::saveList(m_materials, document));
     return element;
+}
+
+Vector2 HomeObject::storedDrawingScale(const rapidxml::xml_node<>& element)
+{
+    // The two fields as the object declares them, read by the same reader from a record that
+    // starts as a new object does.
+    struct Fields {
+        Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+        Ogre::Vector3 customModelScale = Ogre::Vector3::UNIT_SCALE;
+    };
+    static ExternalClassDefinition* const definition = [] {
+        auto* scales = new ExternalClassDefinition("HomeObject scales");
+        scales->addVector3Field("scale", &Fields::scale, kMaxDesignMagnitude);
+        scales->addVector3Field("customModelScale", &Fields::customModelScale, kMaxDesignMagnitude);
+        return scales;
+    }();
+    Fields fields;
+    readFieldsFromXml(&element, &fields, *definition);
+    return Vector2(fields.scale.x * fields.customModelScale.x, fields.scale.y * fields.customModelScale.y);
 }
 
 void HomeObject::loadXml(rapidxml::xml_node<>* element)

@@ -3,9 +3,10 @@
 #include "foundation/ClampedCast.h"
 #include "foundation/geometry/DesignRange.h"
 
+#include "document/contents/TextBlock.h"
 #include "document/home/HomeDocument.h"
-
-#include <QFont>
+#include "foundation/ClassDefinition.h"
+#include "foundation/FieldText.h"
 
 namespace {
 // The plan draws 70 pixels per metre; the factor back is the rounded 1/70 the plan uses.
@@ -65,13 +66,15 @@ void* HomeText::queryInterface(int id)
 
 void HomeText::loadXml(rapidxml::xml_node<>* element)
 {
+    // Laid out here, a design of many texts, each font resolved as it first comes, would hold
+    // the open for all of them: the plan lays each out as it makes its item.
     HomeEntityBase::loadXml(element);
     updateSize();
 }
 
 OrientedRect2d HomeText::bounds() const
 {
-    return OrientedRect2d(Box2d(Vector2(0, 0), m_textSize), Vector2::fromAngle(m_rotate), m_position);
+    return OrientedRect2d(Box2d(Vector2(0, 0), textSize()), Vector2::fromAngle(m_rotate), m_position);
 }
 
 bool HomeText::setPosition(const Vector2& p)
@@ -107,15 +110,66 @@ void HomeText::setText(const QString& text)
 
 int HomeText::fontPixelSize() const
 {
-    return clampToInt(m_fontSize * kPixelsPerMetre);
+    return fontPixelSize(m_fontSize);
+}
+
+int HomeText::fontPixelSize(float fontSize)
+{
+    return clampToInt(fontSize * kPixelsPerMetre);
+}
+
+QFont HomeText::font() const
+{
+    return font(m_fontFamily, fontPixelSize());
+}
+
+QFont HomeText::font(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+HomeText::StoredFont HomeText::storedFont(const rapidxml::xml_node<>& element)
+{
+    // The two fields as the entity declares them, read by the same reader from a record that
+    // starts as a new text does.
+    struct Fields {
+        QString family = defaultFontFamily();
+        float size = 1.0f;
+    };
+    static ExternalClassDefinition* const definition = [] {
+        auto* fonts = new ExternalClassDefinition("HomeText font");
+        fonts->addStringField("fontFamily", &Fields::family);
+        fonts->addFloatField("fontSize", &Fields::size);
+        return fonts;
+    }();
+    Fields fields;
+    readFieldsFromXml(&element, &fields, *definition);
+    return {fields.family, fontPixelSize(fields.size)};
 }
 
 void HomeText::updateSize()
 {
-    QFont font(m_fontFamily);
-    font.setPixelSize(fontPixelSize());
-    m_layout.lay(m_text, font);
-    const QSize size = m_layout.measuredSize();
-    m_textSize = Vector2(static_cast<float>(size.width() * kMetresPerPixel),
-                         static_cast<float>(size.height() * kMetresPerPixel));
+    m_measured = false;
+}
+
+Vector2 HomeText::textSize() const
+{
+    if (!m_measured) {
+        const QSize size = textBlock::measure(m_text, font());
+        m_textSize = Vector2(static_cast<float>(size.width() * kMetresPerPixel),
+                             static_cast<float>(size.height() * kMetresPerPixel));
+        m_measured = true;
+    }
+    return m_textSize;
+}
+
+void HomeText::takeMeasure(const QString& text, const QFont& laidIn, const QSize& measured)
+{
+    if (m_measured || text != m_text || laidIn != font())
+        return;
+    m_textSize = Vector2(static_cast<float>(measured.width() * kMetresPerPixel),
+                         static_cast<float>(measured.height() * kMetresPerPixel));
+    m_measured = true;
 }

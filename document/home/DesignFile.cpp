@@ -157,14 +157,10 @@ void DesignFile::check(const QString& path)
     std::size_t& kindUnits = m_kindUnits;
     std::size_t& heldUnits = m_heldUnits;
     // The outline, with the drawings of the embedded symbols, is parsed before the entities.
-    std::optional<QHash<QString, std::size_t>> drawings;
-    EntityHoldings holdings(m_archive, [this, &drawings](const QString& url) {
-        if (!drawings) {
-            const rapidxml::xml_node<>* root = m_xml.root();
-            drawings = ISymbolManager::storedEmbedStrokes(root ? root->first_node(kEmbedSymbolsSection) : nullptr);
-        }
-        return drawings->value(url);
-    });
+    EntityHoldings holdings(m_archive, EntityHoldings::storedDrawings([this] {
+        const rapidxml::xml_node<>* root = m_xml.root();
+        return root ? root->first_node(kEmbedSymbolsSection) : nullptr;
+    }));
     const auto countUnits = [&](const rapidxml::xml_node<>& part) {
         PartWeight weight = weighPart(part, holdings);
         kindUnits += weight.kindUnits;

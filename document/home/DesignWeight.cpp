@@ -243,6 +243,7 @@ void DesignWeight::clear()
     m_entities = {};
     m_outlineTotals = {};
     m_shared.clear();
+    m_fonts = 0;
     m_admitted = {};
 }
 
@@ -282,6 +283,7 @@ void DesignWeight::enter(const EntityWeight& weight)
         if (use.count++ == 0) {
             use.units = shared.units;
             m_entities.totals.heldUnits += shared.units;
+            m_fonts += EntityHoldings::isFont(shared.key);
         }
     }
 }
@@ -300,6 +302,7 @@ void DesignWeight::leave(const EntityWeight& weight)
             continue;
         if (--use->count == 0) {
             m_entities.totals.heldUnits -= use->units;
+            m_fonts -= EntityHoldings::isFont(shared.key);
             m_shared.erase(use);
         }
     }
@@ -308,10 +311,7 @@ void DesignWeight::leave(const EntityWeight& weight)
 EntityHoldings DesignWeight::holdings(const EntityHoldings::EmbeddedFiles& extra) const
 {
     // The drawings of the design's symbols are weighed as the library holds them now.
-    const EntityHoldings::SymbolDrawings drawings = [](const QString& url) {
-        const ISymbolManager* library = ISymbolManager::service();
-        return library ? library->embedStrokes(url) : std::size_t(0);
-    };
+    const EntityHoldings::SymbolDrawings drawings = EntityHoldings::libraryDrawings();
     if (!extra)
         return EntityHoldings(&embeddedInUse, drawings);
     return EntityHoldings(
@@ -486,6 +486,7 @@ DesignWeight::Totals DesignWeight::totals()
 {
     refresh();
     Totals totals = m_entities.totals;
+    totals.heldUnits += EntityHoldings::fontUnits(m_fonts);
     totals.outlineElements = m_outlineTotals.outlineElements;
     totals.outlineAttributes = m_outlineTotals.outlineAttributes;
     totals.elements += totals.outlineElements;
@@ -543,6 +544,7 @@ DesignLimit DesignWeight::limitPassedWith(const EntityWeight& entity, HomeEntity
     const auto record = replacing ? m_records.find(replacing) : m_records.end();
     const EntityWeight* old = record != m_records.end() && record->second.written ? &record->second.weight : nullptr;
     const bool sectionGrows = !old && m_entities.count == 0;
+    std::size_t fonts = m_fonts;
     const auto sharedBy = [](const EntityWeight* weight, const QString& key) {
         return weight && std::any_of(weight->held.shared.begin(), weight->held.shared.end(),
                                      [&key](const EntityHoldings::Shared& shared) { return shared.key == key; });
@@ -555,8 +557,10 @@ DesignLimit DesignWeight::limitPassedWith(const EntityWeight& entity, HomeEntity
         with.mainBytes -= old->bytes;
         for (const EntityHoldings::Shared& shared : old->held.shared) {
             const auto use = m_shared.constFind(shared.key);
-            if (use != m_shared.constEnd() && use->count == 1)
+            if (use != m_shared.constEnd() && use->count == 1) {
                 with.heldUnits -= use->units;
+                fonts -= EntityHoldings::isFont(shared.key);
+            }
         }
     }
     with.kindUnits += entity.kindUnits;
@@ -567,9 +571,13 @@ DesignLimit DesignWeight::limitPassedWith(const EntityWeight& entity, HomeEntity
     for (const EntityHoldings::Shared& shared : entity.held.shared) {
         const auto use = m_shared.constFind(shared.key);
         const bool counted = use != m_shared.constEnd() && !(use->count == 1 && sharedBy(old, shared.key));
-        if (!counted)
+        if (!counted) {
             with.heldUnits += shared.units;
+            fonts += EntityHoldings::isFont(shared.key);
+        }
     }
+    with.heldUnits += EntityHoldings::fontUnits(fonts);
+    with.heldUnits -= EntityHoldings::fontUnits(m_fonts);
     with.embeddedBytes += embeddedBytes;
     return firstPassed(with, now, true);
 }

@@ -155,6 +155,8 @@ private:
     Totals m_outlineTotals;
     qint64 m_sectionGrowth = 0;
     QHash<QString, SharedUse> m_shared;
+    // Of those, the fonts texts ask for (EntityHoldings::fontUnits).
+    std::size_t m_fonts = 0;
     Totals m_admitted;
     bool m_writing = false;
     bool m_loading = false;

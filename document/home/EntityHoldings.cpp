@@ -17,6 +17,9 @@
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/storage/EmbedFile.h"
+#include "document/symbols/DxfSymbol.h"
+#include "document/symbols/ISymbolManager.h"
+#include "document/symbols/SymbolPictureSize.h"
 #include "document/storage/ZipArchive.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallLink.h"
@@ -32,6 +35,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -174,6 +178,9 @@ const char* const kPictureFields[] = {"diffuse", "normalMap"};
 // The key of an embedded picture's shared work is its file's name (the digest of its bytes).
 const char* const kPictureKey = "picture:";
 
+// The key of a font's shared work: its family and pixel size.
+const char* const kFontKey = "font\n";
+
 QString embeddedEntry(const QString& name)
 {
     return QString::fromLatin1(EmbedFileManager::kEntryPrefix) + name;
@@ -203,9 +210,65 @@ std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
     return strokes / 16;
 }
 
-std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes)
+// A picture's pixels take four bytes each for as long as it is kept, and making it fills them
+// and walks the drawing's strokes across them: a unit's pixels at the plan's closest view
+// take what a pillar takes (14.4 KiB, measured with DesignProbe over 20,000 pillars at load
+// 25). Objects each of a size of its own, a picture each, took 0.07 of a pillar's time and
+// memory a unit in the calibration (bench_design_weights, the plan at its first scale, where
+// a picture has a 64th of its closest pixels), a drawing's picture of 199,000 lines among 88
+// objects at 10,000 times their size 1.0 s of the plan's first paint.
+std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes, double pixels)
 {
-    return strokes / 128;
+    if (!(pixels > 0))
+        return 0;
+    return strokes / 128 + std::size_t(std::ceil(pixels / double(kSymbolPicturePixelsPerUnit)));
+}
+
+namespace {
+
+std::optional<EntityHoldings::SymbolDrawing> drawingOf(const DxfSymbol* symbol, bool embedded)
+{
+    if (!symbol)
+        return std::nullopt;
+    const Box2d box = symbol->bounds();
+    return EntityHoldings::SymbolDrawing{symbol->strokeCount(), box.isEmpty() ? Vector2(0, 0) : box.size(), embedded};
+}
+
+} // namespace
+
+EntityHoldings::SymbolDrawings EntityHoldings::storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols)
+{
+    struct Stored {
+        std::function<const rapidxml::xml_node<>*()> section;
+        std::optional<QHash<QString, const rapidxml::xml_node<>*>> elements;
+        QHash<QString, std::optional<SymbolDrawing>> weighed;
+    };
+    auto stored = std::make_shared<Stored>();
+    stored->section = std::move(embedSymbols);
+    return [stored](const QString& url) {
+        const auto known = stored->weighed.constFind(url);
+        if (known != stored->weighed.constEnd())
+            return *known;
+        if (!stored->elements)
+            stored->elements = ISymbolManager::storedEmbedDrawings(stored->section());
+        std::optional<SymbolDrawing> drawing;
+        if (const rapidxml::xml_node<>* element = stored->elements->value(url)) {
+            const DxfSymbol read(element);
+            drawing = drawingOf(&read, true);
+        } else if (const ISymbolManager* library = ISymbolManager::service()) {
+            drawing = drawingOf(library->getSymbol(url), false);
+        }
+        stored->weighed.insert(url, drawing);
+        return drawing;
+    };
+}
+
+EntityHoldings::SymbolDrawings EntityHoldings::libraryDrawings()
+{
+    return [](const QString& url) -> std::optional<SymbolDrawing> {
+        const ISymbolManager* library = ISymbolManager::service();
+        return library ? drawingOf(library->getSymbol(url), library->embedStrokes(url) > 0) : std::nullopt;
+    };
 }
 
 EntityHoldings::EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings)
@@ -245,12 +308,22 @@ std::size_t EntityHoldings::unitsOf(const Weight& weight)
     for (const Shared& shared : weight.shared) {
         if (!m_counted.contains(shared.key)) {
             m_counted.insert(shared.key);
+            if (isFont(shared.key)) {
+                ++m_fontsCounted;
+                units += fontUnits(m_fontsCounted) - fontUnits(m_fontsCounted - 1);
+                continue;
+            }
             units += shared.units;
             if (shared.key.startsWith(QLatin1String(kPictureKey)))
                 m_pictureUnitsCounted += shared.units;
         }
     }
     return units;
+}
+
+bool EntityHoldings::isFont(const QString& key)
+{
+    return key.startsWith(QLatin1String(kFontKey));
 }
 
 std::size_t EntityHoldings::Items::unitsOf(std::size_t count) const
@@ -268,6 +341,8 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
         weight.own = text.size() > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
                                                  : stringUnits(entity, "text") + text.size() / kTextBytesPerUnit
                                                        + textLines(text) / kTextLinesPerUnit;
+        const HomeText::StoredFont font = HomeText::storedFont(entity);
+        weight.shared.push_back({QLatin1String(kFontKey) + QString::number(font.pixelSize) + QLatin1Char('\n') + font.family, 0});
         return weight;
     }
     std::size_t& units = weight.own;
@@ -330,18 +405,21 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
     if (!m_drawings || url.empty())
         return;
     const QString symbol = QString::fromUtf8(url.data(), int(url.size()));
-    const std::size_t strokes = m_drawings(symbol);
-    if (strokes == 0)
+    const std::optional<SymbolDrawing> drawing = m_drawings(symbol);
+    if (!drawing)
         return;
-    weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(strokes)});
-    // The objects of one size and turn show the same picture of the drawing. Each object then
-    // only draws that picture, for less than a shipped symbol's strokes, which its kind holds.
-    QString picture = QStringLiteral("symbol picture\n") + symbol;
-    for (const char* placing : {"scale", "customModelScale", "rotate"}) {
-        const std::string_view value = valueOf(object, placing);
-        picture += QLatin1Char('\n') + QString::fromUtf8(value.data(), int(value.size()));
+    // The shipped drawings are read once for every design, and are small.
+    if (drawing->embedded && drawing->strokes > 0)
+        weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(drawing->strokes)});
+    // The objects of one size show the same picture of the drawing, each turned its own way.
+    // Each object then only draws that picture, for less than a shipped symbol's strokes,
+    // which its kind holds.
+    const Vector2 scale = HomeObject::storedDrawingScale(object);
+    const double pixels = symbolPicture::closestPixels(drawing->box, scale, drawing->strokes);
+    const std::size_t units = symbolPictureUnits(drawing->strokes, pixels);
+    if (units > 0) {
+        weight.shared.push_back({QStringLiteral("symbol picture\n%1\n%2\n").arg(scale.x).arg(scale.y) + symbol, units});
     }
-    weight.shared.push_back({picture, symbolPictureUnits(strokes)});
 }
 
 const EntityHoldings::Model& EntityHoldings::model(const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/home/MeshFileCounts.h"
+#include "foundation/geometry/Vector2.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -53,6 +54,21 @@ public:
     // The lines of a text's UTF-8 string as the plan lays it out: one more than its line feeds
     // and line separators.
     static std::size_t textLines(std::string_view text);
+    // What the fonts texts ask for weigh together, n distinct ones (a family at a pixel size,
+    // HomeText::storedFont): the plan resolves each once for every text in it and keeps it
+    // while they are shown. Qt's font cache looks at every font it keeps as it adds one, so
+    // that the n-th costs in proportion to n: measured with DesignProbe (open, plan painted,
+    // shown in 3D) over 1,000 to 6,000 texts each at a pixel size of its own against the same
+    // texts in one font and 20,000 pillars in the same run, at load 25, fonts added 0.45 ms a
+    // font at 2,000, 0.5 ms at 3,000 and 1.9 ms at 6,000, and 3.6 KiB each, where a pillar
+    // took 0.1 ms and 14 KiB. The first font is part of what a
+    // text's own unit was measured with; each further one weighs kFontUnits, so that a design
+    // asks for at most 1,501, the last of which costs about a tenth of its weight.
+    static constexpr std::size_t kFontUnits = 100;
+    static std::size_t fontUnits(std::size_t fonts) { return fonts > 1 ? (fonts - 1) * kFontUnits : 0; }
+    // Whether the shared work of that key is a font: its units are fontUnits of how many the
+    // design asks for, not its own.
+    static bool isFont(const QString& key);
     // Bytes of the other strings of an entity (every attribute's value) that weigh a unit:
     // measured with the calibration (bench_design_weights, three runs), 4 KiB of a reflection
     // cube's name took the program 0.7 to 1.3 of a pillar's processor time and 0.44 of its
@@ -101,14 +117,30 @@ public:
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
     using EmbeddedFiles = std::function<QByteArray(const QString& name)>;
-    // The strokes (DxfSymbol::strokeCount) of the drawing the design embeds for a symbol URL,
-    // 0 when it embeds none: the shipped symbols are small drawings, the same in every design.
-    using SymbolDrawings = std::function<std::size_t(const QString& url)>;
-    // What a furniture object's embedded symbol drawing weighs: read and made into paths once
-    // (symbolDrawingUnits), and drawn into a picture of the plan view once for each size and
-    // turn objects show it at (symbolPictureUnits); each object then draws that picture.
+    // The drawing the plan shows for a symbol URL, as its weight needs it: its strokes
+    // (DxfSymbol::strokeCount), its box in drawing units, and whether the design embeds it
+    // (read with each design) or it is shipped with the program; nullopt for a URL of no
+    // drawing.
+    struct SymbolDrawing {
+        std::size_t strokes = 0;
+        Vector2 box;
+        bool embedded = false;
+    };
+    using SymbolDrawings = std::function<std::optional<SymbolDrawing>(const QString& url)>;
+    // What a furniture object's symbol drawing weighs: an embedded one is read and made into
+    // paths once (symbolDrawingUnits), and every drawing is drawn into a picture of the plan
+    // view once for each size objects show it at (symbolPictureUnits, by the picture's pixels
+    // at the view's closest, symbolPicture::closestPixels); each object then draws that
+    // picture, turned its own way.
     static std::size_t symbolDrawingUnits(std::size_t strokes);
-    static std::size_t symbolPictureUnits(std::size_t strokes);
+    static std::size_t symbolPictureUnits(std::size_t strokes, double pixels);
+    static constexpr std::size_t kSymbolPicturePixelsPerUnit = 3600;
+    // The drawings a design's "embedSymbols" element holds (the element asked for once, when
+    // a drawing is first weighed), each read as the open reads it the first time it is asked
+    // for, and for other URLs the shipped drawings of the library (SymbolDrawings).
+    static SymbolDrawings storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols);
+    // The drawings the library holds now, embedded and shipped.
+    static SymbolDrawings libraryDrawings();
 
     // What is made once however many entities use it (a picture decoded, a mesh read, keyed by
     // its embedded file's name): its units count once per design, with the first entity that
@@ -162,6 +194,8 @@ public:
     std::size_t unitsOf(const rapidxml::xml_node<>& entity);
     // Of the units unitsOf counted so far, those of pictures.
     std::size_t pictureUnitsCounted() const { return m_pictureUnitsCounted; }
+    // The distinct fonts unitsOf counted so far.
+    std::size_t fontsCounted() const { return m_fontsCounted; }
     // The same for an entity weighed already.
     std::size_t unitsOf(const Weight& weight);
 
@@ -185,6 +219,7 @@ private:
     SymbolDrawings m_drawings;
     QHash<QString, std::optional<Shared>> m_pictures;
     std::size_t m_pictureUnitsCounted = 0;
+    std::size_t m_fontsCounted = 0;
     // The shared work counted so far by unitsOf.
     QSet<QString> m_counted;
     // By embedded file name: what is counted once serves every object that names it.

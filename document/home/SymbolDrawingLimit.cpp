@@ -4,14 +4,19 @@
 #include "document/home/DesignFile.h"
 #include "document/home/EntityHoldings.h"
 #include "document/symbols/DxfSymbol.h"
+#include "document/symbols/SymbolPictureSize.h"
 
 #include <rapidxml.hpp>
 
 bool designMayHoldSymbolDrawing(const DxfSymbol& drawing)
 {
+    // One object at the drawing's own size.
     const std::size_t strokes = drawing.strokeCount();
+    const Box2d box = drawing.bounds();
+    const double pixels = symbolPicture::closestPixels(box.isEmpty() ? Vector2(0, 0) : box.size(), Vector2(1, 1), strokes);
     const std::size_t units = DesignFile::entityUnits(HomeObject::staticClassName())
-                              + EntityHoldings::symbolDrawingUnits(strokes) + EntityHoldings::symbolPictureUnits(strokes);
+                              + EntityHoldings::symbolDrawingUnits(strokes)
+                              + EntityHoldings::symbolPictureUnits(strokes, pixels);
     if (units > DesignFile::kMaxDesignUnits)
         return false;
     rapidxml::xml_document<> document;

@@ -125,9 +125,9 @@ std::size_t ISymbolManager::embedStrokes(const QString& url) const
     return entry && entry->isEmbed() ? entry->symbol()->strokeCount() : 0;
 }
 
-QHash<QString, std::size_t> ISymbolManager::storedEmbedStrokes(const rapidxml::xml_node<>* element)
+QHash<QString, const rapidxml::xml_node<>*> ISymbolManager::storedEmbedDrawings(const rapidxml::xml_node<>* element)
 {
-    QHash<QString, std::size_t> strokes;
+    QHash<QString, const rapidxml::xml_node<>*> drawings;
     const char* entryName = SymbolDefine::staticClassName();
     for (const rapidxml::xml_node<>* child = element ? element->first_node(entryName) : nullptr; child;
          child = child->next_sibling(entryName)) {
@@ -136,10 +136,10 @@ QHash<QString, std::size_t> ISymbolManager::storedEmbedStrokes(const rapidxml::x
             continue;
         const rapidxml::xml_attribute<>* url = drawing->first_attribute("symbolUrl", 0, true);
         const QString key = url ? QString::fromUtf8(url->value(), static_cast<int>(url->value_size())) : QString();
-        if (!strokes.contains(key))
-            strokes.insert(key, DxfSymbol::storedStrokeCount(*drawing));
+        if (!drawings.contains(key))
+            drawings.insert(key, drawing);
     }
-    return strokes;
+    return drawings;
 }
 
 QString ISymbolManager::getResPath3d(const QString& url) const

@@ -70,10 +70,9 @@ public:
     // Children without a "DxfSymbol" element, or whose drawing has coordinates out of float
     // range, are skipped and logged.
     void loadEmbedSymbols(rapidxml::xml_node<>* element);
-    // The strokes (DxfSymbol::storedStrokeCount) of each drawing among the "SymbolDefine"
-    // children of element, by URL, the first of each URL: what the drawings a design embeds
-    // weigh before any is made.
-    static QHash<QString, std::size_t> storedEmbedStrokes(const rapidxml::xml_node<>* element);
+    // The "DxfSymbol" element of each drawing among the "SymbolDefine" children of element, by
+    // URL, the first of each URL: the drawings a design embeds, to weigh before any is made.
+    static QHash<QString, const rapidxml::xml_node<>*> storedEmbedDrawings(const rapidxml::xml_node<>* element);
     // The strokes of the drawing that getSymbol answers for url when it is embedded in the
     // design; 0 for a shipped symbol or none.
     std::size_t embedStrokes(const QString& url) const;

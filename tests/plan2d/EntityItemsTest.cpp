@@ -4,7 +4,7 @@
 
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
-#include "document/contents/TextLayout.h"
+#include "document/contents/TextBlock.h"
 #include "document/materials/RenderMaterial.h"
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
@@ -16,13 +16,16 @@
 #include "plan2d/items/QLampGraphicsItems.h"
 #include "plan2d/items/QPillarGraphicsItem.h"
 #include "plan2d/items/QRuleGraphicsItem.h"
+#include "plan2d/items/TextLayout.h"
 #include "plan2d/tools/CreateAreaHandler.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
+#include <QFontMetrics>
 #include <QImage>
+#include <rapidxml.hpp>
 
 #include <functional>
 #include <utility>
@@ -141,17 +144,17 @@ TEST_F(EntityItemsTest, TextFontAndTurnAboutItsCorner)
     HomeText* text = addText({1, 2}, QStringLiteral("卧室"), 1);
     auto* item = itemOf<QHomeTextGraphicsItem>(scene(), text);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(text->layout().font().pixelSize(), 70);
-    EXPECT_EQ(text->layout().text(), QStringLiteral("卧室"));
-    EXPECT_EQ(item->textItem()->boundingRect(), text->layout().drawnRect());
+    EXPECT_EQ(item->layout().font().pixelSize(), 70);
+    EXPECT_EQ(item->layout().text(), QStringLiteral("卧室"));
+    EXPECT_EQ(item->textItem()->boundingRect(), item->layout().drawnRect());
 
     text->setScalarField("fontSize", 0.5f);
     text->setText(QStringLiteral("书房"));
-    EXPECT_EQ(text->layout().font().pixelSize(), 35);
-    EXPECT_EQ(text->layout().text(), QStringLiteral("书房"));
-    EXPECT_EQ(item->textItem()->boundingRect(), text->layout().drawnRect()) << "the new size is the item's";
+    EXPECT_EQ(item->layout().font().pixelSize(), 35);
+    EXPECT_EQ(item->layout().text(), QStringLiteral("书房"));
+    EXPECT_EQ(item->textItem()->boundingRect(), item->layout().drawnRect()) << "the new size is the item's";
 
-    const QFontMetrics metrics(text->layout().font());
+    const QFontMetrics metrics(item->layout().font());
     const qreal h = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AAA")).height();
     text->setRotation(90);
     // The bottom-left corner of the first line's box stays at the text's position.
@@ -191,6 +194,44 @@ TEST_F(EntityItemsTest, TextIsLaidOutOncePerChange)
         for (int x = 0; x < picture.width(); ++x)
             red += qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) < 60;
     EXPECT_GT(red, 20) << "drawn in its colour";
+}
+
+// A text read from a design is not laid out as it is read: its plan item lays it out as the
+// plan makes it, after the load, and the text takes its measured size from that layout.
+TEST_F(EntityItemsTest, AReadTextIsLaidOutByItsPlanItemAlone)
+{
+    const char* const elements[] = {
+        "<HomeText text=\"卧室\" fontSize=\"0.5\" position=\"1,1\"/>",
+        "<HomeText text=\"two&#10;lines\" fontSize=\"0.3\" position=\"1,3\"/>",
+        "<HomeText text=\"书房\" fontFamily=\"Sans\" fontSize=\"1.2\" position=\"4,1\"/>",
+    };
+    const std::size_t before = textBlock::laidOut();
+    std::vector<HomeText*> texts;
+    doc()->loading.emit(doc(), true);
+    for (const char* element : elements) {
+        std::string xml = element;
+        rapidxml::xml_document<> parsed;
+        parsed.parse<0>(xml.data());
+        auto* text = new HomeText;
+        text->loadXml(parsed.first_node());
+        doc()->addEntity(text);
+        texts.push_back(text);
+    }
+    EXPECT_EQ(textBlock::laidOut(), before) << "read";
+    doc()->loading.emit(doc(), false);
+    ASSERT_FALSE(scene()->isMakingItems());
+    EXPECT_EQ(textBlock::laidOut(), before + texts.size()) << "the plan's items made";
+    for (HomeText* text : texts) {
+        SCOPED_TRACE(text->text().toStdString());
+        const auto* item = itemOf<QHomeTextGraphicsItem>(scene(), text);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->layout().text(), text->text());
+        EXPECT_EQ(item->layout().font().pixelSize(), text->fontPixelSize());
+        const QSize measured = QFontMetrics(text->font()).size(Qt::AlignLeft | Qt::AlignTop, text->text());
+        EXPECT_NEAR(text->textSize().x, measured.width() / 70.0, 1e-5);
+        EXPECT_NEAR(text->textSize().y, measured.height() / 70.0, 1e-5);
+    }
+    EXPECT_EQ(textBlock::laidOut(), before + texts.size()) << "the texts measured";
 }
 
 // A floor's fill is kept from one paint to the next: what shows is what a fresh paint draws,

@@ -1,6 +1,7 @@
 // The plan view draws a symbol from a picture of its drawing made at the view's scale: the
-// drawing is walked once for each size and turn, not at every repaint of every object, and
-// the picture shows what the drawing drawn stroke by stroke shows.
+// drawing is walked once for each size, not at every repaint of every object nor for each
+// turn, and the picture, turned as each object is, shows what the drawing drawn stroke by
+// stroke shows.
 #include "PlanFixture.h"
 #include "PlanItems.h"
 #include "PlanSamples.h"
@@ -93,14 +94,15 @@ int brightCount(const QImage& image)
 
 } // namespace
 
-TEST_F(SymbolPicturesTest, OnePictureServesEveryObjectOfOneSizeAndTurnUntilTheScaleChanges)
+TEST_F(SymbolPicturesTest, OnePictureServesEveryObjectOfOneSizeWhateverItsTurnUntilTheScaleChanges)
 {
-    addZigzag({1, 1});
-    addZigzag({2.5f, 1});
-    addZigzag({1, 2.5f}, 90);
+    for (int i = 0; i < 40; ++i)
+        addZigzag({float(i % 8) * 1.2f, float(i / 8) * 1.2f}, float(i) * 9.25f);
+    HomeObject* larger = addZigzag({1.8f, 1.8f});
+    larger->setScale2d({1.5f, 1});
     const std::size_t before = SymbolPictures::made();
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + 2) << "one picture for each turn";
+    EXPECT_EQ(SymbolPictures::made(), before + 2) << "one picture for each size";
     driver->grab();
     driver->grab();
     EXPECT_EQ(SymbolPictures::made(), before + 2) << "repaints draw the pictures made";
@@ -112,8 +114,28 @@ TEST_F(SymbolPicturesTest, OnePictureServesEveryObjectOfOneSizeAndTurnUntilTheSc
     EXPECT_EQ(SymbolPictures::made(), before + 4);
 }
 
+// However many sizes a design within its limits shows, its pictures are kept: a repaint at an
+// unchanged scale makes none again, where the pictures of all its sizes together are many
+// times what a repaint drew from before.
+TEST_F(SymbolPicturesTest, ARepaintAtAnUnchangedScaleMakesNoPictureAgain)
+{
+    // 16 MiB a picture, near the largest: more of them than 64 MiB hold.
+    const int sizes = 12;
+    for (int i = 0; i < sizes; ++i) {
+        HomeObject* object = addZigzag({3, 3}, float(i) * 7);
+        object->setScale2d({40.0f + float(i), 40});
+    }
+    const std::size_t before = SymbolPictures::made();
+    driver->grab();
+    EXPECT_EQ(SymbolPictures::made(), before + sizes);
+    ASSERT_GT(SymbolPictures::keptNow(), std::size_t(64) << 20);
+    driver->grab();
+    EXPECT_EQ(SymbolPictures::made(), before + sizes);
+}
+
 TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
 {
+    const std::size_t before = SymbolPictures::made();
     for (const float rotation : {0.0f, 90.0f, 30.0f, -30.0f}) {
         SCOPED_TRACE(rotation);
         HomeObject* object = addZigzag({2, 1.5f}, rotation);
@@ -129,6 +151,7 @@ TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
         fromPicture.save(folder + QStringLiteral("/plan2d_symbol_picture_%1.png").arg(int(rotation)));
         object->destroy();
     }
+    EXPECT_EQ(SymbolPictures::made(), before + 1) << "every turn drawn from the upright picture";
 }
 
 TEST_F(SymbolPicturesTest, ASymbolTinyOnScreenIsItsOutline)

@@ -168,6 +168,54 @@ TEST_F(DesignWeightTest, APanelAsksWhetherAChangeWouldFitBeforeMakingIt)
     EXPECT_EQ(text->text(), QString());
 }
 
+// The fonts texts ask for count once each, the first within a text's own unit, as the reader
+// counts them: as texts come in a font of their own, take another's or leave theirs, and when
+// a panel asks whether a change of size would fit.
+TEST_F(DesignWeightTest, TheFontsOfTextsWeighAsTheReaderCountsThem)
+{
+    const auto newText = [this](float fontSize) {
+        auto* text = new HomeText;
+        text->setText(QStringLiteral("a"));
+        text->setScalarField("fontSize", fontSize, true);
+        doc()->addEntity(text);
+        return text;
+    };
+    // A pixel size each, a text each.
+    const auto size = [](int i) { return (float(i) + 1.5f) / 70.0f; };
+    HomeText* first = newText(size(0));
+    expectWeightOfSavedFile("one text");
+    HomeText* second = newText(size(1));
+    expectWeightOfSavedFile("a second font");
+    EXPECT_EQ(weight().totals().heldUnits, EntityHoldings::kFontUnits);
+    second->setScalarField("fontSize", size(0));
+    expectWeightOfSavedFile("the second text in the first's font");
+    EXPECT_EQ(weight().totals().heldUnits, 0u);
+    editStringField(*first, "fontFamily", QStringLiteral("Other"));
+    expectWeightOfSavedFile("the first text in a family of its own");
+    second->setAlive(false);
+    expectWeightOfSavedFile("the text in the first font deleted");
+    EXPECT_EQ(weight().totals().heldUnits, 0u);
+
+    // Up to the bound with texts each in a font of its own, the first text's font among them.
+    newDesign();
+    const std::size_t label = DesignFile::entityUnits("HomeText");
+    const int most = int((DesignFile::kMaxDesignUnits + EntityHoldings::kFontUnits) / (label + EntityHoldings::kFontUnits));
+    std::vector<HomeText*> texts;
+    for (int i = 0; i < most; ++i)
+        texts.push_back(newText(size(i)));
+    ASSERT_EQ(weight().limitPassed(), DesignLimit::None);
+    const QString unused = QString::number(size(most));
+    const QString taken = QString::number(size(1));
+    EXPECT_EQ(weight().limitPassedIfSet(texts[0], "fontSize", unused), DesignLimit::None) << "one font for another";
+    EXPECT_EQ(weight().limitPassedIfSet(texts[0], "fontSize", taken), DesignLimit::None) << "a font fewer";
+    newText(size(0));
+    EXPECT_EQ(weight().limitPassedIfSet(texts[0], "fontSize", unused), DesignLimit::Holdings)
+        << "a font more: the first still shows in the new text";
+    EXPECT_EQ(weight().limitPassedIfSet(texts[0], "fontSize", taken), DesignLimit::None);
+    newText(size(most));
+    EXPECT_EQ(weight().limitPassed(), DesignLimit::Holdings);
+}
+
 namespace {
 
 struct BehindTheBack {

@@ -10,6 +10,7 @@
 #include "document/home/DesignFile.h"
 #include "document/home/EntityHoldings.h"
 #include "document/storage/EmbedFile.h"
+#include "document/symbols/SymbolPictureSize.h"
 #include "foundation/ClassDefinition.h"
 #include "foundation/PictureSize.h"
 
@@ -134,10 +135,17 @@ QByteArray embeddedDrawing(const char* url, std::size_t lines)
            + "</lines></DxfSymbol></SymbolDefine></embedSymbols>";
 }
 
-QByteArray symbolObjects(std::size_t count, const char* url, const char* rotation = "0,0,0")
+QByteArray symbolObjects(std::size_t count, const char* url, const char* rotation = "0,0,0", const char* scale = "1,1,1")
 {
-    return repeated(QByteArray("<HomeObject position=\"1,1,0\" rotate=\"") + rotation + "\" symbolUrl=\"" + url + "\"/>",
+    return repeated(QByteArray("<HomeObject position=\"1,1,0\" rotate=\"") + rotation + "\" scale=\"" + scale
+                        + "\" symbolUrl=\"" + url + "\"/>",
                     count);
+}
+
+// What the picture of embeddedDrawing weighs, at a scale of 1 or that one.
+std::size_t pictureWeight(std::size_t lines, Vector2 scale = {1, 1})
+{
+    return EntityHoldings::symbolPictureUnits(lines, symbolPicture::closestPixels({1000, 1000}, scale, lines));
 }
 
 // A text of that many lines, a character each.
@@ -192,7 +200,7 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     const auto [textLines, textLinesOver] = countsAround(held, textOfLinesWeight);
     // One object showing a drawing reads it and draws one picture of it.
     const auto drawingWeight = [](std::size_t lines) {
-        return EntityHoldings::symbolDrawingUnits(lines) + EntityHoldings::symbolPictureUnits(lines);
+        return EntityHoldings::symbolDrawingUnits(lines) + pictureWeight(lines);
     };
     const auto [drawingLines, drawingLinesOver] = countsAround(held, drawingWeight);
 
@@ -313,19 +321,20 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         EXPECT_EQ(refusal(filler(room) + shape.over, shape.filesOver, shape.outlineOver), shape.overRefusal);
     }
 
-    // Objects of one size and turn share the drawing and its picture; each other turn draws a
-    // picture of its own. A drawing no object shows, or one the design does not embed, weighs
-    // nothing here.
+    // Objects of one size share the drawing and its picture, whatever their turns; each other
+    // size draws a picture of its own, weighed by its pixels at the plan's closest view. A
+    // drawing no object shows, or one the design does not embed, weighs nothing here.
     {
-        // The fewest lines whose picture weighs more than a unit.
-        const std::size_t lines = countsAround(1, EntityHoldings::symbolPictureUnits).second;
+        const std::size_t lines = 100;
         const QByteArray drawing = embeddedDrawing("embed:s.dxf", lines);
         const std::size_t object = DesignFile::entityUnits("HomeObject");
-        const std::size_t picture = EntityHoldings::symbolPictureUnits(lines);
-        const std::size_t room = 3 * object + drawingWeight(lines) + picture;
-        const QByteArray objectsOfTwoTurns = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90");
-        EXPECT_EQ(refusal(filler(room) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
+        const std::size_t pictures = pictureWeight(lines) + pictureWeight(lines, {2, 1});
+        ASSERT_GT(pictureWeight(lines, {2, 1}), pictureWeight(lines)) << "larger across";
+        const std::size_t room = 4 * object + EntityHoldings::symbolDrawingUnits(lines) + pictures;
+        const QByteArray objectsOfTwoSizes = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90")
+                                             + symbolObjects(1, "embed:s.dxf", "0,0,33", "2,1,1");
+        EXPECT_EQ(refusal(filler(room) + objectsOfTwoSizes, {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoSizes, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
         EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
         EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
     }
@@ -525,4 +534,54 @@ TEST(EntityHoldings, APillarWeighsTheSurfaceItShows)
     const QString path = dir.filePath("design.homx");
     ASSERT_TRUE(archive.save(path));
     EXPECT_EQ(DesignFile(path).refusal(), DesignFile::Refusal::HoldsTooMuch);
+}
+
+// Texts weigh each font they ask for once, a family at a pixel size as the label reads them:
+// the first within a text's own unit, each further one kFontUnits, so that a design of texts
+// each in a font of its own is refused once the fonts take it past the bound.
+TEST(EntityHoldings, TextsWeighEachFontTheyAskForOnce)
+{
+    const auto text = [](const char* attributes) { return QByteArray("<HomeText text=\"a\" ") + attributes + "/>"; };
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> texts;
+        std::size_t fonts;
+    } cases[] = {
+        {"one font", {text("fontFamily=\"A\" fontSize=\"0.3\""), text("fontFamily=\"A\" fontSize=\"0.3\"")}, 1},
+        {"sizes a pixel apart", {text("fontFamily=\"A\" fontSize=\"0.3\""), text("fontFamily=\"A\" fontSize=\"0.3143\"")}, 2},
+        {"sizes within one pixel", {text("fontFamily=\"A\" fontSize=\"0.3\""), text("fontFamily=\"A\" fontSize=\"0.3142\"")}, 1},
+        {"two families", {text("fontFamily=\"A\""), text("fontFamily=\"B\""), text("fontFamily=\"A\"")}, 2},
+        {"three fonts", {text("fontFamily=\"A\""), text("fontFamily=\"B\""), text("fontFamily=\"A\" fontSize=\"2\"")}, 3},
+        {"the new label's font written out or left out",
+         {text("fontFamily=\"宋体\" fontSize=\"1\""), text(""), text("fontSize=\"nan\"")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Holdings design;
+        std::size_t units = 0;
+        for (const QByteArray& one : c.texts)
+            units += design.holdings.unitsOf(design.weigh(one));
+        EXPECT_EQ(units, (c.fonts - 1) * EntityHoldings::kFontUnits);
+        EXPECT_EQ(design.holdings.fontsCounted(), c.fonts);
+    }
+
+    // Texts each in a font of its own (a pixel size each), up to the bound with pillars, and
+    // one more.
+    QTemporaryDir dir;
+    const auto refusal = [&](std::size_t texts, std::size_t pillars) {
+        QByteArray entities;
+        for (std::size_t i = 0; i < texts; ++i)
+            entities += "<HomeText text=\"a\" fontSize=\"" + QByteArray::number((double(i) + 1.5) / 70.0, 'f', 6) + "\"/>";
+        entities += repeated("<HomePillar position=\"1,1\"/>", pillars);
+        ZipArchive archive;
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + entities + "</entities></HomeDocument>");
+        const QString path = dir.filePath("design.homx");
+        EXPECT_TRUE(archive.save(path));
+        return DesignFile(path).refusal();
+    };
+    const std::size_t label = DesignFile::entityUnits("HomeText");
+    const std::size_t most = (DesignFile::kMaxDesignUnits + EntityHoldings::kFontUnits) / (label + EntityHoldings::kFontUnits);
+    const std::size_t room = DesignFile::kMaxDesignUnits - most * label - EntityHoldings::fontUnits(most);
+    EXPECT_EQ(refusal(most, room), DesignFile::Refusal::None);
+    EXPECT_EQ(refusal(most + 1, 0), DesignFile::Refusal::HoldsTooMuch);
 }

@@ -300,10 +300,10 @@ QByteArray drawing(const QByteArray& url, std::size_t lines)
 }
 
 QByteArray symbolObject(std::size_t saveId, const Grid& grid, std::size_t place, const QByteArray& url,
-                        const QByteArray& rotate = "0,0,0")
+                        const QByteArray& rotate = "0,0,0", const QByteArray& scale = "1,1,1")
 {
-    return "<HomeObject" + id(saveId) + " position=\"" + grid.xy(place) + ",0\" rotate=\"" + rotate + "\" symbolUrl=\""
-           + url + "\"/>";
+    return "<HomeObject" + id(saveId) + " position=\"" + grid.xy(place) + ",0\" rotate=\"" + rotate + "\" scale=\""
+           + scale + "\" symbolUrl=\"" + url + "\"/>";
 }
 
 QByteArray text(std::size_t saveId, const Grid& grid, std::size_t place, const QByteArray& string)
@@ -366,17 +366,36 @@ Design doorMaterials(std::size_t count, bool bare, const char* opening)
     return design;
 }
 
-// One drawing of that many lines shown by `objects` objects, each turned its own way;
-// bare, the objects showing a drawing the design does not embed.
-Design turnedSymbols(std::size_t objects, bool bare)
+// One drawing, a square of 1,000 millimetres and its diagonals, shown by `objects` objects
+// each at a size of its own, turned their own ways: a picture each; bare, the objects showing
+// a drawing the design does not embed.
+Design sizedSymbols(std::size_t objects, bool bare)
 {
     const Grid grid{3, 3};
-    const QByteArray url = "embed:turned.dxf";
+    const QByteArray url = "embed:sized.dxf";
     Design design;
     for (std::size_t i = 0; i < objects; ++i)
-        design.entities += symbolObject(i + 1, grid, i, url, "0,0," + QByteArray::number(qulonglong(i + 1)));
+        design.entities += symbolObject(i + 1, grid, i, url, "0,0," + QByteArray::number(qulonglong(i + 1)),
+                                        number(1 + double(i) / 1000) + ",1,1");
     if (!bare && objects > 0)
-        design.embedSymbols = drawing(url, 20000);
+        design.embedSymbols = "<SymbolDefine title=\"S\" file=\"sized.dxf\" iconScale=\"1\" isEmbed=\"1\"><DxfSymbol symbolUrl=\""
+                              + url + "\"><lines>" + QByteArray(R"(<DL_LineData x1="0" y1="0" x2="1000" y2="0"/>)")
+                              + R"(<DL_LineData x1="1000" y1="0" x2="1000" y2="1000"/>)"
+                              + R"(<DL_LineData x1="1000" y1="1000" x2="0" y2="1000"/>)"
+                              + R"(<DL_LineData x1="0" y1="1000" x2="0" y2="0"/>)"
+                              + R"(<DL_LineData x1="0" y1="0" x2="1000" y2="1000"/>)"
+                              + R"(<DL_LineData x1="0" y1="1000" x2="1000" y2="0"/>)" + "</lines></DxfSymbol></SymbolDefine>";
+    return design;
+}
+
+// Texts each in a font of its own, a pixel size each; bare, the same texts in one font.
+Design fontTexts(std::size_t count, bool bare)
+{
+    const Grid grid{20, 2};
+    Design design;
+    for (std::size_t i = 0; i < count; ++i)
+        design.entities += "<HomeText" + id(i + 1) + " text=\"Kitchen\" fontSize=\""
+                           + number(bare ? 0.3 : (double(i) + 15.5) / 70) + "\" position=\"" + grid.xy(i) + "\"/>";
     return design;
 }
 
@@ -554,7 +573,8 @@ std::vector<Kind> makeKinds()
              });
              return design;
          }},
-        {"symbol_picture", DesignFile::Refusal::HoldsTooMuch, turnedSymbols},
+        {"symbol_picture", DesignFile::Refusal::HoldsTooMuch, sizedSymbols},
+        {"text_font", DesignFile::Refusal::HoldsTooMuch, fontTexts},
         {"text_byte", DesignFile::Refusal::HoldsTooMuch,
          [](std::size_t count, bool bare) {
              return texts(count, 16384, [bare](std::size_t bytes) {
@@ -631,7 +651,6 @@ std::optional<std::size_t> designUnits(const Design& design)
     XmlPartedDocument xml;
     // As the design file's check weighs it: the embedded files by name, the drawings of the
     // embedded symbols from the outline, parsed before the entities.
-    std::optional<QHash<QString, std::size_t>> drawings;
     EntityHoldings holdings(
         [&design](const QString& name) {
             const QString entry = QString::fromLatin1(EmbedFileManager::kEntryPrefix) + name;
@@ -641,13 +660,10 @@ std::optional<std::size_t> designUnits(const Design& design)
             }
             return QByteArray();
         },
-        [&xml, &drawings](const QString& url) {
-            if (!drawings) {
-                const rapidxml::xml_node<>* root = xml.root();
-                drawings = ISymbolManager::storedEmbedStrokes(root ? root->first_node("embedSymbols") : nullptr);
-            }
-            return drawings->value(url);
-        });
+        EntityHoldings::storedDrawings([&xml] {
+            const rapidxml::xml_node<>* root = xml.root();
+            return root ? root->first_node("embedSymbols") : nullptr;
+        }));
     std::size_t units = 0;
     const auto count = [&](const rapidxml::xml_node<>& part) {
         const DesignFile::PartWeight weight = DesignFile::weighPart(part, holdings);

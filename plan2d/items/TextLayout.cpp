@@ -1,11 +1,11 @@
-#include "document/contents/TextLayout.h"
+#include "plan2d/items/TextLayout.h"
 
-#include <QFontMetricsF>
+#include "document/contents/TextBlock.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -22,38 +22,15 @@ void TextLayout::lay(const QString& text, const QFont& font)
         return;
     m_text = text;
     m_font = font;
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator)
-        .replace(QLatin1Char('\t'), QLatin1Char(' '))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '));
     // The lines keep their places and sizes; the glyphs are shaped again for the lines a view
     // draws, and kept from then on. Keeping every text's glyphs from the start costs an open
     // about twice the time and four times the memory of measuring the texts, while a view
     // shows few of them.
-    m_layout = std::make_unique<QTextLayout>(shown, font);
-    m_layout->beginLayout();
-    while (m_layout->createLine().isValid()) {
-    }
-    m_layout->endLayout();
+    m_layout = std::make_unique<QTextLayout>(textBlock::shown(text), font);
+    const textBlock::Measure measure = textBlock::layLines(*m_layout);
     ++g_made;
-
-    // Drawn, each line stands on the one above; measured, as the font's measure places them,
-    // a line's leading apart and each on a whole pixel.
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal measuredHeight = -leading;
-    qreal drawnHeight = 0;
-    qreal width = 0;
-    for (int i = 0; i < m_layout->lineCount(); ++i) {
-        QTextLine line = m_layout->lineAt(i);
-        measuredHeight = std::ceil(measuredHeight + leading) + line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
-        line.setPosition(QPointF(0, drawnHeight));
-        drawnHeight += line.height();
-    }
-    if (m_layout->lineCount() == 0)
-        measuredHeight = 0;
-    m_measured = QRectF(0, 0, width, measuredHeight).toAlignedRect().size();
-    m_drawn = QRectF(0, 0, width, drawnHeight);
+    m_measured = measure.measured;
+    m_drawn = measure.drawn;
 }
 
 int TextLayout::lineCount() const

@@ -11,11 +11,10 @@
 class QPainter;
 class QTextLayout;
 
-// A label's text laid out once in its font, its lines one under the other: a line break or a
-// line separator starts a new line, a tab or a carriage return shows as a space, as the
-// font's measure of a text takes them. Measuring the text and drawing it at every repaint
-// use the same layout: laying out a text of thousands of lines costs far more than drawing
-// the few lines a view shows.
+// A label's text laid out once in its font for the plan to draw (textBlock: its lines one
+// under the other). Measuring the text and drawing it at every repaint use the same layout:
+// laying out a text of thousands of lines costs far more than drawing the few lines a view
+// shows.
 class TextLayout {
 public:
     TextLayout();

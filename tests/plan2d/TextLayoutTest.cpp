@@ -1,6 +1,6 @@
 // A label's layout draws only the lines a view shows: a text of thousands of lines costs a
 // repaint the few lines in sight.
-#include "document/contents/TextLayout.h"
+#include "plan2d/items/TextLayout.h"
 
 #include <QImage>
 #include <QPainter>
