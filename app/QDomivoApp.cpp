@@ -2,6 +2,7 @@
 
 #include "foundation/DeferredCallQueue.h"
 #include "render/engine/RenderEngine.h"
+#include "widgets/KeyboardReturn.h"
 
 #include <QTimer>
 
@@ -14,6 +15,7 @@ QDomivoApp::QDomivoApp(int& argc, char** argv) : QApplication(argc, argv)
     m_tickTimer->start();
     connect(m_tickTimer, &QTimer::timeout, this, &QDomivoApp::doTimerOp);
     s_instance = this;
+    installKeyboardReturn(*this);
 }
 
 QDomivoApp::~QDomivoApp()

@@ -41,21 +41,13 @@ QHelpWidget::QHelpWidget(QWidget* parent)
     m_textEdit->setReadOnly(true);
     QClickBinder::bind(m_btnNextDoc, [this] { showNextPage(); });
     QClickBinder::bind(m_btnPrevDoc, [this] { showPreviousPage(); });
-    QClickBinder::bind(m_btnClose, [this] { closeToHost(); });
-}
-
-void QHelpWidget::closeToHost()
-{
-    close();
-    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    if (host && host->isVisible())
-        host->activateWindow();
+    QClickBinder::bind(m_btnClose, [this] { close(); });
 }
 
 void QHelpWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closeToHost();
+        close();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -56,9 +56,6 @@ protected:
 
 private:
     void buildForm();
-    // Closes the viewer and gives the keyboard to the window it stands on: without a window
-    // manager the keyboard would go to no window at all.
-    void closeToHost();
     void indexPages();
     // There is no page before the first nor after the last.
     void updateButtons();

@@ -2,7 +2,6 @@
 
 #include "foundation/Files.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,7 +48,7 @@ void fitColumns(QFileDialog* dialog)
 } // namespace
 
 FileDialogDirKeeper::FileDialogDirKeeper(QFileDialog* dialog, const char* key)
-    : m_dialog(dialog), m_folderFile(folderFile(key)), m_activeWindow(QApplication::activeWindow())
+    : m_dialog(dialog), m_folderFile(folderFile(key))
 {
     // A remembered folder removed since is no place to start either.
     const QString remembered = QString::fromUtf8(readFileBytes(m_folderFile));
@@ -61,8 +60,6 @@ FileDialogDirKeeper::~FileDialogDirKeeper()
 {
     // A folder that cannot be remembered only means the next dialog starts at its default.
     writeFileBytes(m_dialog->directory().absolutePath().toUtf8(), m_folderFile);
-    if (m_activeWindow && m_activeWindow->isVisible() && m_activeWindow != m_dialog)
-        m_activeWindow->activateWindow();
 }
 
 QString FileDialogDirKeeper::folderFile(const char* key)

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 class QFileDialog;
-class QWidget;
 
 // Lives exactly as long as one file dialog is used: at its start the dialog opens in the
 // folder last remembered under the key (the user's documents folder until one is), as wide as
-// the columns of its file list need, at its end
-// the folder the dialog shows is remembered, whether the dialog was accepted or not. Create it after configuring the dialog and before
+// the columns of its file list need; at its end the folder the dialog shows is remembered,
+// whether the dialog was accepted or not. Create it after configuring the dialog and before
 // running it; let it end after reading the dialog's result.
-//
-// The dialogs have no parent, and as one closes nothing gives the keyboard back: without a
-// window manager it goes to no window at all, and Ctrl+S or Ctrl+Z do nothing until a click.
-// At its end the window that was active at its start is made active again.
 class FileDialogDirKeeper {
 public:
     FileDialogDirKeeper(QFileDialog* dialog, const char* key);
@@ -28,5 +22,4 @@ public:
 private:
     QFileDialog* m_dialog;
     QString m_folderFile;
-    QPointer<QWidget> m_activeWindow;
 };

@@ -21,6 +21,7 @@
 
 #include <OgreArchiveManager.h>
 #include <OgreCamera.h>
+#include <OgreConfigFile.h>
 #include <OgreRenderWindow.h>
 #include <OgrePlugin.h>
 #include <OgreMeshManager.h>
@@ -59,6 +60,37 @@ void RenderEngine::resetInstance()
     s_instance = nullptr;
 }
 
+namespace {
+
+// Starts the plug-ins the list names, one at a time, leaving out one that fails to start. The
+// GL render system throws from its constructor when it cannot open the X display (none is
+// set, or a shared test server is resetting): thrown out of the root's own start, that unwound
+// the root, which unloaded the plug-in's library, and the exception was then read from
+// unmapped code. Caught here, the library is still loaded; the engine goes on without that
+// plug-in and the 3D view's start fails with its message.
+void startPlugins(Ogre::Root& root, const std::string& listFile)
+{
+    Ogre::ConfigFile list;
+    try {
+        list.load(listFile);
+    } catch (const std::exception& e) {
+        writeLog("engine: no plug-in list: %s", e.what());
+        return;
+    }
+    std::string folder = list.getSetting("PluginFolder");
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    for (const std::string& plugin : list.getMultiSetting("Plugin")) {
+        try {
+            root.loadPlugin(folder + plugin);
+        } catch (const std::exception& e) {
+            writeLog("engine: the plug-in %s did not start: %s", plugin.c_str(), e.what());
+        }
+    }
+}
+
+} // namespace
+
 RenderEngine::RenderEngine()
     : m_capabilityCheck(missingEngineCapability)
     , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); }, [this](float step) { renderFrame(step); }})
@@ -68,7 +100,8 @@ RenderEngine::RenderEngine()
     const std::string config = appFilePathLocal8("/engine/ogre.cfg");
     const std::string log = appFilePathLocal8("/engine/ogre.log");
     try {
-        m_root = new Ogre::Root(plugins, config, log);
+        m_root = new Ogre::Root("", config, log);
+        startPlugins(*m_root, plugins);
         // The root has loaded the codec plug-ins: no picture reaches them unchecked.
         m_codecGuard = std::make_unique<ImageCodecGuard>();
         m_memoryArchives = std::make_unique<Ogre::MemoryArchiveFactory>();

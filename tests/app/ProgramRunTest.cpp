@@ -317,3 +317,77 @@ TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAF
     ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
     EXPECT_TRUE(waitFor([&] { return readFileBytes(file) != withText; }, 60000)) << "Ctrl+Z and Ctrl+S did nothing";
 }
+
+// Without a window manager the keyboard went nowhere once a message box closed, as after a
+// file dialog: the save question has no parent, and the input focus fell back to the screen's
+// root. Whatever the box, whoever its parent, and when one box leads to another, the main
+// window has the keyboard again as the last closes, and Ctrl+S reaches the design.
+TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAMessageBox)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WebStandIn standIn;
+    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
+    ProgramFolder program;
+    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
+        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    const QString domivo = startPastLogin(standIn, program);
+    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
+    const QString folder = program.path("/designs");
+    const QString file = folder + "/design.homx";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    // 文本 adds a text, so that closing asks whether to save it.
+    ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kTextButton));
+    ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000)) << "the click left the main window without keyboard";
+
+    // Keys go to a box once it has the keyboard: a box that is not the main window nor the
+    // one before.
+    const auto boxAfter = [&](const QString& before) {
+        QString box;
+        waitFor([&] { return !(box = inputFocus()).isEmpty() && box != domivo && box != before; }, 60000);
+        return box;
+    };
+    const auto answered = [&](std::initializer_list<unsigned long> keys, const QString& before = QString()) {
+        const QString box = boxAfter(before);
+        return box.isEmpty() || !pressKeys(keys) ? QString() : box;
+    };
+    const struct {
+        const char* boxes;
+        std::function<bool()> openAndAnswer;
+    } cases[] = {
+        {"the save question as the window closes, cancelled",
+         [&] { return closeWindow(domivo) && !answered({XK_Escape}).isEmpty(); }},
+        // 保存 on a design never saved opens the file dialog as the question closes.
+        {"the save question, then the file dialog, cancelled",
+         [&] {
+             const QString question = closeWindow(domivo) ? answered({XK_Return}) : QString();
+             return !question.isEmpty() && !answered({XK_Escape}, question).isEmpty();
+         }},
+        // A box of the main window's own: the folder of the design is gone, so its save fails.
+        {"a failed save's error",
+         [&] {
+             const QString dialog = pressKeys({XK_Control_L, XK_s}) ? boxAfter(QString()) : QString();
+             if (dialog.isEmpty() || !typeText(file) || !pressKeys({XK_Return})
+                 || !waitFor([&] { return QFileInfo(file).size() > 0 && inputFocus() == domivo; }, 60000)
+                 || !QDir(folder).removeRecursively())
+                 return false;
+             return pressKeys({XK_Control_L, XK_s}) && !answered({XK_Return}, dialog).isEmpty();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boxes);
+        ASSERT_TRUE(c.openAndAnswer()) << "no box came to answer";
+        EXPECT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+            << "the keyboard went to " << inputFocus().toStdString() << " instead of the main window";
+        ASSERT_TRUE(isViewable(domivo)) << "the main window went";
+    }
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-after-boxes.png")});
+    // The keys reach the design: with its folder back, Ctrl+S saves it.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }, 60000)) << "Ctrl+S did nothing";
+}

@@ -2,6 +2,7 @@
 #include "PropertyWidgetFixture.h"
 
 #include "document/contents/HomeText.h"
+#include "support/ShippedStyle.h"
 #include "ui/properties2d/QTextProperties.h"
 #include "ui_QTextProperties.h"
 
@@ -198,6 +199,31 @@ TEST_F(TextPropertiesTest, ChosenColourKeepsItsAlphaWhileTheButtonShowsOnlyRedGr
     ASSERT_EQ(commands.undoCount(), 1);
     commands.undo();
     EXPECT_EQ(text->color(), QColor(255, 255, 255, 255));
+}
+
+// The colour box paints the label's colour, under the program's own style sheet, whatever made
+// it show: a colour chosen in the dialog, another label shown in the same panel (a new label is
+// white, as the plan draws it on its dark ground), the first label again.
+TEST_F(TextPropertiesTest, TheColourBoxPaintsTheLabelsColourUnderTheProgramsStyle)
+{
+    ShippedStyle style;
+    HomeText* chosen = label("A");
+    HomeText* white = label("B");
+    auto* widget = show<QTextProperties>(chosen);
+    const auto painted = [&] {
+        QPushButton* box = widget->form()->_btnColor;
+        return box->grab().toImage().pixelColor(box->width() / 2, box->height() / 2).name().toStdString();
+    };
+    {
+        ColourDialogAnswer answer(QColor(200, 40, 20, 128));
+        widget->form()->_btnColor->click();
+        ASSERT_TRUE(answer.seen().shown);
+    }
+    EXPECT_EQ(painted(), "#c82814");
+    show<QTextProperties>(white);
+    EXPECT_EQ(painted(), "#ffffff");
+    show<QTextProperties>(chosen);
+    EXPECT_EQ(painted(), "#c82814");
 }
 
 // The dialog runs its own event loop; the label may be undone or end before it closes.
