@@ -194,7 +194,7 @@ TEST_F(MainWindowFile, ASaveTheOpenWouldRefuseSaysWhy)
              text->setText(QString(70000, QLatin1Char('x')));
              document()->addEntity(text);
          },
-         "保存文件失败：设计中的对象所含的点、模型部件或文字太多，本软件打不开这样的文件。原来的文件没有改动"},
+         "保存文件失败：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开这样的文件。原来的文件没有改动"},
         {"an embedded picture that deflates to a thousandth, as a zip bomb does",
          [this] {
              const QString name = EmbedFileManager::instance().addFile(QByteArray(5 << 20, '\0'), QStringLiteral("bmp"));
