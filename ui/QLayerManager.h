@@ -4,6 +4,7 @@
 #include "foundation/SignalSafer.h"
 #include "foundation/SignalSaferGroup.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -82,11 +83,11 @@ protected:
 
 private:
     void buildMenu();
-    // A layer changed its visibility, here or elsewhere (a tool shows the layer it draws on).
-    void onLayerVisibility2d(bool);
-    void onLayerVisibility3d();
+    // The item's layer changed its visibility in one view, here or elsewhere (a tool shows the
+    // layer it draws on).
+    void onLayerVisibility(QTreeWidgetItem* item, const HomeDesignLayer* layer, bool in3d);
     // A layer's title changed: renamed here, or by an undo or redo.
-    void onLayerFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);
+    static void showTitle(QTreeWidgetItem* item, const HomeDesignLayer* layer);
     QAction* addMenuAction(const char* slot);
     void setCurrentLayerVisible(bool visible);
     void setTopLayersVisible(bool visible);
@@ -94,6 +95,8 @@ private:
     std::vector<HomeEntityBase*> selectedEntities() const;
 
     std::unique_ptr<Ui::QLayerManager> m_form;
+    // The hidden and the shown eye, shared by every item.
+    QIcon m_eyes[2];
     QTreeWidgetItem* m_root = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_hide = nullptr;

@@ -162,21 +162,10 @@ void HomeDocument::createDefaults()
     entityAdded.emit(this, m_env);
 
     HomeDesignLayer::resetNextId(HomeDesignLayer::kFirstChildId);
-    for (int id : HomeDesignLayer::kTopLevelIds)
+    for (int id : HomeDesignLayer::kTopLevelIds) {
         m_layers.push_back(new HomeDesignLayer(id));
-}
-
-HomeDesignLayer* HomeDocument::findLayer(int id) const
-{
-    for (HomeDesignLayer* layer : m_layers) {
-        if (layer->id() == id)
-            return layer;
+        m_layerIndex.enter(m_layers.back());
     }
-    for (HomeDesignLayer* layer : m_layers) {
-        if (HomeDesignLayer* found = layer->findChild(id))
-            return found;
-    }
-    return nullptr;
 }
 
 template <class Out> void HomeDocument::collectInto(Out& out, int typeId) const
