@@ -314,8 +314,9 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     }
 
     // Objects of one size and turn share the drawing and its picture; each other turn draws a
-    // picture of its own. A drawing no object shows, or one the design does not embed, weighs
-    // nothing here.
+    // picture of its own. A drawing no object shows is read all the same, and weighs as the
+    // drawing of the objects that show it, once; an object whose drawing the design does not
+    // embed weighs its kind alone.
     {
         // The fewest lines whose picture weighs more than a unit.
         const std::size_t lines = countsAround(1, EntityHoldings::symbolPictureUnits).second;
@@ -326,8 +327,11 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
         const QByteArray objectsOfTwoTurns = symbolObjects(2, "embed:s.dxf") + symbolObjects(1, "embed:s.dxf", "0,0,90");
         EXPECT_EQ(refusal(filler(room) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::None);
         EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoTurns, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
-        EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
+        const std::size_t unshown = EntityHoldings::symbolDrawingUnits(lines);
+        EXPECT_EQ(refusal(filler(object + unshown) + symbolObjects(1, "embed:other.dxf"), {}, drawing),
+                  DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(unshown), {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(unshown - 1), {}, drawing), DesignFile::Refusal::HoldsTooMuch);
     }
 
     // A picture is decoded once for every material that names it: pillars that share one weigh

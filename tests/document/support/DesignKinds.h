@@ -14,7 +14,8 @@
 // Every kind of thing a design file can hold, each with a writer of designs that hold a chosen
 // amount of it: the entity kinds (the top-level entities and the doors and windows of walls)
 // and what entities hold (points, joints, material lists, model parts and sub-meshes, symbol
-// drawings, texts' bytes and lines, other strings). A design of a kind is sized by the design
+// drawings, texts' bytes and lines, other strings), and what the design holds beside its
+// entities (embedded symbols no object shows, layers, embedded files no part names). A design of a kind is sized by the design
 // file's own check: built, weighed as opening weighs it, and its amount adjusted until it
 // weighs what is asked. The calibration benchmark measures what each kind costs per unit; the
 // table test checks that each is weighed at all.
@@ -24,6 +25,7 @@ namespace designKinds {
 struct Design {
     QByteArray entities; // the children of "entities"
     QByteArray embedSymbols; // the children of "embedSymbols"
+    QByteArray layers; // the child layers of the top-level layer 100
     std::vector<ZipEntry> files; // named "embed/..."
 
     QByteArray mainXml() const;
