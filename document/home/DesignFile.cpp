@@ -213,19 +213,16 @@ void DesignFile::check(const QString& path)
         parsed = kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits;
     }
     if (!parsed) {
-        if (kindUnits + heldUnits <= kMaxDesignUnits && kindUnits + heldUnits + outlineUnits > kMaxDesignUnits) {
-            writeLog("design file: %s not read: %zu units with what the design holds beside its entities (%zu of "
-                     "their kinds, %zu of what they hold, %zu of its layers, embedded symbols and files)",
-                     localPath.constData(), kindUnits + heldUnits + outlineUnits, kindUnits, heldUnits, outlineUnits);
-            m_refusal = Refusal::TextTooLarge;
-        } else if (kindUnits + heldUnits > kMaxDesignUnits) {
-            writeLog("design file: %s not read: entities of more than %zu units (%zu of their kinds, %zu of what "
-                     "they hold, when the check stopped)",
-                     localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits);
+        const std::size_t units = kindUnits + heldUnits + outlineUnits;
+        if (units > kMaxDesignUnits) {
+            writeLog("design file: %s not read: more than %zu units (%zu of the entities' kinds, %zu of what they "
+                     "hold, %zu of the layers, embedded symbols and files beside them, when the check stopped)",
+                     localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits, outlineUnits);
+            // What takes the design past the limit on its own, the entities first.
             m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities
-                        : kindUnits + heldUnits - holdings.pictureUnitsCounted() <= kMaxDesignUnits
-                            ? Refusal::PicturesTooLarge
-                            : Refusal::HoldsTooMuch;
+                        : units - holdings.pictureUnitsCounted() <= kMaxDesignUnits ? Refusal::PicturesTooLarge
+                        : kindUnits + heldUnits <= kMaxDesignUnits                 ? Refusal::TextTooLarge
+                                                                                   : Refusal::HoldsTooMuch;
         } else if (m_xml.holdsTooMuch()) {
             writeLog("design file: %s not read: \"%s\" holds more elements or attributes than are read",
                      localPath.constData(), kMainEntry);

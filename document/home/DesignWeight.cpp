@@ -542,11 +542,14 @@ DesignLimit DesignWeight::firstPassed(const Totals& now, const Totals& before, b
     // entities is told as too many of them.
     if (past(now.kindUnits + now.heldUnits, units, before.kindUnits + before.heldUnits))
         return byChange && now.kindUnits > before.kindUnits ? DesignLimit::Entities : DesignLimit::Holdings;
-    // Past it only with what the design holds beside its entities: the reader tells the design
-    // holds too much.
+    // Past it only with what the design holds beside its entities: told by what the change
+    // added, or as the reader tells it, the design holding too much.
     const auto all = [](const Totals& t) { return t.kindUnits + t.heldUnits + t.outlineUnits; };
-    if (past(all(now), units, all(before)))
-        return byChange && now.kindUnits > before.kindUnits ? DesignLimit::Entities : DesignLimit::Document;
+    if (past(all(now), units, all(before))) {
+        if (byChange && now.kindUnits > before.kindUnits)
+            return DesignLimit::Entities;
+        return byChange && now.heldUnits > before.heldUnits ? DesignLimit::Holdings : DesignLimit::Document;
+    }
     if (past(now.mainBytes, DesignFile::kMaxMainXmlBytes, before.mainBytes)
         || past(now.elements, text.maxElements, before.elements)
         || past(now.attributes, text.maxAttributes, before.attributes)
