@@ -9,19 +9,26 @@
 //   each checked against the files registered before it.
 // - Release_References/N: N references to one embedded file, as N materials naming one picture
 //   hold it, released in the order they were taken, as a design's objects end when it closes.
+// - Close_DeletedPillars/N: a design of N pillars and N more deleted in one step of its history,
+//   emptied as New and Open empty it: the step ends each pillar it deleted as the history goes.
+//   Close_Pillars/N: the same with the 2N pillars kept.
 // Goals: an item costs at most twice as much among ten times as many as among the fewer (a
 // search of the layers, the symbols, the files or the references before each made it about ten
 // times dearer; a larger table alone, its memory further from the processor, costs up to a half
-// more).
+// more); a deleted pillar costs the close at most twice a kept one among 40,000, its step of the
+// history ending with it (a search of the design's entities for each made it four times).
 
 #include "CaseTimes.h"
 #include "DesignServices.h"
 #include "ThreadTime.h"
 
+#include "document/contents/HomePillar.h"
 #include "document/home/DesignFile.h"
 #include "document/storage/EmbedFile.h"
 #include "document/storage/EmbedFileMirror.h"
 #include "document/storage/ZipArchive.h"
+#include "foundation/CreateEntityCommand.h"
+#include "foundation/MultipleCommand.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -164,12 +171,47 @@ void Release_References(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void closePillars(benchmark::State& state, bool deleteHalf)
+{
+    HomeDocument* document = HomeDocument::current();
+    for (auto _ : state) {
+        for (int i = 0; i < state.range(0); ++i)
+            document->addEntity(new HomePillar);
+        auto* step = new MultipleCommand;
+        for (int i = 0; i < state.range(0); ++i) {
+            auto* pillar = new HomePillar;
+            document->addEntity(pillar);
+            if (deleteHalf) {
+                pillar->setAlive(false);
+                step->add(new CreateEntityCommand(pillar, true));
+            }
+        }
+        ICommandManager::service()->push(step);
+        const double start = threadSeconds();
+        emptyDocument();
+        state.SetIterationTime(threadSeconds() - start);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+void Close_DeletedPillars(benchmark::State& state)
+{
+    closePillars(state, true);
+}
+
+void Close_Pillars(benchmark::State& state)
+{
+    closePillars(state, false);
+}
+
 } // namespace
 
 BENCHMARK(Open_LayeredPillars)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_SymbolObjects)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_EmbeddedFiles)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Release_References)->Arg(kFew * 10)->Arg(kMany * 10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Close_DeletedPillars)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Close_Pillars)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -191,5 +233,8 @@ int main(int argc, char** argv)
     perItem("lookups.symbol_per_object_20000_per_2000", "Open_SymbolObjects", kFew, kMany);
     perItem("lookups.embedded_file_20000_per_2000", "Load_EmbeddedFiles", kFew, kMany);
     perItem("lookups.reference_release_200000_per_20000", "Release_References", kFew * 10, kMany * 10);
+    const std::string many = "/" + std::to_string(kMany);
+    reportCaseRatio(times, "lookups.deleted_per_kept_pillar_close", "Close_DeletedPillars" + many, "Close_Pillars" + many,
+                    GoalBase::Reference, 2);
     return 0;
 }
