@@ -106,6 +106,9 @@ QLayerManager::QLayerManager(QWidget* parent)
     m_eyes[0] = visibilityIcon(false);
     m_eyes[1] = visibilityIcon(true);
     QTreeWidget* tree = m_form->_treLayerStruct;
+    // Every row is a title and an eye: the tree places a row without adding up the heights of
+    // the rows above it, which for each icon of thousands of layers shown at once took seconds.
+    tree->setUniformRowHeights(true);
 
     m_root = new QTreeWidgetItem;
     m_root->setText(0, QStringLiteral("房屋设计"));
@@ -202,24 +205,22 @@ void QLayerManager::rebuildTree()
     m_currentItem = nullptr;
     m_layerConnections.clear();
     qDeleteAll(m_root->takeChildren());
+    // Each top-level layer's items are made whole before they join the tree, which then takes
+    // in one row for each instead of thousands of rows one by one, and opens them all at once.
     if (HomeDocument* document = HomeDocument::current()) {
         for (HomeDesignLayer* layer : document->layers())
-            addLayerItem(m_root, layer);
+            m_root->addChild(makeLayerItem(layer, false));
     }
-    m_root->setExpanded(true);
+    m_form->_treLayerStruct->expandAll();
 }
 
-QTreeWidgetItem* QLayerManager::addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer)
+QTreeWidgetItem* QLayerManager::makeLayerItem(HomeDesignLayer* layer, bool editable)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, layer->title());
     item->setData(0, kLayerRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(layer)));
-    parent->addChild(item);
-    if (parent != m_root)
+    if (editable)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-    for (HomeDesignLayer* child : layer->children())
-        addLayerItem(item, child);
-    item->setExpanded(true);
     item->setIcon(kIconColumn, m_eyes[layer->isVisible(m_mode3D)]);
     // Each layer's signals reach its own item: showing a subtree of thousands of layers changes
     // as many flags, each one icon.
@@ -232,6 +233,8 @@ QTreeWidgetItem* QLayerManager::addLayerItem(QTreeWidgetItem* parent, HomeDesign
         layer);
     // Sub-layers come and go with their undo steps too.
     m_layerConnections.connect(layer->childrenChanged, this, &QLayerManager::rebuildTree, layer);
+    for (HomeDesignLayer* child : layer->children())
+        item->addChild(makeLayerItem(child, true));
     return item;
 }
 

@@ -46,7 +46,8 @@ public:
     bool isMode3D() const { return m_mode3D; }
 
     void rebuildTree();
-    QTreeWidgetItem* addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer);
+    // The item of the layer with the items of its subtree, each sub-layer's title editable.
+    QTreeWidgetItem* makeLayerItem(HomeDesignLayer* layer, bool editable);
     // The visibility icons of the item's children and theirs, from their layers' flags for
     // the current mode.
     void refreshIcons(QTreeWidgetItem* item);
