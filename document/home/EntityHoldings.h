@@ -117,10 +117,12 @@ public:
     // (bench_design_weights, at load 13): an entry took the GUI thread 36 us, a third of a
     // pillar's 110 us, and 2.1 KiB, a ninth of its memory; a layer 0.7 KiB, a 27th of a
     // pillar's memory, and too little time to tell from the run's noise, which 199,900 layers
-    // alone put at 10 us each (2 s to open), an eleventh of a pillar's.
+    // alone put at 6 to 10 us each (1.2 to 2 s to open), and as much again for its item in the
+    // layer manager once that is shown (a tree of 200,000 layers made in 1.8 to 3.4 s at load
+    // 20-25): a sixth of a pillar's time together.
     static Weight outlineWeight(const rapidxml::xml_node<>* root);
     static constexpr std::size_t kSymbolEntriesPerUnit = 3;
-    static constexpr std::size_t kLayersPerUnit = 8;
+    static constexpr std::size_t kLayersPerUnit = 6;
     // Each embedded file the design holds (the archive's entries under "embed/", named or
     // not) is read, checked against its digest, kept, and mirrored for the engine, which
     // indexes it: 60,000 files that no part names took the open 1.05 s, 17 us each, a sixth of
