@@ -12,9 +12,11 @@
 // - Close_DeletedPillars/N: a design of N pillars and N more deleted in one step of its history,
 //   emptied as New and Open empty it: the step ends each pillar it deleted as the history goes.
 //   Close_Pillars/N: the same with the 2N pillars kept.
+// - Show_Layers/N: the layer manager of a design of N child layers of one layer, shown, that
+//   layer hidden and shown again: each layer's eye changes in its row.
 // Goals: an item costs at most twice as much among ten times as many as among the fewer (a
-// search of the layers, the symbols, the files or the references before each made it about ten
-// times dearer; a larger table alone, its memory further from the processor, costs up to a half
+// search of the layers, the symbols, the files or the references before each, or each eye
+// placing its row below all the rows above it, made it about ten times dearer; a larger table alone, its memory further from the processor, costs up to a half
 // more); a deleted pillar costs the close at most twice a kept one among 40,000, its step of the
 // history ending with it (a search of the design's entities for each made it four times).
 
@@ -24,11 +26,13 @@
 
 #include "document/contents/HomePillar.h"
 #include "document/home/DesignFile.h"
+#include "document/home/HomeDesignLayer.h"
 #include "document/storage/EmbedFile.h"
 #include "document/storage/EmbedFileMirror.h"
 #include "document/storage/ZipArchive.h"
 #include "foundation/CreateEntityCommand.h"
 #include "foundation/MultipleCommand.h"
+#include "ui/QLayerManager.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -204,12 +208,34 @@ void Close_Pillars(benchmark::State& state)
     closePillars(state, false);
 }
 
+void Show_Layers(benchmark::State& state)
+{
+    emptyDocument();
+    HomeDesignLayer* parent = HomeDocument::current()->findLayer(100);
+    for (int i = 0; i < state.range(0); ++i)
+        parent->createChild();
+    QLayerManager manager;
+    manager.resize(339, 517);
+    manager.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        parent->setVisible(false, false);
+        parent->setVisible(true, false);
+        QApplication::processEvents();
+        state.SetIterationTime(threadSeconds() - start);
+    }
+    emptyDocument();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(Open_LayeredPillars)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_SymbolObjects)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_EmbeddedFiles)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Release_References)->Arg(kFew * 10)->Arg(kMany * 10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Show_Layers)->Arg(kFew)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Close_DeletedPillars)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Close_Pillars)->Arg(kMany)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -233,6 +259,7 @@ int main(int argc, char** argv)
     perItem("lookups.symbol_per_object_20000_per_2000", "Open_SymbolObjects", kFew, kMany);
     perItem("lookups.embedded_file_20000_per_2000", "Load_EmbeddedFiles", kFew, kMany);
     perItem("lookups.reference_release_200000_per_20000", "Release_References", kFew * 10, kMany * 10);
+    perItem("lookups.layer_eye_20000_per_2000", "Show_Layers", kFew, kMany);
     const std::string many = "/" + std::to_string(kMany);
     reportCaseRatio(times, "lookups.deleted_per_kept_pillar_close", "Close_DeletedPillars" + many, "Close_Pillars" + many,
                     GoalBase::Reference, 2);
