@@ -319,11 +319,17 @@ EntityHoldings::Weight EntityHoldings::outlineWeight(const Element* root)
             weight.shared.push_back({key, symbolDrawingUnits(strokes)});
         }
     }
-    // Without recursion: the layers may nest as deep as the parser allows.
+    // The child layers, below the top-level ones that every design has; without recursion, as
+    // they may nest as deep as the parser allows.
     std::size_t layers = 0;
     std::vector<const Element*> pending;
-    if (const Element* section = firstChildNamed(*root, "layers"))
-        pending.push_back(section);
+    const Element* section = firstChildNamed(*root, "layers");
+    for (const Element* top = section ? section->first_node() : nullptr; top; top = top->next_sibling()) {
+        if (top->type() != rapidxml::node_element || !named(*top, HomeDesignLayer::staticClassName()))
+            continue;
+        if (const Element* children = firstChildNamed(*top, "children"))
+            pending.push_back(children);
+    }
     while (!pending.empty()) {
         const Element* list = pending.back();
         pending.pop_back();

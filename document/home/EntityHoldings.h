@@ -108,10 +108,11 @@ public:
 
     // What a design holds beside its entities costs whether anything shows it or not, and
     // weighs in the same units: each embedded symbol entry (its drawing read, an item of the
-    // symbol browser, its element written as the editor weighs the design) and each layer (an
-    // entity of the layer tree) of "main.xml" whose root is given, own units, and each embedded
-    // drawing's strokes as the shared work of the objects that show it. Counted from the
-    // elements as a save writes them, so that the reader and the editor weigh one design alike.
+    // symbol browser, its element written as the editor weighs the design) and each child layer
+    // (an entity of the layer tree, and an item of the layer manager; the top-level layers are
+    // every design's) of "main.xml" whose root is given, own units, and each embedded drawing's
+    // strokes as the shared work of the objects that show it. Counted from the elements as a
+    // save writes them, so that the reader and the editor weigh one design alike.
     // Measured with DesignProbe (open, plan painted, shown in 3D) over 80,000 empty embedded
     // symbols and 80,000 child layers beside a pillar against 5,000 pillars in the same run
     // (bench_design_weights, at load 13): an entry took the GUI thread 36 us, a third of a

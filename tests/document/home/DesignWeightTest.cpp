@@ -183,6 +183,15 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
     expectWeightOfSavedFile("40 embedded files in use");
 }
 
+// The top-level layers and the environment are every design's: a new design holds nothing
+// beside its entities, nor does the file it saves.
+TEST_F(DesignWeightTest, ANewDesignWeighsNothingBesideItsEntities)
+{
+    EXPECT_EQ(weight().totals().outlineUnits, 0u);
+    ASSERT_TRUE(doc()->save(path("new.homx")));
+    EXPECT_EQ(DesignFile(path("new.homx")).countedOutlineUnits(), 0u);
+}
+
 TEST_F(DesignWeightTest, APanelAsksWhetherAChangeWouldFitBeforeMakingIt)
 {
     auto* text = new HomeText;
