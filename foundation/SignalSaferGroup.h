@@ -33,6 +33,15 @@ public:
         m_guards.push_back(std::make_unique<SignalFuncSafer<Sig>>(signal, std::function<Sig>(std::forward<F>(callable))));
     }
 
+    // The same, watching the sender as connect does.
+    template<class Sig, class F>
+    void connectFunction(Signal<Sig>& signal, F&& callable, WeakRefBase* sender)
+    {
+        auto guard = std::make_unique<SignalFuncSafer<Sig>>(signal, std::function<Sig>(std::forward<F>(callable)));
+        guard->bind(sender);
+        m_guards.push_back(std::move(guard));
+    }
+
     // Deletes the guards in the order they were made.
     void clear();
 

@@ -103,7 +103,12 @@ QLayerManager::QLayerManager(QWidget* parent)
 {
     initPanelResources();
     m_form->setupUi(this);
+    m_eyes[0] = visibilityIcon(false);
+    m_eyes[1] = visibilityIcon(true);
     QTreeWidget* tree = m_form->_treLayerStruct;
+    // Every row is a title and an eye: the tree places a row without adding up the heights of
+    // the rows above it, which for each icon of thousands of layers shown at once took seconds.
+    tree->setUniformRowHeights(true);
 
     m_root = new QTreeWidgetItem;
     m_root->setText(0, QStringLiteral("房屋设计"));
@@ -200,30 +205,36 @@ void QLayerManager::rebuildTree()
     m_currentItem = nullptr;
     m_layerConnections.clear();
     qDeleteAll(m_root->takeChildren());
+    // Each top-level layer's items are made whole before they join the tree, which then takes
+    // in one row for each instead of thousands of rows one by one, and opens them all at once.
     if (HomeDocument* document = HomeDocument::current()) {
         for (HomeDesignLayer* layer : document->layers())
-            addLayerItem(m_root, layer);
+            m_root->addChild(makeLayerItem(layer, false));
     }
-    m_root->setExpanded(true);
+    m_form->_treLayerStruct->expandAll();
 }
 
-QTreeWidgetItem* QLayerManager::addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer)
+QTreeWidgetItem* QLayerManager::makeLayerItem(HomeDesignLayer* layer, bool editable)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, layer->title());
     item->setData(0, kLayerRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(layer)));
-    parent->addChild(item);
-    if (parent != m_root)
+    if (editable)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-    for (HomeDesignLayer* child : layer->children())
-        addLayerItem(item, child);
-    item->setExpanded(true);
-    item->setIcon(kIconColumn, visibilityIcon(layer->isVisible(m_mode3D)));
-    m_layerConnections.connect(layer->visible2dChanged, this, &QLayerManager::onLayerVisibility2d, layer);
-    m_layerConnections.connect(layer->visible3dChanged, this, &QLayerManager::onLayerVisibility3d, layer);
-    m_layerConnections.connect(layer->fieldChanged, this, &QLayerManager::onLayerFieldChanged, layer);
+    item->setIcon(kIconColumn, m_eyes[layer->isVisible(m_mode3D)]);
+    // Each layer's signals reach its own item: showing a subtree of thousands of layers changes
+    // as many flags, each one icon.
+    m_layerConnections.connectFunction(
+        layer->visible2dChanged, [this, item, layer](bool) { onLayerVisibility(item, layer, false); }, layer);
+    m_layerConnections.connectFunction(
+        layer->visible3dChanged, [this, item, layer] { onLayerVisibility(item, layer, true); }, layer);
+    m_layerConnections.connectFunction(
+        layer->fieldChanged, [item, layer](ClassDefinitionBase::Field*, EntityBase*) { showTitle(item, layer); },
+        layer);
     // Sub-layers come and go with their undo steps too.
     m_layerConnections.connect(layer->childrenChanged, this, &QLayerManager::rebuildTree, layer);
+    for (HomeDesignLayer* child : layer->children())
+        item->addChild(makeLayerItem(child, true));
     return item;
 }
 
@@ -232,21 +243,15 @@ void QLayerManager::refreshIcons(QTreeWidgetItem* item)
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         if (HomeDesignLayer* layer = layerOf(child))
-            child->setIcon(kIconColumn, visibilityIcon(layer->isVisible(m_mode3D)));
+            child->setIcon(kIconColumn, m_eyes[layer->isVisible(m_mode3D)]);
         refreshIcons(child);
     }
 }
 
-void QLayerManager::onLayerVisibility2d(bool)
+void QLayerManager::onLayerVisibility(QTreeWidgetItem* item, const HomeDesignLayer* layer, bool in3d)
 {
-    if (!m_mode3D)
-        refreshIcons(m_root);
-}
-
-void QLayerManager::onLayerVisibility3d()
-{
-    if (m_mode3D)
-        refreshIcons(m_root);
+    if (in3d == m_mode3D)
+        item->setIcon(kIconColumn, m_eyes[layer->isVisible(m_mode3D)]);
 }
 
 QTreeWidgetItem* QLayerManager::itemOf(const HomeDesignLayer* layer) const
@@ -258,11 +263,9 @@ QTreeWidgetItem* QLayerManager::itemOf(const HomeDesignLayer* layer) const
     return nullptr;
 }
 
-void QLayerManager::onLayerFieldChanged(ClassDefinitionBase::Field*, EntityBase* entity)
+void QLayerManager::showTitle(QTreeWidgetItem* item, const HomeDesignLayer* layer)
 {
-    auto* layer = static_cast<HomeDesignLayer*>(entity);
-    QTreeWidgetItem* item = itemOf(layer);
-    if (item && item->text(0) != layer->title())
+    if (item->text(0) != layer->title())
         item->setText(0, layer->title());
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/SignalSafer.h"
 #include "foundation/SignalSaferGroup.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -45,7 +46,8 @@ public:
     bool isMode3D() const { return m_mode3D; }
 
     void rebuildTree();
-    QTreeWidgetItem* addLayerItem(QTreeWidgetItem* parent, HomeDesignLayer* layer);
+    // The item of the layer with the items of its subtree, each sub-layer's title editable.
+    QTreeWidgetItem* makeLayerItem(HomeDesignLayer* layer, bool editable);
     // The visibility icons of the item's children and theirs, from their layers' flags for
     // the current mode.
     void refreshIcons(QTreeWidgetItem* item);
@@ -82,11 +84,11 @@ protected:
 
 private:
     void buildMenu();
-    // A layer changed its visibility, here or elsewhere (a tool shows the layer it draws on).
-    void onLayerVisibility2d(bool);
-    void onLayerVisibility3d();
+    // The item's layer changed its visibility in one view, here or elsewhere (a tool shows the
+    // layer it draws on).
+    void onLayerVisibility(QTreeWidgetItem* item, const HomeDesignLayer* layer, bool in3d);
     // A layer's title changed: renamed here, or by an undo or redo.
-    void onLayerFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);
+    static void showTitle(QTreeWidgetItem* item, const HomeDesignLayer* layer);
     QAction* addMenuAction(const char* slot);
     void setCurrentLayerVisible(bool visible);
     void setTopLayersVisible(bool visible);
@@ -94,6 +96,8 @@ private:
     std::vector<HomeEntityBase*> selectedEntities() const;
 
     std::unique_ptr<Ui::QLayerManager> m_form;
+    // The hidden and the shown eye, shared by every item.
+    QIcon m_eyes[2];
     QTreeWidgetItem* m_root = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_hide = nullptr;

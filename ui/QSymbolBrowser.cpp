@@ -20,8 +20,6 @@
 
 #include <QFileDialog>
 #include <QGraphicsView>
-#include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 
@@ -33,9 +31,6 @@ QSymbolBrowser* s_instance = nullptr;
 // is searched; kept for the program's life.
 QString s_lastSearchUrl;
 int s_lastFoundIndex = -1;
-
-const QColor kIconBackground(48, 48, 48, 255);
-constexpr float kIconMargin = 6.0f;
 
 // Whether objects of the design use the URL. Objects being placed do not count, nor deleted
 // ones: only undo brings those back, and it takes back the symbol's removal before it reaches
@@ -72,9 +67,8 @@ QSymbolBrowser::QSymbolBrowser(QWidget* parent) : QWidget(parent), m_form(std::m
         for (SymbolDefine* define : library) {
             if (!define->symbol() || define->symbol()->isNull())
                 continue;
-            auto* item = new QListWidgetItem;
+            auto* item = new SymbolListItem(define, m_form->_lstSysIcons->fontMetrics());
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            fillItem(define, item);
             m_form->_lstSysIcons->addItem(item);
             if (define == library.front())
                 item->setSelected(true);
@@ -99,20 +93,6 @@ QSymbolBrowser::~QSymbolBrowser()
         s_instance = nullptr;
 }
 
-void QSymbolBrowser::fillItem(SymbolDefine* define, QListWidgetItem* item)
-{
-    item->setText(define->title());
-    QPixmap icon(kIconSize, kIconSize);
-    icon.fill(kIconBackground);
-    if (DxfSymbol* symbol = define->symbol()) {
-        QPainter painter(&icon);
-        painter.setRenderHint(QPainter::Antialiasing);
-        symbol->paintIcon(&painter, kIconSize, kIconMargin, define->iconScale());
-    }
-    item->setIcon(QIcon(icon));
-    item->setData(kDefineRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(define)));
-}
-
 SymbolDefine* QSymbolBrowser::defineOf(const QListWidgetItem* item)
 {
     if (!item)
@@ -128,12 +108,10 @@ void QSymbolBrowser::reloadEmbedSymbols()
     m_form->_lstEmbedIcons->clear();
     if (!m_symbols)
         return;
+    const QFontMetrics font = m_form->_lstEmbedIcons->fontMetrics();
     for (SymbolDefine* define : m_symbols->symbols()) {
-        if (!define->isEmbed())
-            continue;
-        auto* item = new QListWidgetItem;
-        fillItem(define, item);
-        m_form->_lstEmbedIcons->addItem(item);
+        if (define->isEmbed())
+            m_form->_lstEmbedIcons->addItem(new SymbolListItem(define, font));
     }
 }
 
@@ -190,9 +168,7 @@ void QSymbolBrowser::importDxfFile(const QString& path)
         const auto place = std::find(library.begin(), library.end(), define) - library.begin();
         commands->push(new SymbolEntryCommand(define, false, int(place)));
     }
-    auto* item = new QListWidgetItem;
-    fillItem(define, item);
-    m_form->_lstEmbedIcons->addItem(item);
+    m_form->_lstEmbedIcons->addItem(new SymbolListItem(define, m_form->_lstEmbedIcons->fontMetrics()));
 }
 
 QListWidgetItem* QSymbolBrowser::selectedEmbedItem() const

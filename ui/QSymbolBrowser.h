@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/SymbolListItem.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -18,8 +20,8 @@ class QSymbolBrowser;
 class QSymbolBrowser : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kDefineRole = Qt::UserRole;
-    static constexpr int kIconSize = 96;
+    static constexpr int kDefineRole = SymbolListItem::kDefineRole;
+    static constexpr int kIconSize = SymbolListItem::kIconSize;
 
     explicit QSymbolBrowser(QWidget* parent = nullptr);
     ~QSymbolBrowser() override;
@@ -27,10 +29,9 @@ public:
     // The browser of the 2D work area; null before it is made and after it has ended.
     static QSymbolBrowser* instance();
 
-    static void fillItem(SymbolDefine* define, QListWidgetItem* item);
     // The entry an item carries, or null.
     static SymbolDefine* defineOf(const QListWidgetItem* item);
-    // Rebuilds the imported list from the library.
+    // Rebuilds the imported list from the library. Its icons are drawn as the list shows them.
     void reloadEmbedSymbols();
     // Imports the DXF file as a symbol of the design and lists it; a file that is no
     // drawing is refused with a message. The new symbol does not become the current one.

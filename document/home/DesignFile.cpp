@@ -34,6 +34,16 @@ const char* const kEmbedSymbolsSection = "embedSymbols";
 // Where a wall keeps its doors and windows, the other place entities are made.
 const char* const kAttachments = "attachments";
 
+// The entries of the archive under "embed/", whatever their names.
+std::size_t embeddedEntries(const ZipArchive& archive)
+{
+    const QString prefix = QString::fromLatin1(EmbedFileManager::kEntryPrefix);
+    std::size_t count = 0;
+    for (const ZipEntry& entry : archive.entries())
+        count += entry.name.startsWith(prefix);
+    return count;
+}
+
 ZipLimits designLimits()
 {
     ZipLimits limits;
@@ -161,25 +171,46 @@ void DesignFile::check(const QString& path)
         const rapidxml::xml_node<>* root = m_xml.root();
         return root ? root->first_node(kEmbedSymbolsSection) : nullptr;
     }));
+    // What the design holds beside its entities, though nothing may show it, weighs from the
+    // start: the outline is parsed before the first entity is checked.
+    std::size_t& outlineUnits = m_outlineUnits;
+    bool outlineCounted = false;
+    const auto countOutline = [&] {
+        if (outlineCounted)
+            return;
+        outlineCounted = true;
+        EntityHoldings::Weight outline = EntityHoldings::outlineWeight(m_xml.root());
+        outlineUnits = outline.own + EntityHoldings::embeddedFileUnits(embeddedEntries(m_archive));
+        outline.own = 0;
+        heldUnits += holdings.unitsOf(outline);
+    };
     const auto countUnits = [&](const rapidxml::xml_node<>& part) {
+        countOutline();
         PartWeight weight = weighPart(part, holdings);
         kindUnits += weight.kindUnits;
         heldUnits += holdings.unitsOf(weight.held);
         m_weights.push_back(std::move(weight));
-        return kindUnits + heldUnits <= kMaxDesignUnits;
+        return kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits;
     };
     // The entities are read one at a time: a tree of the whole design would take several times
     // its text in fresh memory, which is most of what a first load costs.
-    if (!m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, textLimits(), outlineLimits(), countUnits)
-        || !m_xml.root()) {
-        if (kindUnits + heldUnits > kMaxDesignUnits) {
-            writeLog("design file: %s not read: entities of more than %zu units (%zu of their kinds, %zu of what "
-                     "they hold, when the check stopped)",
-                     localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits);
+    bool parsed = m_xml.parse(std::move(mainXml), kEntitiesSection, kMainEntry, textLimits(), outlineLimits(), countUnits)
+                  && m_xml.root();
+    if (parsed) {
+        countOutline();
+        parsed = kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits;
+    }
+    if (!parsed) {
+        const std::size_t units = kindUnits + heldUnits + outlineUnits;
+        if (units > kMaxDesignUnits) {
+            writeLog("design file: %s not read: more than %zu units (%zu of the entities' kinds, %zu of what they "
+                     "hold, %zu of the layers, embedded symbols and files beside them, when the check stopped)",
+                     localPath.constData(), kMaxDesignUnits, kindUnits, heldUnits, outlineUnits);
+            // What takes the design past the limit on its own, the entities first.
             m_refusal = kindUnits > kMaxDesignUnits ? Refusal::TooManyEntities
-                        : kindUnits + heldUnits - holdings.pictureUnitsCounted() <= kMaxDesignUnits
-                            ? Refusal::PicturesTooLarge
-                            : Refusal::HoldsTooMuch;
+                        : units - holdings.pictureUnitsCounted() <= kMaxDesignUnits ? Refusal::PicturesTooLarge
+                        : kindUnits + heldUnits <= kMaxDesignUnits                 ? Refusal::TextTooLarge
+                                                                                   : Refusal::HoldsTooMuch;
         } else if (m_xml.holdsTooMuch()) {
             writeLog("design file: %s not read: \"%s\" holds more elements or attributes than are read",
                      localPath.constData(), kMainEntry);

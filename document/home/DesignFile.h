@@ -55,7 +55,9 @@ public:
         HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
         PicturesTooLarge, // more than kMaxDesignUnits only with the pictures their materials name
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
-        TextTooLarge,     // "main.xml" beyond its size, or the elements or attributes it is read with
+        TextTooLarge,     // "main.xml" beyond its size, or the elements or attributes it is read with,
+                          // or past kMaxDesignUnits only with what the design holds beside its
+                          // entities (EntityHoldings::outlineWeight, embedded files)
     };
 
     // Reads the zip archive and parses its "main.xml"; why a file is no readable design goes
@@ -86,6 +88,9 @@ public:
     // once), as far as it went.
     std::size_t countedKindUnits() const { return m_kindUnits; }
     std::size_t countedHeldUnits() const { return m_heldUnits; }
+    // The units of what the design holds beside its entities: its layers, embedded symbol
+    // entries and embedded files (their drawings are shared work, among the held units).
+    std::size_t countedOutlineUnits() const { return m_outlineUnits; }
 
 private:
     void check(const QString& name);
@@ -96,4 +101,5 @@ private:
     std::vector<PartWeight> m_weights;
     std::size_t m_kindUnits = 0;
     std::size_t m_heldUnits = 0;
+    std::size_t m_outlineUnits = 0;
 };

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -91,14 +93,18 @@ QByteArray embeddedInUse(const QString& name)
     return file && file->isReferenced() ? file->data : QByteArray();
 }
 
-qint64 embeddedBytesInUse()
+// The bytes and the number of the embedded files in use.
+std::pair<qint64, std::size_t> filesInUse()
 {
     qint64 bytes = 0;
+    std::size_t files = 0;
     for (const EmbedFile* file : EmbedFileManager::instance().files()) {
-        if (file->isReferenced())
+        if (file->isReferenced()) {
             bytes += file->data.size();
+            ++files;
+        }
     }
-    return bytes;
+    return {bytes, files};
 }
 
 std::vector<const void*> embeddedSymbols()
@@ -242,6 +248,9 @@ void DesignWeight::clear()
     m_symbols.clear();
     m_entities = {};
     m_outlineTotals = {};
+    m_outlineUnits = 0;
+    m_outlineShared.clear();
+    m_embeddedFiles = 0;
     m_shared.clear();
     m_fonts = 0;
     m_admitted = {};
@@ -278,7 +287,12 @@ void DesignWeight::enter(const EntityWeight& weight)
     m_entities.totals.elements += weight.elements;
     m_entities.totals.attributes += weight.attributes;
     m_entities.totals.mainBytes += weight.bytes;
-    for (const EntityHoldings::Shared& shared : weight.held.shared) {
+    useShared(weight.held.shared);
+}
+
+void DesignWeight::useShared(const std::vector<EntityHoldings::Shared>& used)
+{
+    for (const EntityHoldings::Shared& shared : used) {
         SharedUse& use = m_shared[shared.key];
         if (use.count++ == 0) {
             use.units = shared.units;
@@ -296,7 +310,12 @@ void DesignWeight::leave(const EntityWeight& weight)
     m_entities.totals.elements -= weight.elements;
     m_entities.totals.attributes -= weight.attributes;
     m_entities.totals.mainBytes -= weight.bytes;
-    for (const EntityHoldings::Shared& shared : weight.held.shared) {
+    releaseShared(weight.held.shared);
+}
+
+void DesignWeight::releaseShared(const std::vector<EntityHoldings::Shared>& used)
+{
+    for (const EntityHoldings::Shared& shared : used) {
         const auto use = m_shared.find(shared.key);
         if (use == m_shared.end())
             continue;
@@ -439,7 +458,7 @@ void DesignWeight::refresh()
     }
     if (m_outlineDirty || embeddedSymbols() != m_symbols)
         countOutline();
-    m_outlineTotals.embeddedBytes = embeddedBytesInUse();
+    std::tie(m_outlineTotals.embeddedBytes, m_embeddedFiles) = filesInUse();
 }
 
 void DesignWeight::learnAll()
@@ -467,6 +486,12 @@ void DesignWeight::countOutline()
     // The whole document, as a save prints it.
     outline.mainBytes = printedSize(scratch, 0);
     m_outlineTotals = outline;
+    // The drawings of the embedded symbols stay counted while the outline still holds them.
+    EntityHoldings::Weight held = EntityHoldings::outlineWeight(root);
+    m_outlineUnits = held.own;
+    useShared(held.shared);
+    releaseShared(m_outlineShared);
+    m_outlineShared = std::move(held.shared);
     // The entities' section grows by its start and end tags, instead of an empty element, once
     // it holds an entity.
     if (Element* section = root->first_node(DesignFile::kEntitiesSection)) {
@@ -493,6 +518,7 @@ DesignWeight::Totals DesignWeight::totals()
     totals.attributes += totals.outlineAttributes;
     totals.mainBytes += m_outlineTotals.mainBytes + (m_entities.count > 0 ? m_sectionGrowth : 0);
     totals.embeddedBytes = m_outlineTotals.embeddedBytes;
+    totals.outlineUnits = m_outlineUnits + EntityHoldings::embeddedFileUnits(m_embeddedFiles);
     return totals;
 }
 
@@ -509,6 +535,14 @@ DesignLimit DesignWeight::firstPassed(const Totals& now, const Totals& before, b
     // entities is told as too many of them.
     if (past(now.kindUnits + now.heldUnits, units, before.kindUnits + before.heldUnits))
         return byChange && now.kindUnits > before.kindUnits ? DesignLimit::Entities : DesignLimit::Holdings;
+    // Past it only with what the design holds beside its entities: told by what the change
+    // added, or as the reader tells it, the design holding too much.
+    const auto all = [](const Totals& t) { return t.kindUnits + t.heldUnits + t.outlineUnits; };
+    if (past(all(now), units, all(before))) {
+        if (byChange && now.kindUnits > before.kindUnits)
+            return DesignLimit::Entities;
+        return byChange && now.heldUnits > before.heldUnits ? DesignLimit::Holdings : DesignLimit::Document;
+    }
     if (past(now.mainBytes, DesignFile::kMaxMainXmlBytes, before.mainBytes)
         || past(now.elements, text.maxElements, before.elements)
         || past(now.attributes, text.maxAttributes, before.attributes)

@@ -42,6 +42,10 @@ public:
         std::size_t outlineAttributes = 0;
         qint64 mainBytes = 0;
         qint64 embeddedBytes = 0; // the embedded files in use
+        // What the design holds beside its entities: its layers, embedded symbol entries and
+        // embedded files in use (EntityHoldings::outlineWeight, embeddedFileUnits), counted
+        // with the entities against DesignFile::kMaxDesignUnits.
+        std::size_t outlineUnits = 0;
     };
 
     explicit DesignWeight(HomeDocument& document);
@@ -121,6 +125,8 @@ private:
     void countOutline();
     void enter(const EntityWeight& weight);
     void leave(const EntityWeight& weight);
+    void useShared(const std::vector<EntityHoldings::Shared>& shared);
+    void releaseShared(const std::vector<EntityHoldings::Shared>& shared);
     EntityHoldings holdings(const EntityHoldings::EmbeddedFiles& extra = {}) const;
     static EntityWeight weighElement(const rapidxml::xml_node<>& element, EntityHoldings& holdings);
     // The first limit `now` passes, and passes by more than `before` does; by a change from
@@ -153,6 +159,10 @@ private:
     EntitySums m_entities;
     // The outline's elements, attributes and printed bytes, and the embedded files' bytes.
     Totals m_outlineTotals;
+    // The outline's own units, and the drawings of its embedded symbols as shared work.
+    std::size_t m_outlineUnits = 0;
+    std::vector<EntityHoldings::Shared> m_outlineShared;
+    std::size_t m_embeddedFiles = 0; // in use
     qint64 m_sectionGrowth = 0;
     QHash<QString, SharedUse> m_shared;
     // Of those, the fonts texts ask for (EntityHoldings::fontUnits).

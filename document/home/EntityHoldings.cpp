@@ -11,16 +11,18 @@
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
+#include "document/home/HomeDesignLayer.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/materials/TextureName.h"
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
 #include "document/storage/EmbedFile.h"
+#include "document/storage/ZipArchive.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
+#include "document/symbols/SymbolDefine.h"
 #include "document/symbols/SymbolPictureSize.h"
-#include "document/storage/ZipArchive.h"
 #include "document/walls/HomeWall.h"
 #include "document/walls/WallLink.h"
 #include "document/wiring/HomeLinePoint.h"
@@ -399,6 +401,61 @@ EntityHoldings::Weight EntityHoldings::modelWeight(const QString& partList)
     return weight;
 }
 
+EntityHoldings::Weight EntityHoldings::outlineWeight(const Element* root)
+{
+    Weight weight;
+    if (!root)
+        return weight;
+    // Each URL's drawing once: the first entry of the URL that holds strokes.
+    std::size_t entries = 0;
+    QSet<QString> drawn;
+    const Element* symbols = firstChildNamed(*root, "embedSymbols");
+    for (const Element* entry = symbols ? symbols->first_node() : nullptr; entry; entry = entry->next_sibling()) {
+        if (entry->type() != rapidxml::node_element || !named(*entry, SymbolDefine::staticClassName()))
+            continue;
+        ++entries;
+        const Element* drawing = firstChildNamed(*entry, "DxfSymbol");
+        const std::size_t strokes = drawing ? DxfSymbol::storedStrokeCount(*drawing) : 0;
+        if (strokes == 0)
+            continue;
+        const std::string_view url = valueOf(*drawing, "symbolUrl");
+        const QString key = symbolDrawingKey(QString::fromUtf8(url.data(), int(url.size())));
+        if (!drawn.contains(key)) {
+            drawn.insert(key);
+            weight.shared.push_back({key, symbolDrawingUnits(strokes)});
+        }
+    }
+    // The child layers, below the top-level ones that every design has; without recursion, as
+    // they may nest as deep as the parser allows.
+    std::size_t layers = 0;
+    std::vector<const Element*> pending;
+    const Element* section = firstChildNamed(*root, "layers");
+    for (const Element* top = section ? section->first_node() : nullptr; top; top = top->next_sibling()) {
+        if (top->type() != rapidxml::node_element || !named(*top, HomeDesignLayer::staticClassName()))
+            continue;
+        if (const Element* children = firstChildNamed(*top, "children"))
+            pending.push_back(children);
+    }
+    while (!pending.empty()) {
+        const Element* list = pending.back();
+        pending.pop_back();
+        for (const Element* layer = list->first_node(); layer; layer = layer->next_sibling()) {
+            if (layer->type() != rapidxml::node_element || !named(*layer, HomeDesignLayer::staticClassName()))
+                continue;
+            ++layers;
+            if (const Element* children = firstChildNamed(*layer, "children"))
+                pending.push_back(children);
+        }
+    }
+    weight.own = entries / kSymbolEntriesPerUnit + layers / kLayersPerUnit;
+    return weight;
+}
+
+QString EntityHoldings::symbolDrawingKey(const QString& url)
+{
+    return QStringLiteral("symbol drawing\n") + url;
+}
+
 void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
 {
     const std::string_view url = valueOf(object, "symbolUrl");
@@ -410,7 +467,7 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
         return;
     // The shipped drawings are read once for every design, and are small.
     if (drawing->embedded && drawing->strokes > 0)
-        weight.shared.push_back({QStringLiteral("symbol drawing\n") + symbol, symbolDrawingUnits(drawing->strokes)});
+        weight.shared.push_back({symbolDrawingKey(symbol), symbolDrawingUnits(drawing->strokes)});
     // The objects of one size show the same picture of the drawing, each turned its own way.
     // Each object then only draws that picture, for less than a shipped symbol's strokes,
     // which its kind holds.

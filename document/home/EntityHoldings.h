@@ -155,6 +155,31 @@ public:
         std::vector<Shared> shared;
     };
 
+    // What a design holds beside its entities costs whether anything shows it or not, and
+    // weighs in the same units: each embedded symbol entry (its drawing read, an item of the
+    // symbol browser, its element written as the editor weighs the design) and each child layer
+    // (an entity of the layer tree, and an item of the layer manager; the top-level layers are
+    // every design's) of "main.xml" whose root is given, own units, and each embedded drawing's
+    // strokes as the shared work of the objects that show it. Counted from the elements as a
+    // save writes them, so that the reader and the editor weigh one design alike.
+    // Measured with DesignProbe (open, plan painted, shown in 3D) over 80,000 empty embedded
+    // symbols and 80,000 child layers beside a pillar against 5,000 pillars in the same run
+    // (bench_design_weights, at load 13): an entry took the GUI thread 36 us, a third of a
+    // pillar's 110 us, and 2.1 KiB, a ninth of its memory; a layer 0.7 KiB, a 27th of a
+    // pillar's memory, and too little time to tell from the run's noise, which 199,900 layers
+    // alone put at 6 to 10 us each (1.2 to 2 s to open), and as much again for its item in the
+    // layer manager once that is shown (a tree of 200,000 layers made in 1.8 to 3.4 s at load
+    // 20-25): a sixth of a pillar's time together.
+    static Weight outlineWeight(const rapidxml::xml_node<>* root);
+    static constexpr std::size_t kSymbolEntriesPerUnit = 3;
+    static constexpr std::size_t kLayersPerUnit = 6;
+    // Each embedded file the design holds (the archive's entries under "embed/", named or
+    // not) is read, checked against its digest, kept, and mirrored for the engine, which
+    // indexes it: 60,000 files that no part names took the open 1.05 s, 17 us each, a sixth of
+    // a pillar's time.
+    static std::size_t embeddedFileUnits(std::size_t files) { return files / kEmbeddedFilesPerUnit; }
+    static constexpr std::size_t kEmbeddedFilesPerUnit = 6;
+
     // What a picture a material names as a texture weighs, from the size its header declares:
     // the engine makes one texture of it, at most kMaxTextureSide pixels a side
     // (textureSizeOf), with its mipmaps, for every material that names it. Measured with the
@@ -210,6 +235,8 @@ private:
     // each part) and what they draw, and the reading of each mesh they name.
     const Model& model(const QString& name);
 
+    // The key of the shared work of reading the embedded drawing of that URL.
+    static QString symbolDrawingKey(const QString& url);
     // The pictures the element and what it holds name as textures, each once.
     void addPictures(const rapidxml::xml_node<>& element, std::vector<Shared>& shared);
     // The units of the object's embedded symbol drawing.

@@ -1,12 +1,15 @@
 #include "document/home/HomeDesignLayer.h"
 
 #include "document/home/HomeDocument.h"
+#include "document/home/LayerIndex.h"
 
+#include "foundation/EntityChanges.h"
 #include "foundation/Log.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -31,6 +34,8 @@ HomeDesignLayer::HomeDesignLayer(int id) : m_id(id), m_title(titleOf(id))
 
 HomeDesignLayer::~HomeDesignLayer()
 {
+    if (m_index)
+        m_index->leave(this);
     for (HomeDesignLayer* child : m_children)
         child->destroy();
 }
@@ -69,6 +74,10 @@ HomeDesignLayer* HomeDesignLayer::createChild()
 {
     auto* child = new HomeDesignLayer(takeNextId());
     m_children.push_back(child);
+    if (m_index)
+        m_index->enter(child);
+    // What the layer writes changed: the design's weight follows.
+    entityChanges::notify(this);
     childrenChanged.emit();
     return child;
 }
@@ -80,6 +89,10 @@ int HomeDesignLayer::takeChild(HomeDesignLayer* child)
         return -1;
     const int place = int(it - m_children.begin());
     m_children.erase(it);
+    if (m_index)
+        m_index->leave(child);
+    // What the layer writes changed: the design's weight follows.
+    entityChanges::notify(this);
     childrenChanged.emit();
     return place;
 }
@@ -87,6 +100,10 @@ int HomeDesignLayer::takeChild(HomeDesignLayer* child)
 void HomeDesignLayer::insertChild(HomeDesignLayer* child, int place)
 {
     m_children.insert(m_children.begin() + std::clamp(place, 0, int(m_children.size())), child);
+    if (m_index)
+        m_index->enter(child);
+    // What the layer writes changed: the design's weight follows.
+    entityChanges::notify(this);
     childrenChanged.emit();
 }
 
@@ -111,17 +128,30 @@ void HomeDesignLayer::collectEntities(std::vector<HomeEntityBase*>& out) const
 
 void HomeDesignLayer::setVisible(bool visible, bool in3d)
 {
+    // The subtree, each layer after its children, without recursion: a damaged file may nest
+    // layers deeply.
+    std::vector<HomeDesignLayer*> subtree;
+    std::vector<HomeDesignLayer*> pending{this};
+    while (!pending.empty()) {
+        HomeDesignLayer* layer = pending.back();
+        pending.pop_back();
+        subtree.push_back(layer);
+        pending.insert(pending.end(), layer->m_children.begin(), layer->m_children.end());
+    }
+    std::reverse(subtree.begin(), subtree.end());
+    std::unordered_set<int> ids;
+    for (const HomeDesignLayer* layer : subtree)
+        ids.insert(layer->m_id);
     // Deleted members follow too: undoing their deletion brings them back as their layer shows.
     if (HomeDocument* document = HomeDocument::current()) {
         const std::vector<HomeEntityBase*> entities = document->entities();
         for (HomeEntityBase* entity : entities) {
-            if (entity->layerId() == m_id)
+            if (ids.count(entity->layerId()) != 0)
                 entity->setVisible(visible, in3d);
         }
     }
-    for (HomeDesignLayer* child : m_children)
-        child->setVisible(visible, in3d);
-    HomeEntityBase::setVisible(visible, in3d);
+    for (HomeDesignLayer* layer : subtree)
+        layer->HomeEntityBase::setVisible(visible, in3d);
 }
 
 rapidxml::xml_node<>* HomeDesignLayer::saveXml(rapidxml::xml_document<>& document)
@@ -143,6 +173,9 @@ void HomeDesignLayer::loadXml(rapidxml::xml_node<>* element)
         m_id = takeNextId();
     if (m_id >= g_nextLayerId)
         g_nextLayerId = m_id == std::numeric_limits<int>::max() ? m_id : m_id + 1;
+    // Reading emits nothing: a layer of a tree may have read another id.
+    if (m_index)
+        m_index->renumbered(this);
 
     rapidxml::xml_node<>* children = element->first_node(kChildrenElement);
     if (!children)
@@ -157,5 +190,7 @@ void HomeDesignLayer::loadXml(rapidxml::xml_node<>* element)
         auto* layer = new HomeDesignLayer;
         layer->loadXml(child);
         m_children.push_back(layer);
+        if (m_index)
+            m_index->enter(layer);
     }
 }

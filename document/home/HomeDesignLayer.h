@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+class LayerIndex;
+
 // A named group of entities that the user hides and shows, separately in the plan and in
 // 3D. Entities name their layer by its id; a layer does not list them but finds them in the
 // current document. Top-level layers belong to the document, child layers to their parent.
@@ -34,7 +36,8 @@ public:
     QString title() const { return m_title; }
     const std::vector<HomeDesignLayer*>& children() const { return m_children; }
 
-    // Appends a child layer with the next child id and an empty title.
+    // Appends a child layer with the next child id and an empty title. A layer of a document's
+    // tree keeps the document's index of layers (LayerIndex) in step with its children.
     HomeDesignLayer* createChild();
     // Takes a child layer out without ending it, for an undo step that may bring it back,
     // and returns its place; -1, with nothing done, for a layer that is no child of this one.
@@ -48,9 +51,10 @@ public:
     HomeDesignLayer* findChild(int id) const;
 
     // Shows or hides the layer's entities in one view (the plan, or 3D), deleted ones too,
-    // and its child layers with theirs, then records the flag, which entities that join the
-    // document later follow. Hides the entity-level setVisible: a layer's visibility is about
-    // its members.
+    // and its child layers with theirs, then records the flags (the children's before the
+    // layer's), which entities that join the document later follow. The document's entities
+    // are looked at once for the whole subtree. Hides the entity-level setVisible: a layer's
+    // visibility is about its members.
     void setVisible(bool visible, bool in3d);
 
     // The current document's alive entities of this layer (not of its children), in
@@ -64,10 +68,14 @@ public:
     static void resetNextId(int id);
 
 private:
+    friend class LayerIndex;
     // Ids below 0 never come from the counter; a loading layer holds this until it is read.
     static constexpr int kUnassignedId = -1;
 
     int m_id = kUnassignedId;
     QString m_title;
     std::vector<HomeDesignLayer*> m_children;
+    // The index of the document's tree while this layer is in it, and the id it is kept under.
+    LayerIndex* m_index = nullptr;
+    int m_indexedId = kUnassignedId;
 };

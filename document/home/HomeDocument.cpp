@@ -123,17 +123,16 @@ void HomeDocument::clear()
 {
     clearing.emit(this);
     m_weight->clear();
-    // Commands holding deleted entities end them; they leave the list through destroyed.
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->clear();
-
-    // Ended in list order. The list is handed over first: erasing each entity from the front
-    // of the list as it ends would make clearing a large design quadratic. Listeners meanwhile
-    // see a list without the entities still to go. Destroying one entity may end another of
-    // the list, so each is checked before its turn.
+    // The list is handed over first: erasing each entity from the list as it ends would make
+    // clearing a large design quadratic. Listeners meanwhile see a list without the entities
+    // still to go. Destroying one entity may end another of the list, so each is checked
+    // before its turn.
     std::vector<HomeEntityBase*> listed;
     listed.swap(m_entities);
     const std::vector<WeakRef<HomeEntityBase>> entities(listed.begin(), listed.end());
+    // Commands holding deleted entities end them first, then the others end in list order.
+    if (ICommandManager* commands = ICommandManager::service())
+        commands->clear();
     for (const WeakRef<HomeEntityBase>& entity : entities) {
         if (entity)
             entity->destroy();
@@ -162,21 +161,10 @@ void HomeDocument::createDefaults()
     entityAdded.emit(this, m_env);
 
     HomeDesignLayer::resetNextId(HomeDesignLayer::kFirstChildId);
-    for (int id : HomeDesignLayer::kTopLevelIds)
+    for (int id : HomeDesignLayer::kTopLevelIds) {
         m_layers.push_back(new HomeDesignLayer(id));
-}
-
-HomeDesignLayer* HomeDocument::findLayer(int id) const
-{
-    for (HomeDesignLayer* layer : m_layers) {
-        if (layer->id() == id)
-            return layer;
+        m_layerIndex.enter(m_layers.back());
     }
-    for (HomeDesignLayer* layer : m_layers) {
-        if (HomeDesignLayer* found = layer->findChild(id))
-            return found;
-    }
-    return nullptr;
 }
 
 template <class Out> void HomeDocument::collectInto(Out& out, int typeId) const

@@ -2,6 +2,7 @@
 
 #include "document/home/DesignLimit.h"
 #include "document/home/DesignSaveTime.h"
+#include "document/home/LayerIndex.h"
 #include "foundation/EntityBase.h"
 #include "foundation/Signal.h"
 #include "foundation/SmallBlocks.h"
@@ -71,8 +72,8 @@ public:
     HomeEnv* getEnv() const { return m_env; }
     const std::vector<HomeDesignLayer*>& layers() const { return m_layers; }
     const std::vector<HomeEntityBase*>& entities() const { return m_entities; }
-    // The top-level layer with the id, else the first found in their subtrees; null if none.
-    HomeDesignLayer* findLayer(int id) const;
+    // The layer of the tree with the id (LayerIndex::find); null if none.
+    HomeDesignLayer* findLayer(int id) const { return m_layerIndex.find(id); }
 
     // Append the alive, non-preview entities of the type (0: of every type), in list order.
     void collectEntities(std::vector<HomeEntityBase*>& out, int typeId) const;
@@ -135,6 +136,8 @@ private:
                        SmallBlockAllocator<const HomeEntityBase*>>
         m_entitySet;
     std::vector<HomeDesignLayer*> m_layers;
+    // Every layer of the tree, the top-level ones first.
+    LayerIndex m_layerIndex;
     HomeEnv* m_env = nullptr;
     DesignSaveTime m_saveTime;
     std::unique_ptr<DesignWeight> m_weight;

@@ -18,21 +18,35 @@ EmbedFile::EmbedFile(const QString& n, const QByteArray& d) : name(n), data(d) {
 
 EmbedFile::~EmbedFile()
 {
-    for (EmbedFileRef* ref : refs)
+    for (EmbedFileRef* ref = m_firstRef; ref;) {
+        EmbedFileRef* next = ref->m_next;
         ref->file = nullptr;
+        ref->m_previous = ref->m_next = nullptr;
+        ref = next;
+    }
 }
 
 std::shared_ptr<EmbedFileRef> EmbedFile::createRef()
 {
-    auto* ref = new EmbedFileRef(this);
-    refs.push_back(ref);
-    return std::shared_ptr<EmbedFileRef>(ref, [](EmbedFileRef* r) {
-        if (r->file) {
-            auto& list = r->file->refs;
-            list.erase(std::find(list.begin(), list.end(), r));
-        }
-        delete r;
-    });
+    return std::shared_ptr<EmbedFileRef>(new EmbedFileRef(this), [](EmbedFileRef* ref) { delete ref; });
+}
+
+EmbedFileRef::EmbedFileRef(EmbedFile* f) : file(f), m_next(f->m_firstRef)
+{
+    if (m_next)
+        m_next->m_previous = this;
+    file->m_firstRef = this;
+    ++file->m_refCount;
+}
+
+EmbedFileRef::~EmbedFileRef()
+{
+    if (!file)
+        return;
+    (m_previous ? m_previous->m_next : file->m_firstRef) = m_next;
+    if (m_next)
+        m_next->m_previous = m_previous;
+    --file->m_refCount;
 }
 
 QString embedFileName(const QByteArray& bytes, const QString& extension)
@@ -73,8 +87,11 @@ QString EmbedFileManager::addFile(const QByteArray& bytes, const QString& extens
                  bytes.size(), static_cast<long long>(kMaxTotalBytes));
         return QString();
     }
-    if (!existing)
+    if (!existing) {
         append(name, bytes);
+        if (IEmbedFileMirror* mirror = embedFileMirror())
+            mirror->appendFile(name, bytes);
+    }
     return name;
 }
 
@@ -88,14 +105,6 @@ bool EmbedFileManager::hasRoomFor(qint64 bytes) const
     return inUse + bytes <= kMaxTotalBytes;
 }
 
-EmbedFile* EmbedFileManager::findFile(const QString& name) const
-{
-    for (EmbedFile* file : m_files)
-        if (file->name == name)
-            return file;
-    return nullptr;
-}
-
 void EmbedFileManager::saveToZip(ZipArchive& archive) const
 {
     for (const EmbedFile* file : m_files)
@@ -105,6 +114,7 @@ void EmbedFileManager::saveToZip(ZipArchive& archive) const
 
 void EmbedFileManager::loadFromZip(const ZipArchive& archive)
 {
+    std::vector<IEmbedFileMirror::File> read;
     for (const ZipEntry& entry : archive.entries()) {
         if (!entry.name.startsWith(kPrefix))
             continue;
@@ -122,9 +132,13 @@ void EmbedFileManager::loadFromZip(const ZipArchive& archive)
             continue;
         }
         // A second entry of one name carries nothing new: its name is its content's digest.
-        if (!findFile(name))
+        if (!findFile(name)) {
             append(name, entry.data);
+            read.push_back({name, entry.data});
+        }
     }
+    if (IEmbedFileMirror* mirror = embedFileMirror(); mirror && !read.empty())
+        mirror->appendFiles(read);
 }
 
 void EmbedFileManager::clear()
@@ -134,11 +148,11 @@ void EmbedFileManager::clear()
     for (EmbedFile* file : m_files)
         delete file;
     m_files.clear();
+    m_byName.clear();
 }
 
 void EmbedFileManager::append(const QString& name, const QByteArray& data)
 {
     m_files.push_back(new EmbedFile(name, data));
-    if (IEmbedFileMirror* mirror = embedFileMirror())
-        mirror->appendFile(name, data);
+    m_byName.insert(name, m_files.back());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -21,12 +23,19 @@ public:
     // A new shared reference; the file counts as in use (and is saved with the design)
     // while any reference to it lives.
     std::shared_ptr<EmbedFileRef> createRef();
-    bool isReferenced() const { return !refs.empty(); }
+    bool isReferenced() const { return m_refCount != 0; }
+    // The references now alive.
+    std::size_t refCount() const { return m_refCount; }
 
     QString name;
     QByteArray data;
-    // The references now alive for this file; each removes itself when released.
-    std::vector<EmbedFileRef*> refs;
+
+private:
+    friend class EmbedFileRef;
+    // The references now alive, linked to each other: each unlinks itself when released, in
+    // constant time however many materials of a design name the file.
+    EmbedFileRef* m_firstRef = nullptr;
+    std::size_t m_refCount = 0;
 };
 
 // A holder's claim on one embedded file. Lives only inside a std::shared_ptr made by
@@ -38,8 +47,11 @@ public:
 
 private:
     friend class EmbedFile;
-    explicit EmbedFileRef(EmbedFile* f) : file(f) {}
-    ~EmbedFileRef() = default;
+    explicit EmbedFileRef(EmbedFile* f);
+    ~EmbedFileRef();
+
+    EmbedFileRef* m_previous = nullptr;
+    EmbedFileRef* m_next = nullptr;
 };
 
 // The design's embedded files, one set per run, in the order they were added or read.
@@ -66,13 +78,13 @@ public:
     // Whether files of that many bytes, not yet in use, fit beside the files in use within
     // kMaxTotalBytes.
     bool hasRoomFor(qint64 bytes) const;
-    // The first file named exactly `name`, or null.
-    EmbedFile* findFile(const QString& name) const;
+    // The file named exactly `name`, or null.
+    EmbedFile* findFile(const QString& name) const { return m_byName.value(name); }
     // Adds an "embed/<name>" entry for every file in use, in manager order.
     void saveToZip(ZipArchive& archive) const;
-    // Registers the "embed/" entries of a design being read. Entries whose names are not
-    // of the form this manager gives, or not the digest of their bytes, are skipped with a
-    // log line.
+    // Registers the "embed/" entries of a design being read, and mirrors them in one step.
+    // Entries whose names are not of the form this manager gives, or not the digest of their
+    // bytes, are skipped with a log line.
     void loadFromZip(const ZipArchive& archive);
     // Forgets every file; references still held are detached first.
     void clear();
@@ -84,6 +96,9 @@ private:
     void append(const QString& name, const QByteArray& data);
 
     std::vector<EmbedFile*> m_files;
+    // The same files by name: every material and model of a design finds its file as it is
+    // read.
+    QHash<QString, EmbedFile*> m_byName;
 };
 
 // The name under which bytes with this extension are embedded.

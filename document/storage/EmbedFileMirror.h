@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // Where the embedded files of the design are mirrored for the 3D engine, which loads
 // "embed:" textures and embedded meshes by name from its own copy. The engine installs its
@@ -9,9 +10,17 @@
 class IEmbedFileMirror
 {
 public:
+    struct File {
+        QString name;
+        QByteArray bytes;
+    };
+
     virtual ~IEmbedFileMirror() = default;
-    // Adds a file under its embedded name (without "embed/"); an equal name is added again.
-    virtual void appendFile(const QString& name, const QByteArray& bytes) = 0;
+    // Adds the files under their embedded names (without "embed/"), all in one step: the
+    // engine indexes its copy again at each step, so a design's files come in one. An equal
+    // name is added again.
+    virtual void appendFiles(const std::vector<File>& files) = 0;
+    void appendFile(const QString& name, const QByteArray& bytes) { appendFiles({{name, bytes}}); }
     // Forgets every mirrored file.
     virtual void clear() = 0;
 };

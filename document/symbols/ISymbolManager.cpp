@@ -43,6 +43,7 @@ ISymbolManager::ISymbolManager()
         m_currentSymbol = m_symbols.front()->symbol();
     addBuiltIn(QStringLiteral("吸顶灯"), kPointLightUrl);
     addBuiltIn(QStringLiteral("射灯"), kLampLightUrl);
+    reindex();
 }
 
 ISymbolManager::~ISymbolManager()
@@ -95,11 +96,31 @@ void ISymbolManager::addBuiltIn(const QString& title, const char* url)
 
 SymbolDefine* ISymbolManager::findEntry(const QString& url, bool shippedOnly) const
 {
-    for (SymbolDefine* entry : m_symbols) {
-        if ((!shippedOnly || !entry->isEmbed()) && entry->symbol() && entry->symbol()->symbolUrl() == url)
-            return entry;
-    }
-    return nullptr;
+    return (shippedOnly ? m_shippedByUrl : m_byUrl).value(url);
+}
+
+void ISymbolManager::reindex()
+{
+    m_byUrl.clear();
+    m_shippedByUrl.clear();
+    m_byDrawing.clear();
+    m_byUrl.reserve(int(m_symbols.size()));
+    m_byDrawing.reserve(int(m_symbols.size()));
+    for (SymbolDefine* entry : m_symbols)
+        indexAppended(entry);
+}
+
+void ISymbolManager::indexAppended(SymbolDefine* entry)
+{
+    const DxfSymbol* symbol = entry->symbol();
+    if (!symbol)
+        return;
+    m_byDrawing.insert(symbol, entry);
+    const QString url = symbol->symbolUrl();
+    if (!m_byUrl.contains(url))
+        m_byUrl.insert(url, entry);
+    if (!entry->isEmbed() && !m_shippedByUrl.contains(url))
+        m_shippedByUrl.insert(url, entry);
 }
 
 DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
@@ -110,13 +131,7 @@ DxfSymbol* ISymbolManager::getSymbol(const QString& url) const
 
 SymbolDefine* ISymbolManager::findSymbolDefine(const DxfSymbol* symbol) const
 {
-    if (!symbol)
-        return nullptr;
-    for (SymbolDefine* entry : m_symbols) {
-        if (entry->symbol() == symbol)
-            return entry;
-    }
-    return nullptr;
+    return m_byDrawing.value(symbol);
 }
 
 std::size_t ISymbolManager::embedStrokes(const QString& url) const
@@ -189,6 +204,7 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path, const std::fu
                          + entry->title() + QStringLiteral(".dxf"));
     entry->setSymbol(symbol);
     m_symbols.push_back(entry);
+    indexAppended(entry);
     return entry;
 }
 
@@ -205,6 +221,7 @@ int ISymbolManager::takeOut(SymbolDefine* entry)
         return -1;
     const int place = int(it - m_symbols.begin());
     m_symbols.erase(it);
+    reindex();
     if (m_currentSymbol && m_currentSymbol == entry->symbol()) {
         m_currentSymbol = nullptr;
         currentSymbolChanged.emit(nullptr);
@@ -218,6 +235,7 @@ void ISymbolManager::putBack(SymbolDefine* entry, int place)
 {
     const auto at = m_symbols.begin() + std::clamp(place, 0, int(m_symbols.size()));
     m_symbols.insert(at, entry);
+    reindex();
     if (m_embedSymbolsChanged)
         m_embedSymbolsChanged();
 }
@@ -244,6 +262,7 @@ void ISymbolManager::removeEmbedSymbols()
         entry->destroy();
     }
     m_symbols.swap(kept);
+    reindex();
     if (currentGone) {
         m_currentSymbol = nullptr;
         currentSymbolChanged.emit(nullptr);
@@ -275,6 +294,7 @@ void ISymbolManager::loadEmbedSymbols(rapidxml::xml_node<>* element)
             entry->setEmbed(true);
             entry->setSymbol(symbol);
             m_symbols.push_back(entry);
+            indexAppended(entry);
         }
     }
     if (m_embedSymbolsChanged)

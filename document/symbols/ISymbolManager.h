@@ -88,11 +88,20 @@ private:
     void readConfig();
     // The first entry whose drawing has the URL, skipping embedded ones when asked.
     SymbolDefine* findEntry(const QString& url, bool shippedOnly) const;
+    // The keys of the entries, made again after the list changed anywhere but at its end.
+    void reindex();
+    void indexAppended(SymbolDefine* entry);
     void addBuiltIn(const QString& title, const char* url);
     // Destroys the embedded entries; tells when the current symbol was among them.
     void removeEmbedSymbols();
 
     std::vector<SymbolDefine*> m_symbols;
+    // Every object of a design finds its drawing by URL as it is read, drawn and built: the
+    // first entry of each URL, of all entries and of those not embedded, and the entry of
+    // each drawing.
+    QHash<QString, SymbolDefine*> m_byUrl;
+    QHash<QString, SymbolDefine*> m_shippedByUrl;
+    QHash<const DxfSymbol*, SymbolDefine*> m_byDrawing;
     DxfSymbol* m_currentSymbol = nullptr;
     std::function<void()> m_embedSymbolsChanged;
 };

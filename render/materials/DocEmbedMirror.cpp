@@ -38,9 +38,11 @@ Ogre::MemoryArchive* DocEmbedMirror::archive() const
     return memory;
 }
 
-void DocEmbedMirror::appendFile(const QString& name, const QByteArray& bytes)
+void DocEmbedMirror::appendFiles(const std::vector<File>& files)
 {
-    archive()->appendFile(name.toStdString(), bytes);
+    Ogre::MemoryArchive* memory = archive();
+    for (const File& file : files)
+        memory->appendFile(file.name.toStdString(), file.bytes);
     indexAgain();
 }
 

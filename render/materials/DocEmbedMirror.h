@@ -25,7 +25,7 @@ public:
     DocEmbedMirror(const DocEmbedMirror&) = delete;
     DocEmbedMirror& operator=(const DocEmbedMirror&) = delete;
 
-    void appendFile(const QString& name, const QByteArray& bytes) override;
+    void appendFiles(const std::vector<File>& files) override;
     void clear() override;
 
 private:

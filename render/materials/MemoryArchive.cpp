@@ -13,20 +13,20 @@ MemoryArchive::MemoryArchive(const String& name, const String& type)
 
 void MemoryArchive::appendFile(const String& name, const QByteArray& bytes)
 {
+    mFirstByName.emplace(name, mFiles.size());
     mFiles.push_back({name, bytes});
 }
 
 void MemoryArchive::clear()
 {
     mFiles.clear();
+    mFirstByName.clear();
 }
 
 const MemoryArchive::File* MemoryArchive::findFile(const String& name) const
 {
-    for (const File& file : mFiles)
-        if (file.name == name)
-            return &file;
-    return nullptr;
+    const auto it = mFirstByName.find(name);
+    return it == mFirstByName.end() ? nullptr : &mFiles[it->second];
 }
 
 DataStreamPtr MemoryArchive::open(const String& filename, bool) const

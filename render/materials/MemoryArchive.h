@@ -4,6 +4,7 @@
 #include <OgreArchiveFactory.h>
 #include <QByteArray>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Ogre {
@@ -42,6 +43,9 @@ private:
     FileInfo infoOf(const File& file) const;
 
     std::vector<File> mFiles;
+    // The place in mFiles of the first file of each name: every texture and mesh a design's
+    // objects show is opened by name.
+    std::unordered_map<String, size_t> mFirstByName;
 };
 
 // Creates "Memory" archives for the ArchiveManager and finds them by name. Register it with

@@ -22,7 +22,10 @@
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -32,20 +35,21 @@ constexpr int SphereSegments = 32;
 constexpr Ogre::uint8 SphereQueue = 70;
 constexpr Ogre::uint8 LineQueue = 80;
 
-std::vector<WeakRef<EnvCube3dObject>>& registry()
+struct Registry {
+    // In creation order; cubes that ended leave it as it is next listed.
+    std::vector<WeakRef<EnvCube3dObject>> cubes;
+    // By guid, each list in creation order: every reflecting material part looks its cube up
+    // as it is bound and again as cubes capture.
+    QHash<QString, std::vector<EnvCube3dObject*>> byGuid;
+    std::uint64_t made = 0;
+};
+
+Registry& registry()
 {
-    static std::vector<WeakRef<EnvCube3dObject>> cubes;
+    static Registry cubes;
     return cubes;
 }
 
-EnvCube3dObject* liveCube(const QString& guid)
-{
-    for (EnvCube3dObject* cube : EnvCube3dObject::liveEnvCubes()) {
-        if (cube->cube()->guid() == guid)
-            return cube;
-    }
-    return nullptr;
-}
 
 // One sphere mesh serves every cube: its 1,089 vertices with their copies for the picking probe
 // cost about 150 KB, which a design of thousands of cubes would pay for each.
@@ -99,15 +103,18 @@ void writeCubeBox(HomeEnvCube* cube, const Ogre::MaterialPtr& material)
 
 } // namespace
 
-EnvCube3dObject::EnvCube3dObject(HomeEnvCube* cube) : ObjectBase3d(cube, nullptr)
+EnvCube3dObject::EnvCube3dObject(HomeEnvCube* cube) : ObjectBase3d(cube, nullptr), m_made(registry().made++)
 {
     setProbeMask(sceneNode(), ProbeMask);
-    registry().emplace_back(this);
+    registry().cubes.emplace_back(this);
+    enterGuid();
+    m_cubeConnections.connect(cube->fieldChanged, this, &EnvCube3dObject::onCubeFieldChanged, cube);
     registerReflectionCubes({&EnvCube3dObject::cubeTextureOf, &EnvCube3dObject::applyBoxToMaterial});
 }
 
 EnvCube3dObject::~EnvCube3dObject()
 {
+    leaveGuid();
     m_cubeConnections.clear();
     delete m_probeBox;
     delete m_faceMarks;
@@ -126,6 +133,33 @@ EnvCube3dObject::~EnvCube3dObject()
 HomeEnvCube* EnvCube3dObject::cube() const
 {
     return static_cast<HomeEnvCube*>(entity());
+}
+
+void EnvCube3dObject::enterGuid()
+{
+    m_guid = cube()->guid();
+    std::vector<EnvCube3dObject*>& named = registry().byGuid[m_guid];
+    const auto later = std::upper_bound(named.begin(), named.end(), m_made,
+                                        [](std::uint64_t made, const EnvCube3dObject* other) { return made < other->m_made; });
+    named.insert(later, this);
+}
+
+void EnvCube3dObject::leaveGuid()
+{
+    const auto it = registry().byGuid.find(m_guid);
+    if (it == registry().byGuid.end())
+        return;
+    it->erase(std::remove(it->begin(), it->end(), this), it->end());
+    if (it->empty())
+        registry().byGuid.erase(it);
+}
+
+void EnvCube3dObject::onCubeFieldChanged(Field*, EntityBase*)
+{
+    if (cube()->guid() == m_guid)
+        return;
+    leaveGuid();
+    enterGuid();
 }
 
 void EnvCube3dObject::buildSphere()
@@ -229,7 +263,7 @@ void EnvCube3dObject::setSelected(bool selected)
 
 std::vector<EnvCube3dObject*> EnvCube3dObject::liveEnvCubes()
 {
-    auto& cubes = registry();
+    auto& cubes = registry().cubes;
     cubes.erase(std::remove_if(cubes.begin(), cubes.end(), [](const WeakRef<EnvCube3dObject>& r) { return !r; }),
                 cubes.end());
     std::vector<EnvCube3dObject*> live;
@@ -238,6 +272,18 @@ std::vector<EnvCube3dObject*> EnvCube3dObject::liveEnvCubes()
             live.push_back(r.get());
     }
     return live;
+}
+
+EnvCube3dObject* EnvCube3dObject::liveCube(const QString& guid)
+{
+    const auto it = registry().byGuid.constFind(guid);
+    if (it == registry().byGuid.constEnd())
+        return nullptr;
+    for (EnvCube3dObject* cube : *it) {
+        if (cube->entity()->isAlive())
+            return cube;
+    }
+    return nullptr;
 }
 
 Ogre::TexturePtr EnvCube3dObject::cubeTextureOf(const QString& guid)

@@ -7,6 +7,8 @@
 #include <OgreTexture.h>
 #include <QString>
 
+#include <cstdint>
+
 class HomeEnvCube;
 class LineObject;
 
@@ -56,6 +58,9 @@ public:
 
     // The registered cubes whose entity is alive, in creation order.
     static std::vector<EnvCube3dObject*> liveEnvCubes();
+    // The first of them with the guid; null when none. Found by the guid, not by a search of
+    // the cubes: every reflecting material part asks as it is bound and as cubes capture.
+    static EnvCube3dObject* liveCube(const QString& guid);
     // The cube map of the first live cube with the guid; null when none or not captured.
     static Ogre::TexturePtr cubeTextureOf(const QString& guid);
     // Writes the box-projection constants of the first live cube with the guid into pass 0;
@@ -63,6 +68,10 @@ public:
     static void applyBoxToMaterial(const QString& guid, const Ogre::MaterialPtr& material);
 
 private:
+    // Keeps the registry's lists by guid in step with the cube's guid.
+    void enterGuid();
+    void leaveGuid();
+    void onCubeFieldChanged(Field* field, EntityBase* entity);
     void buildSphere();
     void createLines();
     void placeLines();
@@ -76,4 +85,7 @@ private:
     SignalSaferGroup m_cubeConnections;
     bool m_captureQueued = false;
     bool m_waitingForMap = false;
+    // Its place in creation order, and the guid the registry lists it under.
+    std::uint64_t m_made = 0;
+    QString m_guid;
 };

@@ -3,9 +3,11 @@
 #include "support/MessageBoxAnswer.h"
 
 #include "ui/QSymbolBrowser.h"
+#include "ui/SymbolListItem.h"
 #include "ui_QSymbolBrowser.h"
 
 #include "document/home/DesignFile.h"
+#include "document/storage/ZipArchive.h"
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
@@ -469,6 +471,49 @@ TEST_F(SymbolBrowserTest, AfterNewAndOpenTheImportedListIsTheNewDesigns)
     }
     EXPECT_EQ(titles, (QStringList{"chair", "desk"}));
     EXPECT_EQ(sysList()->count(), builtIn);
+}
+
+// A design may embed thousands of symbols: opening it draws no icon, and the list draws those
+// its view shows, and the others as they come into sight.
+TEST_F(SymbolBrowserTest, OnlyTheIconsInSightAreDrawn)
+{
+    QByteArray entries;
+    for (int i = 0; i < 2000; ++i)
+        entries += "<SymbolDefine title=\"s" + QByteArray::number(i) + "\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"embed:s"
+                   + QByteArray::number(i) + ".dxf\"><lines><DL_LineData x1=\"0\" y1=\"0\" x2=\"100\" y2=\"50\"/>"
+                   "</lines></DxfSymbol></SymbolDefine>";
+    ZipArchive archive;
+    archive.addEntry("main.xml", "<HomeDocument docVersion=\"2.0\"><entities/><embedSymbols>" + entries
+                                     + "</embedSymbols><envs/><layers/></HomeDocument>");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("symbols.homx"));
+    ASSERT_TRUE(archive.save(path));
+    doc()->clear();
+    doc()->createDefaults();
+    ASSERT_TRUE(doc()->load(path));
+    ASSERT_EQ(embedList()->count(), 2000);
+    const auto drawn = [this](int row) { return static_cast<SymbolListItem*>(embedList()->item(row))->hasIcon(); };
+    for (int row : {0, 1000, 1999})
+        EXPECT_FALSE(drawn(row)) << row;
+
+    // Laid out, and painted as the event loop paints it.
+    QApplication::processEvents();
+    embedList()->viewport()->grab();
+    const QRect sight = embedList()->viewport()->rect();
+    int inSight = 0;
+    for (int row = 0; row < embedList()->count(); ++row) {
+        const bool shown = embedList()->visualItemRect(embedList()->item(row)).intersects(sight);
+        inSight += shown;
+        EXPECT_EQ(drawn(row), shown) << row;
+    }
+    EXPECT_GT(inSight, 0);
+    EXPECT_LT(inSight, 1000);
+
+    embedList()->scrollToItem(embedList()->item(1999));
+    QApplication::processEvents();
+    embedList()->viewport()->grab();
+    EXPECT_TRUE(drawn(1999));
+    EXPECT_TRUE(hasPixelsOtherThan(embedList()->item(1999)->icon().pixmap(96, 96).toImage(), kBackground));
 }
 
 TEST_F(SymbolBrowserTest, TheImportButtonAsksForADxfFileAndRemembersItsFolder)

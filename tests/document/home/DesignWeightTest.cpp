@@ -39,6 +39,7 @@ Totals countedOnFile(const QString& path)
     EXPECT_TRUE(file.isReadable());
     counted.kindUnits = file.countedKindUnits();
     counted.heldUnits = file.countedHeldUnits();
+    counted.outlineUnits = file.countedOutlineUnits();
     const QByteArray main = mainXmlOf(path);
     counted.mainBytes = main.size();
     XmlDocument xml;
@@ -66,6 +67,7 @@ void expectSameTotals(const Totals& live, const Totals& file, bool bytes, const 
     SCOPED_TRACE(when);
     EXPECT_EQ(live.kindUnits, file.kindUnits);
     EXPECT_EQ(live.heldUnits, file.heldUnits);
+    EXPECT_EQ(live.outlineUnits, file.outlineUnits);
     EXPECT_EQ(live.elements, file.elements);
     EXPECT_EQ(live.attributes, file.attributes);
     EXPECT_EQ(live.outlineElements, file.outlineElements);
@@ -153,6 +155,44 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
 
     south->setAlive(false);
     expectWeightOfSavedFile("a wall with its openings deleted");
+
+    // What nothing shows weighs alike: layers and embedded symbols as the layer manager and the
+    // symbol browser make them and take them out, drawings no object shows, files in use.
+    const std::size_t outlineBefore = weight().totals().outlineUnits;
+    HomeDesignLayer* others = doc()->findLayer(100);
+    for (int i = 0; i < 40; ++i)
+        others->createChild()->createChild();
+    expectWeightOfSavedFile("80 layers added");
+    EXPECT_GT(weight().totals().outlineUnits, outlineBefore);
+    HomeDesignLayer* taken = others->children().at(3);
+    others->takeChild(taken);
+    expectWeightOfSavedFile("2 layers taken out");
+    taken->destroy();
+
+    ISymbolManager* library = ISymbolManager::service();
+    std::vector<SymbolDefine*> imported;
+    for (int i = 0; i < 40; ++i)
+        imported.push_back(library->importDxfSymbol(QStringLiteral(HOMEDESIGN_TEST_DATA "/rect_1000x400.dxf")));
+    expectWeightOfSavedFile("40 symbols imported that no object shows");
+    library->removeSymbol(imported.at(7));
+    expectWeightOfSavedFile("one of them removed");
+
+    for (int i = 0; i < 40; ++i) {
+        const QString file = EmbedFileManager::instance().addFile("file " + QByteArray::number(i), "png");
+        RenderMaterial* material = newSlotMaterial("many");
+        editStringField(*material, "diffuse", QStringLiteral("embed:") + file);
+        table->addMaterial(material);
+    }
+    expectWeightOfSavedFile("40 embedded files in use");
+}
+
+// The top-level layers and the environment are every design's: a new design holds nothing
+// beside its entities, nor does the file it saves.
+TEST_F(DesignWeightTest, ANewDesignWeighsNothingBesideItsEntities)
+{
+    EXPECT_EQ(weight().totals().outlineUnits, 0u);
+    ASSERT_TRUE(doc()->save(path("new.homx")));
+    EXPECT_EQ(DesignFile(path("new.homx")).countedOutlineUnits(), 0u);
 }
 
 TEST_F(DesignWeightTest, APanelAsksWhetherAChangeWouldFitBeforeMakingIt)

@@ -323,7 +323,9 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
 
     // Objects of one size share the drawing and its picture, whatever their turns; each other
     // size draws a picture of its own, weighed by its pixels at the plan's closest view. A
-    // drawing no object shows, or one the design does not embed, weighs nothing here.
+    // drawing no object shows is read all the same, and weighs as the drawing of the objects
+    // that show it, once; an object whose drawing the design does not embed weighs its kind
+    // alone.
     {
         const std::size_t lines = 100;
         const QByteArray drawing = embeddedDrawing("embed:s.dxf", lines);
@@ -335,8 +337,11 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
                                              + symbolObjects(1, "embed:s.dxf", "0,0,33", "2,1,1");
         EXPECT_EQ(refusal(filler(room) + objectsOfTwoSizes, {}, drawing), DesignFile::Refusal::None);
         EXPECT_EQ(refusal(filler(room - 1) + objectsOfTwoSizes, {}, drawing), DesignFile::Refusal::HoldsTooMuch);
-        EXPECT_EQ(refusal(filler(object) + symbolObjects(1, "embed:other.dxf"), {}, drawing), DesignFile::Refusal::None);
-        EXPECT_EQ(refusal(filler(0), {}, drawing), DesignFile::Refusal::None);
+        const std::size_t unshown = EntityHoldings::symbolDrawingUnits(lines);
+        EXPECT_EQ(refusal(filler(object + unshown) + symbolObjects(1, "embed:other.dxf"), {}, drawing),
+                  DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(unshown), {}, drawing), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(filler(unshown - 1), {}, drawing), DesignFile::Refusal::HoldsTooMuch);
     }
 
     // A picture is decoded once for every material that names it: pillars that share one weigh

@@ -3,6 +3,8 @@
 #include "document/storage/EmbedFile.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/environment/HomeEnv.h"
+#include "document/home/LayerChildCommand.h"
+#include "document/storage/ZipArchive.h"
 
 #include "foundation/CreateEntityCommand.h"
 
@@ -225,6 +227,81 @@ TEST_F(HomeDocumentTest, ClearEndsTheEntitiesInListOrderEachOnce)
     EXPECT_EQ(ended, (std::vector<HomeEntityBase*>{listed[0], listed[1], listed[3], listed[2], listed[4]}));
     EXPECT_TRUE(doc()->entities().empty());
     EXPECT_EQ(HomeEntityBase::liveCount(), 0);
+}
+
+// Every entity that joins the document finds its layer by id: the answer follows the tree
+// through every way a layer comes and goes.
+TEST_F(HomeDocumentTest, FindLayerFollowsTheTreeThroughEveryChange)
+{
+    HomeDesignLayer* planning = doc()->findLayer(1);
+    HomeDesignLayer* child = planning->createChild();
+    HomeDesignLayer* grandchild = child->createChild();
+    const int childId = child->id();
+    const int grandchildId = grandchild->id();
+    EXPECT_EQ(doc()->findLayer(childId), child);
+    EXPECT_EQ(doc()->findLayer(grandchildId), grandchild);
+
+    // Taken out as the layer manager's undo step takes it, with its subtree, and back.
+    commands.push(new LayerChildCommand(planning, child, false, 0));
+    commands.undo();
+    EXPECT_EQ(doc()->findLayer(childId), nullptr);
+    EXPECT_EQ(doc()->findLayer(grandchildId), nullptr);
+    commands.redo();
+    EXPECT_EQ(doc()->findLayer(childId), child);
+    EXPECT_EQ(doc()->findLayer(grandchildId), grandchild);
+    // A child layer made under one taken out joins the tree with it.
+    commands.undo();
+    HomeDesignLayer* late = child->createChild();
+    const int lateId = late->id();
+    EXPECT_EQ(doc()->findLayer(lateId), nullptr);
+    commands.redo();
+    EXPECT_EQ(doc()->findLayer(lateId), late);
+
+    // Saved and opened again: the layers read are found, and none of the design before.
+    ASSERT_TRUE(doc()->save(path("layers.homx")));
+    commands.clear();
+    newDesign();
+    EXPECT_EQ(doc()->findLayer(childId), nullptr);
+    EXPECT_EQ(doc()->findLayer(1), doc()->layers()[1]);
+    ASSERT_TRUE(doc()->load(path("layers.homx")));
+    HomeDesignLayer* read = doc()->findLayer(grandchildId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->id(), grandchildId);
+    EXPECT_EQ(doc()->findLayer(childId)->children().at(0), read);
+    EXPECT_EQ(doc()->findLayer(lateId), doc()->findLayer(childId)->children().at(1));
+
+    // Ended with the command that held it taken out.
+    HomeDesignLayer* loadedChild = doc()->findLayer(childId);
+    commands.push(new LayerChildCommand(doc()->findLayer(1), loadedChild, true, doc()->findLayer(1)->takeChild(loadedChild)));
+    EXPECT_EQ(doc()->findLayer(childId), nullptr);
+    commands.clear();
+    EXPECT_EQ(doc()->findLayer(childId), nullptr);
+    EXPECT_EQ(doc()->findLayer(grandchildId), nullptr);
+
+    doc()->clear();
+    EXPECT_EQ(doc()->findLayer(1), nullptr);
+    doc()->createDefaults();
+    EXPECT_EQ(doc()->findLayer(100), doc()->layers()[5]);
+}
+
+// A damaged file may give two layers one id: the first of the tree answers, whatever the ids
+// the elements read.
+TEST_F(HomeDocumentTest, FindLayerAnswersTheFirstOfLayersSharingAnId)
+{
+    ZipArchive archive;
+    archive.addEntry("main.xml", "<HomeDocument docVersion=\"2.0\"><entities/><embedSymbols/><envs/><layers>"
+                                 "<HomeDesignLayer id=\"1\"><children><HomeDesignLayer id=\"300\" title=\"a\"/>"
+                                 "<HomeDesignLayer id=\"100\" title=\"b\"/></children></HomeDesignLayer>"
+                                 "<HomeDesignLayer id=\"2\"><children><HomeDesignLayer id=\"300\" title=\"c\"/>"
+                                 "</children></HomeDesignLayer></layers></HomeDocument>");
+    ASSERT_TRUE(archive.save(path("twice.homx")));
+    ASSERT_TRUE(doc()->load(path("twice.homx")));
+    EXPECT_EQ(doc()->findLayer(300)->title(), QStringLiteral("a"));
+    EXPECT_EQ(doc()->findLayer(100), doc()->layers()[5]);
+    HomeDesignLayer* first = doc()->findLayer(300);
+    doc()->findLayer(1)->takeChild(first);
+    EXPECT_EQ(doc()->findLayer(300)->title(), QStringLiteral("c"));
+    first->destroy();
 }
 
 TEST_F(HomeDocumentTest, FindLayerSearchesTopLevelLayersBeforeTheirSubtrees)

@@ -73,7 +73,7 @@ TEST_F(RenderMaterialTest, EmbeddedTextureStaysInUseWhileNamed)
 
     editStringField(*material, "normalMap", "embed:" + image);
     ASSERT_TRUE(material->normalRef());
-    EXPECT_EQ(material->diffuseRef()->file->refs.size(), 2u);
+    EXPECT_EQ(material->diffuseRef()->file->refCount(), 2u);
 }
 
 TEST_F(RenderMaterialTest, EmbeddedNameWithoutFileHoldsNothing)

@@ -86,19 +86,33 @@ TEST_F(EmbedFileTest, FilesBeyondTheBoundInUseAreRefused)
     EXPECT_EQ(manager().files().size(), 3u);
 }
 
-TEST_F(EmbedFileTest, ReleasingOneReferenceKeepsTheOthersInOrder)
+// References are released in any order, each leaving the others held.
+TEST_F(EmbedFileTest, ReleasingReferencesInAnyOrderKeepsTheOthers)
 {
-    EmbedFile* file = manager().findFile(manager().addFile("abc", "png"));
-    auto a = file->createRef();
-    auto b = file->createRef();
-    auto c = file->createRef();
-    b.reset();
-    ASSERT_EQ(file->refs.size(), 2u);
-    EXPECT_EQ(file->refs[0], a.get());
-    EXPECT_EQ(file->refs[1], c.get());
-    a.reset();
-    c.reset();
-    EXPECT_FALSE(file->isReferenced());
+    const std::vector<std::vector<int>> orders{{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3, 0, 2}, {2, 0, 3, 1}};
+    for (const std::vector<int>& order : orders) {
+        manager().clear();
+        EmbedFile* file = manager().findFile(manager().addFile("abc", "png"));
+        std::vector<std::shared_ptr<EmbedFileRef>> refs;
+        for (int i = 0; i < 4; ++i)
+            refs.push_back(file->createRef());
+        std::size_t held = refs.size();
+        for (int i : order) {
+            refs[i].reset();
+            --held;
+            EXPECT_EQ(file->refCount(), held);
+            EXPECT_EQ(file->isReferenced(), held > 0);
+            for (const auto& ref : refs)
+                EXPECT_TRUE(!ref || ref->file == file);
+        }
+        // Taken again after all went, and detached by a clear as the first ones are.
+        auto again = file->createRef();
+        auto more = file->createRef();
+        EXPECT_EQ(file->refCount(), 2u);
+        manager().clear();
+        EXPECT_EQ(again->file, nullptr);
+        EXPECT_EQ(more->file, nullptr);
+    }
 }
 
 TEST_F(EmbedFileTest, ReferenceOutlivingClearIsDetached)
@@ -153,11 +167,13 @@ namespace {
 // Stands in for the engine's memory archive.
 struct RecordingMirror : IEmbedFileMirror {
     QMap<QString, QByteArray> files;
-    int appends = 0;
-    void appendFile(const QString& name, const QByteArray& bytes) override
+    // The steps the files came in: the engine indexes its copy again at each.
+    std::vector<int> steps;
+    void appendFiles(const std::vector<File>& added) override
     {
-        files.insert(name, bytes);
-        ++appends;
+        for (const File& file : added)
+            files.insert(file.name, file.bytes);
+        steps.push_back(int(added.size()));
     }
     void clear() override { files.clear(); }
 };
@@ -171,11 +187,17 @@ TEST_F(EmbedFileTest, MirrorsEveryNewFileAndClearsWithTheManager)
     manager().addFile("abc", "png");
     ZipArchive archive;
     archive.addEntry("embed/0cc175b9c0f1b6a831c399e269772661.tga", "a");
+    archive.addEntry("embed/" + kAbcPng, "abc");
+    archive.addEntry("embed/92eb5ffee6ae2fec3ad71c777531578f.mesh", "b");
+    archive.addEntry("embed/4a8a08f09d37b73795649038408b5f33.png", "c");
     manager().loadFromZip(ZipArchive::fromData(archive.toData()));
 
-    EXPECT_EQ(mirror.appends, 2);
+    // A design's files come in one step, whatever their number; a file embedded already is
+    // not mirrored again.
+    EXPECT_EQ(mirror.steps, (std::vector<int>{1, 3}));
     EXPECT_EQ(mirror.files.value(kAbcPng), QByteArray("abc"));
     EXPECT_EQ(mirror.files.value("0cc175b9c0f1b6a831c399e269772661.tga"), QByteArray("a"));
+    EXPECT_EQ(mirror.files.value("4a8a08f09d37b73795649038408b5f33.png"), QByteArray("c"));
 
     manager().clear();
     EXPECT_TRUE(mirror.files.isEmpty());

@@ -598,6 +598,38 @@ std::vector<Kind> makeKinds()
              });
              return design;
          }},
+        // What nothing shows, beside a pillar: embedded symbols of an empty drawing that no object
+        // names, child layers that hold nothing, and embedded files that no part names.
+        {"symbol_entry", DesignFile::Refusal::TextTooLarge,
+         [](std::size_t count, bool bare) {
+             Design design = pillarsFrom(1, 1);
+             if (!bare)
+                 design.embedSymbols = repeated(count, [](std::size_t i) {
+                     return "<SymbolDefine title=\"S\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"embed:unplaced"
+                            + QByteArray::number(qulonglong(i)) + ".dxf\"/></SymbolDefine>";
+                 });
+             return design;
+         }},
+        {"layer", DesignFile::Refusal::TextTooLarge,
+         [](std::size_t count, bool bare) {
+             Design design = pillarsFrom(1, 1);
+             if (!bare)
+                 design.layers = repeated(count, [](std::size_t i) {
+                     return "<HomeDesignLayer id=\"" + QByteArray::number(qulonglong(101 + i)) + "\" title=\"L\"/>";
+                 });
+             return design;
+         }},
+        {"embedded_file", DesignFile::Refusal::TextTooLarge,
+         [](std::size_t count, bool bare) {
+             Design design = pillarsFrom(1, 1);
+             for (std::size_t i = 0; i < count && !bare; ++i) {
+                 const QByteArray bytes = QByteArray::number(qulonglong(i));
+                 design.files.push_back({QString::fromLatin1(EmbedFileManager::kEntryPrefix)
+                                             + embedFileName(bytes, QStringLiteral("bin")),
+                                         bytes});
+             }
+             return design;
+         }},
     };
     return all;
 }
@@ -605,8 +637,10 @@ std::vector<Kind> makeKinds()
 
 QByteArray Design::mainXml() const
 {
+    const QByteArray layerTree = layers.isEmpty() ? QByteArray()
+                                                  : "<HomeDesignLayer id=\"100\"><children>" + layers + "</children></HomeDesignLayer>";
     return "<HomeDocument docVersion=\"2.0\"><entities>" + entities + "</entities><embedSymbols>" + embedSymbols
-           + "</embedSymbols><envs/><layers/></HomeDocument>";
+           + "</embedSymbols><envs/><layers>" + layerTree + "</layers></HomeDocument>";
 }
 
 bool Design::save(const QString& path) const
@@ -622,6 +656,7 @@ Design& Design::operator+=(const Design& other)
 {
     entities += other.entities;
     embedSymbols += other.embedSymbols;
+    layers += other.layers;
     files.insert(files.end(), other.files.begin(), other.files.end());
     return *this;
 }
@@ -665,7 +700,17 @@ std::optional<std::size_t> designUnits(const Design& design)
             return root ? root->first_node("embedSymbols") : nullptr;
         }));
     std::size_t units = 0;
+    // What the design holds beside its entities, with the outline.
+    bool outlineCounted = false;
+    const auto countOutline = [&] {
+        if (outlineCounted)
+            return;
+        outlineCounted = true;
+        const EntityHoldings::Weight outline = EntityHoldings::outlineWeight(xml.root());
+        units += EntityHoldings::embeddedFileUnits(design.files.size()) + holdings.unitsOf(outline);
+    };
     const auto count = [&](const rapidxml::xml_node<>& part) {
+        countOutline();
         const DesignFile::PartWeight weight = DesignFile::weighPart(part, holdings);
         units += weight.kindUnits + holdings.unitsOf(weight.held);
         return true;
@@ -674,6 +719,7 @@ std::optional<std::size_t> designUnits(const Design& design)
         || !xml.parse(design.mainXml(), DesignFile::kEntitiesSection, "design kinds", DesignFile::textLimits(),
                       DesignFile::outlineLimits(), count))
         return std::nullopt;
+    countOutline();
     return units;
 }
 

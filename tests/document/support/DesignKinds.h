@@ -14,16 +14,19 @@
 // Every kind of thing a design file can hold, each with a writer of designs that hold a chosen
 // amount of it: the entity kinds (the top-level entities and the doors and windows of walls)
 // and what entities hold (points, joints, material lists, model parts and sub-meshes, symbol
-// drawings and their pictures, texts' bytes, lines and fonts, other strings). A design of a
-// kind is sized by the design file's own check: built, weighed as opening weighs it, and its
-// amount adjusted until it weighs what is asked. The calibration benchmark measures what each
-// kind costs per unit; the table test checks that each is weighed at all.
+// drawings and their pictures, texts' bytes, lines and fonts, other strings), and what the
+// design holds beside its entities (embedded symbols no object shows, layers, embedded files
+// no part names). A design of a kind is sized by the design file's own check: built, weighed
+// as opening weighs it, and its amount adjusted until it weighs what is asked. The calibration
+// benchmark measures what each kind costs per unit; the table test checks that each is weighed
+// at all.
 namespace designKinds {
 
 // The parts of a design's "main.xml" that a kind writes, and the files it embeds.
 struct Design {
     QByteArray entities; // the children of "entities"
     QByteArray embedSymbols; // the children of "embedSymbols"
+    QByteArray layers; // the child layers of the top-level layer 100
     std::vector<ZipEntry> files; // named "embed/..."
 
     QByteArray mainXml() const;

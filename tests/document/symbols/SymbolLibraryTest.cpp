@@ -314,6 +314,60 @@ TEST_F(SymbolLibrary, RemovingTheCurrentSymbolAnnouncesNone)
     EXPECT_EQ(library->getCurrentSymbol(), library->symbols()[0]->symbol());
 }
 
+// Every object of a design finds its drawing by URL as it is read, drawn and built: the answer
+// follows the list through every way it changes, the first entry of a URL answering.
+TEST_F(SymbolLibrary, LookupsFollowTheListThroughEveryChange)
+{
+    auto library = threeSymbolLibrary();
+    const QString shipped = QStringLiteral("/innersymbol/b.dxf");
+    const QString twice = QStringLiteral("embed:twice");
+    XmlDocument parsed;
+    ASSERT_TRUE(parseXmlBytes(R"(<embedSymbols>
+        <SymbolDefine title="shadow" isEmbed="1"><DxfSymbol symbolUrl="/innersymbol/b.dxf"/></SymbolDefine>
+        <SymbolDefine title="first" isEmbed="1"><DxfSymbol symbolUrl="embed:twice"/></SymbolDefine>
+        <SymbolDefine title="second" isEmbed="1"><DxfSymbol symbolUrl="embed:twice"/></SymbolDefine>
+        </embedSymbols>)", parsed));
+    library->loadEmbedSymbols(parsed.root());
+    const auto titleOf = [&](const QString& url) {
+        const DxfSymbol* drawing = library->getSymbol(url);
+        const SymbolDefine* entry = library->findSymbolDefine(drawing);
+        EXPECT_EQ(drawing != nullptr, entry != nullptr) << url.toStdString();
+        EXPECT_TRUE(!entry || entry->symbol() == drawing);
+        return entry ? entry->title() : QString();
+    };
+
+    EXPECT_EQ(titleOf(shipped), QStringLiteral("沙发")) << "the shipped entry comes first";
+    EXPECT_EQ(library->getResPath3d(shipped), QString());
+    EXPECT_EQ(titleOf(twice), QStringLiteral("first"));
+
+    SymbolDefine* first = library->findSymbolDefine(library->getSymbol(twice));
+    const int place = library->takeOut(first);
+    EXPECT_EQ(titleOf(twice), QStringLiteral("second"));
+    EXPECT_EQ(library->findSymbolDefine(first->symbol()), nullptr);
+    library->putBack(first, place);
+    EXPECT_EQ(titleOf(twice), QStringLiteral("first"));
+
+    SymbolDefine* imported = library->importDxfSymbol(symbolData("lines.dxf"));
+    const QString url = imported->symbol()->symbolUrl();
+    EXPECT_EQ(titleOf(url), imported->title());
+    EXPECT_EQ(library->embedStrokes(url), imported->symbol()->strokeCount());
+    library->removeSymbol(imported);
+    EXPECT_EQ(titleOf(url), QString());
+    EXPECT_EQ(library->embedStrokes(url), 0u);
+
+    // A design opened next replaces every embedded entry.
+    XmlDocument next;
+    ASSERT_TRUE(parseXmlBytes(R"(<embedSymbols>
+        <SymbolDefine title="next" isEmbed="1"><DxfSymbol symbolUrl="embed:next"/></SymbolDefine>
+        </embedSymbols>)", next));
+    library->loadEmbedSymbols(next.root());
+    EXPECT_EQ(titleOf(twice), QString());
+    EXPECT_EQ(titleOf(QStringLiteral("embed:next")), QStringLiteral("next"));
+    EXPECT_EQ(titleOf(shipped), QStringLiteral("沙发"));
+    library->loadEmbedSymbols(nullptr);
+    EXPECT_EQ(titleOf(QStringLiteral("embed:next")), QString());
+}
+
 TEST(ShippedSymbolLibrary, EveryShippedSymbolHasADrawing)
 {
     initAppDir();
