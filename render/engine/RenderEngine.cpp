@@ -31,12 +31,21 @@
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
+#include <ctime>
 
 Signal<void(float)> RenderEngine::frameSignal;
 
 namespace {
 RenderEngine* s_instance = nullptr;
+
+// The processor time of the calling thread, the GUI thread's for the pacer.
+uint64_t guiThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
+} // namespace
 
 RenderEngine* RenderEngine::instance()
 {
@@ -61,7 +70,8 @@ void RenderEngine::resetInstance()
 
 RenderEngine::RenderEngine()
     : m_capabilityCheck(missingEngineCapability)
-    , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); }, [this](float step) { renderFrame(step); }})
+    , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); }, [this](float step) { renderFrame(step); },
+               guiThreadMicroseconds})
 {
     ViewGlobals::requestFrame = &RenderEngine::requestFrame;
     const std::string plugins = appFilePathLocal8("/engine/ogreplugins.cfg");
