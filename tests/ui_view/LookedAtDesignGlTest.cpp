@@ -57,7 +57,7 @@ protected:
 
     void openDesign()
     {
-        window->doOpen(designPath);
+        openFile(designPath);
         ASSERT_EQ(window->path(), designPath);
         door = nullptr;
         bed = nullptr;
