@@ -5,6 +5,7 @@
 #include "document/home/DesignWeight.h"
 #include "document/home/HomeDocument.h"
 #include "document/storage/EmbedFile.h"
+#include "document/storage/ZipArchive.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/HomeEntityBase.h"
 
@@ -42,13 +43,22 @@ void DesignLoad::step()
     DesignFile& file = *m_file;
     rapidxml::xml_node<>* root = file.root();
     switch (m_stage) {
-    case Stage::EmbeddedFiles:
+    case Stage::EmbeddedFiles: {
         // From here until it settles, what happens to the entities is part of the load.
-        m_document.weight().beginLoad();
-        // Before any entity: materials and models that name an embedded file find it as they load.
-        EmbedFileManager::instance().loadFromZip(file.archive());
+        if (m_next == 0)
+            m_document.weight().beginLoad();
+        // Before any entity: materials and models that name an embedded file find it as they
+        // load. A file a unit.
+        const std::vector<ZipEntry>& entries = file.archive().entries();
+        if (m_next < entries.size()) {
+            EmbedFileManager::instance().loadEntry(entries[m_next], file.entryDigest(m_next));
+            ++m_next;
+            return;
+        }
+        m_next = 0;
         m_stage = Stage::Symbols;
         return;
+    }
     case Stage::Symbols:
         // Before the entities too: objects drawn with an embedded symbol find it.
         m_document.loadEmbedSymbols(root->first_node("embedSymbols"));

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+struct ZipEntry;
+
 class EmbedFileRef;
 class ZipArchive;
 
@@ -74,6 +76,10 @@ public:
     // of the form this manager gives, or not the digest of their bytes, are skipped with a
     // log line.
     void loadFromZip(const ZipArchive& archive);
+    // The same for one entry of the archive; `digest`, when not empty, is the MD5 digest of
+    // its bytes, worked out already (a design is read on a worker thread, which works out
+    // the digests of a quarter of a gigabyte of files as well).
+    void loadEntry(const ZipEntry& entry, const QByteArray& digest = {});
     // Forgets every file; references still held are detached first.
     void clear();
 
