@@ -5,6 +5,7 @@
 #include "app/QDomivoApp.h"
 #include "document/environment/RenderSetting.h"
 #include "document/home/DesignFile.h"
+#include "document/home/DesignFileRead.h"
 #include "document/home/HomeDocument.h"
 #include "document/storage/EmbedFile.h"
 #include "document/symbols/ISymbolManager.h"
@@ -12,6 +13,7 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/EventBoundary.h"
 #include "foundation/Files.h"
+#include "foundation/Log.h"
 #include "plan2d/Home2DView.h"
 #include "plan2d/IObjectEditor.h"
 #include "plan2d/IViewService2D.h"
@@ -37,11 +39,13 @@
 #include "web/WebHost.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/IEditorApp.h"
+#include "widgets/InputHold.h"
 #include "widgets/PlainText.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -161,6 +165,15 @@ Domivo::~Domivo()
 {
     if (IEditorApp* editorApp = IEditorApp::service())
         editorApp->setViewKeyHandler(nullptr);
+    // Ended before its close did: the design is taken down at once, and the engine's render
+    // window before the 3D frame that holds it.
+    m_read.reset();
+    if (m_closing && !m_closed) {
+        if (HomeDocument* document = HomeDocument::current())
+            document->clear();
+        if (RenderEngine* engine = RenderEngine::existing())
+            engine->destroyRenderWindow();
+    }
     // The 3D frame, a child in every mode, goes while this window's members still stand.
     delete m_frame3d;
 }
@@ -576,30 +589,59 @@ void Domivo::closeEvent(QCloseEvent* event)
         QWidget::closeEvent(event);
         return;
     }
+    // The window closes for good only once the design has been taken down (endClose).
+    event->ignore();
+    if (m_closing)
+        return;
+    // Nothing may be lost: the work under way ends first, and the close comes after it.
+    if (isBusy()) {
+        m_closeWanted = true;
+        return;
+    }
     bool proceed = false;
     EventBoundary::run("close prompt", [&] {
         // An edit applied now belongs to the design whose save is asked for next.
         proceed = profileEditsSettled() && (!m_modified || maybeSave());
     });
-    if (!proceed) {
-        event->ignore();
+    if (!proceed)
         return;
-    }
-    m_closed = true;
+    m_closing = true;
     const QByteArray geometry = saveGeometry();
     writeFileBytes(m_maximised ? maximisedWindowRecord(geometry, m_normalRect) : geometry,
                    appFilePath("/appState/ui_geometry.dat"));
+    // The windows go at once; the design is taken down behind them, a slice at a time.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->hide();
+    }
     EventBoundary::run("closing", [&] {
-        closing.emit();
         // Nothing may point into the frames once they go: the tools leave the handler slots
         // and the entities (with their plan items) end while the scene still stands.
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
         if (IView3DService* view3d = IView3DService::instance())
             view3d->clearToolHandlers();
-        if (HomeDocument* document = HomeDocument::current())
-            document->clear();
+        holdInput();
+        HomeDocument* document = HomeDocument::current();
+        if (!document) {
+            endClose();
+            return;
+        }
+        // After the unit that ends the teardown: the frames go in a step of their own.
+        QPointer<Domivo> self(this);
+        document->startClear([self] {
+            DeferredCallQueue::post([self] {
+                if (self)
+                    self->endClose();
+            });
+        });
     });
+}
+
+void Domivo::endClose()
+{
+    EventBoundary::run("closing", [&] { closing.emit(); });
+    m_hold.reset();
     // The engine's render window ends before the 3D frame whose native window holds it: the
     // engine's window system fails fatally on a native window that is already gone.
     if (RenderEngine* engine = RenderEngine::existing())
@@ -608,7 +650,8 @@ void Domivo::closeEvent(QCloseEvent* event)
     m_frame3d = nullptr;
     delete m_frame2d;
     m_frame2d = nullptr;
-    QWidget::closeEvent(event);
+    m_closed = true;
+    close();
 }
 
 bool Domivo::profileEditsSettled()
@@ -789,26 +832,68 @@ bool Domivo::handleBorderEvent(QWidget* widget, QEvent* event)
 
 // File commands ------------------------------------------------------------------------------
 
+void Domivo::holdInput()
+{
+    if (!m_hold)
+        m_hold = std::make_unique<InputHold>();
+}
+
+void Domivo::endWork()
+{
+    m_hold.reset();
+    if (!m_closeWanted)
+        return;
+    m_closeWanted = false;
+    // After the step that ended the work.
+    QPointer<Domivo> self(this);
+    DeferredCallQueue::post([self] {
+        if (self)
+            self->close();
+    });
+}
+
 void Domivo::onNewFile()
 {
     EventBoundary::run("new design", [&] {
+        if (isBusy()) {
+            writeLog("new design refused: a design is being opened or emptied");
+            return;
+        }
         if (!maybeSave())
             return;
-        if (IViewService2D* view2d = IViewService2D::service())
-            view2d->clearHandlers();
-        if (IView3DService* view3d = IView3DService::instance())
-            view3d->clearToolHandlers();
-        if (HomeDocument* document = HomeDocument::current()) {
-            document->clear();
+        emptyDesign({});
+    });
+}
+
+void Domivo::emptyDesign(std::function<void()> then)
+{
+    if (IViewService2D* view2d = IViewService2D::service())
+        view2d->clearHandlers();
+    if (IView3DService* view3d = IView3DService::instance())
+        view3d->clearToolHandlers();
+    HomeDocument* document = HomeDocument::current();
+    holdInput();
+    QPointer<Domivo> self(this);
+    const auto emptied = [self, document, then] {
+        if (!self)
+            return;
+        if (document)
             document->createDefaults();
-        }
         documentReset.emit();
         if (ISymbolManager* symbols = ISymbolManager::service())
             symbols->loadEmbedSymbols(nullptr);
-        markUnmodified();
-        m_path.clear();
-        updateTitle();
-    });
+        self->markUnmodified();
+        self->m_path.clear();
+        self->updateTitle();
+        if (then)
+            then();
+        else
+            self->endWork();
+    };
+    if (document)
+        document->startClear(emptied);
+    else
+        emptied();
 }
 
 void Domivo::onOpen()
@@ -827,45 +912,92 @@ void Domivo::onOpen()
 void Domivo::doOpen(QString path)
 {
     EventBoundary::run("open design", [&] {
+        if (isBusy()) {
+            writeLog("open of %s refused: a design is being opened or emptied", path.toLocal8Bit().constData());
+            return;
+        }
         // The recent list keeps paths lower-cased, which names no file where case matters.
         const QString found = findPathIgnoringCase(path);
         if (found.isEmpty()) {
             showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("文件不存在"));
             return;
         }
-        // Read before the save prompt and before New: a file that is no design leaves the
-        // open design, its history and its path as they are.
-        std::optional<DesignFile> design(std::in_place, found);
-        if (!design->isReadable()) {
-            showOpenFailure(*design);
-            return;
-        }
-        // The prompt may save the open design over the very file being opened.
-        const bool reopening = !m_path.isEmpty() && QFileInfo(m_path) == QFileInfo(found);
-        onNewFile();
-        if (!m_mayProceed)
-            return;
-        if (reopening)
-            design.emplace(found);
-        if (IViewService2D* view2d = IViewService2D::service())
-            view2d->clearHandlers();
-        HomeDocument* document = HomeDocument::current();
-        if (!document || !document->load(*design)) {
-            showOpenFailure(*design);
-            return;
-        }
-        documentReset.emit();
-        m_path = found;
-        markUnmodified();
-        updateTitle();
-        RecentFile::instance()->add(found);
-        RecentFile::instance()->fillMenu(m_mainMenu);
+        readDesign(found, false);
     });
 }
 
-void Domivo::showOpenFailure(const DesignFile& design)
+void Domivo::readDesign(const QString& path, bool prompted)
 {
-    const DesignFile::Refusal why = design.refusal();
+    holdInput();
+    QPointer<Domivo> self(this);
+    m_read = std::make_unique<DesignFileRead>(path, [self, path, prompted](std::unique_ptr<DesignFile> design) {
+        if (!self)
+            return;
+        self->m_read.reset();
+        self->m_hold.reset();
+        self->onDesignRead(path, std::move(design), prompted);
+    });
+}
+
+void Domivo::onDesignRead(const QString& path, std::unique_ptr<DesignFile> design, bool prompted)
+{
+    // A close asked for while the file was read: the file is not opened.
+    if (m_closeWanted) {
+        endWork();
+        return;
+    }
+    // Read before the save prompt and before New: a file that is no design leaves the open
+    // design, its history and its path as they are.
+    if (!design || !design->isReadable()) {
+        showOpenFailure(design.get());
+        return;
+    }
+    if (!prompted) {
+        // The prompt may save the open design over the very file being opened: it is read again.
+        const bool reopening = !m_path.isEmpty() && QFileInfo(m_path) == QFileInfo(path);
+        if (!maybeSave())
+            return;
+        if (reopening) {
+            readDesign(path, true);
+            return;
+        }
+    }
+    // Shared only to ride in the callable.
+    auto file = std::make_shared<std::unique_ptr<DesignFile>>(std::move(design));
+    QPointer<Domivo> self(this);
+    emptyDesign([self, path, file] {
+        if (!self)
+            return;
+        if (IViewService2D* view2d = IViewService2D::service())
+            view2d->clearHandlers();
+        HomeDocument* document = HomeDocument::current();
+        const bool started = document && document->startLoad(std::move(*file), [self, path](bool read) {
+            if (self)
+                self->onDesignLoaded(path, read);
+        });
+        if (!started)
+            self->onDesignLoaded(path, false);
+    });
+}
+
+void Domivo::onDesignLoaded(const QString& path, bool read)
+{
+    endWork();
+    if (!read) {
+        showOpenFailure(nullptr);
+        return;
+    }
+    documentReset.emit();
+    m_path = path;
+    markUnmodified();
+    updateTitle();
+    RecentFile::instance()->add(path);
+    RecentFile::instance()->fillMenu(m_mainMenu);
+}
+
+void Domivo::showOpenFailure(const DesignFile* design)
+{
+    const DesignFile::Refusal why = design ? design->refusal() : DesignFile::Refusal::Unreadable;
     QString text = QStringLiteral("打开文件失败，文件不是有效的设计文档");
     if (why == DesignFile::Refusal::TooManyEntities)
         text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
@@ -898,6 +1030,12 @@ bool Domivo::saveTo(const QString& file)
 void Domivo::onSave()
 {
     EventBoundary::run("save design", [&] {
+        // Half a design is never written.
+        if (isBusy()) {
+            m_saveFailed = true;
+            writeLog("save refused: a design is being opened or emptied");
+            return;
+        }
         if (m_path.isEmpty()) {
             onSaveAs();
             return;
@@ -912,6 +1050,11 @@ void Domivo::onSave()
 void Domivo::onSaveAs()
 {
     EventBoundary::run("save design as", [&] {
+        if (isBusy()) {
+            m_saveFailed = true;
+            writeLog("save refused: a design is being opened or emptied");
+            return;
+        }
         QFileDialog dialog;
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(QString::fromUtf8(kFileFilter));

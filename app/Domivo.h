@@ -15,6 +15,8 @@
 #include <vector>
 
 class DesignFile;
+class DesignFileRead;
+class InputHold;
 class QKeySequence;
 class QDebugConsole;
 class QMenu;
@@ -40,7 +42,8 @@ public:
     explicit Domivo(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~Domivo() override;
 
-    // Emitted once, when closing has been accepted; the application tick stops on it.
+    // Emitted once, when closing has been accepted and the design has been taken down behind
+    // the hidden windows; the application tick stops on it.
     Signal<void()> closing;
 
     // Asks about a modified design: true when the caller may discard or replace it.
@@ -76,6 +79,9 @@ public:
     Detached3DWindow* window3D() const { return m_window3d.data(); }
     const QString& path() const { return m_path; }
     bool isModified() const { return m_modified; }
+    // A design is being read, emptied or made, or the program is closing: the user's input is
+    // held back, and the file commands wait or are refused.
+    bool isBusy() const { return m_hold != nullptr; }
     bool isMaximised() const { return m_maximised; }
     QDebugConsole* debugConsole() const { return m_debugConsole.get(); }
     QWidgetSpy* widgetSpy() const { return m_widgetSpy.get(); }
@@ -117,8 +123,22 @@ private:
     // Asks of each profile editor with edits not applied whether they are applied first, as
     // the program closes: whether it may go on closing.
     bool profileEditsSettled();
-    // Tells the user why the design file was not opened.
-    void showOpenFailure(const DesignFile& design);
+    // Tells the user why the design file was not opened; null: it could not be read at all.
+    void showOpenFailure(const DesignFile* design);
+    // Reads the design file on a worker thread, input held meanwhile, and goes on with it
+    // (onDesignRead).
+    void readDesign(const QString& path, bool prompted);
+    void onDesignRead(const QString& path, std::unique_ptr<DesignFile> design, bool prompted);
+    // Empties the design a slice at a time, input held, and makes it a new one; then `then`
+    // runs, or, without one, the work ends (endWork).
+    void emptyDesign(std::function<void()> then);
+    void onDesignLoaded(const QString& path, bool read);
+    // Holds the user's input back while work is under way; endWork lets it go and closes the
+    // window when a close waited for the work.
+    void holdInput();
+    void endWork();
+    // The windows are hidden and the design taken down: the window closes for good.
+    void endClose();
     // Puts a window of its own beside this one, whole on the screen's available area with the
     // frame the window manager has given it so far, clear of this window's top strip.
     void placeBeside(QWidget* window);
@@ -166,6 +186,12 @@ private:
     // The 3D window of 2D+3D waits for its window manager's frame to be placed again.
     bool m_placeBesideFramed = false;
     bool m_closed = false;
+    // The design is taken down behind the hidden windows.
+    bool m_closing = false;
+    // A close asked for while work was under way, which it waits for.
+    bool m_closeWanted = false;
+    std::unique_ptr<DesignFileRead> m_read;
+    std::unique_ptr<InputHold> m_hold;
     std::unique_ptr<QDebugConsole> m_debugConsole;
     std::unique_ptr<QWidgetSpy> m_widgetSpy;
 

@@ -6,14 +6,18 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 thread_local LogSummary* t_gathering = nullptr;
 
-// The line as the log keeps it, on standard error and in the log file.
+// The line as the log keeps it, on standard error and in the log file. A design is read on a
+// worker thread: lines of two threads must neither interleave nor both make way for a new file.
 void writeLine(const char* message)
 {
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
     std::fputs(message, stderr);
     std::fputs("\n", stderr);
 

@@ -4,7 +4,6 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -13,8 +12,9 @@ struct Schedule {
     std::vector<TickSlices::Job*> jobs;
     bool posted = false;
     bool running = false;
-    // When the last slice ended, in seconds on a monotonic clock; 0 when no job waited then.
+    // When the last slice ended, in seconds of the clock; 0 when no job waited then.
     double lastEnd = 0;
+    TickSlices::Clock clock;
 };
 
 Schedule& schedule()
@@ -25,7 +25,9 @@ Schedule& schedule()
 
 double seconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const Schedule& s = schedule();
+    const auto now = s.clock ? s.clock() : std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(now.time_since_epoch()).count();
 }
 
 void leave(TickSlices::Job* job)
@@ -49,9 +51,9 @@ void TickSlices::Job::start()
     Schedule& s = schedule();
     if (!isScheduled())
         s.jobs.push_back(this);
-    if (s.running)
-        return;
-    runSlice();
+    // A slice under way takes the job in its turn; otherwise the next tick does.
+    if (!s.running)
+        post();
 }
 
 void TickSlices::Job::finish()
@@ -60,6 +62,11 @@ void TickSlices::Job::finish()
     LogSummary summary(m_what);
     while (doUnit()) {
     }
+}
+
+void TickSlices::Job::stop()
+{
+    leave(this);
 }
 
 bool TickSlices::Job::isScheduled() const
@@ -73,10 +80,18 @@ bool TickSlices::isWorking()
     return !schedule().jobs.empty();
 }
 
+void TickSlices::setClock(Clock clock)
+{
+    schedule().clock = std::move(clock);
+}
+
 void TickSlices::runSlice()
 {
     Schedule& s = schedule();
     s.posted = false;
+    // A slice that spins an event loop reaching the tick runs no second one inside it.
+    if (s.running)
+        return;
     const double start = seconds();
     const double budget =
         s.lastEnd == 0 ? kLeastSeconds : std::clamp(start - s.lastEnd, kLeastSeconds, kLongestSeconds);
@@ -98,9 +113,12 @@ void TickSlices::runSlice()
         // Each of a million objects whose model is missing would otherwise be a line of its own.
         LogSummary summary(job->m_what);
         bool more = true;
-        // A unit may end the job, or finish it: it is run only while it leads the schedule.
+        // A unit may end the job, stop it or finish it: it is run only while it leads the
+        // schedule.
         while (!s.jobs.empty() && s.jobs.front() == job && (more = job->doUnit())) {
-            if (++units >= kLeastUnits && seconds() - start >= budget)
+            ++units;
+            const double spent = seconds() - start;
+            if ((units >= kLeastUnits && spent >= budget) || spent >= kLongestSeconds)
                 return;
         }
         if (!more)

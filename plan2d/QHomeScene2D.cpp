@@ -133,8 +133,26 @@ void QHomeScene2D::onDocumentClearing(HomeDocument* document)
             leaving.emplace_back(*place, planItem);
     }
     std::sort(leaving.begin(), leaving.end());
+    // An item a unit of the document's teardown, before any entity ends; one whose entity has
+    // ended meanwhile went with it.
     for (const auto& [order, item] : leaving)
-        delete item;
+        m_leaving.push_back({item, item->entity()});
+    std::weak_ptr<bool> alive = m_alive;
+    document->takeDownFirst([this, alive] { return !alive.expired() && takeDownNextItem(); });
+}
+
+bool QHomeScene2D::takeDownNextItem()
+{
+    while (m_nextLeaving < m_leaving.size()) {
+        const Leaving& next = m_leaving[m_nextLeaving++];
+        if (next.entity) {
+            delete next.item;
+            return true;
+        }
+    }
+    m_leaving.clear();
+    m_nextLeaving = 0;
+    return false;
 }
 
 void QHomeScene2D::dragMoveEvent(QGraphicsSceneDragDropEvent* event)

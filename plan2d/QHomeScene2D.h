@@ -7,14 +7,18 @@
 #include <QGraphicsScene>
 
 #include <deque>
+#include <memory>
+#include <vector>
 
 class HomeDocument;
 class HomeEntityBase;
+class QBaseHomeGraphicsItem;
 
 // The plan scene: the metre grid on the plan's background, and one plan item for every
 // entity added to the document, made through the item registry. The items then follow
 // their entities by themselves; the scene keeps no list of them. When the document clears,
-// the scene takes the items of its entities down at once, before any entity ends.
+// the scene takes the items of its entities down as the first units of the document's
+// teardown, before any entity ends.
 //
 // The items of the entities a load adds are made after it, in the order the entities came, a
 // slice at a time across application ticks (TickSlices), so that the event loop runs between
@@ -48,9 +52,20 @@ private:
     void makeItem(HomeEntityBase* entity);
     // Makes the item of the next entity that waits.
     bool doUnit() override;
+    // Takes down the next item of a cleared document; false when none is left.
+    bool takeDownNextItem();
 
     bool m_loading = false;
     std::deque<WeakRef<HomeEntityBase>> m_waiting;
+    // The items of a cleared document still to go, in the document's order.
+    struct Leaving {
+        QBaseHomeGraphicsItem* item;
+        WeakRef<HomeEntityBase> entity;
+    };
+    std::vector<Leaving> m_leaving;
+    std::size_t m_nextLeaving = 0;
+    // Expires with the scene, for the teardown steps it handed over.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     // The document outlives the scene; the scene's connections go with it.
     SignalSaferGroup m_connections;

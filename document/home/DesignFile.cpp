@@ -19,6 +19,7 @@
 #include "document/storage/EmbedFile.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
+#include "foundation/Digest.h"
 #include "foundation/Log.h"
 
 #include <cstring>
@@ -136,6 +137,14 @@ std::size_t DesignFile::entityUnits(std::string_view className)
 DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
 {
     check(path);
+    // The open trusts an embedded file's name only when it is the digest of its bytes: worked
+    // out here, on the thread that reads the file, rather than where the design is made.
+    if (!isReadable())
+        return;
+    std::vector<const QByteArray*> embedded;
+    for (const ZipEntry& entry : m_archive.entries())
+        embedded.push_back(&entry.data);
+    m_digests = md5Each(embedded);
 }
 
 DesignFile::DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name)

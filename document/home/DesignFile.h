@@ -84,6 +84,9 @@ public:
     // the bytes of its text.
     const PartWeight* partWeight(std::size_t i) const { return i < m_weights.size() ? &m_weights[i] : nullptr; }
     std::size_t partBytes(std::size_t i) const { return m_xml.partSize(i); }
+    // The MD5 digest of the bytes of the archive's entry i, worked out as a file at a path is
+    // read and found readable (on the thread that reads it); empty otherwise.
+    QByteArray entryDigest(std::size_t i) const { return i < m_digests.size() ? m_digests[i] : QByteArray(); }
     // The units the check counted, of the entities' kinds and of what they hold (shared work
     // once), as far as it went.
     std::size_t countedKindUnits() const { return m_kindUnits; }
@@ -99,6 +102,7 @@ private:
     XmlPartedDocument m_xml;
     Refusal m_refusal = Refusal::Unreadable;
     std::vector<PartWeight> m_weights;
+    std::vector<QByteArray> m_digests;
     std::size_t m_kindUnits = 0;
     std::size_t m_heldUnits = 0;
     std::size_t m_outlineUnits = 0;

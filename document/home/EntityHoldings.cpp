@@ -55,6 +55,11 @@ const char* const kAttachmentList[] = {"attachments", nullptr};
 // load 20-37 (about a millisecond a window and 0.6 ms a door on a quiet one). Their kinds weigh
 // them; a wall holds at most this many of each, a few seconds together.
 constexpr std::size_t kMostOpeningsPerWall = 2000;
+// A moulding reads its profile, and the 3D view sweeps it along the moulding, each in one step
+// of the GUI thread: a profile of 999,990 points held it 7 s reading and 2 s sweeping at load
+// 20-30. A profile holds at most this many points: 131,072 points of loops took it 0.9 s to
+// read, their sweep less, at load 20.
+constexpr std::size_t kMostProfilePoints = 131072;
 
 // What each item adds to the peak memory and to the time of the GUI thread of opening the
 // design and showing it in 3D, measured over entities of 20,000 to 100,000 items against
@@ -68,7 +73,7 @@ constexpr std::size_t kMostOpeningsPerWall = 2000;
 const EntityHoldings::Items kItems[] = {
     {HomeArea::staticClassName(), kPointList, HomeAreaPoint::staticClassName(), 1, 5, kMostTriangulatedCorners},
     {HomePowerLine::staticClassName(), kPointList, HomeLinePoint::staticClassName(), 2, 3, 0},
-    {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, 0},
+    {HomeDecorateLine::staticClassName(), kProfileList, BezierCurvePoint2d::staticClassName(), 1, 8, kMostProfilePoints},
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
     {HomeWall::staticClassName(), kAttachmentList, HomeWindow::staticClassName(), 0, 1, kMostOpeningsPerWall},
     {HomeWall::staticClassName(), kAttachmentList, HomeDoor::staticClassName(), 0, 1, kMostOpeningsPerWall},

@@ -1,6 +1,8 @@
 #include "document/home/HomeDocument.h"
 
 #include "document/storage/EmbedFile.h"
+#include "document/home/DesignLoad.h"
+#include "document/home/DesignTeardown.h"
 #include "document/home/DesignWeight.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/environment/HomeEnv.h"
@@ -9,6 +11,7 @@
 
 #include "foundation/ChangeGate.h"
 #include "foundation/CommandManager.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/WeakRef.h"
 
@@ -121,38 +124,46 @@ void HomeDocument::onEntityDestroyed(DestroySender* sender)
 
 void HomeDocument::clear()
 {
-    clearing.emit(this);
-    m_weight->clear();
-    // The list is handed over first: erasing each entity from the list as it ends would make
-    // clearing a large design quadratic. Listeners meanwhile see a list without the entities
-    // still to go. Destroying one entity may end another of the list, so each is checked
-    // before its turn.
-    std::vector<HomeEntityBase*> listed;
-    listed.swap(m_entities);
-    const std::vector<WeakRef<HomeEntityBase>> entities(listed.begin(), listed.end());
-    // Commands holding deleted entities end them first, then the others end in list order.
-    if (ICommandManager* commands = ICommandManager::service())
-        commands->clear();
-    for (const WeakRef<HomeEntityBase>& entity : entities) {
-        if (entity)
-            entity->destroy();
-    }
+    startClear({});
+    m_teardown->finish();
+}
 
-    if (m_env) {
-        HomeEnv* env = m_env;
-        m_env = nullptr;
-        env->destroy();
-    }
+void HomeDocument::startClear(std::function<void()> done)
+{
+    if (done)
+        m_cleared.push_back(std::move(done));
+    if (m_teardown && m_teardown->isUnderWay())
+        return;
+    if (m_load)
+        m_load->abandon();
+    retireJob(std::move(m_teardown));
+    m_teardown = std::make_unique<DesignTeardown>(*this, [this] {
+        std::vector<std::function<void()>> cleared;
+        cleared.swap(m_cleared);
+        for (const std::function<void()>& told : cleared)
+            told();
+    });
+    m_teardown->begin();
+    m_teardown->start();
+}
 
-    std::vector<HomeDesignLayer*> layers;
-    layers.swap(m_layers);
-    for (HomeDesignLayer* layer : layers)
-        layer->destroy();
+void HomeDocument::takeDownFirst(std::function<bool()> step)
+{
+    if (m_teardown && m_teardown->isUnderWay())
+        m_teardown->addFirst(std::move(step));
+}
 
-    HomeEntityBase::reportLiveCount();
-    EmbedFileManager::instance().clear();
-    // What ending them announced is of no design.
-    m_weight->clear();
+bool HomeDocument::isBusy() const
+{
+    return (m_load && m_load->isUnderWay()) || (m_teardown && m_teardown->isUnderWay());
+}
+
+void HomeDocument::retireJob(std::unique_ptr<TickSlices::Job> job)
+{
+    if (!job)
+        return;
+    std::shared_ptr<TickSlices::Job> retired(std::move(job));
+    DeferredCallQueue::post([retired] {});
 }
 
 void HomeDocument::createDefaults()

@@ -6,15 +6,19 @@
 #include "foundation/EntityBase.h"
 #include "foundation/Signal.h"
 #include "foundation/SmallBlocks.h"
+#include "foundation/TickSlices.h"
 #include "foundation/geometry/Box2d.h"
 
 #include <QString>
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
 class DesignFile;
+class DesignLoad;
+class DesignTeardown;
 class DesignWeight;
 class HomeDesignLayer;
 class HomeEntityBase;
@@ -38,7 +42,7 @@ public:
     // environment when the defaults are created.
     Signal<void(HomeDocument*, HomeEntityBase*)> entityAdded;
     // Announced by clear() before anything ends: a view of the whole document may take
-    // itself down at once rather than follow each entity out.
+    // itself down ahead of the entities (takeDownFirst) rather than follow each entity out.
     Signal<void(HomeDocument*)> clearing;
     // Announced by a load with true before it adds the design's entities and with false once
     // they are all in: a view may make its part of them afterwards, a slice at a time.
@@ -60,8 +64,17 @@ public:
     // Whether the entity is one of the list's (a part of an entity never is).
     bool holds(const HomeEntityBase* entity) const { return m_entitySet.count(entity) != 0; }
     // Empties the document: the command history, every entity, the environment, the layers
-    // and the embedded files. The defaults are not recreated.
+    // and the embedded files. The defaults are not recreated. A load under way is given up.
     void clear();
+    // The same a slice at a time (DesignTeardown), so that no step of the GUI thread ends a
+    // whole large design; `done` is told once the document is empty. A clear under way goes on
+    // with the new `done` added.
+    void startClear(std::function<void()> done);
+    // Run by the clearing, in the order handed over, before any entity ends: a unit of a view's
+    // teardown per call, until the step returns false. Only while `clearing` is announced.
+    void takeDownFirst(std::function<bool()> step);
+    // A load or a clear is under way: the design is not whole, and nothing may edit or save it.
+    bool isBusy() const;
     // Gives an empty document its environment and its six top-level layers, and restarts
     // child layer ids at 101.
     void createDefaults();
@@ -105,10 +118,15 @@ public:
     // Reads a ".homx" file into this document, which holds only its defaults (New ran just
     // before). A file that is no readable design is refused before anything changes;
     // elements that do not belong where they stand are skipped with a log line. Returns
-    // whether the design was read.
+    // whether the design was read. A load that fails half-way leaves the document emptied
+    // back to its defaults.
     bool load(const QString& path);
     // The same with a file already read (and found readable or not).
     bool load(DesignFile& file);
+    // The same with a file found readable, a slice at a time (DesignLoad); `done` is told
+    // whether the design was read once it is whole, or once a failed load has emptied the
+    // document back to its defaults. False, with nothing done, while the document is busy.
+    bool startLoad(std::unique_ptr<DesignFile> file, std::function<void(bool)> done);
     // The root element with the two version fields and the "entities" element. Numbers
     // every entity of the list first (saved or not, so saved numbers may have gaps); an
     // entity that is not written takes -1 again, so a reference to it is written as -1.
@@ -121,12 +139,22 @@ public:
     QString appVersion() const { return m_appVersion; }
 
 private:
+    friend class DesignLoad;
+    friend class DesignTeardown;
+
     void onEntityDestroyed(DestroySender* sender);
     void onEntityLayerChanged(HomeEntityBase* entity);
     template <class Out> void collectInto(Out& out, int typeId) const;
     // Nothing changes when the element is missing.
     void loadLayers(rapidxml::xml_node<>* layers);
     void loadEnv(rapidxml::xml_node<>* envs);
+    // The drawings the design embeds, into the symbol library.
+    void loadEmbedSymbols(rapidxml::xml_node<>* embedSymbols);
+    // Announces the adding of that many entities a load made (loading).
+    void beginAdding(std::size_t count);
+    // Ends a job of the document's at the next tick at the soonest: it may be the one whose
+    // unit is running.
+    static void retireJob(std::unique_ptr<TickSlices::Job> job);
 
     QString m_docVersion;
     QString m_appVersion;
@@ -141,6 +169,10 @@ private:
     HomeEnv* m_env = nullptr;
     DesignSaveTime m_saveTime;
     std::unique_ptr<DesignWeight> m_weight;
+    std::unique_ptr<DesignLoad> m_load;
+    std::unique_ptr<DesignTeardown> m_teardown;
+    // What the clear under way tells as it ends.
+    std::vector<std::function<void()>> m_cleared;
 };
 
 // Emitted once, when the document is created; views connect to its entityAdded here.

@@ -4,6 +4,7 @@
 #include "document/home/HomeDocument.h"
 
 #include "document/home/DesignFile.h"
+#include "document/home/DesignLoad.h"
 #include "document/home/DesignPlaces.h"
 #include "document/home/DesignWeight.h"
 #include "document/storage/EmbedFile.h"
@@ -154,6 +155,10 @@ bool HomeDocument::save(const QString& path, DesignLimit* refused)
     if (refused)
         *refused = DesignLimit::None;
     const QByteArray localPath = path.toLocal8Bit();
+    if (isBusy()) {
+        writeLog("design file: %s not written: the design is being opened or emptied", localPath.constData());
+        return false;
+    }
     rapidxml::xml_document<> document;
     writeMainXml(document, true);
 
@@ -202,69 +207,41 @@ bool HomeDocument::load(const QString& path)
 
 bool HomeDocument::load(DesignFile& file)
 {
-    rapidxml::xml_node<>* root = file.root();
-    if (!root)
+    if (!file.root() || isBusy())
         return false;
-    // A design may skip the same kind of element a million times: the log gets a few of each
-    // kind and their counts.
-    LogSummary skipped("design load");
-    ZipArchive& archive = file.archive();
-    // However the load ends, the weight follows the design's changes again.
-    m_weight->beginLoad();
-    struct EndLoad {
-        DesignWeight& weight;
-        ~EndLoad() { weight.endLoad(); }
-    } endLoad{*m_weight};
+    bool read = false;
+    retireJob(std::move(m_load));
+    m_load = std::make_unique<DesignLoad>(*this, file, [&read](bool done) { read = done; });
+    m_load->finish();
+    return read;
+}
 
-    // Before any entity: materials and models that name an embedded file find it as they load.
-    EmbedFileManager::instance().loadFromZip(archive);
+bool HomeDocument::startLoad(std::unique_ptr<DesignFile> file, std::function<void(bool)> done)
+{
+    if (!file || !file->root() || isBusy())
+        return false;
+    retireJob(std::move(m_load));
+    m_load = std::make_unique<DesignLoad>(*this, std::move(file), std::move(done));
+    m_load->start();
+    return true;
+}
 
-    // Before the entities too: objects drawn with an embedded symbol find it.
-    rapidxml::xml_node<>* embedSymbols = root->first_node("embedSymbols");
+void HomeDocument::loadEmbedSymbols(rapidxml::xml_node<>* embedSymbols)
+{
     if (embedSymbols)
         keepOnlyElementsNamed(embedSymbols, SymbolDefine::staticClassName());
     if (ISymbolManager* library = symbolLibrary())
         library->loadEmbedSymbols(embedSymbols);
+}
 
-    // Each entity enters its save id as soon as it is read, while it is still in the cache.
-    std::vector<HomeEntityBase*> loaded;
-    std::vector<std::size_t> parts;
-    SaveIdMap saveIds;
-    XmlPartedDocument& entities = file.entities();
-    for (std::size_t i = 0; i < entities.partCount(); ++i) {
-        rapidxml::xml_node<>* element = entities.part(i);
-        if (HomeEntityBase* entity = element ? createEntityAt(DesignPlace::Entities, element) : nullptr) {
-            loaded.push_back(entity);
-            parts.push_back(i);
-            entity->registerSaveId(saveIds);
-        }
-    }
-    for (HomeEntityBase* entity : loaded)
-        entity->resolveReferences(saveIds);
-
-    loadLayers(root->first_node("layers"));
-
-    // Only now do plan items and 3D objects appear, for entities whose references are set.
+void HomeDocument::beginAdding(std::size_t count)
+{
     // The lists grow once for the whole design instead of rehashing as they fill.
-    m_entities.reserve(m_entities.size() + loaded.size());
-    m_entitySet.reserve(m_entitySet.size() + loaded.size());
+    m_entities.reserve(m_entities.size() + count);
+    m_entitySet.reserve(m_entitySet.size() + count);
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
-        pickSet->reserve(loaded.size());
+        pickSet->reserve(count);
     loading.emit(this, true);
-    try {
-        // Each weighs what the reader found it to weigh, rather than being weighed again.
-        for (std::size_t i = 0; i < loaded.size(); ++i) {
-            m_weight->addWeighed(loaded[i], file, parts[i]);
-            addEntity(loaded[i]);
-        }
-        loadEnv(root->first_node("envs"));
-    } catch (...) {
-        loading.emit(this, false);
-        throw;
-    }
-    loading.emit(this, false);
-    m_weight->settle();
-    return true;
 }
 
 void HomeDocument::loadLayers(rapidxml::xml_node<>* layers)

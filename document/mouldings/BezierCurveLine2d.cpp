@@ -42,11 +42,12 @@ float turnFrom(const Vector2& direction, const Vector2& v)
 
 BezierCurveLine2d::~BezierCurveLine2d()
 {
-    m_pointConnections.clear();
     const std::vector<BezierCurvePoint2d*> held = std::move(m_points);
     m_points.clear();
-    for (BezierCurvePoint2d* point : held)
+    for (BezierCurvePoint2d* point : held) {
+        release(point);
         point->destroy();
+    }
 }
 
 rapidxml::xml_node<>* BezierCurveLine2d::saveXml(rapidxml::xml_document<>& document)
@@ -93,7 +94,8 @@ void BezierCurveLine2d::loadXml(rapidxml::xml_node<>* element)
 
 void BezierCurveLine2d::setPoints(const std::vector<BezierCurvePoint2d*>& points)
 {
-    m_pointConnections.clear();
+    for (BezierCurvePoint2d* point : m_points)
+        release(point);
     m_points.clear();
     for (BezierCurvePoint2d* point : points)
         appendPoint(point);
@@ -104,8 +106,14 @@ void BezierCurveLine2d::setPoints(const std::vector<BezierCurvePoint2d*>& points
 void BezierCurveLine2d::appendPoint(BezierCurvePoint2d* point)
 {
     m_points.push_back(point);
-    m_pointConnections.connect(point->fieldChanged, this, &BezierCurveLine2d::onPointFieldChanged, point);
-    m_pointConnections.connect(point->destroyed, this, &BezierCurveLine2d::onPointDestroyed, point);
+    point->fieldChanged.connect(this, &BezierCurveLine2d::onPointFieldChanged);
+    point->destroyed.connect(this, &BezierCurveLine2d::onPointDestroyed);
+}
+
+void BezierCurveLine2d::release(BezierCurvePoint2d* point)
+{
+    point->fieldChanged.disconnect(this, &BezierCurveLine2d::onPointFieldChanged);
+    point->destroyed.disconnect(this, &BezierCurveLine2d::onPointDestroyed);
 }
 
 void BezierCurveLine2d::onPointDestroyed(DestroySender* point)

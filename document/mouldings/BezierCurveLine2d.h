@@ -4,7 +4,6 @@
 
 #include "foundation/EntityBase.h"
 #include "foundation/Signal.h"
-#include "foundation/SignalSaferGroup.h"
 #include "foundation/geometry/Vector2.h"
 
 #include <vector>
@@ -63,10 +62,13 @@ class BezierCurveLine2d : public EntityBase {
     Signal<void()> changed;
 
 private:
+    // Holds the point and hears of it. A profile may hold a hundred thousand points: each is
+    // two plain connections, made as it comes, rather than guards of a group.
     void appendPoint(BezierCurvePoint2d* point);
+    // Stops hearing of the point, which is no longer held.
+    void release(BezierCurvePoint2d* point);
     void onPointFieldChanged(Field*, EntityBase*) { changed.emit(); }
     void onPointDestroyed(DestroySender* point);
 
     std::vector<BezierCurvePoint2d*> m_points;
-    SignalSaferGroup m_pointConnections;
 };

@@ -114,31 +114,42 @@ void EmbedFileManager::saveToZip(ZipArchive& archive) const
 
 void EmbedFileManager::loadFromZip(const ZipArchive& archive)
 {
-    std::vector<IEmbedFileMirror::File> read;
-    for (const ZipEntry& entry : archive.entries()) {
-        if (!entry.name.startsWith(kPrefix))
-            continue;
-        if (!isValidEmbedEntryName(entry.name)) {
-            writeLog("embedded file skipped, unexpected entry name: %s",
-                     entry.name.toUtf8().constData());
-            continue;
-        }
-        // The name is trusted only when it is the digest of the bytes: otherwise a later
-        // import of the file it names would be given these bytes instead.
-        const QString name = entry.name.mid(kPrefix.size());
-        if (embedFileName(entry.data, name.mid(kDigestLength + 1)) != name) {
-            writeLog("embedded file skipped, its bytes do not have the digest its name says: %s",
-                     entry.name.toUtf8().constData());
-            continue;
-        }
-        // A second entry of one name carries nothing new: its name is its content's digest.
-        if (!findFile(name)) {
-            append(name, entry.data);
-            read.push_back({name, entry.data});
-        }
+    for (const ZipEntry& entry : archive.entries())
+        loadEntry(entry);
+    mirrorLoaded();
+}
+
+void EmbedFileManager::loadEntry(const ZipEntry& entry, const QByteArray& digest)
+{
+    if (!entry.name.startsWith(kPrefix))
+        return;
+    if (!isValidEmbedEntryName(entry.name)) {
+        writeLog("embedded file skipped, unexpected entry name: %s",
+                 entry.name.toUtf8().constData());
+        return;
     }
-    if (IEmbedFileMirror* mirror = embedFileMirror(); mirror && !read.empty())
-        mirror->appendFiles(read);
+    // The name is trusted only when it is the digest of the bytes: otherwise a later
+    // import of the file it names would be given these bytes instead.
+    const QString name = entry.name.mid(kPrefix.size());
+    const QString extension = name.mid(kDigestLength + 1);
+    if ((digest.isEmpty() ? embedFileName(entry.data, extension) : embedFileNameOfDigest(digest, extension)) != name) {
+        writeLog("embedded file skipped, its bytes do not have the digest its name says: %s",
+                 entry.name.toUtf8().constData());
+        return;
+    }
+    // A second entry of one name carries nothing new: its name is its content's digest.
+    if (!findFile(name)) {
+        append(name, entry.data);
+        m_unmirrored.push_back({name, entry.data});
+    }
+}
+
+void EmbedFileManager::mirrorLoaded()
+{
+    std::vector<IEmbedFileMirror::File> loaded;
+    loaded.swap(m_unmirrored);
+    if (IEmbedFileMirror* mirror = embedFileMirror(); mirror && !loaded.empty())
+        mirror->appendFiles(loaded);
 }
 
 void EmbedFileManager::clear()
@@ -149,6 +160,7 @@ void EmbedFileManager::clear()
         delete file;
     m_files.clear();
     m_byName.clear();
+    m_unmirrored.clear();
 }
 
 void EmbedFileManager::append(const QString& name, const QByteArray& data)

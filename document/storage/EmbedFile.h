@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/storage/EmbedFileMirror.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -7,6 +9,8 @@
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+struct ZipEntry;
 
 class EmbedFileRef;
 class ZipArchive;
@@ -86,6 +90,14 @@ public:
     // Entries whose names are not of the form this manager gives, or not the digest of their
     // bytes, are skipped with a log line.
     void loadFromZip(const ZipArchive& archive);
+    // The same for one entry of the archive, mirrored with the others read since by
+    // mirrorLoaded; `digest`, when not empty, is the MD5 digest of its bytes, worked out
+    // already (a design is read on a worker thread, which works out the digests of a quarter
+    // of a gigabyte of files as well).
+    void loadEntry(const ZipEntry& entry, const QByteArray& digest = {});
+    // Mirrors the files loadEntry registered, in one step: the engine indexes its copy again
+    // at each step.
+    void mirrorLoaded();
     // Forgets every file; references still held are detached first.
     void clear();
 
@@ -99,6 +111,8 @@ private:
     // The same files by name: every material and model of a design finds its file as it is
     // read.
     QHash<QString, EmbedFile*> m_byName;
+    // Registered by loadEntry, not yet mirrored.
+    std::vector<IEmbedFileMirror::File> m_unmirrored;
 };
 
 // The name under which bytes with this extension are embedded.

@@ -22,14 +22,20 @@ void FramePacer::tick(bool active, bool frameWanted, bool workWaiting)
         // ticks still render every tick) and drop the rest.
         m_accumulated = std::min(m_accumulated, static_cast<float>(2 * Step));
         const bool workFirst = workWaiting && m_lastFrameEnd != 0 &&
-                               double(now - m_lastFrameEnd) < kWorkPerFrame * double(m_lastFrameCost);
+                               double(workNow() - m_workAtFrameEnd) < kWorkPerFrame * double(m_lastFrameCost);
         if (frameWanted && !workFirst && static_cast<double>(m_accumulated) > Step) {
             m_accumulated = static_cast<float>(static_cast<double>(m_accumulated) - Step);
             m_callbacks.renderFrame(static_cast<float>(Step));
             const uint64_t end = m_callbacks.now();
             m_lastFrameCost = end - now;
             m_lastFrameEnd = end;
+            m_workAtFrameEnd = workNow();
         }
     }
     m_last = now;
+}
+
+uint64_t FramePacer::workNow() const
+{
+    return m_callbacks.work ? m_callbacks.work() : m_callbacks.now();
 }

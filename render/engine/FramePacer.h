@@ -8,9 +8,11 @@
 // step off. A tick never waits: it runs on the GUI thread, between ticks the application
 // tick's timer gives the time back to the event loop. While work is sliced across the ticks
 // (a large design's objects being made), a frame is dearer the more is done and shows only
-// progress: it waits until the time since the last frame is kWorkPerFrame times what that
-// frame took, so that the frames take at most a fifth of the time the work needs. The clock
-// and the frame itself are handed in, so the pacing can be run on a fake clock.
+// progress: it waits until the GUI thread has worked kWorkPerFrame times what that frame took
+// since it ended, so that the frames take at most a fifth of the thread's time, and of the
+// time the work needs: the thread's processor time, as on a loaded machine the time between
+// ticks is others' as well. The clocks and the frame itself are handed in, so the pacing can be
+// run on fake clocks.
 class FramePacer {
 public:
     static constexpr double Step = 0.033;
@@ -22,6 +24,8 @@ public:
         std::function<uint64_t()> now;
         // Renders one frame; handed the fixed step.
         std::function<void(float step)> renderFrame;
+        // Microseconds of the GUI thread's processor time; empty: `now`.
+        std::function<uint64_t()> work = {};
     };
 
     explicit FramePacer(Callbacks callbacks);
@@ -38,7 +42,10 @@ private:
     Callbacks m_callbacks;
     uint64_t m_last = 0;
     float m_accumulated = 0.0f;
-    // When the last frame ended and what it took, in microseconds.
+    uint64_t workNow() const;
+
+    // When the last frame ended and what it took, in microseconds, and the work clock then.
     uint64_t m_lastFrameEnd = 0;
     uint64_t m_lastFrameCost = 0;
+    uint64_t m_workAtFrameEnd = 0;
 };

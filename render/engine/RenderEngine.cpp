@@ -32,12 +32,21 @@
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
+#include <ctime>
 
 Signal<void(float)> RenderEngine::frameSignal;
 
 namespace {
 RenderEngine* s_instance = nullptr;
+
+// The processor time of the calling thread, the GUI thread's for the pacer.
+uint64_t guiThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
+} // namespace
 
 RenderEngine* RenderEngine::instance()
 {
@@ -93,7 +102,8 @@ void startPlugins(Ogre::Root& root, const std::string& listFile)
 
 RenderEngine::RenderEngine()
     : m_capabilityCheck(missingEngineCapability)
-    , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); }, [this](float step) { renderFrame(step); }})
+    , m_pacer({[this] { return m_root->getTimer()->getMicroseconds(); }, [this](float step) { renderFrame(step); },
+               guiThreadMicroseconds})
 {
     ViewGlobals::requestFrame = &RenderEngine::requestFrame;
     const std::string plugins = appFilePathLocal8("/engine/ogreplugins.cfg");

@@ -24,7 +24,11 @@ HomeScene3d::HomeScene3d(Signal<void(bool, bool)>* viewModeChanged) : TickSlices
                           LatePriority);
 }
 
-HomeScene3d::~HomeScene3d() = default;
+HomeScene3d::~HomeScene3d()
+{
+    while (endNextObject()) {
+    }
+}
 
 void HomeScene3d::onDocumentChanged(HomeDocument* document)
 {
@@ -106,27 +110,44 @@ bool HomeScene3d::doUnit()
 
 void HomeScene3d::onDocumentClearing(HomeDocument* document)
 {
-    std::vector<ObjectBase3d*> ending;
+    std::vector<WeakRef<ObjectBase3d>> ending;
     std::vector<ObjectBase3d*> kept;
     for (ObjectBase3d* object : m_objects) {
         auto owner = m_nodeOwners.find(object->sceneNode());
         const bool ends = owner != m_nodeOwners.end() && owner->second.document == document;
-        (ends ? ending : kept).push_back(object);
-        if (ends)
+        if (ends) {
+            ending.emplace_back(object);
             m_nodeOwners.erase(owner);
+        } else {
+            kept.push_back(object);
+        }
     }
     // Out of the list first, so that each leaves without a search through it; the latest
     // first, as an object hung below another's node is made after it. Their meshes leave the
-    // engine together afterwards, in the order the engine finds them fastest.
+    // engine together once the last has ended, in the order the engine finds them fastest.
     m_objects.swap(kept);
-    {
-        ObjectMeshRemovals meshes;
-        for (auto object = ending.rbegin(); object != ending.rend(); ++object)
-            (*object)->destroy();
-    }
     m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
                                    [document](const Waiting& w) { return w.document == document || !w.entity; }),
                     m_waiting.end());
+    m_ending.insert(m_ending.end(), ending.begin(), ending.end());
+    if (!m_meshRemovals)
+        m_meshRemovals = std::make_unique<ObjectMeshRemovals>();
+    std::weak_ptr<bool> alive = m_alive;
+    document->takeDownFirst([this, alive] { return !alive.expired() && endNextObject(); });
+}
+
+bool HomeScene3d::endNextObject()
+{
+    while (!m_ending.empty()) {
+        const WeakRef<ObjectBase3d> object = std::move(m_ending.back());
+        m_ending.pop_back();
+        if (object) {
+            object->destroy();
+            return true;
+        }
+    }
+    m_meshRemovals.reset();
+    return false;
 }
 
 void HomeScene3d::onObjectDestroyed(DestroySender* object)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@ class DestroySender;
 class HomeDocument;
 class HomeEntityBase;
 class ObjectBase3d;
+class ObjectMeshRemovals;
 
 namespace Ogre {
 class SceneNode;
@@ -47,9 +49,9 @@ public:
     void onDocumentChanged(HomeDocument* document);
     void onEntityAdded(HomeDocument* document, HomeEntityBase* entity);
     void onDocumentLoading(HomeDocument* document, bool loading);
-    // Ends the objects of the document's entities at once, before the entities end: followed
-    // one by one, each wall's joints and openings would have it and its rooms rebuilt and
-    // laid out anew as they went.
+    // Hands the document's teardown the ending of the objects of its entities, an object a
+    // unit, before the entities end: followed one by one, each wall's joints and openings
+    // would have it and its rooms rebuilt and laid out anew as they went.
     void onDocumentClearing(HomeDocument* document);
     void onViewModeChanged(bool show3d, bool show2d);
     // The engine has its window: starts building what waits, a first slice now, even when the
@@ -76,6 +78,8 @@ private:
     // Makes and builds the object of the next entity that waits.
     bool doUnit() override;
     void make(HomeDocument* document, HomeEntityBase* entity);
+    // Ends the latest object of a cleared document still standing; false when none is left.
+    bool endNextObject();
 
     bool m_show3d = false;
     // The engine announced its render window (it does so once, when its own flag is set).
@@ -102,5 +106,11 @@ private:
                        SmallBlockAllocator<std::pair<const Ogre::SceneNode* const, NodeOwner>>>
         m_nodeOwners;
     std::uint64_t m_created = 0;
+    // The objects of a cleared document still to end, the latest last, and the removal of
+    // their meshes, held until the last has ended.
+    std::vector<WeakRef<ObjectBase3d>> m_ending;
+    std::unique_ptr<ObjectMeshRemovals> m_meshRemovals;
+    // Expires with the service, for the teardown steps it handed over.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     SignalSaferGroup m_connections;
 };

@@ -9,6 +9,7 @@
 #include "widgets/IEditorApp.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ TEST(OnLoginSucceeded, CreatesServicesShowsTheMainWindowAndClosesTheLogin)
     // Closing the main window stops the tick for the rest of the run.
     EXPECT_TRUE(application.tickTimer()->isActive());
     window->close();
+    // The design is taken down behind the hidden window, a slice a tick, before the tick stops.
+    QDeadlineTimer deadline(60000);
+    while (window->isBusy() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(application.tickTimer()->isActive());
     application.startTickTimer();
     delete window;

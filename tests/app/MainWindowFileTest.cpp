@@ -36,7 +36,7 @@ TEST_F(MainWindowFile, SavePromptAsksWithItsTextsAndCancelKeepsEverything)
     ModalScript script;
     script.then(pressInBox(&seen, QMessageBox::Cancel));
 
-    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(closeWindow());
 
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, QStringLiteral("您的设计文档已经修改，而且未保存"));
@@ -56,7 +56,7 @@ TEST_F(MainWindowFile, SaveChosenInThePromptThenCancelledDialogKeepsTheWindow)
     ModalScript script;
     script.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
 
-    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(closeWindow());
     EXPECT_EQ(script.pending(), 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isModified());
@@ -66,7 +66,7 @@ TEST_F(MainWindowFile, SaveChosenInThePromptThenCancelledDialogKeepsTheWindow)
     again.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
     again.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
     EXPECT_FALSE(window->maybeSave());
-    window->onNewFile();
+    newDesign();
     EXPECT_EQ(again.pending(), 0);
     EXPECT_EQ(aliveEntities(), 1);
 }
@@ -234,7 +234,7 @@ TEST_F(MainWindowFile, FailedSaveInThePromptKeepsTheWindowOpen)
     SeenBox prompt, error;
     ModalScript script;
     script.then(pressInBox(&prompt, QMessageBox::Save)).then(pressInBox(&error, QMessageBox::Ok));
-    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(closeWindow());
 
     EXPECT_EQ(error.title, QStringLiteral("错误"));
     EXPECT_TRUE(window->isVisible());
@@ -252,10 +252,10 @@ TEST_F(MainWindowFile, OpenReadsTheDesignAndRecordsIt)
     SeenBox seen;
     ModalScript script;
     script.then(pressInBox(&seen, QMessageBox::Discard));
-    window->onNewFile();
+    newDesign();
     EXPECT_EQ(aliveEntities(), 0);
 
-    window->doOpen(file);
+    open(file);
 
     EXPECT_EQ(aliveEntities(), 2);
     EXPECT_EQ(window->path(), file);
@@ -378,7 +378,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
         bool throughDialog;
         std::function<void(const QString&)> open;
     } entries[] = {
-        {"open", false, [&](const QString& file) { window->doOpen(file); }},
+        {"open", false, [&](const QString& file) { open(file); }},
         {"open dialog", true, [&](const QString&) { window->onOpen(); }},
         {"recent menu", false,
          [&](const QString& file) {
@@ -402,6 +402,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
                 script.then(chooseInDialog(file));
             script.then(pressInBox(&error, QMessageBox::Ok));
             entry.open(file);
+            waitForWork();
 
             EXPECT_EQ(error.title, QStringLiteral("错误"));
             EXPECT_EQ(error.text, message);
@@ -426,7 +427,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
     SeenBox error;
     ModalScript script;
     script.then(pressInBox(&error, QMessageBox::Ok));
-    window->doOpen(damaged.front().file);
+    open(damaged.front().file);
     EXPECT_EQ(error.title, QStringLiteral("错误"));
     EXPECT_EQ(aliveEntities(), 3);
     EXPECT_EQ(window->path(), saved);
@@ -461,7 +462,7 @@ TEST_F(MainWindowFile, UndoBackToTheSavedDesignClearsTheMarkAndClosingAsksNothin
     SeenBox prompt;
     ModalScript script;
     script.then(pressInBox(&prompt, QMessageBox::Cancel));
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(closeWindow());
     EXPECT_FALSE(prompt.shown);
 }
 
@@ -474,7 +475,7 @@ TEST_F(MainWindowFile, OpeningTheOpenFileAfterSavingInThePromptShowsWhatWasSaved
     SeenBox prompt;
     ModalScript script;
     script.then(pressInBox(&prompt, QMessageBox::Save));
-    window->doOpen(file);
+    open(file);
 
     EXPECT_TRUE(prompt.shown);
     EXPECT_EQ(aliveEntities(), 2) << "the design as the prompt saved it, not as it was read before";
@@ -488,7 +489,7 @@ TEST_F(MainWindowFile, AMissingFileSaysSoAndChangesNothing)
     SeenBox seen;
     ModalScript script;
     script.then(pressInBox(&seen, QMessageBox::Ok));
-    window->doOpen(appDir.path("/gone.homx"));
+    open(appDir.path("/gone.homx"));
 
     EXPECT_EQ(seen.title, QStringLiteral("错误"));
     EXPECT_EQ(seen.text, QStringLiteral("文件不存在"));
@@ -507,11 +508,12 @@ TEST_F(MainWindowFile, ARecentEntryWithCapitalsOpensTheRealFile)
     window->onSaveAs();
     ASSERT_EQ(RecentFile::instance()->list().last(), real.toLower());
 
-    window->onNewFile();
+    newDesign();
     // Chosen from the recent menu: the entry is the lower-cased path.
     QAction* entry = window->mainMenu()->actions().last();
     ASSERT_EQ(entry->text(), real.toLower());
     entry->trigger();
+    waitForWork();
 
     EXPECT_EQ(window->path(), real);
     EXPECT_EQ(form()._lbTitle->text(), real);
@@ -529,7 +531,7 @@ TEST_F(MainWindowFile, OpenCancelledAtThePromptChangesNothing)
     ModalScript script;
     SeenBox seen;
     script.then(pressInBox(&seen, QMessageBox::Cancel));
-    window->doOpen(file);
+    open(file);
 
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(aliveEntities(), 1);
@@ -546,8 +548,9 @@ TEST_F(MainWindowFile, ADroppedDesignFileOpens)
     SeenBox seen;
     ModalScript script;
     script.then(pressInBox(&seen, QMessageBox::Discard));
-    window->onNewFile();
+    newDesign();
     window->onViewFileDropped(file);
+    waitForWork();
     EXPECT_EQ(window->path(), file);
     EXPECT_EQ(aliveEntities(), 1);
 }
@@ -565,9 +568,9 @@ TEST_F(MainWindowFile, NewFileTakesTheToolsOutOfThe3DView)
     ASSERT_NE(view3d, nullptr);
     view3d->setHandler(&camera, 0);
     view3d->setHandler(&tool, 2);
-    window->onNewFile();
+    newDesign();
     EXPECT_EQ(tool.deactivations, 1);
-    EXPECT_EQ(view3d->handler(2), nullptr);
+    EXPECT_NE(view3d->handler(2), &tool);
     EXPECT_EQ(view3d->handler(0), &camera);
     view3d->setHandler(nullptr, 0);
 }

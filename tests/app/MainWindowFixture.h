@@ -37,6 +37,18 @@ inline void runEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Closes the window as its close button does and runs the event loop, tick and all, until its
+// design has been taken down behind it: whether it closed for good. A minute is a deadline only
+// a fault reaches.
+inline bool closeForGood(Domivo& window)
+{
+    window.close();
+    QDeadlineTimer deadline(60000);
+    while (window.isBusy() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !window.isBusy() && !window.isVisible() && !window.frame2D();
+}
+
 // What a message box showed when a script step met it.
 struct SeenBox {
     bool shown = false;
@@ -156,6 +168,30 @@ struct MainWindowFixture : ::testing::Test {
         window->onSaveAs();
         ASSERT_EQ(window->path(), file);
     }
+    // Runs the event loop, tick and all, until the window's work is done: a design read, emptied
+    // or made, or the window's close. A minute is a deadline only a fault reaches.
+    void waitForWork()
+    {
+        QDeadlineTimer deadline(60000);
+        while (window->isBusy() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_FALSE(window->isBusy());
+    }
+    // Opens the file as the file menu does, and waits until the design is whole or refused.
+    void open(const QString& file)
+    {
+        window->doOpen(file);
+        waitForWork();
+    }
+    // New, as the file menu does, and waits until the design is emptied.
+    void newDesign()
+    {
+        window->onNewFile();
+        waitForWork();
+    }
+    // Closes the window as its close button does: whether it closed for good, the design taken
+    // down behind it.
+    bool closeWindow() { return closeForGood(*window); }
     int aliveEntities() const
     {
         std::vector<HomeEntityBase*> alive;

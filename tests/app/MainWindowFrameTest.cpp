@@ -120,7 +120,7 @@ TEST_F(MainWindowFrame, GeometryComesFromTheStateFileElseTheDefault)
         restored.move(130, 95);
         restored.show();
         ModalScript none;
-        EXPECT_TRUE(restored.close());
+        EXPECT_TRUE(closeForGood(restored));
     }
     Domivo reopened;
     EXPECT_EQ(reopened.pos(), QPoint(130, 95)) << "closing wrote the geometry it had";
@@ -144,7 +144,7 @@ TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsMaximisedAndRestoresWhereItW
     ASSERT_EQ(window->geometry(), screen);
     {
         ModalScript none;
-        ASSERT_TRUE(window->close());
+        ASSERT_TRUE(closeForGood(*window));
     }
 
     Domivo next;
@@ -160,7 +160,7 @@ TEST_F(MainWindowFrame, ClosedWhileMaximisedItStartsMaximisedAndRestoresWhereItW
     next.show();
     {
         ModalScript none;
-        ASSERT_TRUE(next.close());
+        ASSERT_TRUE(closeForGood(next));
     }
     Domivo third;
     EXPECT_FALSE(third.isMaximised());

@@ -120,7 +120,7 @@ TEST_F(MainWindowMenu, UndoAndRedoWithNothingToTakeLeaveTheDesignUnmodified)
     SeenBox prompt;
     ModalScript script;
     script.then(pressInBox(&prompt, QMessageBox::Cancel));
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(closeWindow());
     EXPECT_FALSE(prompt.shown);
 }
 

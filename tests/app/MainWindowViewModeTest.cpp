@@ -215,7 +215,7 @@ TEST_F(ViewModeFixture, ClosingWritesTheGeometryThenEndsThingsInOrder)
     SeenBox seen;
     ModalScript script;
     script.then(pressInBox(&seen, QMessageBox::Discard));
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(closeWindow());
 
     EXPECT_EQ(order, std::vector<std::string>{"closing"});
     EXPECT_TRUE(entityEndedWithSceneStanding);
@@ -228,16 +228,26 @@ TEST_F(ViewModeFixture, ClosingWritesTheGeometryThenEndsThingsInOrder)
     EXPECT_TRUE(probe.restoreGeometry(readFileBytes(appDir.path("/appState/ui_geometry.dat"))));
 }
 
-TEST_F(ViewModeFixture, AfterCloseAPostedViewModeCallNeverRuns)
+// A view-mode call posted before the close runs, if at all, while the design is taken down
+// behind the hidden windows and the frames still stand; after the close nothing runs.
+TEST_F(ViewModeFixture, APostedViewModeCallRunsOnlyWhileTheFramesStand)
 {
     // Wired as the start-up wires it: closing stops the application tick.
     QDomivoApp* app = QDomivoApp::single();
     ASSERT_NE(app, nullptr);
     window->closing.connect([app] { app->stopTickTimer(); });
+    std::vector<bool> framesStood;
+    SignalSaferGroup seen;
+    seen.connectFunction(IViewService2D::service()->viewModeChanged,
+                         [&](bool, bool) { framesStood.push_back(window->frame3D() != nullptr); });
     form()._btn3d->click();
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(closeWindow());
+    const std::size_t calls = emitted.size();
     runEventsFor(100);
-    EXPECT_TRUE(emitted.empty());
+    EXPECT_EQ(emitted.size(), calls);
+    for (bool stood : framesStood)
+        EXPECT_TRUE(stood);
+    seen.clear();
     app->startTickTimer();
 }
 
@@ -257,7 +267,7 @@ TEST_F(ViewModeFixture, NewTakesThe3DToolOutOfItsSlot)
 {
     Tool3D tool3d;
     IView3DService::instance()->setHandler(&tool3d, 1);
-    window->onNewFile();
+    newDesign();
     EXPECT_EQ(IView3DService::instance()->handler(1), nullptr);
     EXPECT_FALSE(tool3d.active);
 }

@@ -9,8 +9,7 @@
 #include "plan2d/items/QPillarGraphicsItem.h"
 #include "plan2d/items/QWallGraphicsItem.h"
 
-#include <chrono>
-#include <thread>
+#include "support/ManualClock.h"
 
 using namespace PlanSamples;
 
@@ -44,22 +43,28 @@ private:
     };
 };
 
-// While it lives, pillars get plan items that take a millisecond each to make, so that a
-// slice's least time is spent before its least units are done, and that note the order of
-// their pillars.
+// While it lives, pillars get plan items that take a millisecond of the slices' clock each to
+// make, so that a slice's least time is spent before its least units are done, and that note
+// the order of their pillars.
 class SlowPillarItems {
 public:
     SlowPillarItems()
     {
+        TickSlices::setClock([this] { return clock.now; });
         QBaseHomeGraphicsItem::registerItemFactory(HomePillar::kTypeId, [this](HomeEntityBase* entity, QGraphicsScene* scene) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            clock.advanceClock(0.001);
             made.push_back(entity);
             return new QPillarGraphicsItem(nullptr, scene, static_cast<HomePillar*>(entity));
         });
     }
-    ~SlowPillarItems() { registerPlanItems(); }
+    ~SlowPillarItems()
+    {
+        registerPlanItems();
+        TickSlices::setClock({});
+    }
 
     std::vector<HomeEntityBase*> made;
+    ManualClock clock;
 };
 
 } // namespace
@@ -214,6 +219,8 @@ TEST_F(PlanItemLifecycleTest, ALoadsItemsComeInSlicesAfterItInTheOrderTheEntitie
             loaded.push_back(addPillar({float(i % 50), float(i / 50)}));
         EXPECT_TRUE(items.made.empty());
         doc()->loading.emit(doc(), false);
+        EXPECT_TRUE(items.made.empty());
+        DeferredCallQueue::run();
         EXPECT_EQ(items.made.size(), TickSlices::kLeastUnits);
         EXPECT_TRUE(scene()->isMakingItems());
         return loaded;

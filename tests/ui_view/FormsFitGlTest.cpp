@@ -163,7 +163,7 @@ TEST_F(FormsFitGlTest, EveryKindOfMessageBoxShowsItsTextsWhole)
     toggleLampSwitch(lamps.front());
     expectMessageBoxWhole("the save prompt", [&] { window->close(); });
     expectMessageBoxWhole("a missing file", [&] { window->doOpen(programDir.filePath(QStringLiteral("无此文件.homx"))); });
-    expectMessageBoxWhole("a file that is no design", [&] { window->doOpen(notADesign); });
+    expectMessageBoxWhole("a file that is no design", [&] { openFile(notADesign); });
     window->form()->_btn2d->click();
     tick();
     expectMessageBoxWhole("a drawing refused", [&] { QSymbolBrowser::instance()->importDxfFile(notADrawing); });

@@ -57,7 +57,7 @@ protected:
 
     void openDesign()
     {
-        window->doOpen(designPath);
+        openFile(designPath);
         ASSERT_EQ(window->path(), designPath);
         door = nullptr;
         bed = nullptr;
@@ -119,8 +119,10 @@ TEST_F(LookedAtDesignGlTest, ADesignOnlyLookedAtIn3dSavesAsItWasReadAndIsNotModi
     EXPECT_EQ(bed->getMaterials().size(), 3u);
     expectSavedAsRead("looked.homx");
 
-    // Opened while the 3D view shows, the objects are made as the design is read.
+    // Opened while the 3D view shows, the objects are made as the design is read; the frames
+    // of the open came with its ticks, and the view is drawn once more.
     ASSERT_NO_FATAL_FAILURE(openDesign());
+    RenderEngine::requestFrame();
     nextFrame();
     EXPECT_EQ(bed->getMaterials().size(), 3u);
     expectSavedAsRead("reopened.homx");
@@ -154,6 +156,7 @@ TEST_F(LookedAtDesignGlTest, ALookTheUserChangedIsSavedAndReadBack)
     EXPECT_NE(text.find(changedName.toStdString()), std::string::npos);
 
     ASSERT_NO_FATAL_FAILURE(openDesign());
+    RenderEngine::requestFrame();
     nextFrame();
     ASSERT_EQ(bed->getMaterials().size(), 3u);
     EXPECT_EQ(redMaterialOfBed(), changedName);

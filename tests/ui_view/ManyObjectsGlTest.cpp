@@ -44,7 +44,7 @@ TEST_F(ManyObjectsGlTest, ADesignOfSeventyThousandPillarsOpensShowsIn3dAndCloses
     const size_t emptyDesignNodes = nodesBelow(root);
     const size_t emptyDesignObjects = scene3d()->objects().size();
 
-    window->doOpen(path);
+    openFile(path);
     ASSERT_EQ(window->path(), path);
     tick();
     scene3d()->finishBuilding();
@@ -54,8 +54,11 @@ TEST_F(ManyObjectsGlTest, ADesignOfSeventyThousandPillarsOpensShowsIn3dAndCloses
     nextFrame();
 
     window->onNewFile();
+    finishWork();
     EXPECT_EQ(scene3d()->objects().size(), emptyDesignObjects);
     EXPECT_EQ(nodesBelow(root), emptyDesignNodes);
+    // The frames of the teardown came with its ticks: the emptied view is drawn once more.
+    RenderEngine::requestFrame();
     nextFrame();
 }
 

@@ -108,6 +108,7 @@ protected:
             if (window->isModified())
                 discard = std::make_unique<MessageBoxAnswer>(5000, QMessageBox::Discard);
             window->close();
+            finishWork();
         }
         window.reset();
         EmbedFileManager::instance().clear();
@@ -122,6 +123,25 @@ protected:
         DeferredCallQueue::run();
         if (RenderEngine* engine = RenderEngine::existing())
             engine->frameStep();
+    }
+
+    // Runs the events and the ticks until the window's work is done: a design read, emptied or
+    // made, or the window's close. A minute is a deadline only a fault reaches.
+    void finishWork()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (window->isBusy() && waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            tick();
+        }
+        ASSERT_FALSE(window->isBusy());
+    }
+    // Opens the file as the file menu does, and waits until the design is whole or refused.
+    void openFile(const QString& path)
+    {
+        window->doOpen(path);
+        finishWork();
     }
 
     // Presses "3D" and waits until the engine has started in the 3D view and its render
@@ -321,7 +341,7 @@ protected:
 
         const QString path = programDir.filePath(QStringLiteral("房间.homx"));
         ASSERT_TRUE(doc->save(path));
-        window->doOpen(path);
+        openFile(path);
         ASSERT_EQ(window->path(), path);
         lookAt(boxCentre());
     }

@@ -67,7 +67,7 @@ protected:
         path = folder.filePath(probe.fileName(QStringLiteral("文件夹")) + "/" + probe.fileName(QStringLiteral("设计"))
                                + QStringLiteral(".homx"));
         ASSERT_TRUE(doc->save(path));
-        window->doOpen(path);
+        openFile(path);
         ASSERT_EQ(window->path(), path);
         tick();
     }

@@ -1,13 +1,14 @@
 // DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
-// DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
-// engine), opening the design and painting its plan, showing it in 3D, waiting for its plan
+// engine), opening the design (read on a worker thread and made in slices, the event loop
+// running until it is whole) and painting its plan, showing it in 3D, waiting for its plan
 // items and 3D objects, running until the GUI thread is idle, showing the plan again and
 // painting it twice, and closing the window as the program's end does. Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
 // renderer's threads included) and the wall time of each step, how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
 // software renderer's threads), the peak memory of the process, and the text of any message
-// box shown (a refusal).
+// box shown (a refusal). The close runs the event loop until the design has been taken down
+// behind the hidden windows, as the program's end does, and counts as steps of its own.
 // Run under an X server (xvfb-run) with the program's folder laid out beside it.
 #include "app/Domivo.h"
 #include "app/ProgramRegistration.h"
@@ -88,6 +89,22 @@ struct Stall {
     qint64 blockedMs = 0;
     double longestStepCpu = 0;
     double longestStepWall = 0;
+    // The longest step since the last restart of the span.
+    double spanStepCpu = 0;
+    double spanStepWall = 0;
+    void startSpan() { spanStepCpu = spanStepWall = 0; }
+    // A step measured by the probe itself, between two arrivals.
+    void step(double cpu, double wall)
+    {
+        if (cpu > longestStepCpu) {
+            longestStepCpu = cpu;
+            longestStepWall = wall;
+        }
+        if (cpu > spanStepCpu) {
+            spanStepCpu = cpu;
+            spanStepWall = wall;
+        }
+    }
     Stall()
     {
         timer.setInterval(5);
@@ -98,10 +115,7 @@ struct Stall {
             if (late > 16)
                 blockedMs += late;
             const double cpu = threadSeconds();
-            if (cpu - cpuAtLast > longestStepCpu) {
-                longestStepCpu = cpu - cpuAtLast;
-                longestStepWall = elapsed / 1000.0;
-            }
+            step(cpu - cpuAtLast, elapsed / 1000.0);
             cpuAtLast = cpu;
         });
         clock.start();
@@ -178,7 +192,12 @@ int main(int argc, char** argv)
     }
 
     Stall stall;
-    const Step open = measure([&] { window->doOpen(design); });
+    // Until the design is whole, or refused.
+    const Step open = measure([&] {
+        window->doOpen(design);
+        while (window->isBusy())
+            pump(5);
+    });
     std::fprintf(stderr, "probe: opened in %.2fs\n", open.cpu);
     // The plan the open shows, painted as the event loop would paint it next.
     Step planFirst;
@@ -275,24 +294,39 @@ int main(int argc, char** argv)
     }
     const qint64 longestStall = stall.longestMs;
 
-    const Step close = measure([&] {
+    // The windows hide at once and the design is taken down behind them, a slice a tick, until
+    // the window closes for good; then the window and the engine end, in a step of their own.
+    bool closed = false;
+    window->closing.connect([&closed] { closed = true; });
+    stall.startSpan();
+    const Step closeSteps = measure([&] {
         window->close();
+        while (!closed || window->isVisible())
+            pump(5);
+    });
+    const double closeSpanCpu = stall.spanStepCpu;
+    const double closeSpanWall = stall.spanStepWall;
+    const Step closeEnd = measure([&] {
         delete window;
         RenderEngine::instance()->shutdown();
     });
-    // The close is a step of its own, after which no timer arrives.
-    const bool closeLongest = close.cpu > stall.longestStepCpu;
-    const double longestStepCpu = closeLongest ? close.cpu : stall.longestStepCpu;
-    const double longestStepWall = closeLongest ? close.wall : stall.longestStepWall;
+    // After the last step no timer arrives: it is counted here.
+    stall.step(closeEnd.cpu, closeEnd.wall);
+    const Step close{closeSteps.cpu + closeEnd.cpu, closeSteps.wall + closeEnd.wall};
+    const bool endLongest = closeEnd.cpu > closeSpanCpu;
+    const double closeLongestCpu = endLongest ? closeEnd.cpu : closeSpanCpu;
+    const double closeLongestWall = endLongest ? closeEnd.wall : closeSpanWall;
+    const double longestStepCpu = stall.longestStepCpu;
+    const double longestStepWall = stall.longestStepWall;
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall | "
-                "close %.2fs cpu %.2fs wall | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
+                "close %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
-                longestStepWall, close.cpu, close.wall,
+                longestStepWall, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
                 planShown.wall, planRepaint.cpu, planRepaint.wall,
                 message.isEmpty() ? "none" : message.toUtf8().constData());

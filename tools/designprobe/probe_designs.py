@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Runs DesignProbe on every design named (files or folders of .homx files), one at a time, and
 prints a line per design: the GUI thread's longest step (processor and wall time), the open, the
-first frame, the redraw, the plan's repaint, the close, the peak memory and any refusal.
+first frame, the redraw, the plan's repaint, the close and its longest step, the peak memory and any
+refusal.
 
 usage: probe_designs.py [--probe build/bin/DesignProbe] [--timeout 300] DESIGN_OR_FOLDER...
 Runs each probe under its own xvfb-run with Mesa's software renderer, as the tests do. A design
 whose probe passes the time limit or fails is reported as such; the others go on."""
-import argparse, os, re, subprocess, sys, time
+import argparse, os, re, signal, subprocess, sys, time
 
 FIELDS = [
     ("open", r"open ([\d.]+)s cpu"),
@@ -17,6 +18,7 @@ FIELDS = [
     ("step", r"longest step ([\d.]+)s cpu"),
     ("stepwall", r"longest step [\d.]+s cpu ([\d.]+)s wall"),
     ("close", r"close ([\d.]+)s cpu"),
+    ("closestep", r"close [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
     ("peak", r"peak (\d+) MiB"),
     ("repaint", r"plan repaint ([\d.]+)s cpu"),
 ]
@@ -40,19 +42,25 @@ def main():
     args = parser.parse_args()
     probe = os.path.abspath(args.probe)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
-    print("%-34s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
-        "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "peakMiB", "repnt", "stall", "message"))
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
+        "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "stall",
+        "message"))
     for design in designs(args.paths):
         name = os.path.splitext(os.path.basename(design))[0]
         start = time.time()
+        # A session of its own, so that a probe past the time limit is ended with its X server
+        # and nothing else.
+        proc = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", probe, os.path.abspath(design)],
+                                cwd=os.path.dirname(probe), env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True, start_new_session=True)
         try:
-            run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", probe, os.path.abspath(design)],
-                                 cwd=os.path.dirname(probe), env=env, capture_output=True, text=True,
-                                 timeout=args.timeout)
+            stdout, stderr = proc.communicate(timeout=args.timeout)
         except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.communicate()
             print("%-34s no answer in %d s" % (name, args.timeout), flush=True)
-            subprocess.run(["pkill", "-f", "DesignProbe " + os.path.abspath(design)])
             continue
+        run = subprocess.CompletedProcess(proc.args, proc.returncode, stdout, stderr)
         line = next((l for l in run.stdout.splitlines() if l.startswith("open ")), None)
         if line is None:
             tail = (run.stderr.strip().splitlines() or ["?"])[-1]
@@ -63,9 +71,9 @@ def main():
             m = re.search(pattern, line)
             got[key] = m.group(1) if m else "-"
         message = line.split("message: ", 1)[-1]
-        print("%-34s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
             name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
-            got["peak"], got["repaint"], got["stall"], message), flush=True)
+            got["closestep"], got["peak"], got["repaint"], got["stall"], message), flush=True)
 
 
 if __name__ == "__main__":

@@ -410,8 +410,9 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     EXPECT_EQ(refusal(text(longest + 1), {}), DesignFile::Refusal::HoldsTooMuch);
 }
 
-// A wall builds its doors and windows in one step: it holds no more than a few seconds of them.
-TEST(EntityHoldings, AWallHoldsAtMostTheOpeningsItBuildsInOneStep)
+// A wall builds its doors and windows in one step, and a moulding reads its profile and the 3D
+// view sweeps it in one: each holds no more of them than such a step makes.
+TEST(EntityHoldings, AnEntityHoldsAtMostTheItemsItMakesInOneStep)
 {
     QTemporaryDir dir;
     const auto refusal = [&](const QByteArray& entities) {
@@ -421,15 +422,29 @@ TEST(EntityHoldings, AWallHoldsAtMostTheOpeningsItBuildsInOneStep)
         EXPECT_TRUE(archive.save(path));
         return DesignFile(path).refusal();
     };
-    for (const char* kind : {"HomeWindow", "HomeDoor"}) {
-        const EntityHoldings::Items* openings = EntityHoldings::itemsOf("HomeWall", kind);
-        ASSERT_NE(openings, nullptr) << kind;
-        const QByteArray opening = QByteArray("<") + kind + " position=\"1\"/>";
-        const auto wall = [&](std::size_t count) {
-            return "<HomeWall position2=\"4,0\"><attachments>" + repeated(opening, count) + "</attachments></HomeWall>";
-        };
-        EXPECT_EQ(refusal(wall(openings->most)), DesignFile::Refusal::None) << kind;
-        EXPECT_EQ(refusal(wall(openings->most + 1)), DesignFile::Refusal::HoldsTooMuch) << kind;
+    const struct {
+        const char* owner;
+        const char* item;
+        QByteArray before;
+        QByteArray element;
+        QByteArray after;
+    } bounded[] = {
+        {"HomeWall", "HomeWindow", "<HomeWall position2=\"4,0\"><attachments>", "<HomeWindow position=\"1\"/>",
+         "</attachments></HomeWall>"},
+        {"HomeWall", "HomeDoor", "<HomeWall position2=\"4,0\"><attachments>", "<HomeDoor position=\"1\"/>",
+         "</attachments></HomeWall>"},
+        {"HomeDecorateLine", "BezierCurvePoint2d", "<HomeDecorateLine><shape><BezierCurveLine2d><points>",
+         "<BezierCurvePoint2d position=\"1,2\" handle0=\"5,-9\" handle1=\"-5,9\"/>",
+         "</points></BezierCurveLine2d></shape></HomeDecorateLine>"},
+    };
+    for (const auto& entity : bounded) {
+        SCOPED_TRACE(entity.item);
+        const EntityHoldings::Items* items = EntityHoldings::itemsOf(entity.owner, entity.item);
+        ASSERT_NE(items, nullptr);
+        ASSERT_NE(items->most, 0u);
+        const auto holding = [&](std::size_t count) { return entity.before + repeated(entity.element, count) + entity.after; };
+        EXPECT_EQ(refusal(holding(items->most)), DesignFile::Refusal::None);
+        EXPECT_EQ(refusal(holding(items->most + 1)), DesignFile::Refusal::HoldsTooMuch);
     }
 }
 

@@ -142,3 +142,35 @@ TEST(FramePacerTest, WhileWorkWaitsAFrameWaitsForFourTimesItsCostOfWork)
     // Without work waiting the frames come on every tick again.
     EXPECT_EQ(framesIn(5, false), 5);
 }
+
+// The work a frame waits for is the GUI thread's: time the thread spent idle between the ticks,
+// or that the machine gave others, is no work done. Frames of 400 ms; ticks every 100 ms, of
+// which the thread works 50.
+TEST(FramePacerTest, WhileWorkWaitsAFrameWaitsForTheThreadsOwnWork)
+{
+    FakeEngine engine;
+    uint64_t work = 0;
+    engine.pacer = FramePacer{{[&engine] { return engine.now; },
+                               [&engine, &work](float step) {
+                                   engine.frames.push_back(step);
+                                   engine.now += 400'000;
+                                   work += 100'000;
+                               },
+                               [&work] { return work; }}};
+    engine.pacer.tick(true, true);
+    auto framesIn = [&engine, &work](int ticks) {
+        int frames = 0;
+        for (int i = 0; i < ticks; ++i) {
+            engine.now += 100'000;
+            work += 50'000;
+            const size_t before = engine.frames.size();
+            engine.pacer.tick(true, true, true);
+            frames += int(engine.frames.size() - before);
+        }
+        return frames;
+    };
+    // After a frame, the next comes once the thread has worked 1.6 s since it ended: 32 ticks.
+    EXPECT_EQ(framesIn(1), 1);
+    EXPECT_EQ(framesIn(31), 0);
+    EXPECT_EQ(framesIn(1), 1);
+}

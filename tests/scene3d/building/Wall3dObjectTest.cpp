@@ -1,6 +1,7 @@
 #include "scene3d/BuildingScene.h"
 
 #include "foundation/CreateEntityCommand.h"
+#include "foundation/DeferredCallQueue.h"
 #include "scene3d/building/BorderFrame.h"
 #include "scene3d/building/Door3dObject.h"
 #include "scene3d/building/Window3dObject.h"
@@ -168,6 +169,7 @@ TEST_F(Wall3dObjectTest, AWallFirstShownWithItsOpeningsCutsTheirHoles)
     addOpening<HomeDoor>(wall, 1.0f, 0.8f, 2.0f, 0.0f);
     EXPECT_EQ(objectOf<Wall3dObject>(wall), nullptr);
     viewModeChanged.emit(true, false);
+    DeferredCallQueue::run();
     auto* object = objectOf<Wall3dObject>(wall);
     ASSERT_NE(object, nullptr);
     ASSERT_TRUE(object->isInitialised());

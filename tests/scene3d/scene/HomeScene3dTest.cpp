@@ -13,10 +13,9 @@
 
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/TickSlices.h"
+#include "support/ManualClock.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -35,17 +34,18 @@ struct LoggingObject : CountingObject {
     static inline int built = 0;
 };
 
-// An object that takes a millisecond or more to build, as a wall with a window does, and
-// tells in what order objects were built.
+// An object that takes a millisecond of the slices' clock to build, as a wall with a window
+// does, and tells in what order objects were built.
 struct SlowObject : CountingObject {
     using CountingObject::CountingObject;
     void build() override
     {
         CountingObject::build();
         order.push_back(this);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        clock.advanceClock(0.001);
     }
     static inline std::vector<ObjectBase3d*> order;
+    static inline ManualClock clock;
 };
 
 class HomeScene3dTest : public HeadlessEngineFixture
@@ -74,7 +74,12 @@ protected:
         document->addEntity(entity);
         return service->objects().empty() ? nullptr : static_cast<CountingObject*>(service->objects().back());
     }
-    void engineReady() { engine->initialised.emit(); }
+    // The engine announces its window; the build's first slice runs at the tick after.
+    void engineReady()
+    {
+        engine->initialised.emit();
+        DeferredCallQueue::run();
+    }
 
     Signal<void(bool, bool)> viewModeChanged;
     std::unique_ptr<HomeScene3d> service;
@@ -159,6 +164,7 @@ TEST_F(HomeScene3dTest, Switching2dAnd3dNeverBuildsTwiceAndEntitiesWaitWhile2dIs
     add(b);
     EXPECT_EQ(objectOf(*service, b), nullptr);
     viewModeChanged.emit(true, false);
+    DeferredCallQueue::run();
     EXPECT_EQ(a->builds, 1);
     ASSERT_NE(objectOf(*service, b), nullptr);
     EXPECT_EQ(objectOf(*service, b)->builds, 1);
@@ -316,11 +322,17 @@ protected:
         HomeScene3dTest::SetUp();
         ObjectBase3d::registerCreator(7, [](HomeEntityBase* e) { return new SlowObject(e); });
         SlowObject::order.clear();
+        TickSlices::setClock([] { return SlowObject::clock.now; });
         DeferredCallQueue::run();
         for (std::size_t i = 0; i < Objects; ++i) {
             entities.push_back(new HomePillar);
             add(entities.back());
         }
+    }
+    void TearDown() override
+    {
+        HomeScene3dTest::TearDown();
+        TickSlices::setClock({});
     }
     std::size_t built() const { return SlowObject::order.size(); }
     // The entities of the objects built, in the order they were built.
@@ -385,6 +397,9 @@ TEST_F(HomeScene3dSlicesTest, ALoadWhileTheViewShowsHasItsObjectsBuiltInSlicesAf
     }
     EXPECT_EQ(built(), 0u);
     document->loading.emit(document.get(), false);
+    // Nothing inside the load's announcement: the first slice comes with the next tick.
+    EXPECT_EQ(built(), 0u);
+    DeferredCallQueue::run();
     EXPECT_EQ(built(), TickSlices::kLeastUnits);
     tickUntilBuilt();
     EXPECT_EQ(builtEntities(), loaded);

@@ -1,4 +1,5 @@
 #include "support/FileSizeLimit.h"
+#include "support/ManualClock.h"
 #include "support/MessageBoxAnswer.h"
 
 #include "document/home/HomeDocument.h"
@@ -10,6 +11,7 @@
 #include "plan2d/PlanItemRegistration.h"
 #include "plan2d/QHomeScene2D.h"
 #include "plan2d/items/QWallGraphicsItem.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/TickSlices.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeWindow.h"
@@ -287,19 +289,25 @@ TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
 }
 
 // A design just opened has its plan items made a slice per tick after the load: a picture taken
-// before they are all there has the rest made first. Walls that take a millisecond each to
-// make leave items to come after the first slice.
+// before they are all there has the rest made first. Walls that take a millisecond of the
+// slices' clock each to make leave items to come after the first slice.
 TEST_F(PlanExportTest, APictureTakenWhileAnOpenedDesignsItemsStillComeHasThemAll)
 {
     registerFoundationClasses();
     registerPlanItems();
     // The plain factories back however the test ends.
     struct Restore {
-        ~Restore() { registerPlanItems(); }
+        ~Restore()
+        {
+            registerPlanItems();
+            TickSlices::setClock({});
+        }
     } restore;
+    ManualClock clock;
+    TickSlices::setClock([&clock] { return clock.now; });
     std::size_t made = 0;
-    QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [&made](HomeEntityBase* entity, QGraphicsScene* scene) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [&made, &clock](HomeEntityBase* entity, QGraphicsScene* scene) {
+        clock.advanceClock(0.001);
         ++made;
         return new QWallGraphicsItem(scene, static_cast<HomeWall*>(entity));
     });
@@ -310,6 +318,8 @@ TEST_F(PlanExportTest, APictureTakenWhileAnOpenedDesignsItemsStillComeHasThemAll
     for (std::size_t i = 0; i < walls; ++i)
         addWall(Vector2(float(i % 16), float(i / 16)), Vector2(float(i % 16) + 0.8f, float(i / 16)));
     document->loading.emit(document, false);
+    DeferredCallQueue::run();
+    ASSERT_EQ(made, TickSlices::kLeastUnits);
     ASSERT_TRUE(view->homeScene()->isMakingItems());
     const QPixmap picture = PlanExport::planImage(view->homeScene(), document->getBounds2d());
     EXPECT_FALSE(picture.isNull());

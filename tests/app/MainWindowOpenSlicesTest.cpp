@@ -1,0 +1,143 @@
+#include "MainWindowFixture.h"
+
+#include "document/home/HomeDesignLayer.h"
+#include "foundation/SignalSaferGroup.h"
+#include "foundation/TickSlices.h"
+
+#include <QCursor>
+#include <QTest>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+// A design of pillars in a file, opened in slices of one unit each: the slices' clock moves
+// past a slice's longest time at every reading, so that the open spreads over as many ticks
+// as it has units and the test meets the design half made.
+struct MainWindowOpenSlices : MainWindowFixture {
+    static constexpr int kPillars = 40;
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        file = appDir.path("/pillars.homx");
+        for (int i = 0; i < kPillars; ++i)
+            document()->addEntity(new HomePillar);
+        ASSERT_TRUE(document()->save(file));
+        document()->clear();
+        document()->createDefaults();
+        TickSlices::setClock([this] {
+            now += std::chrono::milliseconds(600);
+            return now;
+        });
+    }
+    void TearDown() override
+    {
+        TickSlices::setClock({});
+        MainWindowFixture::TearDown();
+    }
+    // Runs the event loop until the open has made some of the design's entities, and no more.
+    void runUntilHalfMade()
+    {
+        QDeadlineTimer deadline(60000);
+        while (window->isBusy() && aliveEntities() < kPillars / 4 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(window->isBusy());
+        ASSERT_TRUE(document()->isBusy());
+    }
+
+    QString file;
+    std::chrono::steady_clock::time_point now;
+};
+
+// Until the design is whole the user's clicks reach nothing and the cursor says so; a save,
+// New and a second open are refused, and the design that comes is the one asked for, its
+// history clean and the design unmarked.
+TEST_F(MainWindowOpenSlices, WhileADesignOpensInputIsHeldAndWhatWouldSeeHalfOfItIsRefused)
+{
+    window->doOpen(file);
+    ASSERT_NO_FATAL_FAILURE(runUntilHalfMade());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTest::mouseClick(form()._btn3d, Qt::LeftButton);
+    EXPECT_TRUE(form()._btn3d->isEnabled()) << "the click did not switch to 3D";
+
+    ModalScript none;
+    SeenBox seen;
+    none.then(pressInBox(&seen, QMessageBox::Cancel));
+    window->onSaveAs();
+    window->onSave();
+    window->onNewFile();
+    window->doOpen(appDir.path("/other.homx"));
+    EXPECT_EQ(none.pending(), 1) << "no dialog, no prompt";
+
+    waitForWork();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(window->path(), file);
+    EXPECT_EQ(aliveEntities(), kPillars);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(commands()->undoCount(), 0);
+    QTest::mouseClick(form()._btn3d, Qt::LeftButton);
+    EXPECT_FALSE(form()._btn3d->isEnabled()) << "a click reaches the window again";
+}
+
+// A close asked for while the design opens waits for it: the window stays until the design is
+// whole, and then closes for good, asking nothing.
+TEST_F(MainWindowOpenSlices, ACloseAskedWhileADesignOpensWaitsForItAndThenCloses)
+{
+    // What the close's teardown finds.
+    int whole = -1;
+    QString opened;
+    SignalSaferGroup teardown;
+    teardown.connectFunction(document()->clearing, [&](HomeDocument*) {
+        whole = aliveEntities();
+        opened = window->path();
+    });
+    window->doOpen(file);
+    ASSERT_NO_FATAL_FAILURE(runUntilHalfMade());
+    ModalScript none;
+    SeenBox prompt;
+    none.then(pressInBox(&prompt, QMessageBox::Cancel));
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->frame2D(), nullptr);
+
+    QDeadlineTimer deadline(60000);
+    while (window->frame2D() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    teardown.clear();
+    EXPECT_EQ(whole, kPillars);
+    EXPECT_EQ(opened, file);
+    EXPECT_EQ(window->frame2D(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(prompt.shown);
+}
+
+// An entity that fails as it is added ends the open: the user is told the file was not opened,
+// and what is left is a new design, unmarked, with nothing to undo.
+TEST_F(MainWindowOpenSlices, AnOpenThatFailsHalfWayLeavesANewDesignAndSaysSo)
+{
+    SignalSaferGroup failing;
+    int added = 0;
+    failing.connectFunction(document()->entityAdded, [&added](HomeDocument*, HomeEntityBase*) {
+        if (++added == kPillars / 2)
+            throw std::runtime_error("planted fault");
+    });
+    SeenBox error;
+    ModalScript script;
+    script.then(pressInBox(&error, QMessageBox::Ok));
+    window->doOpen(file);
+    waitForWork();
+    failing.clear();
+
+    EXPECT_EQ(error.text, QStringLiteral("打开文件失败，文件不是有效的设计文档"));
+    EXPECT_EQ(aliveEntities(), 0);
+    EXPECT_TRUE(window->path().isEmpty());
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(commands()->undoCount(), 0);
+    EXPECT_EQ(document()->layers().size(), std::size(HomeDesignLayer::kTopLevelIds));
+    EXPECT_TRUE(RecentFile::instance()->list().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "document/SampleDesign.h"
+#include "document/ZipTestSupport.h"
+
+#include "document/home/DesignFile.h"
+#include "document/home/DesignWeight.h"
+#include "foundation/DeferredCallQueue.h"
+#include "foundation/SignalSaferGroup.h"
+#include "foundation/TickSlices.h"
+#include "foundation/WeakRef.h"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> classesOf(const std::vector<HomeEntityBase*>& entities)
+{
+    std::vector<std::string> classes;
+    for (const HomeEntityBase* entity : entities)
+        classes.push_back(entity->className());
+    return classes;
+}
+
+// The sample design in a file, and the document opened, emptied and filled again in slices.
+// The slices' clock moves past a slice's longest time at every reading, so that every slice
+// does one unit of work: the work is spread over as many ticks as it has units.
+class DesignSlicesTest : public SampleDesignFixture {
+protected:
+    void SetUp() override
+    {
+        SampleDesignFixture::SetUp();
+        TickSlices::setClock([this] {
+            now += std::chrono::milliseconds(600);
+            return now;
+        });
+        DeferredCallQueue::run();
+    }
+    void TearDown() override
+    {
+        DeferredCallQueue::run();
+        TickSlices::setClock({});
+        SampleDesignFixture::TearDown();
+    }
+
+    // Ticks until `done` holds, at most `most` of them; how many it took.
+    template <class Done> int tickUntil(Done done, int most = 100000)
+    {
+        int ticks = 0;
+        for (; !done() && ticks < most; ++ticks)
+            DeferredCallQueue::run();
+        return ticks;
+    }
+    // What the shell's New does, the emptying in slices.
+    void newDesignInSlices()
+    {
+        bool emptied = false;
+        doc()->startClear([&emptied] { emptied = true; });
+        tickUntil([&] { return emptied; });
+        ASSERT_TRUE(emptied);
+        doc()->createDefaults();
+        symbols->loadEmbedSymbols(nullptr);
+    }
+    // The document as a New leaves it.
+    void expectANewDesign()
+    {
+        EXPECT_FALSE(doc()->isBusy());
+        EXPECT_TRUE(doc()->entities().empty());
+        EXPECT_EQ(doc()->layers().size(), std::size(HomeDesignLayer::kTopLevelIds));
+        EXPECT_NE(doc()->getEnv(), nullptr);
+        EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+        EXPECT_EQ(doc()->weight().totals().kindUnits, 0u);
+        ASSERT_TRUE(doc()->save(path("after.homx")));
+        newDesign();
+        ASSERT_TRUE(doc()->save(path("new.homx")));
+        EXPECT_EQ(mainXmlOf(path("after.homx")), mainXmlOf(path("new.homx")));
+    }
+
+    std::chrono::steady_clock::time_point now;
+};
+
+// The same entities in the same order, and a save of the same bytes; until it is whole the
+// document is busy, and a save writes nothing.
+TEST_F(DesignSlicesTest, ADesignOpenedInSlicesIsTheOneOpenedAtOnce)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("design.homx")));
+    newDesign();
+    ASSERT_TRUE(doc()->load(path("design.homx")));
+    const std::vector<std::string> atOnce = classesOf(doc()->entities());
+    ASSERT_TRUE(doc()->save(path("at_once.homx")));
+
+    newDesignInSlices();
+    std::optional<bool> read;
+    ASSERT_TRUE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), [&read](bool done) { read = done; }));
+    EXPECT_TRUE(doc()->isBusy());
+    EXPECT_TRUE(doc()->entities().empty());
+    EXPECT_FALSE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), {}));
+    const int ticks = tickUntil([&] {
+        if (doc()->entities().size() == atOnce.size() / 2)
+            EXPECT_FALSE(doc()->save(path("half.homx")));
+        return read.has_value();
+    });
+    ASSERT_EQ(read, std::optional<bool>(true));
+    EXPECT_GT(ticks, int(atOnce.size()));
+    EXPECT_FALSE(QFileInfo::exists(path("half.homx")));
+    EXPECT_FALSE(doc()->isBusy());
+    EXPECT_EQ(classesOf(doc()->entities()), atOnce);
+    ASSERT_TRUE(doc()->save(path("sliced.homx")));
+    EXPECT_EQ(readFileBytes(path("sliced.homx")), readFileBytes(path("at_once.homx")));
+}
+
+// What the views hand over as the document clears runs before any entity ends; the entities,
+// the layers, the environment, the history and the embedded files go; each who asked is told
+// once, when the document is empty.
+TEST_F(DesignSlicesTest, AClearInSlicesTakesTheViewsDownFirstAndTellsEachWhoAskedOnce)
+{
+    buildWholeDesign();
+    std::vector<WeakRef<HomeEntityBase>> entities(doc()->entities().begin(), doc()->entities().end());
+    const auto anyEnded = [&entities] {
+        for (const WeakRef<HomeEntityBase>& entity : entities) {
+            if (!entity)
+                return true;
+        }
+        return false;
+    };
+    int viewUnits = 0;
+    bool endedBeforeTheView = false;
+    SignalSaferGroup view;
+    view.connectFunction(doc()->clearing, [&](HomeDocument* document) {
+        document->takeDownFirst([&] {
+            endedBeforeTheView = endedBeforeTheView || anyEnded();
+            return ++viewUnits < 5;
+        });
+    });
+    int told = 0;
+    doc()->startClear([&told] { ++told; });
+    doc()->startClear([&told] { ++told; });
+    EXPECT_TRUE(doc()->isBusy());
+    EXPECT_TRUE(doc()->entities().empty());
+    EXPECT_EQ(viewUnits, 0);
+    EXPECT_FALSE(anyEnded());
+
+    const int ticks = tickUntil([&told] { return told > 0; });
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(viewUnits, 5);
+    EXPECT_FALSE(endedBeforeTheView);
+    EXPECT_GT(ticks, int(entities.size()));
+    for (const WeakRef<HomeEntityBase>& entity : entities)
+        EXPECT_FALSE(entity);
+    EXPECT_FALSE(doc()->isBusy());
+    EXPECT_TRUE(doc()->layers().empty());
+    EXPECT_EQ(doc()->getEnv(), nullptr);
+    EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+    EXPECT_EQ(commands.undoCount(), 0);
+    DeferredCallQueue::run();
+    EXPECT_EQ(told, 2);
+}
+
+// An entity whose adding throws ends the load: in slices, the exception is stopped at its
+// tick's boundary and the document is emptied back to a new design before the caller hears
+// of it; at once, the caller gets the exception and the same new design.
+TEST_F(DesignSlicesTest, ALoadThatFailsHalfWayLeavesANewDesign)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("design.homx")));
+    const std::size_t entities = doc()->entities().size();
+    newDesign();
+    std::size_t added = 0;
+    SignalSaferGroup failing;
+    failing.connectFunction(doc()->entityAdded, [&added, entities](HomeDocument*, HomeEntityBase*) {
+        if (++added == entities / 2)
+            throw std::runtime_error("planted fault");
+    });
+    const int liveBefore = HomeEntityBase::liveCount();
+
+    std::optional<bool> read;
+    ASSERT_TRUE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), [&read](bool done) { read = done; }));
+    tickUntil([&read] { return read.has_value(); });
+    ASSERT_EQ(read, std::optional<bool>(false));
+    EXPECT_EQ(HomeEntityBase::liveCount(), liveBefore);
+    expectANewDesign();
+
+    added = 0;
+    DesignFile file(path("design.homx"));
+    EXPECT_THROW(doc()->load(file), std::runtime_error);
+    EXPECT_EQ(HomeEntityBase::liveCount(), liveBefore);
+    expectANewDesign();
+
+    added = entities;
+    ASSERT_TRUE(doc()->load(path("design.homx")));
+    EXPECT_EQ(doc()->entities().size(), entities);
+}
+
+} // namespace
