@@ -54,6 +54,10 @@ public:
     // segments, kStrokesPerCurve. The cost of a symbol shown in the plan follows it.
     static constexpr std::size_t kStrokesPerCurve = 3;
     std::size_t strokeCount() const;
+    // The strokes of the geometry a "DxfSymbol" element holds, counted as the element is
+    // read back (every record of each group, every vertex of a polyline), before anything
+    // is made.
+    static std::size_t storedStrokeCount(const rapidxml::xml_node<>& element);
 
     // Draws the geometry's strokes at its stored coordinates with the painter's pen colour.
     // They are never filled, whatever the painter's brush.

@@ -56,7 +56,32 @@ void replayRecords(const XmlNode* element, const char* name, const ClassDefiniti
     }
 }
 
+// The child elements of the first element of that name below element, as replayRecords
+// reads them.
+template <class Visit>
+void forEachRecord(const XmlNode& element, const char* name, Visit visit)
+{
+    const XmlNode* group = element.first_node(name, 0, true);
+    for (const XmlNode* child = group ? group->first_node() : nullptr; child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            visit(*child);
+    }
+}
+
 } // namespace
+
+std::size_t DxfSymbol::storedStrokeCount(const XmlNode& element)
+{
+    std::size_t strokes = 0;
+    forEachRecord(element, "lines", [&](const XmlNode&) { ++strokes; });
+    forEachRecord(element, "polys", [&](const XmlNode& polyline) {
+        for (const XmlNode* v = polyline.first_node(); v; v = v->next_sibling())
+            strokes += v->type() == rapidxml::node_element;
+    });
+    for (const char* curves : {"arcs", "circles", "ellipses"})
+        forEachRecord(element, curves, [&](const XmlNode&) { strokes += kStrokesPerCurve; });
+    return strokes;
+}
 
 void DxfSymbol::registerRecordClasses()
 {

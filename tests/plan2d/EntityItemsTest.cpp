@@ -6,6 +6,7 @@
 #include "document/contents/HomeAreaPoint.h"
 #include "document/contents/TextBlock.h"
 #include "document/materials/RenderMaterial.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QCeilingGraphicsItem.h"
@@ -219,6 +220,8 @@ TEST_F(EntityItemsTest, AReadTextIsLaidOutByItsPlanItemAlone)
     }
     EXPECT_EQ(textBlock::laidOut(), before) << "read";
     doc()->loading.emit(doc(), false);
+    // The items are made from the next tick on.
+    DeferredCallQueue::run();
     ASSERT_FALSE(scene()->isMakingItems());
     EXPECT_EQ(textBlock::laidOut(), before + texts.size()) << "the plan's items made";
     for (HomeText* text : texts) {
