@@ -31,7 +31,9 @@ constexpr std::size_t kKindUnits = 1000;
 // bench_design_weights, prints these rows: the medians of three runs on 2026-12-14, the
 // RelWithDebInfo build, Mesa's llvmpipe with two threads under Xvfb, 8 cores at load 14 to 27
 // from other work, designs of 5,000 units of each kind. The time figures moved by half and more
-// from run to run, the memory ones by a few hundredths.
+// from run to run, the memory ones by a few hundredths. The rows of the embedded files, layers
+// and symbol entries nothing shows, a pillar's size, a symbol picture's pixels and a text's
+// font were measured once on 2026-12-15, at load 3 to 6, the same way.
 // A kind DesignKinds gains needs its row, measured beside the pillar in one run:
 //     bench_design_weights --benchmark_filter='Kind/(pillar|NAME)/'
 struct Measured {
@@ -43,12 +45,14 @@ const Measured kMeasured[] = {
     {"ceiling", 0.696, 0.886},
     {"door", 1.96, 2.77},
     {"door_material", 0.0214, 0.0195},
+    {"embedded_file", 0.0487, 0.043},
     {"env_cube", 0.379, 0.452},
     {"floor", 2.06, 1.78},
     {"floor_point", 0.0741, 0.0535},
     {"lamp", 2.48, 2.11},
     {"lamp_material", 0.0152, 0.0193},
     {"lamp_model_part", 0.821, 1.06},
+    {"layer", 0.00256, 0.0394},
     {"mesh_triangle", 0.0239, 0.0136},
     {"model_part", 1.6, 1.24},
     {"moulding", 0.934, 1.28},
@@ -57,6 +61,7 @@ const Measured kMeasured[] = {
     {"picture", 50, 1.99},
     {"picture_row", 0.382, 0.539},
     {"pillar", 1, 1},
+    {"pillar_size", 51.8, 0},
     {"point_light", 4.38, 4.51},
     {"point_light_material", 0.0134, 0.0198},
     {"point_light_model_part", 1.13, 0.836},
@@ -68,10 +73,12 @@ const Measured kMeasured[] = {
     {"rule", 0.157, 0.67},
     {"string_byte", 0.000238, 0.000108},
     {"sub_mesh", 0.604, 0.512},
+    {"symbol_entry", 0.0667, 0.0717},
     {"symbol_line", 0.0739, 0.0126},
-    {"symbol_picture", 244, 23.9},
+    {"symbol_picture", 14.8, 6.2},
     {"text", 0.1, 0.211},
     {"text_byte", -0.000301, 0.000115},
+    {"text_font", 4.62, 0},
     {"text_line", 0.011, 0.00287},
     {"wall", 1.96, 1.81},
     {"wall_joint", 0.0341, 0.007},
