@@ -56,6 +56,12 @@ struct ProgramFolder {
         }
     }
     QString path(const QString& relative) const { return dir.path() + relative; }
+    // The engine's files and the shipped data, as they lie beside the program.
+    void copyShippedData()
+    {
+        for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol", "help"})
+            QProcess::execute("cp", {"-r", bin() + "/" + folder, dir.path()});
+    }
 
     void start(const QString& platform, const QString& locale = QString())
     {

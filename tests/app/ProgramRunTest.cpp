@@ -162,9 +162,7 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
-    // The engine's files and the shipped data, as they lie beside the program.
-    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
-        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    program.copyShippedData();
     const QString domivo = startPastLogin(standIn, program);
     ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
@@ -247,8 +245,7 @@ TEST(ProgramRun, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
-    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol", "help"})
-        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    program.copyShippedData();
     const QString domivo = startPastLogin(standIn, program);
     ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
     const qint64 pid = program.process.processId();
@@ -291,8 +288,7 @@ TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAF
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
-    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
-        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    program.copyShippedData();
     const QString domivo = startPastLogin(standIn, program);
     ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
 
@@ -331,8 +327,7 @@ TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAM
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
-    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
-        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    program.copyShippedData();
     const QString domivo = startPastLogin(standIn, program);
     ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);

@@ -42,8 +42,7 @@ struct UnderAWindowManager {
             return windowManager.toStdString();
         if (!standIn.start(scenario))
             return standIn.error().toStdString();
-        for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol", "help"})
-            QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+        program.copyShippedData();
         startServedBy(standIn, program);
         pid = program.process.processId();
         if (!waitFor([&] { return !(main = managedWindow("Domivo", pid)).isEmpty(); }, 60000))
@@ -86,8 +85,7 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndThe
     WebStandIn standIn;
     ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
     ProgramFolder program;
-    for (const char* folder : {"engine", "data", "facility3d", "icon", "innersymbol"})
-        QProcess::execute("cp", {"-r", bin() + "/" + folder, program.dir.path()});
+    program.copyShippedData();
     startServedBy(standIn, program);
     const qint64 pid = program.process.processId();
     QString main;
