@@ -19,8 +19,14 @@
 #include <OgreSubEntity.h>
 #include <OgreTechnique.h>
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -33,8 +39,8 @@ struct MetaElement
     Ogre::Vector3 scale;
     Ogre::Vector3 rotation;
     std::string objectName;
-    const char* material = nullptr;
-    const char* colour = nullptr;
+    std::optional<std::string> material;
+    std::optional<std::string> colour;
 };
 
 const char* attributeText(const rapidxml::xml_node<>* node, const char* name)
@@ -61,16 +67,65 @@ bool readElement(const rapidxml::xml_node<>* node, const std::string& path, Meta
     element.scale = Ogre::Vector3(scale.x, scale.z, scale.y);
     element.rotation = Ogre::StringConverter::parseVector3(values[3], Ogre::Vector3::ZERO);
     element.objectName = values[4];
-    element.material = attributeText(node, "material");
-    element.colour = attributeText(node, "color");
+    if (const char* material = attributeText(node, "material"))
+        element.material = material;
+    if (const char* colour = attributeText(node, "color"))
+        element.colour = colour;
     return true;
 }
 
+// A model's description as read from its file; no elements when the file cannot be read or
+// is no MetaScene (logged).
+struct MetaDescription
+{
+    QDateTime modified;
+    qint64 size = -1;
+    std::vector<MetaElement> elements;
+};
+
+std::vector<MetaElement> readDescription(const std::string& path)
+{
+    std::vector<MetaElement> elements;
+    XmlDocument document;
+    if (!parseXmlFile(appFilePathLocal8(path.c_str()), document)) {
+        writeLog("model %s: the file cannot be read", path.c_str());
+        return elements;
+    }
+    const rapidxml::xml_node<>* root = document.doc.first_node("MetaScene");
+    if (!root) {
+        writeLog("model %s: no MetaScene element", path.c_str());
+        return elements;
+    }
+    for (const rapidxml::xml_node<>* node = root->first_node(); node; node = node->next_sibling()) {
+        MetaElement element;
+        if (node->type() == rapidxml::node_element && readElement(node, path, element))
+            elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+// Every door, lamp and furniture object of one model shows the same description: it is read
+// once for them all, and again only when its file changes.
+const std::vector<MetaElement>& description(const std::string& path)
+{
+    static std::unordered_map<std::string, MetaDescription> read;
+    const QFileInfo file(QString::fromLocal8Bit(appFilePathLocal8(path.c_str()).c_str()));
+    const qint64 size = file.exists() ? file.size() : -1;
+    const QDateTime modified = size < 0 ? QDateTime() : file.lastModified();
+    MetaDescription& known = read[path];
+    if (size < 0 || known.size != size || known.modified != modified) {
+        known.elements = readDescription(path);
+        known.modified = modified;
+        known.size = size;
+    }
+    return known.elements;
+}
+
 // One name for the whole entity, or one per sub-entity in order.
-std::vector<std::string> materialNames(const char* text)
+std::vector<std::string> materialNames(const std::string& text)
 {
     std::vector<std::string> names;
-    const QStringList parts = QString::fromLocal8Bit(text).split(',', Qt::SkipEmptyParts);
+    const QStringList parts = QString::fromLocal8Bit(text.c_str()).split(',', Qt::SkipEmptyParts);
     if (parts.size() < 2)
         return {text};
     for (const QString& part : parts)
@@ -84,7 +139,7 @@ Ogre::MaterialPtr findMaterial(const std::string& name)
 }
 
 // Gives the sub-entities their materials; false (logged) when a named material is missing.
-bool applyMaterials(Ogre::Entity* entity, const char* text, const std::string& path)
+bool applyMaterials(Ogre::Entity* entity, const std::string& text, const std::string& path)
 {
     const std::vector<std::string> names = materialNames(text);
     std::vector<Ogre::MaterialPtr> materials;
@@ -108,7 +163,7 @@ bool applyMaterials(Ogre::Entity* entity, const char* text, const std::string& p
 
 // Tints the entity alone: each part draws with a copy of its material that carries the colour
 // as "materialColour", and remembers the name it had.
-void applyTint(Ogre::Entity* entity, const char* text)
+void applyTint(Ogre::Entity* entity, const std::string& text)
 {
     Ogre::ColourValue colour = Ogre::StringConverter::parseColourValue(text, Ogre::ColourValue::Black);
     colour = Ogre::ColourValue(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a);
@@ -171,22 +226,7 @@ Ogre::SceneNode* RenderEngine::loadMetaScene(const std::string& path, std::vecto
     if (!scene)
         return nullptr;
     Ogre::SceneNode* group = scene->getRootSceneNode()->createChildSceneNode();
-    XmlDocument document;
-    if (!parseXmlFile(appFilePathLocal8(path.c_str()), document)) {
-        writeLog("model %s: the file cannot be read", path.c_str());
-        return group;
-    }
-    const rapidxml::xml_node<>* root = document.doc.first_node("MetaScene");
-    if (!root) {
-        writeLog("model %s: no MetaScene element", path.c_str());
-        return group;
-    }
-    for (const rapidxml::xml_node<>* node = root->first_node(); node; node = node->next_sibling()) {
-        if (node->type() != rapidxml::node_element)
-            continue;
-        MetaElement element;
-        if (!readElement(node, path, element))
-            continue;
+    for (const MetaElement& element : description(path)) {
         Ogre::MeshPtr mesh;
         Ogre::Entity* entity = nullptr;
         try {
@@ -201,14 +241,14 @@ Ogre::SceneNode* RenderEngine::loadMetaScene(const std::string& path, std::vecto
                      e.what());
             continue;
         }
-        if (element.material && !applyMaterials(entity, element.material, path)) {
+        if (element.material && !applyMaterials(entity, *element.material, path)) {
             scene->destroyEntity(entity);
             continue;
         }
         if (bounds)
             bounds->merge(mesh->getBounds());
         if (element.colour)
-            applyTint(entity, element.colour);
+            applyTint(entity, *element.colour);
         entities.push_back(entity);
         Ogre::SceneNode* child = group->createChildSceneNode();
         child->attachObject(entity);

@@ -3,6 +3,7 @@
 
 #include "document/contents/FbxObjectEntity.h"
 #include "document/storage/EmbedFile.h"
+#include "foundation/Files.h"
 #include "scene3d/scene/SceneContainerNode.h"
 
 #include <OgreEntity.h>
@@ -12,6 +13,7 @@
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -90,6 +92,33 @@ TEST_F(ModelLoadingGlTest, TheDoorModelYieldsItsNamedPartsAndAMaterialPerModelMa
     EXPECT_NEAR(object->fitted.getMinimum().z, 0.0f, 0.05f);
     EXPECT_NEAR(object->fitted.getCenter().x, 0.0f, 0.05f);
     EXPECT_TRUE(object->modelNode()->getParentSceneNode() == object->sceneNode());
+}
+
+// A model's description is read once for all the objects that show it, and again when its
+// file changes: a model rewritten while the program runs shows its new parts.
+TEST_F(ModelLoadingGlTest, AModelWhoseFileChangedShowsItsNewParts)
+{
+    // Beside the door's own description, whose meshes it names.
+    const QString path = QStringLiteral("/facility3d/door/changed_%1.xml").arg(QCoreApplication::applicationPid());
+    const auto write = [&](int parts) {
+        QByteArray text = "<MetaScene>";
+        for (int i = 0; i < parts; ++i)
+            text += QByteArray("<Node refMesh=\"door_frame\" position=\"0 0 0\" scale=\"1 1 1\" rotation=\"0 0 0\" objectName=\"part")
+                    + QByteArray::number(i) + "\"/>";
+        text += "</MetaScene>";
+        QFile file(appFilePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    for (int parts : {1, 2, 2, 3}) {
+        SCOPED_TRACE(parts);
+        write(parts);
+        object->loadMetaSceneModel(path);
+        EXPECT_EQ(object->entities().size(), std::size_t(parts));
+        EXPECT_EQ(object->namedNodes().count("part" + std::to_string(parts - 1)), 1u);
+        object->clearContent();
+    }
+    QFile::remove(appFilePath(path));
 }
 
 TEST_F(ModelLoadingGlTest, AReloadKeepsTheUsersEditsAndCreatesNoMaterial)
