@@ -55,19 +55,6 @@ void copyLevel(Ogre::HardwarePixelBuffer& from, Ogre::HardwarePixelBuffer& to)
     to.blitFromMemory(pixels.getPixelBox());
 }
 
-// Emits the end of a capture however the capture ends, so the editor helpers come back, and
-// has the view drawn again: the new reflections show, and the frame puts the main compositor
-// back.
-struct CaptureStateScope
-{
-    CaptureStateScope() { captureStateChanged.emit(0); }
-    ~CaptureStateScope()
-    {
-        captureStateChanged.emit(1);
-        RenderEngine::requestFrame();
-    }
-};
-
 } // namespace
 
 Signal<void(int)>& CubeMapCapture::captureStateChanged = ::captureStateChanged;
@@ -148,18 +135,50 @@ Ogre::TexturePtr CubeMapCapture::createCubeTexture()
 
 void CubeMapCapture::capture(const Ogre::TexturePtr& cube, const Ogre::Vector3& position)
 {
+    for (int face = 0; !captureFace(cube, position, face); ++face) {
+    }
+}
+
+bool CubeMapCapture::captureFace(const Ogre::TexturePtr& cube, const Ogre::Vector3& position, int face)
+{
     // No camera can stand there; the cube keeps its last picture.
-    if (!isEngineSafe(position))
-        return;
-    CaptureStateScope state;
+    if (!isEngineSafe(position)) {
+        abandon();
+        return true;
+    }
+    // Editor helpers stay hidden from the first face to the last.
+    if (!m_underWay) {
+        m_underWay = true;
+        captureStateChanged.emit(0);
+    }
+    // The engine's frames between two faces put the main compositor back.
     m_postEffect->setSunLight(ViewGlobals::sun);
     m_postEffect->activate();
     m_cameraNode->setPosition(position);
-    for (int face = 0; face < 6; ++face)
+    try {
         renderFace(face, position, cube);
-    m_lastCapture = cube;
-    m_lastPosition = position;
-    prefilter(cube);
+        if (face < 5)
+            return false;
+        m_lastCapture = cube;
+        m_lastPosition = position;
+        prefilter(cube);
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    abandon();
+    return true;
+}
+
+void CubeMapCapture::abandon()
+{
+    // However the capture ends the editor helpers come back, and the view is drawn again: the
+    // new reflections show, and the frame puts the main compositor back.
+    if (!m_underWay)
+        return;
+    m_underWay = false;
+    captureStateChanged.emit(1);
+    RenderEngine::requestFrame();
 }
 
 void CubeMapCapture::renderFace(int face, const Ogre::Vector3& position, const Ogre::TexturePtr& cube)

@@ -44,6 +44,13 @@ public:
     // seen from position. The capture's compositor stays attached until the engine's next
     // frame puts the main one back.
     void capture(const Ogre::TexturePtr& cube, const Ogre::Vector3& position);
+    // The same a face at a time, for captures spread over the application's ticks: a face
+    // renders the whole scene, and six of a large design at once held the GUI thread for
+    // seconds. Face 0 begins a capture, and the last face prefilters the levels and ends it;
+    // true when the capture is whole (or there is nothing to capture from there).
+    bool captureFace(const Ogre::TexturePtr& cube, const Ogre::Vector3& position, int face);
+    // Ends a capture begun face by face that will not go on (its cube ended).
+    void abandon();
 
     // The view direction, up axis and mirror plane normal of each face, in the render
     // system's cube face order (+X, -X, +Y, -Y, +Z, -Z).
@@ -70,4 +77,6 @@ private:
     Ogre::Entity* m_prefilterQuad = nullptr;
     Ogre::TexturePtr m_lastCapture;
     Ogre::Vector3 m_lastPosition = Ogre::Vector3::ZERO;
+    // A capture begun face by face and not yet ended.
+    bool m_underWay = false;
 };

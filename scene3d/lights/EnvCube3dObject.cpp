@@ -187,10 +187,18 @@ void EnvCube3dObject::build()
 
 void EnvCube3dObject::postCapture()
 {
+    m_nextFace = 0;
     EnvCubeCaptures::request(this);
 }
 
 void EnvCube3dObject::capture()
+{
+    m_nextFace = 0;
+    while (!captureNextFace()) {
+    }
+}
+
+bool EnvCube3dObject::captureNextFace()
 {
     CubeMapCapture* capturer = CubeMapCapture::instance();
     if (!m_cubeTexture) {
@@ -204,15 +212,21 @@ void EnvCube3dObject::capture()
     const bool boxShown = m_probeBox && m_probeBox->isVisible();
     if (boxShown)
         m_probeBox->setVisible(false);
-    capturer->capture(m_cubeTexture, cube()->position3d() + cube()->viewOffset());
+    const bool whole = capturer->captureFace(m_cubeTexture, cube()->position3d() + cube()->viewOffset(), m_nextFace);
     if (m_sphereEntity)
         m_sphereEntity->setVisible(sphereShown);
     if (boxShown)
         m_probeBox->setVisible(true);
+    if (!whole) {
+        ++m_nextFace;
+        return false;
+    }
+    m_nextFace = 0;
     if (Ogre::Pass* pass = firstPass(m_sphereMaterial)) {
         if (Ogre::TextureUnitState* unit = pass->getTextureUnitState("env_map"))
             unit->setTexture(m_cubeTexture);
     }
+    return true;
 }
 
 void EnvCube3dObject::applyEntity(HomeEntityBase*)

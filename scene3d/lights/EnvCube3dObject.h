@@ -50,6 +50,9 @@ public:
     void postCapture();
     // Renders the scene around the capture point into the cube texture, made on first use.
     void capture();
+    // The same a face at a time (CubeMapCapture::captureFace): true when the capture is whole.
+    // A capture asked for again (postCapture) starts over from the first face.
+    bool captureNextFace();
     // Kept by EnvCubeCaptures: a capture is queued; the cube waits for a map to capture into.
     bool isCaptureQueued() const { return m_captureQueued; }
     void setCaptureQueued(bool queued) { m_captureQueued = queued; }
@@ -84,6 +87,7 @@ private:
     LineObject* m_faceMarks = nullptr;
     SignalSaferGroup m_cubeConnections;
     bool m_captureQueued = false;
+    int m_nextFace = 0;
     bool m_waitingForMap = false;
     // Its place in creation order, and the guid the registry lists it under.
     std::uint64_t m_made = 0;

@@ -3,6 +3,7 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/Log.h"
 #include "foundation/WeakRef.h"
+#include "render/engine/CubeMapCapture.h"
 #include "render/materials/TextureDecodes.h"
 #include "scene3d/lights/EnvCube3dObject.h"
 
@@ -47,15 +48,23 @@ void runOne()
     while (!q.cubes.empty()) {
         EnvCube3dObject* cube = q.cubes.front().get();
         q.cubes.pop_front();
-        if (!cube)
+        if (!cube) {
+            // A cube that ended half captured ends its capture.
+            if (CubeMapCapture* capturer = CubeMapCapture::existing())
+                capturer->abandon();
             continue;
+        }
         cube->setCaptureQueued(false);
         if (!cube->cubeTexture() && q.mapsHeld >= EnvCubeCaptures::MaxCubeMaps) {
             cube->setWaitingForMap(true);
             ++refused;
             continue;
         }
-        cube->capture();
+        // A face a tick; the cube keeps its place at the head until its capture is whole.
+        if (!cube->captureNextFace()) {
+            cube->setCaptureQueued(true);
+            q.cubes.emplace_front(cube);
+        }
         break;
     }
     if (refused > 0)

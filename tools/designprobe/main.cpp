@@ -115,6 +115,11 @@ struct Stall {
             if (late > 16)
                 blockedMs += late;
             const double cpu = threadSeconds();
+            if (cpu - cpuAtLast > 1.0) {
+                timespec now;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(stderr, "LONGSTEP end=%.6f cpu=%.3f wall=%.3f\n", now.tv_sec + now.tv_nsec / 1e9, cpu - cpuAtLast, elapsed / 1000.0);
+            }
             step(cpu - cpuAtLast, elapsed / 1000.0);
             cpuAtLast = cpu;
         });

@@ -67,6 +67,12 @@ protected:
         object->initialise();
         return object;
     }
+    // The ticks of one capture: a face each.
+    static void captureTicks()
+    {
+        for (int face = 0; face < 6; ++face)
+            DeferredCallQueue::run();
+    }
     static std::vector<float> box(EnvCube3dObject* o, const char* name) { return fragmentFloats(o->sphereMaterial(), name, 3); }
     static std::vector<float> floats(const Vector3& v) { return {v.x, v.y, v.z}; }
     static Ogre::TexturePtr envMap(EnvCube3dObject* o)
@@ -81,7 +87,7 @@ protected:
     bool boxSeenInCapture = false;
 };
 
-TEST_F(EnvCubeObjectGlTest, TheSphereSitsAtTheCapturePointAndShowsTheMapAfterTheNextTick)
+TEST_F(EnvCubeObjectGlTest, TheSphereSitsAtTheCapturePointAndShowsTheMapOnceItsSixFacesAreIn)
 {
     EnvCube3dObject* object = addCube(Vector3(1, 2, 1.5f), Vector3(0.2f, 0, -0.3f));
     Ogre::Entity* sphere = object->sphereEntity();
@@ -101,8 +107,14 @@ TEST_F(EnvCubeObjectGlTest, TheSphereSitsAtTheCapturePointAndShowsTheMapAfterThe
 
     EXPECT_FALSE(object->cubeTexture());
     EXPECT_EQ(captures, 0);
+    // A face a tick: the sphere shows the map once its six faces are in.
     DeferredCallQueue::run();
     ASSERT_TRUE(object->cubeTexture());
+    EXPECT_EQ(captures, 1);
+    for (int face = 1; face < 6; ++face) {
+        EXPECT_NE(envMap(object), object->cubeTexture()) << "after face " << face;
+        DeferredCallQueue::run();
+    }
     EXPECT_EQ(captures, 1);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(envMap(object), object->cubeTexture());
@@ -134,7 +146,7 @@ TEST_F(EnvCubeObjectGlTest, ACaptureWaitsForThePicturesStillDecoding)
 TEST_F(EnvCubeObjectGlTest, ADragMovesSphereAndBoxAtEveryStepButCapturesOnceAtItsEnd)
 {
     EnvCube3dObject* object = addCube(Vector3::ZERO);
-    DeferredCallQueue::run();
+    captureTicks();
     const Ogre::TexturePtr texture = object->cubeTexture();
     captures = updates = 0;
     for (int i = 1; i <= 20; ++i) {
@@ -147,7 +159,7 @@ TEST_F(EnvCubeObjectGlTest, ADragMovesSphereAndBoxAtEveryStepButCapturesOnceAtIt
     }
     EXPECT_EQ(captures, 0);
     cube->moveFinished();
-    DeferredCallQueue::run();
+    captureTicks();
     EXPECT_EQ(captures, 1);
     EXPECT_EQ(object->cubeTexture(), texture) << "later captures reuse the texture";
     EXPECT_EQ(updates, 0);
@@ -155,7 +167,7 @@ TEST_F(EnvCubeObjectGlTest, ADragMovesSphereAndBoxAtEveryStepButCapturesOnceAtIt
     cube->setPositionAndScale(cube->position3d(), Vector3(2, 4, 3));
     EXPECT_EQ(box(object, "boxMin"), floats(cube->position3d() - Vector3(1, 2, 1.5f)));
     cube->resizeFinished();
-    DeferredCallQueue::run();
+    captureTicks();
     EXPECT_EQ(captures, 2);
 }
 
@@ -188,7 +200,7 @@ TEST_F(EnvCubeObjectGlTest, SelectionShowsTheScaledProbeBoxWhichStaysWhenOnlyThe
     cube->viewPositionMove.moveFinished();
     EXPECT_EQ(object->sceneNode()->getPosition(), Vector3(1.5f, 0.5f, 2));
     EXPECT_EQ(edges->sceneNode()->getPosition(), Vector3(1, 1, 1));
-    DeferredCallQueue::run();
+    captureTicks();
     EXPECT_FALSE(boxSeenInCapture) << "the edges hide while the cube is captured";
     EXPECT_TRUE(edges->isVisible());
     EXPECT_EQ(captures, 1) << "the capture asked for at building had not run: it takes the moved point";
@@ -204,7 +216,7 @@ TEST_F(EnvCubeObjectGlTest, SelectionShowsTheScaledProbeBoxWhichStaysWhenOnlyThe
 TEST_F(EnvCubeObjectGlTest, AnEndedCubeCapturesNothingAndNewLeavesNoneOfItsResources)
 {
     EnvCube3dObject* object = addCube(Vector3::ZERO);
-    DeferredCallQueue::run();
+    captureTicks();
     const std::string texture = object->cubeTexture()->getName();
     const std::string mesh = object->sphereMesh()->getName();
     const std::string material = object->sphereMaterial()->getName();
@@ -233,7 +245,7 @@ size_t cubeMapsMade()
 }
 
 // Many cubes never block the GUI thread with all their captures at once, nor hold a map each:
-// one capture a tick, at most the bound of maps, and a cube that ends gives its map to the
+// one capture after another, a face a tick, at most the bound of maps, and a cube that ends gives its map to the
 // first that waits.
 TEST_F(EnvCubeObjectGlTest, ManyCubesCaptureOneATickAndOnlyTheBoundHoldMaps)
 {
@@ -245,9 +257,9 @@ TEST_F(EnvCubeObjectGlTest, ManyCubesCaptureOneATickAndOnlyTheBoundHoldMaps)
         cubes.push_back(cube);
     }
     EXPECT_EQ(objects.front()->sphereMesh(), objects.back()->sphereMesh()) << "one sphere mesh for all";
-    for (size_t tick = 1; tick <= bound; ++tick) {
-        DeferredCallQueue::run();
-        ASSERT_EQ(captures, int(tick));
+    for (size_t capture = 1; capture <= bound; ++capture) {
+        captureTicks();
+        ASSERT_EQ(captures, int(capture));
     }
     DeferredCallQueue::run();
     DeferredCallQueue::run();
