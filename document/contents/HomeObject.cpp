@@ -88,7 +88,7 @@ rapidxml::xml_node<>* HomeObject::saveXml(rapidxml::xml_document<>& document)
     return element;
 }
 
-Vector2 HomeObject::storedDrawingScale(const rapidxml::xml_node<>& element)
+Ogre::Vector3 HomeObject::storedShownScale(const rapidxml::xml_node<>& element)
 {
     // The two fields as the object declares them, read by the same reader from a record that
     // starts as a new object does.
@@ -104,7 +104,8 @@ Vector2 HomeObject::storedDrawingScale(const rapidxml::xml_node<>& element)
     }();
     Fields fields;
     readFieldsFromXml(&element, &fields, *definition);
-    return Vector2(fields.scale.x * fields.customModelScale.x, fields.scale.y * fields.customModelScale.y);
+    return Ogre::Vector3(fields.scale.x * fields.customModelScale.x, fields.scale.y * fields.customModelScale.y,
+                         fields.scale.z);
 }
 
 void HomeObject::loadXml(rapidxml::xml_node<>* element)

@@ -86,9 +86,10 @@ public:
     void setScaleZ(float z) { m_scale.z = z; }
     Ogre::Vector3 getRotate() const { return m_rotate; }
     Ogre::Vector3 getCustomModelScale() const { return m_customModelScale; }
-    // The scale the plan draws the object's symbol at, as loadXml reads an object's element:
-    // its scale times its custom model scale, across the plan.
-    static Vector2 storedDrawingScale(const rapidxml::xml_node<>& element);
+    // The scale the object is shown at, as loadXml reads an object's element: across the plan
+    // its scale times its custom model scale (what the plan draws its symbol at), and up its
+    // scale (what the 3D view stands its model up at).
+    static Ogre::Vector3 storedShownScale(const rapidxml::xml_node<>& element);
 
     // Width and depth of the symbol drawing in drawing units (millimetres); no signal.
     Vector2 getSymbolSize() const { return m_symbolSize; }

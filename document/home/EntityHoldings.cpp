@@ -373,22 +373,27 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
         weighSymbol(entity, weight);
     if (owner == HomePillar::staticClassName()) {
         const Vector2 size = pillarSize(entity);
+        const Vector2 usual = HomePillar::defaultSize();
         // Beyond the kind's own unit (DesignFile).
-        units += pillarUnits(size.x, size.y) - 1;
+        units += sizeUnits({size.x, size.y, kPillarHeight}, {usual.x, usual.y, kPillarHeight}) - 1;
     }
     return weight;
 }
 
-std::size_t EntityHoldings::pillarUnits(float width, float depth)
+std::size_t EntityHoldings::sizeUnits(const Shown& shown, const Shown& usual)
 {
-    auto shown = [](double w, double d) { return w * d + (w + d) * kPillarHeight; };
-    const Vector2 usual = HomePillar::defaultSize();
-    const double beyond = shown(std::fabs(double(width)), std::fabs(double(depth))) - shown(usual.x, usual.y);
-    // Sizes come within the field's range, at most about a hundred million units.
-    if (!(beyond < double(DesignFile::kMaxDesignUnits) * kPillarSurfacePerUnit))
-        return beyond > 0 ? DesignFile::kMaxDesignUnits + 1 : 1;
-    // A pillar a hair larger than the usual one, as float sizes are, is still one unit.
-    return 1 + std::size_t(std::max(0.0, std::ceil(beyond / kPillarSurfacePerUnit - 1e-6)));
+    // Its top and two sides. A side of no number shows nothing; one past any size shows
+    // more than a design may hold, and stays a number however the others multiply it.
+    const auto side = [](double length) { return std::isnan(length) ? 0.0 : std::min(std::fabs(length), 1e30); };
+    const auto surface = [&side](const Shown& box) {
+        const double w = side(box.width), d = side(box.depth), h = side(box.height);
+        return w * d + (w + d) * h;
+    };
+    const double beyond = surface(shown) - surface(usual);
+    if (!(beyond < double(DesignFile::kMaxDesignUnits) * kShownSurfacePerUnit))
+        return DesignFile::kMaxDesignUnits + 1;
+    // One a hair larger than the usual one, as float sizes are, is still one unit.
+    return 1 + std::size_t(std::max(0.0, std::ceil(beyond / kShownSurfacePerUnit - 1e-6)));
 }
 
 EntityHoldings::Weight EntityHoldings::modelWeight(const QString& partList)
@@ -476,12 +481,20 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
     // The objects of one size show the same picture of the drawing, each turned its own way.
     // Each object then only draws that picture, for less than a shipped symbol's strokes,
     // which its kind holds.
-    const Vector2 scale = HomeObject::storedDrawingScale(object);
+    const Ogre::Vector3 shown = HomeObject::storedShownScale(object);
+    const Vector2 scale(shown.x, shown.y);
     const double pixels = symbolPicture::closestPixels(drawing->box, scale, drawing->strokes);
     const std::size_t units = symbolPictureUnits(drawing->strokes, pixels);
     if (units > 0) {
         weight.shared.push_back({QStringLiteral("symbol picture\n%1\n%2\n").arg(scale.x).arg(scale.y) + symbol, units});
     }
+    // The drawing is measured in millimetres. One beyond float range the library does not keep:
+    // the object opens without size.
+    const Vector2 drawn = std::isfinite(drawing->box.x) && std::isfinite(drawing->box.y) ? drawing->box : Vector2(0, 0);
+    const Shown box = {double(drawn.x) * 0.001 * double(scale.x), double(drawn.y) * 0.001 * double(scale.y),
+                       kObjectHeight * double(shown.z)};
+    // Beyond the kind's own unit (DesignFile).
+    weight.own += sizeUnits(box, kUsualObject) - 1;
 }
 
 const EntityHoldings::Model& EntityHoldings::model(const QString& name)

@@ -100,19 +100,38 @@ public:
     // it at load 37 and kept the event loop waiting 2.9 s.
     static constexpr std::size_t kMaxModelUnits = 30000;
 
-    // What a pillar of that width and depth (metres) weighs in all, its kind's unit included.
-    // A pillar draws its top and its sides over whatever stands behind them in every frame it is
-    // in view, and the sun's shadow map draws them again: a pillar as wide as a room covers the
-    // view as hundreds of ordinary ones do, and 1,500 pillars of 10 km stacked where the camera
-    // looks took 18 s a frame. Measured with DesignProbe over 150 pillars stacked in view against
-    // as many of 0.4 m in the same run (Mesa's software renderer, load 25): a pillar of 5 m
-    // added 3.9 ms to a redraw, of 10 m 5.7 ms, of 20 m 9.6 ms and of 10 km 11 ms, the whole
-    // view, where an ordinary pillar's unit costs 0.1 to 0.2 ms of the GUI thread in all. It
-    // weighs a unit more for every kPillarSurfacePerUnit of what it shows from above and from a
-    // corner (its top and two sides, as high as the walls) beyond what the 0.4 m pillar shows.
-    static std::size_t pillarUnits(float width, float depth);
+    // What the size of a pillar or a furniture object weighs: 1, within its kind's own weight,
+    // for a box (width, depth and height, metres) no larger than its kind's usual one shows. It
+    // draws its top and its sides over whatever stands behind them in every frame it is in
+    // view, and the sun's shadow map draws them again; an object draws the picture of its
+    // symbol over its footprint in the plan as well: one as wide as a room covers the view as
+    // hundreds of ordinary ones do, and 1,500 pillars of 10 km stacked where the camera looks
+    // took 18 s a frame, 3,000 objects of 10 km 17.5 s a repaint of the plan. Measured with
+    // DesignProbe over 150 pillars stacked in view against as many of 0.4 m in the same run
+    // (Mesa's software renderer, load 25): a pillar of 5 m added 3.9 ms to a redraw, of 10 m
+    // 5.7 ms, of 20 m 9.6 ms and of 10 km 11 ms, the whole view, where an ordinary pillar's
+    // unit costs 0.1 to 0.2 ms of the GUI thread in all. The same over 150 objects of a
+    // drawing of 1 m shown at 10 m, 100 m and 10 km against as many at 1 m, two runs at load
+    // 14: an object of 10 m added 7.2 to 7.9 ms of processor time to a redraw and 0.07 ms to
+    // a repaint of the plan, of 100 m 12 to 13 ms and 0.7 to 1.1 ms, of 10 km 10 to 12.5 ms
+    // and 5.4 to 6.1 ms. It weighs a unit more for every kShownSurfacePerUnit of what it shows
+    // from above and from a corner (its top and two sides) beyond what the usual one shows.
+    struct Shown {
+        double width;
+        double depth;
+        double height;
+    };
+    static std::size_t sizeUnits(const Shown& shown, const Shown& usual);
+    static constexpr double kShownSurfacePerUnit = 1.0;
+    // A pillar stands as high as the walls; the usual one is HomePillar::defaultSize.
     static constexpr double kPillarHeight = 3.0;
-    static constexpr double kPillarSurfacePerUnit = 1.0;
+    // An object shows its symbol's drawing at its scale across the plan, and in 3D its model,
+    // as large as the drawing, at the same scale and stood up at its scale up. A model at a
+    // scale up of 1 stands at most as high as the tallest shipped one, a wardrobe of 2 m (an
+    // imported drawing's model is 1 m high); the usual object is as large as the largest
+    // shipped ones, a double bed of 1.8 m by 2 m or that wardrobe.
+    static constexpr double kObjectHeight = 2.0;
+    static constexpr Shown kUsualObject = {2.0, 2.0, kObjectHeight};
 
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.
@@ -239,7 +258,8 @@ private:
     static QString symbolDrawingKey(const QString& url);
     // The pictures the element and what it holds name as textures, each once.
     void addPictures(const rapidxml::xml_node<>& element, std::vector<Shared>& shared);
-    // The units of the object's embedded symbol drawing.
+    // The units of the object's symbol drawing, of its picture in the plan and of the size the
+    // object shows them at.
     void weighSymbol(const rapidxml::xml_node<>& object, Weight& weight) const;
 
     EmbeddedFiles m_embedded;

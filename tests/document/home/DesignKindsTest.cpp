@@ -33,7 +33,8 @@ constexpr std::size_t kKindUnits = 1000;
 // from other work, designs of 5,000 units of each kind. The time figures moved by half and more
 // from run to run, the memory ones by a few hundredths. The rows of the embedded files, layers
 // and symbol entries nothing shows, a pillar's size, a symbol picture's pixels and a text's
-// font were measured once on 2026-12-15, at load 3 to 6, the same way.
+// font were measured once on 2026-12-15, at load 3 to 6, the same way, and an object's size
+// once that day at load 14.
 // A kind DesignKinds gains needs its row, measured beside the pillar in one run:
 //     bench_design_weights --benchmark_filter='Kind/(pillar|NAME)/'
 struct Measured {
@@ -58,6 +59,7 @@ const Measured kMeasured[] = {
     {"moulding", 0.934, 1.28},
     {"object", 2.58, 2.95},
     {"object_material", 0.0191, 0.0196},
+    {"object_size", 8.57, 0.522},
     {"picture", 50, 1.99},
     {"picture_row", 0.382, 0.539},
     {"pillar", 1, 1},

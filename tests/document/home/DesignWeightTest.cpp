@@ -119,6 +119,21 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
 
     entitiesOf<HomePillar>(doc()).at(0)->setSize(Vector2(6, 2));
     expectWeightOfSavedFile("a pillar made wider");
+    // The objects, one drawn with an imported symbol, one showing a custom model: resized as the
+    // panel resizes them, stood up as the 3D view scales them (the plan's picture of it stays
+    // the same), and to a new model's size.
+    HomeObject* drawn = entitiesOf<HomeObject>(doc()).at(1);
+    ASSERT_TRUE(drawn->customModel().isEmpty());
+    drawn->setScale2d(Vector2(30, 20));
+    expectWeightOfSavedFile("an object made larger");
+    const std::size_t heldBefore = weight().totals().heldUnits;
+    drawn->setScale3d(Ogre::Vector3(30, 20, 3));
+    expectWeightOfSavedFile("an object made taller");
+    EXPECT_GT(weight().totals().heldUnits, heldBefore);
+    HomeObject* modelled = entitiesOf<HomeObject>(doc()).at(0);
+    ASSERT_FALSE(modelled->customModel().isEmpty());
+    modelled->setCustomModelSize(12, 8);
+    expectWeightOfSavedFile("an object's model made larger");
 
     entitiesOf<HomePowerLine>(doc()).at(0)->insertPoint(1)->attachToWall(south, 1, Vector2(3.5f, 1));
     HomeArea* room = entitiesOf<HomeArea>(doc()).at(0);

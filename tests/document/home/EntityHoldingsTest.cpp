@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -453,10 +455,17 @@ namespace {
 // Weighs entities against the given embedded files, as the open does.
 struct Holdings {
     std::map<QString, QByteArray> files;
+    std::map<QString, EntityHoldings::SymbolDrawing> drawings;
     EntityHoldings holdings{[this](const QString& name) {
-        const auto file = files.find(name);
-        return file == files.end() ? QByteArray() : file->second;
-    }};
+                                const auto file = files.find(name);
+                                return file == files.end() ? QByteArray() : file->second;
+                            },
+                            [this](const QString& url) -> std::optional<EntityHoldings::SymbolDrawing> {
+                                const auto drawing = drawings.find(url);
+                                if (drawing == drawings.end())
+                                    return std::nullopt;
+                                return drawing->second;
+                            }};
 
     void add(const CustomModel& model)
     {
@@ -519,41 +528,79 @@ TEST(EntityHoldings, AModelWhoseMeshesTakeTooLongToReadIsRefused)
     }
 }
 
-// A pillar weighs the surface it shows as well as its kind: one of the usual 0.4 m is a unit,
-// one more for every square metre of top and two sides, 3 m high, beyond that; a size the
-// loader refuses (beyond 10 km, not a number) leaves the pillar the usual one, as it loads.
-TEST(EntityHoldings, APillarWeighsTheSurfaceItShows)
+// A pillar or a furniture object weighs the surface it shows as well as its kind: the usual
+// one weighs its kind alone, a larger one a unit more for every square metre of its top and
+// two sides beyond that. A pillar is 3 m high and usually 0.4 m a side; an object shows its
+// drawing (of 1 m here) at its scale times its custom model's across the plan, 2 m high at a
+// scale up of 1, and is usually 2 m a side. A value the loader refuses (beyond 10 km, not a
+// number) leaves the entity as it would load.
+TEST(EntityHoldings, APillarOrAnObjectWeighsTheSurfaceItShows)
 {
+    const auto object = [](const char* attributes) {
+        return QByteArray("<HomeObject symbolUrl=\"embed:m.dxf\" ") + attributes + "/>";
+    };
     const struct {
-        const char* size;
-        std::size_t units; // in all, the kind's unit with what the pillar holds
+        QByteArray entity;
+        std::size_t beyond; // what its size adds to its kind's units: all a design holds, past it with the kind
     } cases[] = {
-        {"0.4,0.4", 1},
-        {"0,0", 1},
-        {"0.5,0.5", 2},     // 3.25 square metres shown
-        {"1,1", 6},         // 7
-        {"-1,-1", 6},       // drawn as large
-        {"5,5", 54},        // 55
-        {"20,0.1", 61},     // 62.3
-        {"100,100", 10599}, // 10,600
-        {"nan,5", 1},
-        {"1e9,1e9", 1},
+        {"<HomePillar size=\"0.4,0.4\"/>", 0},
+        {"<HomePillar size=\"0,0\"/>", 0},
+        {"<HomePillar size=\"0.5,0.5\"/>", 1},     // 3.25 square metres shown
+        {"<HomePillar size=\"1,1\"/>", 5},         // 7
+        {"<HomePillar size=\"-1,-1\"/>", 5},       // drawn as large
+        {"<HomePillar size=\"5,5\"/>", 53},        // 55
+        {"<HomePillar size=\"20,0.1\"/>", 60},     // 62.3
+        {"<HomePillar size=\"100,100\"/>", 10598}, // 10,600
+        {"<HomePillar size=\"nan,5\"/>", 0},
+        {"<HomePillar size=\"1e9,1e9\"/>", 0},
+        {object("scale=\"1,1,1\""), 0},               // 5 square metres shown
+        {object("scale=\"2,2,1\""), 0},               // 12, the usual object's
+        {object("scale=\"2,2,1.5\""), 4},             // 16
+        {object("scale=\"10,10,1\""), 128},           // 140
+        {object("scale=\"-10,10,-1\""), 128},         // drawn as large
+        {object("scale=\"1,1,1\" customModelScale=\"3,3,7\""), 9}, // 21: the model's own scale up is not shown
+        {object("scale=\"2,1,1\" customModelScale=\"5,10,1\""), 128},
+        {object("scale=\"1,1,10000\""), 39989},       // 40,001
+        {object("scale=\"100,100,1\""), 10388},       // 10,400
+        {object("scale=\"10000,10000,1\""), DesignFile::kMaxDesignUnits},
+        {object("scale=\"10000,10000,1\" customModelScale=\"10000,10000,1\""), DesignFile::kMaxDesignUnits},
+        {object("scale=\"nan,10,1\""), 0},
+        {object("scale=\"1e9,1e9,1\""), 0},
+        // A drawing of no size, one beyond float range that the library does not keep, or none
+        // at all, shows nothing to weigh.
+        {"<HomeObject symbolUrl=\"embed:point.dxf\" scale=\"10000,10000,1\"/>", 0},
+        {"<HomeObject symbolUrl=\"embed:far.dxf\" scale=\"10000,10000,1\"/>", 0},
+        {"<HomeObject symbolUrl=\"embed:none.dxf\" scale=\"10000,10000,1\"/>", 0},
     };
     Holdings weighed;
+    weighed.drawings["embed:m.dxf"] = {4, Vector2(1000, 1000), true};
+    weighed.drawings["embed:point.dxf"] = {1, Vector2(0, 0), true};
+    weighed.drawings["embed:far.dxf"] = {1, Vector2(std::numeric_limits<float>::infinity(), 1), true};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        const QByteArray pillar = QByteArray("<HomePillar size=\"") + c.size + "\"/>";
-        // The kind weighs its one unit on its own (DesignFile).
-        EXPECT_EQ(weighed.weigh(pillar).own + 1, c.units);
+        SCOPED_TRACE(c.entity.toStdString());
+        EXPECT_EQ(weighed.weigh(c.entity).own, c.beyond);
     }
-    // A pillar of 10 km alone takes a design past the limit, for what it holds.
-    QTemporaryDir dir;
-    ZipArchive archive;
-    archive.addEntry("main.xml",
-                     "<HomeDocument><entities><HomePillar size=\"10000,10000\"/></entities></HomeDocument>");
-    const QString path = dir.filePath("design.homx");
-    ASSERT_TRUE(archive.save(path));
-    EXPECT_EQ(DesignFile(path).refusal(), DesignFile::Refusal::HoldsTooMuch);
+    // A pillar or an object of 10 km alone takes a design past the limit, for what it holds,
+    // as the file's own drawing measures the object; one of 1 m opens.
+    const QByteArray drawing = embeddedDrawing("embed:s.dxf", 4);
+    const struct {
+        QByteArray entities;
+        QByteArray outline;
+        DesignFile::Refusal refusal;
+    } designs[] = {
+        {"<HomePillar size=\"10000,10000\"/>", "", DesignFile::Refusal::HoldsTooMuch},
+        {symbolObjects(1, "embed:s.dxf", "0,0,0", "10000,10000,1"), drawing, DesignFile::Refusal::HoldsTooMuch},
+        {symbolObjects(1, "embed:s.dxf", "0,0,0", "1,1,1"), drawing, DesignFile::Refusal::None},
+    };
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.entities.toStdString());
+        QTemporaryDir dir;
+        ZipArchive archive;
+        archive.addEntry("main.xml", "<HomeDocument><entities>" + d.entities + "</entities>" + d.outline + "</HomeDocument>");
+        const QString path = dir.filePath("design.homx");
+        ASSERT_TRUE(archive.save(path));
+        EXPECT_EQ(DesignFile(path).refusal(), d.refusal);
+    }
 }
 
 // Texts weigh each font they ask for once, a family at a pixel size as the label reads them:

@@ -366,9 +366,20 @@ Design doorMaterials(std::size_t count, bool bare, const char* opening)
     return design;
 }
 
-// One drawing, a square of 1,000 millimetres and its diagonals, shown by `objects` objects
-// each at a size of its own, turned their own ways: a picture each; bare, the objects showing
-// a drawing the design does not embed.
+// The embedded symbol of that URL: a square of 1,000 millimetres and its diagonals.
+QByteArray squareDrawing(const QByteArray& url)
+{
+    return "<SymbolDefine title=\"S\" file=\"sized.dxf\" iconScale=\"1\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"" + url
+           + "\"><lines>" + QByteArray(R"(<DL_LineData x1="0" y1="0" x2="1000" y2="0"/>)")
+           + R"(<DL_LineData x1="1000" y1="0" x2="1000" y2="1000"/>)"
+           + R"(<DL_LineData x1="1000" y1="1000" x2="0" y2="1000"/>)"
+           + R"(<DL_LineData x1="0" y1="1000" x2="0" y2="0"/>)"
+           + R"(<DL_LineData x1="0" y1="0" x2="1000" y2="1000"/>)"
+           + R"(<DL_LineData x1="0" y1="1000" x2="1000" y2="0"/>)" + "</lines></DxfSymbol></SymbolDefine>";
+}
+
+// The square drawing shown by `objects` objects each at a size of its own, turned their own
+// ways: a picture each; bare, the objects showing a drawing the design does not embed.
 Design sizedSymbols(std::size_t objects, bool bare)
 {
     const Grid grid{3, 3};
@@ -378,13 +389,7 @@ Design sizedSymbols(std::size_t objects, bool bare)
         design.entities += symbolObject(i + 1, grid, i, url, "0,0," + QByteArray::number(qulonglong(i + 1)),
                                         number(1 + double(i) / 1000) + ",1,1");
     if (!bare && objects > 0)
-        design.embedSymbols = "<SymbolDefine title=\"S\" file=\"sized.dxf\" iconScale=\"1\" isEmbed=\"1\"><DxfSymbol symbolUrl=\""
-                              + url + "\"><lines>" + QByteArray(R"(<DL_LineData x1="0" y1="0" x2="1000" y2="0"/>)")
-                              + R"(<DL_LineData x1="1000" y1="0" x2="1000" y2="1000"/>)"
-                              + R"(<DL_LineData x1="1000" y1="1000" x2="0" y2="1000"/>)"
-                              + R"(<DL_LineData x1="0" y1="1000" x2="0" y2="0"/>)"
-                              + R"(<DL_LineData x1="0" y1="0" x2="1000" y2="1000"/>)"
-                              + R"(<DL_LineData x1="0" y1="1000" x2="1000" y2="0"/>)" + "</lines></DxfSymbol></SymbolDefine>";
+        design.embedSymbols = squareDrawing(url);
     return design;
 }
 
@@ -410,6 +415,19 @@ std::vector<Kind> makeKinds()
              return entities(count, [bare](std::size_t i) {
                  return "<HomePillar" + id(i + 1) + " position=\"6.5,4\" size=\"" + (bare ? "0.4,0.4" : "5,5") + "\"/>";
              });
+         }},
+        // Objects of 5 m, the square drawing at five times its size, stacked where the camera
+        // first looks; bare, the same objects at the drawing's size. The plan draws one picture
+        // of each size.
+        {"object_size", DesignFile::Refusal::HoldsTooMuch,
+         [](std::size_t count, bool bare) {
+             const QByteArray url = "embed:sized.dxf";
+             Design design = entities(count, [bare, &url](std::size_t i) {
+                 return "<HomeObject" + id(i + 1) + " position=\"6.5,4,0\" scale=\"" + (bare ? "1,1,1" : "5,5,1")
+                        + "\" symbolUrl=\"" + url + "\"/>";
+             });
+             design.embedSymbols = squareDrawing(url);
+             return design;
          }},
         entityKind("wall", {5, 1}, [](std::size_t saveId, const Grid& grid, std::size_t i) {
             return wall(saveId, grid.x(i), grid.y(i), 4);
