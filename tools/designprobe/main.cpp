@@ -115,10 +115,13 @@ struct Stall {
             if (late > 16)
                 blockedMs += late;
             const double cpu = threadSeconds();
+            // A step of over a second says when it ended on the monotonic clock, so that a
+            // profile taken on that clock (perf record -k CLOCK_MONOTONIC) can be cut to it.
             if (cpu - cpuAtLast > 1.0) {
                 timespec now;
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(stderr, "LONGSTEP end=%.6f cpu=%.3f wall=%.3f\n", now.tv_sec + now.tv_nsec / 1e9, cpu - cpuAtLast, elapsed / 1000.0);
+                std::fprintf(stderr, "long step ended at %.6f: %.3f s cpu, %.3f s wall\n",
+                             double(now.tv_sec) + double(now.tv_nsec) / 1e9, cpu - cpuAtLast, elapsed / 1000.0);
             }
             step(cpu - cpuAtLast, elapsed / 1000.0);
             cpuAtLast = cpu;
