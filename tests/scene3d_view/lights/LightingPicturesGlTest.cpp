@@ -159,7 +159,9 @@ TEST_F(LightingPicturesGlTest, ATableTopMirrorsTheBlueCeilingPatchThroughTheCube
     HomeDocument::current()->addEntity(cube);
     auto* object = static_cast<EnvCube3dObject*>(ObjectBase3d::create(cube));
     object->initialise();
-    DeferredCallQueue::run();
+    // A face a tick.
+    for (int face = 0; face < 6; ++face)
+        DeferredCallQueue::run();
     ASSERT_TRUE(object->cubeTexture());
     firstPass(mirror->material())->getTextureUnitState("env_map")->setTexture(object->cubeTexture());
     EnvCube3dObject::applyBoxToMaterial(cube->guid(), mirror->material());
