@@ -35,6 +35,7 @@
 #include "widgets/StripScroller.h"
 #include "ui/QSettingWidget.h"
 #include "render/window/Q3DView.h"
+#include "support/KeyWhereTheKeyboardIs.h"
 
 #include "ui_Q3dObjectOpFrame.h"
 
@@ -134,14 +135,6 @@ protected:
         viewWindow->show();
         QApplication::setActiveWindow(viewWindow.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(viewWindow.get()));
-    }
-    // Escape as the keyboard delivers it: to the widget that has the keyboard, else to the
-    // active window.
-    static void pressEscapeWhereTheKeyboardIs()
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_NE(target, nullptr) << "no window is active";
-        QTest::keyClick(target, Qt::Key_Escape);
     }
 
     std::vector<WeakRef<HomeEntityBase>> entities;
@@ -463,7 +456,7 @@ TEST_F(Q3dOpWidgetTest, AfterEveryToolEndsOneModeIsOnAndAViewClickSelects)
             if (end == End::ByEscapeToTheView)
                 pressKey(EscapeKey);
             else if (end == End::ByEscapeWhereTheKeyboardIs)
-                pressEscapeWhereTheKeyboardIs();
+                pressKeyWhereTheKeyboardIs(Qt::Key_Escape);
             else
                 tool.button()->click();
             nextTick();

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/KeyWhereTheKeyboardIs.h"
 #include "support/ShippedStyle.h"
 
 #include "document/contents/HomeCeiling.h"
@@ -55,15 +56,6 @@ private:
     QWidget m_window;
     std::vector<QPointer<QWidget>> m_widgets;
 };
-
-// Escape as the keyboard delivers it: to the widget that has the keyboard, else to the
-// active window.
-void pressEscapeWhereTheKeyboardIs()
-{
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    ASSERT_NE(target, nullptr) << "no window is active";
-    QTest::keyClick(target, Qt::Key_Escape);
-}
 
 } // namespace
 
@@ -278,7 +270,7 @@ TEST_F(ToolPanelTest, EscapeEndsAToolArmedFromItsButtonWhereverTheKeyboardWas)
         ASSERT_EQ(QApplication::focusWidget(), f()._cmbZoom);
         button->click();
         ASSERT_EQ(active(), c.tool);
-        pressEscapeWhereTheKeyboardIs();
+        pressKeyWhereTheKeyboardIs(Qt::Key_Escape);
         PlanDriver::tick();
         PlanDriver::tick();
         EXPECT_EQ(active(), panel->selectTool()) << "Escape did not end the tool";
