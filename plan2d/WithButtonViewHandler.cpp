@@ -7,6 +7,16 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace {
+// Keys reach the tools only through the plan view, and the button that armed the tool does
+// not take the keyboard from wherever it was. Qt gives a hidden view none.
+void giveViewTheKeyboard(IViewService2D* service)
+{
+    if (IView2D* view = service->view())
+        view->widget()->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
 bool WithButtonViewHandler::keyPressed(QKeyEvent* event, IView2D*)
 {
     if (event->key() != Qt::Key_Escape)
@@ -36,8 +46,10 @@ void WithButtonViewHandler::deactivate()
 
 void WithButtonViewHandler::install()
 {
-    if (IViewService2D* service = IViewService2D::service())
+    if (IViewService2D* service = IViewService2D::service()) {
         service->setHandler(this, 1);
+        giveViewTheKeyboard(service);
+    }
     setChecked(m_button, true);
 }
 
@@ -54,8 +66,10 @@ void WithButtonViewHandler::syncWithButton()
     if (!service)
         return;
     service->clearHandlers();
-    if (m_button && m_button->isChecked())
+    if (m_button && m_button->isChecked()) {
         service->setHandler(this, 1);
+        giveViewTheKeyboard(service);
+    }
 }
 
 void WithButtonViewHandler::returnToNextHandler()

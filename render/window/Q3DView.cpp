@@ -88,3 +88,9 @@ Ogre::Vector2 Q3DView::viewportPointAt(int x, int y)
     const RenderWindowSize size = RenderEngine::instance()->windowSize();
     return Ogre::Vector2(float(x) / std::max(size.width, 1), float(y) / std::max(size.height, 1));
 }
+
+void Q3DView::takeKeyboard()
+{
+    // Qt gives a hidden widget no focus.
+    m_renderWidget->setFocus(Qt::OtherFocusReason);
+}

@@ -27,6 +27,7 @@ public:
 
     Ogre::Ray cameraRayAt(int x, int y) override;
     Ogre::Vector2 viewportPointAt(int x, int y) override;
+    void takeKeyboard() override;
 
 public Q_SLOTS:
     void checkSize();

@@ -2,6 +2,7 @@
 
 #include "foundation/DeferredCallQueue.h"
 #include "render/engine/IView3DService.h"
+#include "render/scene/IView3D.h"
 
 #include <QAbstractButton>
 
@@ -12,6 +13,14 @@ void clearTools()
 {
     if (IView3DService* service = IView3DService::instance())
         service->clearToolHandlers();
+}
+
+// Keys reach the tools only through the view, and the button that armed the tool does not
+// take the keyboard from wherever it was.
+void giveViewTheKeyboard(IView3DService* service)
+{
+    if (IView3D* view = service->view())
+        view->takeKeyboard();
 }
 } // namespace
 
@@ -32,8 +41,10 @@ void WithButton3DViewHandler::deactivate()
 
 void WithButton3DViewHandler::install()
 {
-    if (IView3DService* service = IView3DService::instance())
+    if (IView3DService* service = IView3DService::instance()) {
         service->setHandler(this, slot);
+        giveViewTheKeyboard(service);
+    }
     if (button)
         button->setChecked(true);
 }
@@ -54,8 +65,10 @@ void WithButton3DViewHandler::onButtonToggled()
     // Clearing unchecks the buttons of the other tools; a click on the active tool's button
     // has already unchecked this one, so it stays out.
     service->clearToolHandlers();
-    if (button && button->isChecked())
+    if (button && button->isChecked()) {
         service->setHandler(this, slot);
-    else
+        giveViewTheKeyboard(service);
+    } else {
         service->clearToolHandlers();
+    }
 }

@@ -23,6 +23,7 @@ struct FixedRayView : IView3D
 {
     Ogre::Ray cameraRayAt(int, int) override { return ray; }
     Ogre::Vector2 viewportPointAt(int, int) override { return {}; }
+    void takeKeyboard() override {}
     Ogre::Ray ray;
 };
 

@@ -34,6 +34,8 @@
 #include "ui/QLayerManager.h"
 #include "widgets/StripScroller.h"
 #include "ui/QSettingWidget.h"
+#include "render/window/Q3DView.h"
+#include "support/KeyWhereTheKeyboardIs.h"
 
 #include "ui_Q3dObjectOpFrame.h"
 
@@ -43,10 +45,13 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace {
@@ -78,6 +83,8 @@ class Q3dOpWidgetTest : public Toolbar3dFixture
 protected:
     void TearDown() override
     {
+        view.keyboardOf = nullptr;
+        viewWindow.reset();
         for (auto& object : shown)
             if (object)
                 object->destroy();
@@ -111,8 +118,29 @@ protected:
         button->click();
     }
 
+    // The real 3D view takes the keyboard for the view of the fixture, in an active window
+    // where a field had it last.
+    void showRealViewInAWindow()
+    {
+        viewWindow = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(viewWindow.get());
+        field = new QLineEdit(viewWindow.get());
+        layout->addWidget(field);
+        auto* real = new Q3DView(viewWindow.get());
+        layout->addWidget(real);
+        // The real view registers itself; the fixture's camera rays stay.
+        service.setView(&view);
+        view.keyboardOf = real;
+        viewWindow->resize(800, 640);
+        viewWindow->show();
+        QApplication::setActiveWindow(viewWindow.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(viewWindow.get()));
+    }
+
     std::vector<WeakRef<HomeEntityBase>> entities;
     std::vector<WeakRef<BoxObject>> shown;
+    std::unique_ptr<QWidget> viewWindow;
+    QLineEdit* field = nullptr;
 };
 
 struct FormRow
@@ -382,9 +410,13 @@ TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
 
 // Each tool that takes the view from the operate modes gives it back as it ends, by its own
 // button or by Escape: one mode is on and a click in the view selects. The sun's direction
-// tool used to end with no mode on, and clicks selected nothing until 选取对象.
+// tool used to end with no mode on, and clicks selected nothing until 选取对象. Escape is
+// pressed where the keyboard is, too: the buttons do not take it and the tools hear keys only
+// through the view, so a tool armed from its button gives the view the keyboard; until the
+// view had been clicked, Escape used to leave every tool on.
 TEST_F(Q3dOpWidgetTest, AfterEveryToolEndsOneModeIsOnAndAViewClickSelects)
 {
+    ASSERT_NO_FATAL_FAILURE(showRealViewInAWindow());
     BoxObject* box = addBox(0);
     const Ogre::Vector2 onBox = pixelOf(Vector3(0, 0, 0.5f));
     QToolButton* sunButton = nullptr;
@@ -409,14 +441,22 @@ TEST_F(Q3dOpWidgetTest, AfterEveryToolEndsOneModeIsOnAndAViewClickSelects)
         {"选取布线", [&] { choose(toolbar->powerMenu(), "选取布线"); }, [&] { return form()._btnPower; }},
         {"照射方向", sun, [&] { return sunButton; }},
     };
+    enum class End { ByItsButton, ByEscapeToTheView, ByEscapeWhereTheKeyboardIs };
+    const std::pair<End, const char*> ends[] = {{End::ByItsButton, ", ended by its button"},
+                                                {End::ByEscapeToTheView, ", ended by Escape in the view"},
+                                                {End::ByEscapeWhereTheKeyboardIs, ", ended by Escape where the keyboard is"}};
     for (const auto& tool : tools) {
-        for (const bool byEscape : {false, true}) {
-            SCOPED_TRACE(std::string(tool.tool) + (byEscape ? ", ended by Escape" : ", ended by its button"));
+        for (const auto& [end, how] : ends) {
+            SCOPED_TRACE(std::string(tool.tool) + how);
+            field->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field);
             tool.start();
             nextTick();
             ASSERT_NE(slot(1), nullptr) << "the tool is not on";
-            if (byEscape)
+            if (end == End::ByEscapeToTheView)
                 pressKey(EscapeKey);
+            else if (end == End::ByEscapeWhereTheKeyboardIs)
+                pressKeyWhereTheKeyboardIs(Qt::Key_Escape);
             else
                 tool.button()->click();
             nextTick();

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "support/KeyWhereTheKeyboardIs.h"
 #include "support/ShippedStyle.h"
 
 #include "document/contents/HomeCeiling.h"
@@ -23,8 +24,40 @@
 #include <QMenu>
 #include <QScreen>
 #include <QPointer>
+#include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The strip above the plan view in one active window, as the program lays them out, for the
+// scope; their owners get them back, out of the window, before it goes.
+class OneWindow {
+public:
+    OneWindow(QWidget* strip, QWidget* plan) : m_widgets{strip, plan}
+    {
+        auto* layout = new QVBoxLayout(&m_window);
+        layout->addWidget(strip);
+        layout->addWidget(plan);
+        m_window.resize(1200, 700);
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+    }
+    ~OneWindow()
+    {
+        for (QPointer<QWidget>& widget : m_widgets)
+            if (widget)
+                widget->setParent(nullptr);
+    }
+    QWidget* window() { return &m_window; }
+
+private:
+    QWidget m_window;
+    std::vector<QPointer<QWidget>> m_widgets;
+};
+
+} // namespace
 
 // The tool strip over the fixture's plan view, with a container for the side panels.
 class ToolPanelTest : public PanelFixture {
@@ -207,6 +240,52 @@ TEST_F(ToolPanelTest, NewOrOpenReturnsToTheSelectTool)
     EXPECT_TRUE(f()._btnSelObj->isChecked());
     EXPECT_EQ(active(), panel->selectTool());
     EXPECT_FALSE(f()._btnDeleteObject->isEnabled()) << "nothing is selected in a new design";
+}
+
+// The buttons do not take the keyboard, and the tools hear keys only through the plan view:
+// a tool armed from its button gives the view the keyboard, wherever it was, so that Escape
+// ends it. After a return from 3D the wall tool used to stay on through Escape.
+TEST_F(ToolPanelTest, EscapeEndsAToolArmedFromItsButtonWhereverTheKeyboardWas)
+{
+    OneWindow window(panel.get(), view());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    const struct {
+        QToolButton* Ui_QWallOpWidget::*button;
+        WithButtonViewHandler* tool;
+    } cases[] = {
+        {&Ui_QWallOpWidget::_btnAddWall, panel->wallTool()},
+        {&Ui_QWallOpWidget::_btnAddDoor, panel->doorTool()},
+        {&Ui_QWallOpWidget::_btnAddWnd, panel->windowTool()},
+        {&Ui_QWallOpWidget::_btnAddObj, panel->objectTool()},
+        {&Ui_QWallOpWidget::_btnAddPillar, panel->pillarTool()},
+        {&Ui_QWallOpWidget::_btnAddArea, panel->areaTool()},
+        {&Ui_QWallOpWidget::_btnRule, panel->ruleTool()},
+        {&Ui_QWallOpWidget::_btnSkyGround, panel->ceilingTool()},
+    };
+    for (const auto& c : cases) {
+        QToolButton* button = f().*c.button;
+        SCOPED_TRACE(button->objectName().toStdString());
+        // A zoom chosen in the box last: the keyboard is there.
+        f()._cmbZoom->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f()._cmbZoom);
+        button->click();
+        ASSERT_EQ(active(), c.tool);
+        pressKeyWhereTheKeyboardIs(Qt::Key_Escape);
+        PlanDriver::tick();
+        PlanDriver::tick();
+        EXPECT_EQ(active(), panel->selectTool()) << "Escape did not end the tool";
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_TRUE(f()._btnSelObj->isChecked());
+    }
+
+    // With the 3D shown, a new design returns the hidden plan to its select tool and leaves
+    // the keyboard where it is.
+    view()->hide();
+    f()._cmbZoom->setFocus();
+    viewService.clearHandlers();
+    documentReset.emit();
+    EXPECT_EQ(active(), panel->selectTool());
+    EXPECT_EQ(QApplication::focusWidget(), f()._cmbZoom);
 }
 
 TEST_F(ToolPanelTest, SkyGroundButtonTogglesTheCeilingTool)

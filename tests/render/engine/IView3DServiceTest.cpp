@@ -44,6 +44,7 @@ struct FakeView : IView3D
 {
     Ogre::Ray cameraRayAt(int, int) override { return {}; }
     Ogre::Vector2 viewportPointAt(int, int) override { return {}; }
+    void takeKeyboard() override {}
 };
 
 class IView3DServiceTest : public ::testing::Test

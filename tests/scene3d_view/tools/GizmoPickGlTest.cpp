@@ -124,6 +124,7 @@ struct PixelMiddles : IView3D
                                                           (float(y) + 0.5f) / float(viewport->getActualHeight()));
     }
     Ogre::Vector2 viewportPointAt(int x, int y) override { return view->viewportPointAt(x, y); }
+    void takeKeyboard() override { view->takeKeyboard(); }
     IView3D* view;
 };
 
