@@ -47,6 +47,20 @@ struct UnderAWindowManager {
         pid = program.process.processId();
         if (!waitFor([&] { return !(main = managedWindow("Domivo", pid)).isEmpty(); }, 60000))
             return "no main window within a minute";
+        // The program sizes and places its window after the window manager has taken it: a
+        // click aimed at a button before the window stands still may land beside it.
+        QRect last;
+        int steady = 0;
+        const bool still = waitFor(
+            [&] {
+                const QRect now = framedRect(main);
+                steady = isViewable(main) && now == last ? steady + 1 : 0;
+                last = now;
+                return steady >= 3;
+            },
+            60000);
+        if (!still)
+            return "the main window did not stand still within a minute";
         return {};
     }
 
