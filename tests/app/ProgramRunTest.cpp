@@ -10,9 +10,34 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include <X11/keysym.h>
 
+namespace {
+
+// The program on an X server of its own, served by the stand-in, past its login with the
+// shipped data beside it.
+struct PastLogin {
+    PrivateXServer server;
+    WebStandIn standIn;
+    ProgramFolder program;
+    QString domivo;
+
+    // What went wrong, or empty.
+    std::string start()
+    {
+        if (!server.running())
+            return "Xvfb did not start";
+        if (!standIn.start())
+            return standIn.error().toStdString();
+        program.copyShippedData();
+        domivo = startPastLogin(standIn, program);
+        return domivo.isEmpty() ? "no window titled Domivo within a minute" : std::string();
+    }
+};
+
+} // namespace
 
 TEST(ProgramRun, FreshFolderGetsItsStateFolderBeforeTheFirstLogLine)
 {
@@ -157,14 +182,11 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    const PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    WebStandIn standIn;
-    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    ProgramFolder program;
-    program.copyShippedData();
-    const QString domivo = startPastLogin(standIn, program);
-    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+    PastLogin run;
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    ProgramFolder& program = run.program;
+    const QString domivo = run.domivo;
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     const QString log = program.path("/appState/log.txt");
@@ -240,14 +262,11 @@ TEST(ProgramRun, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    const PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    WebStandIn standIn;
-    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    ProgramFolder program;
-    program.copyShippedData();
-    const QString domivo = startPastLogin(standIn, program);
-    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+    PastLogin run;
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    ProgramFolder& program = run.program;
+    const QString domivo = run.domivo;
     const qint64 pid = program.process.processId();
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
 
@@ -283,14 +302,11 @@ TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAF
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    const PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    WebStandIn standIn;
-    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    ProgramFolder program;
-    program.copyShippedData();
-    const QString domivo = startPastLogin(standIn, program);
-    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+    PastLogin run;
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    ProgramFolder& program = run.program;
+    const QString domivo = run.domivo;
 
     // 文本 adds a text to the design, and the click gives the window the keyboard.
     ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kTextButton));
@@ -322,14 +338,11 @@ TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAM
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    const PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    WebStandIn standIn;
-    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    ProgramFolder program;
-    program.copyShippedData();
-    const QString domivo = startPastLogin(standIn, program);
-    ASSERT_FALSE(domivo.isEmpty()) << "no window titled Domivo within a minute";
+    PastLogin run;
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    ProgramFolder& program = run.program;
+    const QString domivo = run.domivo;
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString folder = program.path("/designs");
     const QString file = folder + "/design.homx";
