@@ -36,7 +36,10 @@ const QBrush& woodFill()
 
 // The floor's fill, painted from its outline as the device shows it at the painter's scale
 // (ShownPolygon), cut to what is exposed. The reduced outline is kept until the scale or the
-// outline changes: a repaint after a scroll cuts it again, a zoom makes it again.
+// outline changes: a repaint after a scroll cuts it again, a zoom makes it again. A repaint
+// costs the pixels in sight and a few corners for each of their columns, so the fill keeps
+// no picture of itself, which for a large floor would be as large as the view or, painted
+// outside a view, as the floor.
 class AreaFill : public QGraphicsPolygonItem {
 public:
     explicit AreaFill(QGraphicsItem* parent) : QGraphicsPolygonItem(parent)
@@ -74,12 +77,15 @@ void AreaFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
 
     // The reduced outline is in device pixels without the device's offset.
     const QTransform shown = QTransform::fromScale(1 / ratio, 1 / ratio) * QTransform::fromTranslate(world.dx(), world.dy());
-    QRectF exposed = option->exposedRect;
+    // What is exposed on the device, and no more: painted outside a view the whole floor is.
+    QRectF exposed = world.mapRect(option->exposedRect);
     if (painter->hasClipping())
-        exposed &= painter->clipBoundingRect();
+        exposed &= world.mapRect(painter->clipBoundingRect());
+    if (painter->device())
+        exposed &= QRectF(0, 0, painter->device()->width(), painter->device()->height());
     const double scale = std::sqrt(std::abs(linear.determinant()));
     const double margin = 2 + pen().widthF() * (pen().isCosmetic() ? ratio : scale);
-    const QRectF cutAt = (world * shown.inverted()).mapRect(exposed).adjusted(-margin, -margin, margin, margin);
+    const QRectF cutAt = shown.inverted().mapRect(exposed).adjusted(-margin, -margin, margin, margin);
     const QPolygonF cut = ShownPolygon::clip(m_reduced, cutAt);
     if (cut.isEmpty())
         return;
@@ -107,8 +113,6 @@ QHomeAreaGraphicsItem::QHomeAreaGraphicsItem(QGraphicsItem* parent, QGraphicsSce
     m_polygon = new AreaFill(this);
     m_polygon->setPen(Qt::NoPen);
     m_polygon->setBrush(woodFill());
-    // The plan repaints far more often than it changes scale or the floor changes shape.
-    m_polygon->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void QHomeAreaGraphicsItem::updateFromEntity()

@@ -240,50 +240,6 @@ TEST_F(EntityItemsTest, AReadTextIsLaidOutByItsPlanItemAlone)
     EXPECT_EQ(textBlock::laidOut(), before + texts.size()) << "the texts measured";
 }
 
-// A floor's fill is kept from one paint to the next: what shows is what a fresh paint draws,
-// after the plan's scale changes and after the floor's shape does.
-TEST_F(EntityItemsTest, AFloorsKeptFillIsWhatAFreshPaintDraws)
-{
-    HomeArea* area = addArea({{0.2f, 0.2f}, {2.5f, 0.3f}, {1.2f, 1.1f}, {2.4f, 2.6f}, {0.3f, 2.2f}});
-    QGraphicsPolygonItem* fill = itemOf<QHomeAreaGraphicsItem>(scene(), area)->polygon();
-    driver->view()->centerOn(fill->sceneBoundingRect().center());
-    const auto freshPaint = [&] {
-        const QGraphicsItem::CacheMode kept = fill->cacheMode();
-        fill->setCacheMode(QGraphicsItem::NoCache);
-        const QImage fresh = driver->grab();
-        fill->setCacheMode(kept);
-        return fresh;
-    };
-    const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
-        {"a repaint", [] {}},
-        {"the plan zoomed in", [&] { driver->view()->scale(1.7, 1.7); }},
-        {"a corner moved",
-         [&] {
-             area->getPolygon()[2]->setPositionSilently({1.8f, 0.9f});
-             area->notifyChanged();
-         }},
-        {"the plan zoomed out", [&] { driver->view()->scale(0.4, 0.4); }},
-    };
-    for (const auto& [change, make] : changes) {
-        SCOPED_TRACE(change);
-        driver->grab(); // the fill kept before the change
-        make();
-        const QImage shown = driver->grab();
-        const QImage fresh = freshPaint();
-        ASSERT_EQ(shown.size(), fresh.size());
-        // The kept fill passes through a picture of its own, which may round a channel by one.
-        int apart = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = fresh.pixel(x, y);
-                apart += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
-                         || std::abs(qBlue(a) - qBlue(b)) > 1;
-            }
-        }
-        EXPECT_EQ(apart, 0);
-    }
-}
-
 // A floor paints from its outline as the plan can show it, and looks as Qt's own polygon item
 // paints the whole outline: the wood laid the same way, at every scale and scroll, after its
 // shape changes. Only its edges may move, by the grid's half step.
@@ -334,7 +290,7 @@ TEST_F(EntityItemsTest, AFloorLooksAsItsWholeOutlinePainted)
                 const QRgb a = shown.pixel(x, y), b = truth.pixel(x, y);
                 const int apart = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                             std::abs(qBlue(a) - qBlue(b))});
-                // The kept fill passes through a picture of its own, which may round a channel by one.
+                // The wood's pixels, sampled through the two transforms, may round a channel by one.
                 if (apart <= 1)
                     continue;
                 const QPointF centre(x + 0.5, y + 0.5);

@@ -126,14 +126,15 @@ TEST(ShownPolygonTest, FillsWhatTheFloorFillsAwayFromItsOutline)
         const QRectF window(centre - QPointF(120, 80), QSizeF(240, 160));
         const QPolygonF reduced = ShownPolygon::reduce(floor, c.linear);
         const QPolygonF shown = ShownPolygon::clip(reduced, window);
-        // Whatever the runs cut, the floor reaches as far as it did.
+        // Whatever the runs cut, the floor reaches as far as it did, within the pixel a run
+        // lies in: a fine tooth keeps its tip.
         const QRectF bounds = truth.boundingRect();
         const QRectF reducedBounds = reduced.boundingRect();
-        const double halfStep = ShownPolygon::kGrid / 2;
-        EXPECT_NEAR(reducedBounds.left(), bounds.left(), halfStep);
-        EXPECT_NEAR(reducedBounds.right(), bounds.right(), halfStep);
-        EXPECT_NEAR(reducedBounds.top(), bounds.top(), halfStep);
-        EXPECT_NEAR(reducedBounds.bottom(), bounds.bottom(), halfStep);
+        const double pixel = 1 + ShownPolygon::kGrid / 2;
+        EXPECT_NEAR(reducedBounds.left(), bounds.left(), pixel);
+        EXPECT_NEAR(reducedBounds.right(), bounds.right(), pixel);
+        EXPECT_NEAR(reducedBounds.top(), bounds.top(), pixel);
+        EXPECT_NEAR(reducedBounds.bottom(), bounds.bottom(), pixel);
 
         std::mt19937 random(7);
         std::uniform_real_distribution<double> x(window.left(), window.right());
