@@ -4,10 +4,17 @@
 #include "document/contents/HomeAreaPoint.h"
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/items/ShownPolygon.h"
 
 #include <QGraphicsPolygonItem>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTransform>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,17 +34,85 @@ const QBrush& woodFill()
     return brush;
 }
 
+// The floor's fill, painted from its outline as the device shows it at the painter's scale
+// (ShownPolygon), cut to what is exposed. The reduced outline is kept until the scale or the
+// outline changes: a repaint after a scroll cuts it again, a zoom makes it again. A repaint
+// costs the pixels in sight and a few corners for each of their columns, so the fill keeps
+// no picture of itself, which for a large floor would be as large as the view or, painted
+// outside a view, as the floor.
+class AreaFill : public QGraphicsPolygonItem {
+public:
+    explicit AreaFill(QGraphicsItem* parent) : QGraphicsPolygonItem(parent)
+    {
+        setFlag(ItemUsesExtendedStyleOption);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    // Shares the outline's points, so that an unchanged outline is known at once.
+    QPolygonF m_reducedFrom;
+    QTransform m_reducedBy;
+    QPolygonF m_reduced;
+};
+
+void AreaFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    // A floor still being drawn has a corner or two.
+    if (polygon().size() < 3) {
+        QGraphicsPolygonItem::paint(painter, option, widget);
+        return;
+    }
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    const QTransform world = painter->worldTransform();
+    const QTransform linear =
+        QTransform(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0) * QTransform::fromScale(ratio, ratio);
+    if (linear != m_reducedBy || m_reducedFrom != polygon()) {
+        m_reducedFrom = polygon();
+        m_reducedBy = linear;
+        m_reduced = ShownPolygon::reduce(m_reducedFrom, linear);
+    }
+    if (m_reduced.isEmpty())
+        return;
+
+    // The reduced outline is in device pixels without the device's offset.
+    const QTransform shown = QTransform::fromScale(1 / ratio, 1 / ratio) * QTransform::fromTranslate(world.dx(), world.dy());
+    // What is exposed on the device, and no more: painted outside a view the whole floor is.
+    QRectF exposed = world.mapRect(option->exposedRect);
+    if (painter->hasClipping())
+        exposed &= world.mapRect(painter->clipBoundingRect());
+    if (painter->device())
+        exposed &= QRectF(0, 0, painter->device()->width(), painter->device()->height());
+    const double scale = std::sqrt(std::abs(linear.determinant()));
+    const double margin = 2 + pen().widthF() * (pen().isCosmetic() ? ratio : scale);
+    const QRectF cutAt = shown.inverted().mapRect(exposed).adjusted(-margin, -margin, margin, margin);
+    const QPolygonF cut = ShownPolygon::clip(m_reduced, cutAt);
+    if (cut.isEmpty())
+        return;
+
+    // The brush and the pen kept where they were in the item's own coordinates.
+    QBrush fill = brush();
+    const QTransform origin = QTransform::fromTranslate(painter->brushOrigin().x(), painter->brushOrigin().y());
+    fill.setTransform(fill.transform() * origin * world * shown.inverted() * origin.inverted());
+    QPen outline = pen();
+    if (!outline.isCosmetic())
+        outline.setWidthF(outline.widthF() * scale / ratio);
+    painter->save();
+    painter->setWorldTransform(shown);
+    painter->setPen(outline);
+    painter->setBrush(fill);
+    painter->drawPolygon(cut, fillRule());
+    painter->restore();
+}
+
 } // namespace
 
 QHomeAreaGraphicsItem::QHomeAreaGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeArea* area)
     : QBaseHomeGraphicsItem(parent, scene, area), m_area(area)
 {
-    m_polygon = new QGraphicsPolygonItem(this);
+    m_polygon = new AreaFill(this);
     m_polygon->setPen(Qt::NoPen);
     m_polygon->setBrush(woodFill());
-    // Filling an outline of tens of thousands of corners costs seconds; the plan repaints far
-    // more often than it changes scale or the floor changes shape.
-    m_polygon->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void QHomeAreaGraphicsItem::updateFromEntity()

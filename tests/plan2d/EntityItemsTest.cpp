@@ -24,10 +24,13 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <rapidxml.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -237,47 +240,75 @@ TEST_F(EntityItemsTest, AReadTextIsLaidOutByItsPlanItemAlone)
     EXPECT_EQ(textBlock::laidOut(), before + texts.size()) << "the texts measured";
 }
 
-// A floor's fill is kept from one paint to the next: what shows is what a fresh paint draws,
-// after the plan's scale changes and after the floor's shape does.
-TEST_F(EntityItemsTest, AFloorsKeptFillIsWhatAFreshPaintDraws)
+// A floor paints from its outline as the plan can show it, and looks as Qt's own polygon item
+// paints the whole outline: the wood laid the same way, at every scale and scroll, after its
+// shape changes. Only its edges may move, by the grid's half step.
+TEST_F(EntityItemsTest, AFloorLooksAsItsWholeOutlinePainted)
 {
-    HomeArea* area = addArea({{0.2f, 0.2f}, {2.5f, 0.3f}, {1.2f, 1.1f}, {2.4f, 2.6f}, {0.3f, 2.2f}});
+    HomeArea* area = addArea({{0.213f, 0.117f}, {3.371f, 0.117f}, {3.371f, 1.902f}, {2.149f, 2.733f}, {0.213f, 2.733f}});
     QGraphicsPolygonItem* fill = itemOf<QHomeAreaGraphicsItem>(scene(), area)->polygon();
+    auto* whole = new QGraphicsPolygonItem(fill->polygon());
+    whole->setBrush(fill->brush());
+    whole->setPen(fill->pen());
+    whole->setZValue(fill->parentItem()->zValue());
+    scene()->addItem(whole);
     driver->view()->centerOn(fill->sceneBoundingRect().center());
-    const auto freshPaint = [&] {
-        const QGraphicsItem::CacheMode kept = fill->cacheMode();
-        fill->setCacheMode(QGraphicsItem::NoCache);
-        const QImage fresh = driver->grab();
-        fill->setCacheMode(kept);
-        return fresh;
-    };
     const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
-        {"a repaint", [] {}},
-        {"the plan zoomed in", [&] { driver->view()->scale(1.7, 1.7); }},
+        {"as opened", [] {}},
+        {"zoomed in", [&] { driver->view()->scale(3.3, 3.3); }},
+        {"scrolled", [&] { driver->view()->centerOn(QPointF(2.9, 2.2) * PlanStyle::kSceneScale); }},
         {"a corner moved",
          [&] {
-             area->getPolygon()[2]->setPositionSilently({1.8f, 0.9f});
+             area->getPolygon()[3]->setPositionSilently({1.763f, 2.351f});
              area->notifyChanged();
+             whole->setPolygon(fill->polygon());
          }},
-        {"the plan zoomed out", [&] { driver->view()->scale(0.4, 0.4); }},
+        {"zoomed out", [&] { driver->view()->scale(0.2, 0.2); }},
     };
+    const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(folder);
     for (const auto& [change, make] : changes) {
         SCOPED_TRACE(change);
-        driver->grab(); // the fill kept before the change
         make();
+        whole->hide();
+        fill->parentItem()->show();
         const QImage shown = driver->grab();
-        const QImage fresh = freshPaint();
-        ASSERT_EQ(shown.size(), fresh.size());
-        // The kept fill passes through a picture of its own, which may round a channel by one.
-        int apart = 0;
+        fill->parentItem()->hide();
+        whole->show();
+        const QImage truth = driver->grab();
+        fill->parentItem()->show();
+        whole->hide();
+        const QString name = QString::fromLatin1(change).replace(QLatin1Char(' '), QLatin1Char('_'));
+        shown.save(folder + QStringLiteral("/plan2d_floor_%1.png").arg(name));
+        truth.save(folder + QStringLiteral("/plan2d_floor_%1_whole.png").arg(name));
+
+        const QPolygonF outline = driver->view()->viewportTransform().map(fill->polygon());
+        ASSERT_EQ(shown.size(), truth.size());
+        int edge = 0;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = fresh.pixel(x, y);
-                apart += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
-                         || std::abs(qBlue(a) - qBlue(b)) > 1;
+                const QRgb a = shown.pixel(x, y), b = truth.pixel(x, y);
+                const int apart = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b))});
+                // The wood's pixels, sampled through the two transforms, may round a channel by one.
+                if (apart <= 1)
+                    continue;
+                const QPointF centre(x + 0.5, y + 0.5);
+                double nearest = INFINITY;
+                for (int i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+                    const QLineF side(outline[j], outline[i]);
+                    const QPointF along = side.p2() - side.p1();
+                    const double t = std::clamp(QPointF::dotProduct(centre - side.p1(), along)
+                                                    / QPointF::dotProduct(along, along), 0.0, 1.0);
+                    nearest = std::min(nearest, QLineF(centre, side.p1() + t * along).length());
+                }
+                ASSERT_LE(nearest, 1.0) << "a pixel off the edge differs at " << x << ", " << y;
+                // An edge an eighth of a pixel away covers its pixel by an eighth more or less.
+                EXPECT_LE(apart, 48) << "at " << x << ", " << y;
+                ++edge;
             }
         }
-        EXPECT_EQ(apart, 0);
+        EXPECT_GT(edge, 0) << "its edges are in sight";
     }
 }
 
