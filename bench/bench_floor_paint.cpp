@@ -4,16 +4,12 @@
 // room painted the same way at the same scale in the same run. The view is centred on each
 // floor. Goal: the comb within 4 times the room at 30, 100 and 400 pixels a metre.
 #include "CaseTimes.h"
+#include "DesignServices.h"
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
-#include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
-#include "document/home/I2DSceneManager.h"
-#include "document/symbols/ISymbolManager.h"
-#include "foundation/CommandManager.h"
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
-#include "foundation/ServiceRegistry.h"
 #include "plan2d/PlanItemRegistration.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/QHomeScene2D.h"
@@ -100,19 +96,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    initAppDir();
     registerFoundationClasses();
-    registerDocumentClasses();
+    DesignServices services;
     registerPlanItems();
-    ICommandManager commands;
-    I2DSceneManager pickSet;
-    ISymbolManager symbols;
-    ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-    ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
-    ServiceRegistry::instance()->registerService(&symbols, ISymbolManager::kServiceId);
 
     QHomeScene2D plan;
-    HomeDocument::createCurrent();
     fillDocument();
     planScene = &plan;
 

@@ -3,18 +3,15 @@
 // object footprints with their symbols). Both draw the whole plan into an image of the same
 // size. Goal: PlanScene within 1.5 times BareScene.
 #include "CaseTimes.h"
+#include "DesignServices.h"
 #include "document/symbols/DfxDataClass.h"
-#include "document/home/DocumentRegistration.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/home/HomeDocument.h"
 #include "document/contents/HomeObject.h"
 #include "document/walls/HomeWall.h"
-#include "document/home/I2DSceneManager.h"
 #include "document/symbols/ISymbolManager.h"
-#include "foundation/CommandManager.h"
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
-#include "foundation/ServiceRegistry.h"
 #include "plan2d/PlanItemRegistration.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/QHomeScene2D.h"
@@ -167,19 +164,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    initAppDir();
     registerFoundationClasses();
-    registerDocumentClasses();
+    DesignServices services;
     registerPlanItems();
-    ICommandManager commands;
-    I2DSceneManager pickSet;
-    ISymbolManager symbols;
-    ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-    ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
-    ServiceRegistry::instance()->registerService(&symbols, ISymbolManager::kServiceId);
+    ISymbolManager& symbols = services.library;
 
     QHomeScene2D plan;
-    HomeDocument::createCurrent();
     fillDocument(symbols);
     QGraphicsScene bare;
     fillBareScene(bare, symbols.getSymbol(QString::fromLatin1(kSymbolUrl)));

@@ -8,17 +8,14 @@
 // turn (a turned picture costs the painter more per pixel than one copied as it is, not a
 // picture made anew).
 #include "CaseTimes.h"
+#include "DesignServices.h"
 
 #include "document/contents/HomeObject.h"
-#include "document/home/DocumentRegistration.h"
 #include "document/home/HomeDocument.h"
-#include "document/home/I2DSceneManager.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
-#include "foundation/CommandManager.h"
 #include "foundation/Files.h"
 #include "foundation/FoundationClasses.h"
-#include "foundation/ServiceRegistry.h"
 #include "plan2d/PlanItemRegistration.h"
 #include "plan2d/QHomeScene2D.h"
 #include "plan2d/items/SymbolPictures.h"
@@ -78,20 +75,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    initAppDir();
     registerFoundationClasses();
-    registerDocumentClasses();
+    DesignServices services;
     registerPlanItems();
-    ICommandManager commands;
-    I2DSceneManager pickSet;
-    ISymbolManager library;
-    symbols = &library;
-    ServiceRegistry::instance()->registerService(&commands, ICommandManager::serviceId);
-    ServiceRegistry::instance()->registerService(&pickSet, I2DSceneManager::kServiceId);
-    ServiceRegistry::instance()->registerService(&library, ISymbolManager::kServiceId);
+    symbols = &services.library;
 
     QHomeScene2D plan;
-    HomeDocument::createCurrent();
     QGraphicsView shown(&plan);
     shown.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     shown.scale(1, -1);
