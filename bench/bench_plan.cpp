@@ -1,7 +1,7 @@
 // A full redraw of a large plan through the plan scene and its items, against a bare
-// QGraphicsScene holding as many plain path items drawing the same strokes (wall outlines,
-// object footprints with their symbols). Both draw the whole plan into an image of the same
-// size. Goal: PlanScene within 1.5 times BareScene.
+// QGraphicsScene holding as many plain items drawing the same (wall outlines and object
+// footprints as paths, each object's symbol as one picture made once). Both draw the whole plan
+// into an image of the same size. Goal: PlanScene within 1.5 times BareScene.
 #include "CaseTimes.h"
 #include "DesignServices.h"
 #include "document/symbols/DfxDataClass.h"
@@ -18,8 +18,11 @@
 
 #include <QApplication>
 #include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QtMath>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -93,33 +96,49 @@ QPainterPath symbolStrokes(const DxfSymbol& symbol)
     return path;
 }
 
-// The same drawing as plain path items: each wall's outline; each object's footprint with
-// its symbol's strokes, placed as the object item places them.
-void fillBareScene(QGraphicsScene& scene, const DxfSymbol* symbol)
+// The same drawing as plain items: each wall's outline and each object's footprint as a path;
+// each object's symbol as one picture of its strokes made once at the redraw's scale, placed as
+// the object item places it, as the plan draws its symbols from pictures.
+void fillBareScene(QGraphicsScene& scene, const DxfSymbol* symbol, double pixelsPerUnit)
 {
-    const QPainterPath strokes = symbol ? symbolStrokes(*symbol) : QPainterPath();
     const QPen pen = PlanStyle::pen(PlanStyle::lineColor());
+    const Vector2 objectScale = Vector2(0.2f) * 0.07f;
+    QPixmap picture;
+    Box2d box;
+    if (symbol) {
+        box = symbol->bounds();
+        const QSizeF size(box.size().x * objectScale.x * pixelsPerUnit, box.size().y * objectScale.y * pixelsPerUnit);
+        QImage image(qMax(1, qCeil(size.width())), qMax(1, qCeil(size.height())), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(objectScale.x * pixelsPerUnit, objectScale.y * pixelsPerUnit);
+        painter.translate(-box.min.x, -box.min.y);
+        painter.setPen(pen);
+        painter.drawPath(symbolStrokes(*symbol));
+        painter.end();
+        picture = QPixmap::fromImage(image);
+    }
     for (HomeEntityBase* entity : HomeDocument::current()->entities()) {
-        const OrientedRect2d box = entity->selectionBounds();
+        const OrientedRect2d bounds = entity->selectionBounds();
         Vector2 c[4];
-        box.corners(c[0], c[1], c[2], c[3]);
+        bounds.corners(c[0], c[1], c[2], c[3]);
         QPainterPath path(c[0].toScenePoint());
         path.lineTo(c[1].toScenePoint());
         path.lineTo(c[3].toScenePoint());
         path.lineTo(c[2].toScenePoint());
         path.closeSubpath();
-        if (auto* object = dynamic_cast<HomeObject*>(entity); object && symbol) {
-            const Box2d b = symbol->bounds();
-            const Vector2 centre = b.min + b.size() * 0.5f;
-            const Vector2 scale = object->getScale2d() * 0.07f;
-            const QPointF at = object->getPosition2d().toScenePoint();
-            path.addPath((QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(scale.x, scale.y)
-                          * QTransform::fromTranslate(at.x(), at.y()))
-                             .map(strokes));
-        }
         auto* item = scene.addPath(path, pen);
-        if (entity->typeId() == HomeObject::kTypeId)
-            item->setBrush(PlanStyle::backgroundColor());
+        auto* object = dynamic_cast<HomeObject*>(entity);
+        if (!object)
+            continue;
+        item->setBrush(PlanStyle::backgroundColor());
+        if (picture.isNull())
+            continue;
+        const QPointF at = object->getPosition2d().toScenePoint();
+        auto* drawn = scene.addPixmap(picture);
+        drawn->setTransform(QTransform::fromScale(1 / pixelsPerUnit, 1 / pixelsPerUnit));
+        drawn->setPos(at - QPointF(box.size().x * objectScale.x, box.size().y * objectScale.y) / 2);
     }
 }
 
@@ -172,10 +191,10 @@ int main(int argc, char** argv)
     QHomeScene2D plan;
     fillDocument(symbols);
     QGraphicsScene bare;
-    fillBareScene(bare, symbols.getSymbol(QString::fromLatin1(kSymbolUrl)));
+    planSource = QHomeScene2D::gridSceneRect();
+    fillBareScene(bare, symbols.getSymbol(QString::fromLatin1(kSymbolUrl)), kImageSize / planSource.width());
     planScene = &plan;
     bareScene = &bare;
-    planSource = QHomeScene2D::gridSceneRect();
 
     initializeInTurns(&argc, argv, 9);
     const CaseTimes times = runBenchmarks();
