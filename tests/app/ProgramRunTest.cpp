@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <X11/keysym.h>
@@ -35,6 +36,19 @@ struct PastLogin {
         domivo = startPastLogin(standIn, program);
         return domivo.isEmpty() ? "no window titled Domivo within a minute" : std::string();
     }
+};
+
+class ProgramRunPastLogin : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+        const std::string failure = run.emplace().start();
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+
+    std::optional<PastLogin> run;
 };
 
 } // namespace
@@ -178,15 +192,10 @@ TEST(ProgramRun, YesToAnUpdateThatTheLauncherCannotMakeLeavesTheProgramRunning)
     EXPECT_FALSE(program.process.waitForFinished(0));
 }
 
-TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)
+TEST_F(ProgramRunPastLogin, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetachedMode)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    PastLogin run;
-    const std::string failure = run.start();
-    ASSERT_TRUE(failure.empty()) << failure;
-    ProgramFolder& program = run.program;
-    const QString domivo = run.domivo;
+    ProgramFolder& program = run->program;
+    const QString domivo = run->domivo;
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     const QString log = program.path("/appState/log.txt");
@@ -258,15 +267,10 @@ TEST(ProgramRun, The3DViewStartsInTheMainWindowAndKeepsItsWindowThroughTheDetach
 
 // Without a window manager nothing frames a window: the help window, with only its page
 // buttons, could not be closed at all. Escape closes it, and so does its own button.
-TEST(ProgramRun, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    PastLogin run;
-    const std::string failure = run.start();
-    ASSERT_TRUE(failure.empty()) << failure;
-    ProgramFolder& program = run.program;
-    const QString domivo = run.domivo;
+    ProgramFolder& program = run->program;
+    const QString domivo = run->domivo;
     const qint64 pid = program.process.processId();
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
 
@@ -298,15 +302,10 @@ TEST(ProgramRun, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndByItsButton)
 // no parent, and the input focus fell back to the screen's root, so that Ctrl+S and Ctrl+Z did
 // nothing (the file stayed unwritten) until a click on the main window. The main window has the
 // keyboard again as the dialog closes.
-TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAFileDialog)
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAFileDialog)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    PastLogin run;
-    const std::string failure = run.start();
-    ASSERT_TRUE(failure.empty()) << failure;
-    ProgramFolder& program = run.program;
-    const QString domivo = run.domivo;
+    ProgramFolder& program = run->program;
+    const QString domivo = run->domivo;
 
     // 文本 adds a text to the design, and the click gives the window the keyboard.
     ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kTextButton));
@@ -334,15 +333,10 @@ TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAF
 // file dialog: the save question has no parent, and the input focus fell back to the screen's
 // root. Whatever the box, whoever its parent, and when one box leads to another, the main
 // window has the keyboard again as the last closes, and Ctrl+S reaches the design.
-TEST(ProgramRun, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAMessageBox)
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAMessageBox)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    PastLogin run;
-    const std::string failure = run.start();
-    ASSERT_TRUE(failure.empty()) << failure;
-    ProgramFolder& program = run.program;
-    const QString domivo = run.domivo;
+    ProgramFolder& program = run->program;
+    const QString domivo = run->domivo;
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString folder = program.path("/designs");
     const QString file = folder + "/design.homx";
