@@ -67,11 +67,28 @@ function(homedesign_tests subsystem)
   if(HOMEDESIGN_SANITIZE)
     set(_sanitizer_environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_prepend:intercept_tls_get_addr=0:")
   endif()
-  gtest_discover_tests(${_target}
+  # The tests HOMEDESIGN_SERIAL_TESTS names (a GoogleTest filter) run alone: they drive windows
+  # through an X server and a window manager, whose answers come in the order a user's desktop
+  # gives them only when seven other test programs are not starting theirs at the same time.
+  set(_filter)
+  if(HOMEDESIGN_SERIAL_TESTS)
+    set(_filter TEST_FILTER "-${HOMEDESIGN_SERIAL_TESTS}")
+  endif()
+  gtest_discover_tests(${_target} ${_filter}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT ${HOMEDESIGN_TEST_LISTING_TIMEOUT}
       WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
       PROPERTIES TIMEOUT ${HOMEDESIGN_TEST_TIMEOUT} LABELS ${subsystem}
       ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}"
       ${_sanitizer_environment})
+  if(HOMEDESIGN_SERIAL_TESTS)
+    gtest_discover_tests(${_target} TEST_FILTER "${HOMEDESIGN_SERIAL_TESTS}"
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT ${HOMEDESIGN_TEST_LISTING_TIMEOUT}
+        WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
+        TEST_LIST ${_target}_SERIAL_TESTS
+        PROPERTIES TIMEOUT ${HOMEDESIGN_TEST_TIMEOUT} LABELS ${subsystem} RUN_SERIAL TRUE
+        ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}"
+        ${_sanitizer_environment})
+  endif()
 endfunction()
