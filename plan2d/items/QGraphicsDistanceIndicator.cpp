@@ -3,34 +3,81 @@
 #include "foundation/ClampedCast.h"
 
 #include "plan2d/PlanStyle.h"
-#include "plan2d/items/QGraphicsArrow.h"
 
-#include <QBrush>
+#include <QCache>
 #include <QFont>
-#include <QGraphicsLineItem>
-#include <QGraphicsRectItem>
+#include <QGlyphRun>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kArrowHead = 10;
+
+// A label's glyph outlines and box, laid out as a one-line QGraphicsSimpleTextItem lays out
+// its text, so that the label keeps the place and look it had as one.
+struct LabelGlyphs {
+    QPainterPath outlines;
+    QSizeF size;
+};
+
+const QFont& labelFont()
+{
+    static const QFont font(QStringLiteral("RomanS"));
+    return font;
+}
+
+LabelGlyphs layOut(const QString& text)
+{
+    LabelGlyphs glyphs;
+    glyphs.outlines.setFillRule(Qt::WindingFill);
+    QTextLayout layout(text, labelFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return glyphs;
+    line.setPosition(QPointF(0, 0));
+    glyphs.size = QSizeF(line.naturalTextWidth(), line.height());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QVector<quint32> indexes = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (int i = 0; i < indexes.size(); ++i)
+            glyphs.outlines.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
+    }
+    return glyphs;
+}
+
+// Labels are lengths: a plan shows few distinct ones at a time, and an outline each for a plan's
+// every indicator would cost hundreds of megabytes.
+const LabelGlyphs& glyphsOf(const QString& text)
+{
+    static QCache<QString, LabelGlyphs> cache(1000);
+    if (const LabelGlyphs* known = cache.object(text))
+        return *known;
+    auto* made = new LabelGlyphs(layOut(text));
+    cache.insert(text, made);
+    return *made;
+}
+
+QColor highlightColor()
+{
+    return QColor(255, 255, 100, 255);
+}
+
+} // namespace
 
 QGraphicsDistanceIndicator::QGraphicsDistanceIndicator(QGraphicsItem* parent, QGraphicsScene* scene)
-    : QGraphicsItemGroup(parent)
+    : QGraphicsItem(parent)
 {
     if (!parent && scene)
         scene->addItem(this);
-    m_labelGroup = new QGraphicsItemGroup(this);
-    m_label = new QGraphicsSimpleTextItem(m_labelGroup);
-    m_label->setFont(QFont(QStringLiteral("RomanS")));
-    m_arrow1 = new QGraphicsArrow(this, nullptr);
-    m_arrow2 = new QGraphicsArrow(this, nullptr);
-    m_extension1 = new QGraphicsLineItem(this);
-    m_extension2 = new QGraphicsLineItem(this);
-
-    const QPen white = PlanStyle::pen(Qt::white);
-    m_label->setPen(white);
-    m_arrow1->setColor(Qt::white);
-    m_arrow2->setColor(Qt::white);
-    m_extension1->setPen(white);
-    m_extension2->setPen(white);
 }
 
 QString QGraphicsDistanceIndicator::millimetreText(float metres)
@@ -55,60 +102,123 @@ void QGraphicsDistanceIndicator::setPoints(const Vector2& from, const Vector2& t
         e = -e;
     }
 
-    m_label->setText(millimetreText(len));
-    const QRectF box = m_label->boundingRect();
-    const qreal w = box.width();
-    const qreal h = box.height();
-    const float g = (len - static_cast<float>(w + 20) / s) / 2;
-
-    m_arrow1->setVector(Vector2(-g * s, 0));
-    m_arrow1->setPos(g * s, d);
-    m_arrow2->setVector(Vector2(g * s, 0));
-    m_arrow2->setPos((len - g) * s, d);
-    m_labelGroup->setPos(len * s / 2, e);
+    prepareGeometryChange();
+    m_text = millimetreText(len);
+    m_labelSize = glyphsOf(m_text).size;
+    const float g = (len - static_cast<float>(m_labelSize.width() + 20) / s) / 2;
+    m_arrowLength = g * s;
+    m_arrow1Start = QPointF(g * s, d);
+    m_arrow2Start = QPointF((len - g) * s, d);
+    m_labelCentre = QPointF(len * s / 2, e);
+    m_flipped = flipped;
+    if (d >= 0) {
+        m_extension1 = QLineF(0, -10, 0, d + 10);
+        m_extension2 = QLineF(len * s, -10, len * s, d + 10);
+    } else {
+        m_extension1 = QLineF(0, 10, 0, d - 10);
+        m_extension2 = QLineF(len * s, 10, len * s, d - 10);
+    }
     setPos(from.x * s, from.y * s);
     setRotation(angle);
-
-    QTransform label = QTransform::fromScale(1, -1) * QTransform::fromTranslate(0, h);
-    if (flipped)
-        label = label * QTransform().rotate(180) * QTransform::fromTranslate(w / 2, h / 2);
-    else
-        label = label * QTransform::fromTranslate(-w / 2, -h / 2);
-    m_label->setTransform(label);
-    updateHighlight();
-
-    if (d >= 0) {
-        m_extension1->setLine(0, -10, 0, d + 10);
-        m_extension2->setLine(len * s, -10, len * s, d + 10);
-    } else {
-        m_extension1->setLine(0, 10, 0, d - 10);
-        m_extension2->setLine(len * s, 10, len * s, d - 10);
-    }
+    updateBounds();
 }
 
 void QGraphicsDistanceIndicator::setHighlighted(bool on)
 {
-    if (on) {
-        if (!m_highlight) {
-            m_highlight = new QGraphicsRectItem(m_labelGroup);
-            m_highlight->setBrush(QBrush(QColor(255, 255, 100, 255)));
-            m_highlight->setPen(Qt::NoPen);
-            m_label->setZValue(m_highlight->zValue() + 0.1);
-        }
-    } else {
-        delete m_highlight;
-        m_highlight = nullptr;
-    }
-    updateHighlight();
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    update();
 }
 
-void QGraphicsDistanceIndicator::updateHighlight()
+QTransform QGraphicsDistanceIndicator::labelTransform() const
 {
-    if (m_highlight) {
-        const QRectF box = m_label->boundingRect();
-        m_highlight->setRect(-box.width() / 2, -box.height() / 2, box.width(), box.height());
-        m_label->setPen(PlanStyle::pen(Qt::black));
-    } else {
-        m_label->setPen(PlanStyle::pen(Qt::white));
+    const qreal w = m_labelSize.width();
+    const qreal h = m_labelSize.height();
+    // Text y grows downwards; the plan's y axis points up.
+    QTransform label = QTransform::fromScale(1, -1) * QTransform::fromTranslate(0, h);
+    if (m_flipped)
+        label = label * QTransform().rotate(180) * QTransform::fromTranslate(w / 2, h / 2);
+    else
+        label = label * QTransform::fromTranslate(-w / 2, -h / 2);
+    return label * QTransform::fromTranslate(m_labelCentre.x(), m_labelCentre.y());
+}
+
+QRectF QGraphicsDistanceIndicator::highlightBox() const
+{
+    if (!m_highlighted)
+        return QRectF();
+    const QSizeF size = m_labelSize;
+    return QRectF(m_labelCentre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QPen QGraphicsDistanceIndicator::linePen()
+{
+    return PlanStyle::pen(Qt::white);
+}
+
+QPen QGraphicsDistanceIndicator::labelPen() const
+{
+    return PlanStyle::pen(m_highlighted ? Qt::black : Qt::white);
+}
+
+void QGraphicsDistanceIndicator::arrowLines(const QPointF& start, float length, QLineF* lines) const
+{
+    // Drawn as an arrow item turned to its direction draws it, half a unit off its axis.
+    const qreal sign = length < 0 ? -1 : 1;
+    const qreal tip = std::abs(length) + 0.5;
+    const auto at = [&](qreal x, qreal y) { return start + QPointF(sign * x, sign * y); };
+    lines[0] = QLineF(at(0.5, 0.5), at(tip, 0.5));
+    lines[1] = QLineF(at(tip, 0.5), at(tip - kArrowHead, 0.5 - kArrowHead));
+    lines[2] = QLineF(at(tip, 0.5), at(tip - kArrowHead, 0.5 + kArrowHead));
+}
+
+void QGraphicsDistanceIndicator::updateBounds()
+{
+    QLineF lines[6];
+    arrowLines(m_arrow1Start, -m_arrowLength, lines);
+    arrowLines(m_arrow2Start, m_arrowLength, lines + 3);
+    QRectF bounds = labelTransform().mapRect(QRectF(QPointF(0, 0), m_labelSize));
+    for (const QLineF& line : lines)
+        bounds |= QRectF(line.p1(), line.p2()).normalized();
+    bounds |= QRectF(m_extension1.p1(), m_extension1.p2()).normalized();
+    bounds |= QRectF(m_extension2.p1(), m_extension2.p2()).normalized();
+    // The highlight box is the label's box, already in. A cosmetic pen has no width here: the
+    // view widens what it redraws by the pixels such a pen reaches beyond the geometry.
+    const qreal margin = linePen().widthF() / 2;
+    m_bounds = bounds.adjusted(-margin, -margin, margin, margin);
+}
+
+QRectF QGraphicsDistanceIndicator::boundingRect() const
+{
+    return m_bounds;
+}
+
+void QGraphicsDistanceIndicator::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (m_text.isEmpty())
+        return;
+    if (m_highlighted) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(highlightColor());
+        painter->drawRect(highlightBox());
     }
+
+    const QPainterPath& outlines = glyphsOf(m_text).outlines;
+    painter->save();
+    painter->setTransform(labelTransform(), true);
+    // Text is drawn smooth whatever the view's hints.
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::black);
+    painter->setPen(labelPen());
+    painter->drawPath(outlines);
+    painter->restore();
+
+    QLineF lines[8];
+    arrowLines(m_arrow1Start, -m_arrowLength, lines);
+    arrowLines(m_arrow2Start, m_arrowLength, lines + 3);
+    lines[6] = m_extension1;
+    lines[7] = m_extension2;
+    painter->setPen(linePen());
+    painter->drawLines(lines, 8);
 }

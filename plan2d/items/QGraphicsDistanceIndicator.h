@@ -2,18 +2,19 @@
 
 #include "foundation/geometry/Vector2.h"
 
-#include <QGraphicsItemGroup>
-
-class QGraphicsArrow;
-class QGraphicsLineItem;
-class QGraphicsRectItem;
-class QGraphicsSimpleTextItem;
+#include <QGraphicsItem>
+#include <QLineF>
+#include <QPen>
+#include <QString>
+#include <QTransform>
 
 // A dimension line between two plan points: two arrows pointing out from a label with the
 // length in millimetres, and two extension lines at the measured points. The line stands
 // `offset` metres to the side of the measured points and is flipped for directions that
 // point left, so that the label never reads upside down.
-class QGraphicsDistanceIndicator : public QGraphicsItemGroup {
+// One item paints it all: a plan may hold a hundred thousand of them, and the scene's cost is
+// per item. It keeps the label's text and looks its glyphs up in a cache shared by all.
+class QGraphicsDistanceIndicator : public QGraphicsItem {
 public:
     // With no parent the indicator is added to the scene.
     QGraphicsDistanceIndicator(QGraphicsItem* parent, QGraphicsScene* scene);
@@ -25,26 +26,49 @@ public:
     void setPoints(const Vector2& from, const Vector2& to);
     // A yellow box behind the label, which then turns black.
     void setHighlighted(bool on);
-    void updateHighlight();
+    bool isHighlighted() const { return m_highlighted; }
 
-    QGraphicsSimpleTextItem* label() const { return m_label; }
-    QGraphicsItemGroup* labelGroup() const { return m_labelGroup; }
-    QGraphicsArrow* arrow1() const { return m_arrow1; }
-    QGraphicsArrow* arrow2() const { return m_arrow2; }
-    QGraphicsLineItem* extension1() const { return m_extension1; }
-    QGraphicsLineItem* extension2() const { return m_extension2; }
-    QGraphicsRectItem* highlight() const { return m_highlight; }
+    // The layout, in the indicator's coordinates (x along the measured points, from the first).
+    const QString& text() const { return m_text; }
+    // The label's box is (0, 0, size) in its own coordinates, text y growing downwards.
+    QSizeF labelSize() const { return m_labelSize; }
+    // Where the label's box centre stands.
+    QPointF labelCentre() const { return m_labelCentre; }
+    // From the label's own coordinates to the indicator's.
+    QTransform labelTransform() const;
+    // Where each arrow starts: it points away from the label, to its extension line.
+    QPointF arrow1Start() const { return m_arrow1Start; }
+    QPointF arrow2Start() const { return m_arrow2Start; }
+    QLineF extension1() const { return m_extension1; }
+    QLineF extension2() const { return m_extension2; }
+    // The yellow box: the label's box, when highlighted; empty otherwise.
+    QRectF highlightBox() const;
+    // The lines' pen, and the one that outlines the label's glyphs.
+    static QPen linePen();
+    QPen labelPen() const;
 
     // The label text of a length: whole millimetres, truncated.
     static QString millimetreText(float metres);
 
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 private:
+    // The shaft and the two head strokes of an arrow from `start` along x by `length` (its
+    // sign the direction), in the indicator's coordinates.
+    void arrowLines(const QPointF& start, float length, QLineF* lines) const;
+    void updateBounds();
+
     float m_offset = 0.5f;
-    QGraphicsItemGroup* m_labelGroup;
-    QGraphicsSimpleTextItem* m_label;
-    QGraphicsArrow* m_arrow1;
-    QGraphicsArrow* m_arrow2;
-    QGraphicsLineItem* m_extension1;
-    QGraphicsLineItem* m_extension2;
-    QGraphicsRectItem* m_highlight = nullptr;
+    bool m_highlighted = false;
+    QString m_text;
+    QSizeF m_labelSize;
+    QPointF m_labelCentre;
+    bool m_flipped = false;
+    QPointF m_arrow1Start;
+    QPointF m_arrow2Start;
+    float m_arrowLength = 0;
+    QLineF m_extension1;
+    QLineF m_extension2;
+    QRectF m_bounds;
 };

@@ -7,8 +7,6 @@
 #include "plan2d/tools/ToolTexts.h"
 
 #include <QGraphicsLineItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 #include <cmath>
 #include <string>
 
@@ -373,8 +371,8 @@ TEST_F(CreateWallToolTest, TypedLengthRunsAlongTheSegmentAndIgnoresThePreset)
     EXPECT_EQ(tool.typedLength(), QStringLiteral("1"));
     driver->type("500");
     EXPECT_PLAN_NEAR(preview()->position2(), Vector2(0, 1.5f));
-    EXPECT_NE(tool.lengthIndicator()->highlight(), nullptr);
-    EXPECT_EQ(tool.lengthIndicator()->label()->text(), QStringLiteral("1500"));
+    EXPECT_TRUE(tool.lengthIndicator()->isHighlighted());
+    EXPECT_EQ(tool.lengthIndicator()->text(), QStringLiteral("1500"));
     driver->key(Qt::Key_Return);
 
     ASSERT_EQ(walls().size(), 1u);

@@ -21,9 +21,7 @@
 #include "plan2d/tools/CreateAreaHandler.h"
 
 #include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
-#include <QGraphicsSimpleTextItem>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -355,14 +353,14 @@ TEST_F(EntityItemsTest, RuleDrawsItsLengthOnItsLine)
     auto* item = itemOf<QRuleGraphicsItem>(scene(), rule);
     ASSERT_NE(item, nullptr);
     QGraphicsDistanceIndicator* indicator = item->indicator();
-    EXPECT_EQ(indicator->label()->text(), QStringLiteral("300"));
-    EXPECT_EQ(indicator->extension1()->line(), QLineF(0, -10, 0, 10));
-    EXPECT_DOUBLE_EQ(indicator->labelGroup()->pos().y(), 35) << "short: the label stands off the line";
-    EXPECT_EQ(indicator->highlight(), nullptr);
+    EXPECT_EQ(indicator->text(), QStringLiteral("300"));
+    EXPECT_EQ(indicator->extension1(), QLineF(0, -10, 0, 10));
+    EXPECT_DOUBLE_EQ(indicator->labelCentre().y(), 35) << "short: the label stands off the line";
+    EXPECT_FALSE(indicator->isHighlighted());
 
     rule->highlighted = true;
     rule->setWorldPoints({0, 0}, {2, 0});
     rule->updateWorldPoints();
-    EXPECT_EQ(indicator->label()->text(), QStringLiteral("2000"));
-    EXPECT_NE(indicator->highlight(), nullptr);
+    EXPECT_EQ(indicator->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(indicator->isHighlighted());
 }

@@ -6,7 +6,6 @@
 #include "plan2d/items/QGraphicsDistanceIndicator.h"
 #include "plan2d/tools/MoveWallViewHandler.h"
 
-#include <QGraphicsSimpleTextItem>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -121,9 +120,9 @@ TEST_P(AxisEndDragTest, EndDragKeepsTheMinimumLengthAndShowsBothDistances)
     QGraphicsDistanceIndicator* remaining = c.remainingOnGuide1 ? moveWall->guide1() : moveWall->guide2();
     QGraphicsDistanceIndicator* beyond = c.remainingOnGuide1 ? moveWall->guide2() : moveWall->guide1();
     EXPECT_TRUE(remaining->isVisible());
-    EXPECT_EQ(remaining->label()->text(), QStringLiteral("2000"));
+    EXPECT_EQ(remaining->text(), QStringLiteral("2000"));
     EXPECT_TRUE(beyond->isVisible());
-    EXPECT_EQ(beyond->label()->text(), QStringLiteral("5000"));
+    EXPECT_EQ(beyond->text(), QStringLiteral("5000"));
 
     driver->move(c.along * 6);
     driver->release(c.along * 6);

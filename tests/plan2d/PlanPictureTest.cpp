@@ -10,6 +10,7 @@
 #include <QGraphicsLineItem>
 
 #include <cmath>
+#include <vector>
 
 using namespace PlanSamples;
 
@@ -37,15 +38,20 @@ TEST_F(PlanPictureTest, EveryPenMadeFromAColourIsCosmetic)
     int pens = 0;
     for (QGraphicsItem* item : scene()->items()) {
         QPen pen(Qt::NoPen);
+        std::vector<QPen> itemPens;
         if (auto* shape = dynamic_cast<QAbstractGraphicsShapeItem*>(item))
-            pen = shape->pen();
+            itemPens = {shape->pen()};
         else if (auto* line = dynamic_cast<QGraphicsLineItem*>(item))
-            pen = line->pen();
-        if (pen.style() == Qt::NoPen)
-            continue;
-        ++pens;
-        EXPECT_EQ(pen.widthF(), 0.0) << typeid(*item).name() << " " << pen.color().name().toStdString();
-        EXPECT_EQ(pen.style(), Qt::SolidLine);
+            itemPens = {line->pen()};
+        else if (auto* dimension = dynamic_cast<QGraphicsDistanceIndicator*>(item))
+            itemPens = {QGraphicsDistanceIndicator::linePen(), dimension->labelPen()};
+        for (const QPen& pen : itemPens) {
+            if (pen.style() == Qt::NoPen)
+                continue;
+            ++pens;
+            EXPECT_EQ(pen.widthF(), 0.0) << typeid(*item).name() << " " << pen.color().name().toStdString();
+            EXPECT_EQ(pen.style(), Qt::SolidLine);
+        }
     }
     EXPECT_GT(pens, 122) << "the grid and the items were seen";
     // Walls paint their own outline, doors and windows their own parts.

@@ -10,8 +10,6 @@
 #include "plan2d/tools/RuleCreateHandler.h"
 
 #include <QGraphicsLineItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 
 #include <functional>
 
@@ -54,7 +52,7 @@ protected:
     QString label(HomeRule* rule) const
     {
         auto* item = itemOf<QRuleGraphicsItem>(scene(), rule);
-        return item ? item->indicator()->label()->text() : QString();
+        return item ? item->indicator()->text() : QString();
     }
 
     static std::vector<HomeRule*> rules()
