@@ -189,6 +189,8 @@ void CubeMapCapture::renderFace(int face, const Ogre::Vector3& position, const O
     m_cameraNode->_update(true, false);
     m_faceTarget->getBuffer()->getRenderTarget()->update(false);
     copyLevel(*m_faceTarget->getBuffer(), *cube->getBuffer(size_t(face), 0));
+    if (RenderEngine* engine = RenderEngine::existing())
+        engine->noteOffscreenWork();
 }
 
 void CubeMapCapture::prefilter(const Ogre::TexturePtr& cube)

@@ -35,6 +35,9 @@ public:
     // shows has changed) no frame is rendered; the time keeps gathering, up to the same limit,
     // so the next wanted frame comes at once.
     void tick(bool active, bool frameWanted, bool workWaiting = false);
+    // Whether a tick now, with a frame wanted, would render one: for work that would rather
+    // leave the tick to the frame than make one step of both.
+    bool wouldRender(bool workWaiting = false) const;
 
     float accumulated() const { return m_accumulated; }
 
@@ -43,6 +46,9 @@ private:
     uint64_t m_last = 0;
     float m_accumulated = 0.0f;
     uint64_t workNow() const;
+    // The time gathered by a tick at `now`, and whether a frame is due with it.
+    float gathered(uint64_t now) const;
+    bool due(float gathered, bool workWaiting) const;
 
     // When the last frame ended and what it took, in microseconds, and the work clock then.
     uint64_t m_lastFrameEnd = 0;

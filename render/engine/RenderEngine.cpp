@@ -19,6 +19,8 @@
 #include "render/scene/SceneProber.h"
 #include "render/scene/ViewGlobals.h"
 
+#include <utility>
+
 #include <OgreArchiveManager.h>
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
@@ -193,7 +195,15 @@ void RenderEngine::frameStep()
 {
     if (!m_root)
         return;
-    m_pacer.tick(m_enabled && m_initialised && m_renderWindow, m_frameWanted, TickSlices::isWorking());
+    const bool drewOffscreen = std::exchange(m_offscreenWorkThisTick, false);
+    m_pacer.tick(m_enabled && m_initialised && m_renderWindow, m_frameWanted && !drewOffscreen,
+                 TickSlices::isWorking());
+}
+
+bool RenderEngine::frameDue() const
+{
+    return m_root && m_enabled && m_initialised && m_renderWindow && m_frameWanted
+        && m_pacer.wouldRender(TickSlices::isWorking());
 }
 
 void RenderEngine::renderFrame(float step)

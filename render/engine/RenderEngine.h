@@ -76,8 +76,14 @@ public:
     bool isEnabled() const { return m_enabled; }
     bool isInitialised() const { return m_initialised; }
 
-    // One application tick: renders a frame when one is due and wanted (see FramePacer).
+    // One application tick: renders a frame when one is due and wanted (see FramePacer), but
+    // not in a tick that already drew off-screen work (noteOffscreenWork): the two in one step
+    // of the GUI thread would cost what each costs.
     void frameStep();
+    // Whether this tick's frameStep would render a frame: off-screen work then waits a tick.
+    bool frameDue() const;
+    // Something drew off screen in this tick (a cube map's face).
+    void noteOffscreenWork() { m_offscreenWorkThisTick = true; }
     // Sizes the render window, which follows at once; ignored before initialisation. Sizes
     // below 1 count as 1.
     void resize(int width, int height);
@@ -175,6 +181,7 @@ private:
     bool m_enabled = false;
     bool m_initialised = false;
     bool m_frameWanted = true;
+    bool m_offscreenWorkThisTick = false;
     RenderWindowSize m_windowSize;
 
     Ogre::Root* m_root = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/WeakRef.h"
 #include "render/engine/CubeMapCapture.h"
+#include "render/engine/RenderEngine.h"
 #include "render/materials/TextureDecodes.h"
 #include "scene3d/lights/EnvCube3dObject.h"
 
@@ -14,6 +15,7 @@ namespace {
 struct Queue {
     std::deque<WeakRef<EnvCube3dObject>> cubes;
     bool posted = false;
+    bool leftTickToFrame = false;
     std::size_t mapsHeld = 0;
 };
 
@@ -44,6 +46,15 @@ void runOne()
         postRun();
         return;
     }
+    // A face costs about what a frame costs: a frame that is due has the tick to itself, and
+    // the next tick is the face's, however often frames are due.
+    const RenderEngine* engine = RenderEngine::existing();
+    if (!q.leftTickToFrame && engine && engine->frameDue()) {
+        q.leftTickToFrame = true;
+        postRun();
+        return;
+    }
+    q.leftTickToFrame = false;
     std::size_t refused = 0;
     while (!q.cubes.empty()) {
         EnvCube3dObject* cube = q.cubes.front().get();

@@ -174,3 +174,35 @@ TEST(FramePacerTest, WhileWorkWaitsAFrameWaitsForTheThreadsOwnWork)
     EXPECT_EQ(framesIn(31), 0);
     EXPECT_EQ(framesIn(1), 1);
 }
+
+// Work that would rather leave a tick to a due frame asks first: the answer must be the tick's
+// own, whatever the ticks' pace, the work waiting and the frames' cost.
+TEST(FramePacerTest, WouldRenderForeseesWhatTheNextTickDoes)
+{
+    FakeEngine engine;
+    engine.pacer = FramePacer{{[&engine] { return engine.now; }, [&engine](float step) {
+                                   engine.frames.push_back(step);
+                                   engine.now += 300'000;
+                               }}};
+    EXPECT_FALSE(engine.pacer.wouldRender()) << "before the first tick";
+    engine.pacer.tick(true, true);
+    EXPECT_FALSE(engine.pacer.wouldRender()) << "no time passed";
+    const struct {
+        int ms;
+        bool working;
+    } ticks[] = {{10, false}, {10, false}, {20, false}, {5, true},   {400, true}, {100, true}, {900, true},
+                 {300, true}, {16, false}, {16, false}, {50, false}, {1, true},   {2000, true}};
+    int rendered = 0;
+    for (const auto& t : ticks) {
+        engine.now += uint64_t(t.ms) * 1000;
+        const bool foreseen = engine.pacer.wouldRender(t.working);
+        const size_t before = engine.frames.size();
+        engine.pacer.tick(true, true, t.working);
+        const bool drawn = engine.frames.size() > before;
+        EXPECT_EQ(foreseen, drawn) << "a tick after " << t.ms << " ms" << (t.working ? ", work waiting" : "");
+        rendered += drawn;
+    }
+    // Both answers occur, or the table shows nothing.
+    EXPECT_GT(rendered, 0);
+    EXPECT_LT(rendered, int(std::size(ticks)));
+}

@@ -7,6 +7,7 @@
 #include "document/storage/EmbedFile.h"
 #include "foundation/DeferredCallQueue.h"
 #include "render/engine/CubeMapCapture.h"
+#include "render/engine/RenderEngine.h"
 #include "render/materials/RenderMaterialEngine.h"
 #include "render/materials/TextureDecodes.h"
 #include "render/meshes/LineObject.h"
@@ -14,6 +15,8 @@
 #include "scene3d/lights/EnvCube3dObject.h"
 #include "scene3d/lights/EnvCubeCaptures.h"
 #include "scene3d/lights/LightingObjectCreators.h"
+
+#include <QTest>
 
 #include <OgreEntity.h>
 #include <OgreMeshManager.h>
@@ -123,6 +126,57 @@ TEST_F(EnvCubeObjectGlTest, TheSphereSitsAtTheCapturePointAndShowsTheMapOnceItsS
     EXPECT_TRUE(sphere->isVisible()) << "shown again after the capture";
     DeferredCallQueue::run();
     EXPECT_EQ(captures, 1) << "nothing more without an edit";
+}
+
+// A face costs about what a frame costs: the two never share a tick. A face waits while a frame
+// is due, and a tick that drew a face leaves the frame to the next.
+TEST_F(EnvCubeObjectGlTest, AFaceAndAFrameNeverShareATick)
+{
+    RenderEngine* engine = RenderEngine::existing();
+    ASSERT_NE(engine, nullptr);
+    struct FrameCount {
+        int frames = 0;
+        void onFrame(float) { ++frames; }
+    } count;
+    RenderEngine::frameSignal.connect(&count, &FrameCount::onFrame);
+    const int& frames = count.frames;
+    EnvCube3dObject* object = addCube(Vector3(1, 2, 1.5f));
+    // As the 3D view shown in the program.
+    engine->setEnabled(true);
+    engine->frameStep(); // the pacer's first tick only reads the clock
+    const auto tickWithAFrameDue = [&] {
+        RenderEngine::requestFrame();
+        QTest::qSleep(50);
+        DeferredCallQueue::run();
+    };
+
+    tickWithAFrameDue();
+    EXPECT_EQ(captures, 0) << "a face went before the frame due";
+    engine->frameStep();
+    EXPECT_EQ(frames, 1);
+
+    DeferredCallQueue::run();
+    EXPECT_EQ(captures, 1) << "no frame due, yet no face";
+    ASSERT_TRUE(object->cubeTexture());
+    RenderEngine::requestFrame();
+    QTest::qSleep(50);
+    engine->frameStep();
+    EXPECT_EQ(frames, 1) << "a frame in the tick that drew a face";
+    engine->frameStep();
+    EXPECT_EQ(frames, 2) << "the frame did not come on the next tick";
+
+    // Ticks that each find a frame due alternate: the capture still ends, and the view still
+    // draws between its faces.
+    const int before = frames;
+    for (int tick = 0; tick < 40 && EnvCubeCaptures::queued() > 0; ++tick) {
+        tickWithAFrameDue();
+        engine->frameStep();
+    }
+    EXPECT_EQ(EnvCubeCaptures::queued(), 0u);
+    EXPECT_GE(frames - before, 4) << "the frames stopped for the faces";
+    EXPECT_EQ(envMap(object), object->cubeTexture());
+    RenderEngine::frameSignal.disconnect(&count, &FrameCount::onFrame);
+    engine->setEnabled(false);
 }
 
 // A capture keeps what it saw: a cube asked for while a picture of the design decodes is
