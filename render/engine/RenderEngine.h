@@ -78,7 +78,7 @@ public:
 
     // One application tick: renders a frame when one is due and wanted (see FramePacer), but
     // not in a tick that already drew off-screen work (noteOffscreenWork): the two in one step
-    // of the GUI thread would cost what each costs.
+    // would hold the GUI thread for both.
     void frameStep();
     // Whether this tick's frameStep would render a frame: off-screen work then waits a tick.
     bool frameDue() const;
