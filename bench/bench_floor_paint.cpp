@@ -4,17 +4,14 @@
 // room painted the same way at the same scale in the same run. The view is centred on each
 // floor. Goal: the comb within 4 times the room at 30, 100 and 400 pixels a metre.
 #include "CaseTimes.h"
-#include "DesignServices.h"
+#include "PlanBenchProgram.h"
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "document/home/HomeDocument.h"
 #include "foundation/Files.h"
-#include "foundation/FoundationClasses.h"
-#include "plan2d/PlanItemRegistration.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/QHomeScene2D.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -93,12 +90,7 @@ BENCHMARK(Comb)->Arg(30)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerFoundationClasses();
-    DesignServices services;
-    registerPlanItems();
+    PlanBenchProgram program(argc, argv);
 
     QHomeScene2D plan;
     fillDocument();

@@ -3,7 +3,7 @@
 // footprints as paths, each object's symbol as one picture made once). Both draw the whole plan
 // into an image of the same size. Goal: PlanScene within 1.5 times BareScene.
 #include "CaseTimes.h"
-#include "DesignServices.h"
+#include "PlanBenchProgram.h"
 #include "document/symbols/DfxDataClass.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/home/HomeDocument.h"
@@ -11,12 +11,9 @@
 #include "document/walls/HomeWall.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/Files.h"
-#include "foundation/FoundationClasses.h"
-#include "plan2d/PlanItemRegistration.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/QHomeScene2D.h"
 
-#include <QApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QImage>
@@ -180,13 +177,8 @@ BENCHMARK(PlanScene)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerFoundationClasses();
-    DesignServices services;
-    registerPlanItems();
-    ISymbolManager& symbols = services.library;
+    PlanBenchProgram program(argc, argv);
+    ISymbolManager& symbols = program.services.library;
 
     QHomeScene2D plan;
     fillDocument(symbols);

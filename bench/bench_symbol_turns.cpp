@@ -8,19 +8,16 @@
 // turn (a turned picture costs the painter more per pixel than one copied as it is, not a
 // picture made anew).
 #include "CaseTimes.h"
-#include "DesignServices.h"
+#include "PlanBenchProgram.h"
 
 #include "document/contents/HomeObject.h"
 #include "document/home/HomeDocument.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/Files.h"
-#include "foundation/FoundationClasses.h"
-#include "plan2d/PlanItemRegistration.h"
 #include "plan2d/QHomeScene2D.h"
 #include "plan2d/items/SymbolPictures.h"
 
-#include <QApplication>
 #include <QGraphicsView>
 #include <benchmark/benchmark.h>
 
@@ -72,13 +69,8 @@ BENCHMARK(Repaint)->Args({300, 1})->Args({3000, 1})->Args({3000, 0})->Unit(bench
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerFoundationClasses();
-    DesignServices services;
-    registerPlanItems();
-    symbols = &services.library;
+    PlanBenchProgram program(argc, argv);
+    symbols = &program.services.library;
 
     QHomeScene2D plan;
     QGraphicsView shown(&plan);
