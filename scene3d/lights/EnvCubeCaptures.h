@@ -8,7 +8,7 @@ class EnvCube3dObject;
 // eight levels, a fifth of a second on a software renderer, and its map holds 8 MB: a design
 // of a thousand cubes captured at once would block the GUI thread for minutes and take
 // gigabytes. So captures wait in one queue and run a face per application tick, one cube's
-// faces after another, and at most
+// faces after another (a face leaves a tick whose frame is due to the frame), and at most
 // MaxCubeMaps cubes hold a map, the first that asked. A cube beyond them waits, showing and
 // lending no reflection, until a cube that holds one ends.
 namespace EnvCubeCaptures {
