@@ -4,6 +4,7 @@
 #include "document/contents/HomeAreaPoint.h"
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/items/CoverageMask.h"
 #include "plan2d/items/ShownPolygon.h"
 
 #include <QGraphicsPolygonItem>
@@ -50,6 +51,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // Up to this many corners the painter fills the cut outline itself, and costs less than a
+    // picture of the pixels; past it, it may cost seconds (CoverageMask).
+    static constexpr int kPainterFillCorners = 256;
+
+    void fillThroughCoverage(QPainter* painter, const QPolygonF& cut, const QRectF& exposed, const QTransform& world,
+                             qreal ratio, const QTransform& brushToDevice) const;
+
     // Shares the outline's points, so that an unchanged outline is known at once.
     QPolygonF m_reducedFrom;
     QTransform m_reducedBy;
@@ -91,18 +99,50 @@ void AreaFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         return;
 
     // The brush and the pen kept where they were in the item's own coordinates.
-    QBrush fill = brush();
     const QTransform origin = QTransform::fromTranslate(painter->brushOrigin().x(), painter->brushOrigin().y());
+    const QTransform brushToDevice = brush().transform() * origin * world * QTransform::fromScale(ratio, ratio);
+    QBrush fill = brush();
     fill.setTransform(fill.transform() * origin * world * shown.inverted() * origin.inverted());
     QPen outline = pen();
     if (!outline.isCosmetic())
         outline.setWidthF(outline.widthF() * scale / ratio);
     painter->save();
-    painter->setWorldTransform(shown);
-    painter->setPen(outline);
-    painter->setBrush(fill);
-    painter->drawPolygon(cut, fillRule());
+    if (cut.size() > kPainterFillCorners) {
+        fillThroughCoverage(painter, cut, exposed, world, ratio, brushToDevice);
+        fill = Qt::NoBrush;
+    }
+    if (fill.style() != Qt::NoBrush || outline.style() != Qt::NoPen) {
+        painter->setWorldTransform(shown);
+        painter->setPen(outline);
+        painter->setBrush(fill);
+        painter->drawPolygon(cut, fillRule());
+    }
     painter->restore();
+}
+
+// The fill of a cut outline of many corners: its coverage of the exposed pixels, laid over the
+// brush painted in a picture of them. `cut` is in device pixels without the device's offset,
+// `exposed` in the painter's device coordinates.
+void AreaFill::fillThroughCoverage(QPainter* painter, const QPolygonF& cut, const QRectF& exposed,
+                                   const QTransform& world, qreal ratio, const QTransform& brushToDevice) const
+{
+    const QPolygonF onDevice = cut.translated(QPointF(world.dx(), world.dy()) * ratio);
+    const QRectF exposedPixels(exposed.topLeft() * ratio, exposed.size() * ratio);
+    const QRect pixels = (onDevice.boundingRect() & exposedPixels).toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter onPicture(&picture);
+    onPicture.setRenderHints(painter->renderHints());
+    QBrush fill = brush();
+    fill.setTransform(brushToDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+    onPicture.fillRect(picture.rect(), fill);
+    onPicture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    onPicture.drawImage(0, 0, CoverageMask::coverage(onDevice, pixels, fillRule()));
+    onPicture.end();
+    painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter->drawImage(pixels.topLeft(), picture);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -238,12 +239,47 @@ TEST_F(EntityItemsTest, AReadTextIsLaidOutByItsPlanItemAlone)
     EXPECT_EQ(textBlock::laidOut(), before + texts.size()) << "the texts measured";
 }
 
+struct FloorOutline {
+    const char* name;
+    std::vector<Vector2> corners;
+};
+
+std::vector<Vector2> wavyRoom()
+{
+    // A room whose long side waves in 600 corners: more than the painter is left to fill itself.
+    std::vector<Vector2> corners;
+    for (int i = 0; i <= 600; ++i) {
+        const float x = 0.213f + 3.158f * float(i) / 600;
+        corners.push_back({x, 0.117f + 0.05f * std::sin(float(i) * 0.7f)});
+    }
+    corners.push_back({3.371f, 1.902f});
+    corners.push_back({2.149f, 2.733f});
+    corners.push_back({0.213f, 2.733f});
+    return corners;
+}
+
+void PrintTo(const FloorOutline& outline, std::ostream* out)
+{
+    *out << outline.name;
+}
+
+class FloorLooksTest : public PlanFixture, public testing::WithParamInterface<FloorOutline> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    EntityItemsTest, FloorLooksTest,
+    testing::Values(FloorOutline{"room",
+                                 {{0.213f, 0.117f}, {3.371f, 0.117f}, {3.371f, 1.902f}, {2.149f, 2.733f}, {0.213f, 2.733f}}},
+                    FloorOutline{"wavy", wavyRoom()}),
+    [](const testing::TestParamInfo<FloorOutline>& info) { return std::string(info.param.name); });
+
 // A floor paints from its outline as the plan can show it, and looks as Qt's own polygon item
 // paints the whole outline: the wood laid the same way, at every scale and scroll, after its
-// shape changes. Only its edges may move, by the grid's half step.
-TEST_F(EntityItemsTest, AFloorLooksAsItsWholeOutlinePainted)
+// shape changes, whether the painter fills what is left of the outline or the floor lays the
+// wood through its coverage of the pixels. Only its edges may move, by the grid's half step.
+TEST_P(FloorLooksTest, AFloorLooksAsItsWholeOutlinePainted)
 {
-    HomeArea* area = addArea({{0.213f, 0.117f}, {3.371f, 0.117f}, {3.371f, 1.902f}, {2.149f, 2.733f}, {0.213f, 2.733f}});
+    const std::vector<Vector2>& corners = GetParam().corners;
+    HomeArea* area = addArea(corners);
     QGraphicsPolygonItem* fill = itemOf<QHomeAreaGraphicsItem>(scene(), area)->polygon();
     auto* whole = new QGraphicsPolygonItem(fill->polygon());
     whole->setBrush(fill->brush());
@@ -257,7 +293,7 @@ TEST_F(EntityItemsTest, AFloorLooksAsItsWholeOutlinePainted)
         {"scrolled", [&] { driver->view()->centerOn(QPointF(2.9, 2.2) * PlanStyle::kSceneScale); }},
         {"a corner moved",
          [&] {
-             area->getPolygon()[3]->setPositionSilently({1.763f, 2.351f});
+             area->getPolygon()[corners.size() - 2]->setPositionSilently({1.763f, 2.351f});
              area->notifyChanged();
              whole->setPolygon(fill->polygon());
          }},
@@ -277,8 +313,9 @@ TEST_F(EntityItemsTest, AFloorLooksAsItsWholeOutlinePainted)
         fill->parentItem()->show();
         whole->hide();
         const QString name = QString::fromLatin1(change).replace(QLatin1Char(' '), QLatin1Char('_'));
-        shown.save(folder + QStringLiteral("/plan2d_floor_%1.png").arg(name));
-        truth.save(folder + QStringLiteral("/plan2d_floor_%1_whole.png").arg(name));
+        const QString outlineName = QString::fromLatin1(GetParam().name);
+        shown.save(folder + QStringLiteral("/plan2d_floor_%1_%2.png").arg(outlineName, name));
+        truth.save(folder + QStringLiteral("/plan2d_floor_%1_%2_whole.png").arg(outlineName, name));
 
         const QPolygonF outline = driver->view()->viewportTransform().map(fill->polygon());
         ASSERT_EQ(shown.size(), truth.size());
