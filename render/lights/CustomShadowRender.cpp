@@ -1,13 +1,17 @@
 #include "render/lights/CustomShadowRender.h"
 
+#include "render/meshes/MeshFills.h"
+
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMesh.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderTarget.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneQuery.h>
 #include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
 #include <OgreViewport.h>
 
 #include <algorithm>
@@ -22,13 +26,45 @@ bool castsFromMainQueue(const Ogre::SubEntity* sub)
     return sub->isVisible() && queue == Ogre::RENDER_QUEUE_MAIN;
 }
 
-bool castsAny(Ogre::Entity* entity)
+void mix(std::size_t& seed, std::size_t value)
 {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+// What an entity's casters draw: which of its sub-entities cast, the mesh and its last fill,
+// and the buffers and ranges they draw from; 0 when none casts. A mesh filled anew in place
+// keeps its entity, its box and its place.
+std::size_t castingSignature(Ogre::Entity* entity)
+{
+    std::size_t signature = 0;
+    bool any = false;
     for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
-        if (castsFromMainQueue(entity->getSubEntity(i)))
-            return true;
+        Ogre::SubEntity* sub = entity->getSubEntity(i);
+        if (!castsFromMainQueue(sub))
+            continue;
+        any = true;
+        mix(signature, i);
+        const Ogre::SubMesh* subMesh = sub->getSubMesh();
+        const Ogre::VertexData* vertices = subMesh->useSharedVertices ? subMesh->parent->sharedVertexData
+                                                                      : subMesh->vertexData;
+        if (vertices) {
+            mix(signature, vertices->vertexStart);
+            mix(signature, vertices->vertexCount);
+            if (vertices->vertexBufferBinding->isBufferBound(0))
+                mix(signature, std::size_t(vertices->vertexBufferBinding->getBuffer(0).get()));
+        }
+        if (const Ogre::IndexData* indices = subMesh->indexData) {
+            mix(signature, indices->indexStart);
+            mix(signature, indices->indexCount);
+            mix(signature, std::size_t(indices->indexBuffer.get()));
+        }
     }
-    return false;
+    if (!any)
+        return 0;
+    const Ogre::MeshPtr& mesh = entity->getMesh();
+    mix(signature, std::size_t(mesh.get()));
+    mix(signature, std::size_t(MeshFills::lastFilled(mesh.get())));
+    return signature ? signature : 1;
 }
 
 // Those the octree finds within the reach, in a fixed order. Taken as the query finds them:
@@ -72,9 +108,11 @@ void CustomShadowRender::castersOf(const std::vector<Ogre::Entity*>& entities, c
         // An infinite box (the sky) or an empty one has no place in a depth map. The frame's
         // update of the scene has brought every box up to date.
         const Ogre::AxisAlignedBox& box = entity->getWorldBoundingBox();
-        if (!box.isFinite() || (reach && !reach->intersects(box)) || !castsAny(entity))
+        if (!box.isFinite() || (reach && !reach->intersects(box)))
             continue;
-        casters.push_back({entity, box, entity->_getParentNodeFullTransform()});
+        const std::size_t drawn = castingSignature(entity);
+        if (drawn)
+            casters.push_back({entity, box, entity->_getParentNodeFullTransform(), drawn});
     }
 }
 
@@ -85,7 +123,14 @@ void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
     for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME))
         m_entities.push_back(static_cast<Ogre::Entity*>(named.second));
     castersOf(m_entities, nullptr, m_scratch);
+    const SunView view{target, lightCamera->getProjectionMatrixWithRSDepth() * lightCamera->getViewMatrix(),
+                       clearValue};
+    if (m_sunDrawn && view == m_sunView && m_scratch == m_sunCasters)
+        return;
     drawCasters(m_scratch, target, lightCamera, depthPass, scene, clearValue);
+    std::swap(m_scratch, m_sunCasters);
+    m_sunView = view;
+    m_sunDrawn = true;
 }
 
 bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach)

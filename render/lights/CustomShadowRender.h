@@ -28,7 +28,10 @@ class SceneManager;
 class CustomShadowRender {
 public:
     // Draws every caster the light camera sees into the target (the sun's map). clearValue
-    // goes into the colour channel.
+    // goes into the colour channel. Draws nothing when the target holds what it would draw:
+    // the same casters, drawing the same, in the same places, seen the same way as last time
+    // (a frame that changes a highlight or a light's colour would otherwise draw thousands of
+    // solids into the map again).
     void render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
                 Ogre::SceneManager* scene, float clearValue);
 
@@ -45,15 +48,29 @@ public:
     size_t batchesDrawn() const { return m_batches; }
 
 private:
-    // A turn that keeps the box (a square table turned a quarter) still changes the map.
+    // A turn that keeps the box (a square table turned a quarter) still changes the map, and
+    // so does a mesh filled anew in place (a ceiling given an opening).
     struct Caster
     {
         Ogre::Entity* entity;
         Ogre::AxisAlignedBox box;
         Ogre::Affine3 transform;
+        std::size_t drawn;
         bool operator==(const Caster& other) const
         {
-            return entity == other.entity && box == other.box && transform == other.transform;
+            return entity == other.entity && box == other.box && transform == other.transform &&
+                   drawn == other.drawn;
+        }
+    };
+    struct SunView
+    {
+        Ogre::RenderTarget* target = nullptr;
+        Ogre::Matrix4 viewProjection;
+        float clearValue = 0;
+        bool operator==(const SunView& other) const
+        {
+            return target == other.target && viewProjection == other.viewProjection &&
+                   clearValue == other.clearValue;
         }
     };
     using Casters = std::vector<Caster>;
@@ -66,5 +83,8 @@ private:
     std::unordered_map<const void*, Casters> m_gathered;
     std::vector<Ogre::Entity*> m_entities;
     Casters m_scratch;
+    Casters m_sunCasters;
+    SunView m_sunView;
+    bool m_sunDrawn = false;
     size_t m_batches = 0;
 };

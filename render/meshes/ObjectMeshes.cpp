@@ -1,5 +1,7 @@
 #include "render/meshes/ObjectMeshes.h"
 
+#include "render/meshes/MeshFills.h"
+
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
 
@@ -32,6 +34,7 @@ void removeObjectMesh(const Ogre::MeshPtr& mesh)
 {
     if (!mesh)
         return;
+    MeshFills::forget(mesh.get());
     if (s_removalsOpen > 0)
         deferred().push_back(mesh);
     else

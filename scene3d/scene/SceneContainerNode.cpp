@@ -1,6 +1,7 @@
 #include "scene3d/scene/SceneContainerNode.h"
 
 #include "render/engine/RenderEngine.h"
+#include "render/meshes/MeshFills.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ObjectNodes.h"
 #include "render/scene/ViewGlobals.h"
@@ -112,6 +113,7 @@ void SceneContainerNode::updateMesh(const Ogre::MeshPtr& mesh, const std::vector
     indexData->indexStart = 0;
     indexData->indexCount = indices.size();
     fillAndBound(mesh, vertices, indices);
+    MeshFills::noteFilled(mesh.get());
 }
 
 bool isChildNode(const Ogre::SceneNode* ancestor, const Ogre::SceneNode* node)

@@ -50,7 +50,8 @@ public:
     static Ogre::MeshPtr buildMesh(const std::string& name, const std::vector<MeshVertex>& vertices,
                                    const std::vector<std::uint16_t>& indices,
                                    const std::string& group = objectMeshGroup());
-    // Gives the mesh new buffers of the new sizes and fills them; bounds follow.
+    // Gives the mesh new buffers of the new sizes and fills them; bounds follow, and the mesh
+    // is noted as filled anew (MeshFills).
     static void updateMesh(const Ogre::MeshPtr& mesh, const std::vector<MeshVertex>& vertices,
                            const std::vector<std::uint16_t>& indices);
 

@@ -84,6 +84,8 @@ TEST_F(PointLightGlTest, HiddenOrBehindTheCameraDrawsNothing)
 {
     darkScene();
     effect->setShadowEnabled(true);
+    // A frame as the scene draws it from the second on: the first also fills the sun's map.
+    render();
     render();
     const size_t without = batches();
     Ogre::Light* light = whitePointLight(Ogre::Vector3(0, 0, 1), 3.0f);

@@ -1,7 +1,18 @@
 #include "render_view/LightsFixture.h"
 
+#include "render/meshes/MeshFills.h"
+
 #include <OgreGpuProgramParams.h>
+#include <OgreHardwareBufferManager.h>
+#include <OgreMaterial.h>
 #include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
+#include <OgreTechnique.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -108,4 +119,82 @@ TEST_F(SunShadowGlTest, UnboundedSolidsAndEmptyFramesKeepTheFit)
     const auto params = DeferringPostEffect::firstPass(effect->dirLightQuad())->getFragmentProgramParameters();
     const float* bound = params->getFloatPointer(params->_findNamedConstantDefinition("winSz")->physicalIndex);
     EXPECT_EQ(Ogre::Vector3(bound[0], bound[1], bound[2]), winSz);
+}
+
+// The sun's map is kept from frame to frame while what it holds stays, whatever else changes,
+// and drawn again when a caster moves, hides or shows, is filled anew in place, or the sun
+// turns; the shadow follows each.
+TEST_F(SunShadowGlTest, TheMapIsKeptUntilWhatItHoldsChanges)
+{
+    effect->setSsaoEnabled(false);
+    floor();
+    Ogre::MeshPtr own = box->clone("sunKeptPole");
+    Ogre::Entity* post = scene->createEntity(own);
+    post->setMaterial(objectMaterial(grey));
+    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 0, 1));
+    node->setScale(0.2f, 0.2f, 2.0f);
+    node->attachObject(post);
+    Ogre::Vector3 sun(1, 0.5f, -1.2f);
+    pointSun(sun);
+    const auto depthDraws = [&] { return effect->shadowOwner()->shadowRenderer().batchesDrawn(); };
+    // Half way along the shadow of the top of a pole standing at `base`.
+    const auto alongShadow = [&](const Ogre::Vector3& base) {
+        const Ogre::Vector3 d = sun.normalisedCopy();
+        const float length = 2.0f * Ogre::Vector2(d.x, d.y).length() / -d.z;
+        return base + Ogre::Vector3(d.x, d.y, 0).normalisedCopy() * (length * 0.5f);
+    };
+    // The light a point keeps with shadows on, as a share of what it has with them off.
+    const auto kept = [&](const Ogre::Vector3& point) {
+        effect->setShadowEnabled(false);
+        const Ogre::Image unshadowed = litColour();
+        effect->setShadowEnabled(true);
+        return litAt(litColour(), point) / litAt(unshadowed, point);
+    };
+
+    effect->setShadowEnabled(true);
+    litColour();
+    const size_t first = depthDraws();
+    ASSERT_GT(first, 0u);
+    litColour();
+    EXPECT_EQ(depthDraws(), first) << "a frame that changes nothing";
+    post->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0)->getVertexProgramParameters()->setNamedConstant(
+        "materialColour", Ogre::ColourValue(0.9f, 0.2f, 0.2f, 1.0f));
+    EXPECT_LT(kept(alongShadow(Ogre::Vector3::ZERO)), 0.5f);
+    EXPECT_EQ(depthDraws(), first) << "a new colour and a frame without shadows";
+
+    Ogre::Vector3 base = Ogre::Vector3::ZERO;
+    const auto fillAnewInPlace = [&] {
+        // Every corner at the centre: the pole draws nothing, within the same box.
+        const Ogre::HardwareVertexBufferSharedPtr vertices =
+            own->getSubMesh(0)->vertexData->vertexBufferBinding->getBuffer(0);
+        const std::vector<char> zeros(vertices->getSizeInBytes(), 0);
+        vertices->writeData(0, zeros.size(), zeros.data(), true);
+        MeshFills::noteFilled(own.get());
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool casts;
+    };
+    const std::vector<Change> changes = {
+        {"moved", [&] { node->translate(0, 2.5f, 0); base = Ogre::Vector3(0, 2.5f, 0); }, true},
+        {"sun turned", [&] { sun = Ogre::Vector3(-0.7f, -0.9f, -1.5f); pointSun(sun); }, true},
+        {"hidden", [&] { post->setVisible(false); }, false},
+        {"shown", [&] { post->setVisible(true); }, true},
+        {"filled anew in place", fillAnewInPlace, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Ogre::Vector3 before = alongShadow(base);
+        change.make();
+        const size_t drawn = depthDraws();
+        const float shadowed = kept(alongShadow(base));
+        EXPECT_GT(depthDraws(), drawn);
+        if (change.casts)
+            EXPECT_LT(shadowed, 0.5f);
+        else
+            EXPECT_GT(shadowed, 0.95f);
+        if (before.distance(alongShadow(base)) > 1.0f)
+            EXPECT_GT(kept(before), 0.95f) << "where the shadow was";
+    }
 }
