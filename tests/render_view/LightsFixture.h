@@ -7,9 +7,15 @@
 #include "render/lights/MyLightCameraSetup.h"
 #include "render/lights/PointLightShared.h"
 #include "render/lights/SpotLightVolume.h"
+#include "render/meshes/MeshFills.h"
 
+#include <OgreHardwareBufferManager.h>
 #include <OgreLight.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
+
+#include <string>
+#include <vector>
 
 // The deferred scene with the lit colour read back in linear values, and a dark variant in
 // which only the local lights shine on a white rough floor.
@@ -35,6 +41,28 @@ protected:
     Ogre::Entity* pole(const Ogre::Vector3& base, float height = 2.0f)
     {
         return add(base + Ogre::Vector3(0, 0, height * 0.5f), Ogre::Vector3(0.2f, 0.2f, height), objectMaterial(grey));
+    }
+
+    // A pole 2 high on a mesh of its own, which the test may fill anew in place.
+    Ogre::Entity* poleOfItsOwn(const Ogre::Vector3& base, const std::string& meshName)
+    {
+        Ogre::Entity* entity = scene->createEntity(box->clone(meshName));
+        entity->setMaterial(objectMaterial(grey));
+        Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(base + Ogre::Vector3(0, 0, 1));
+        node->setScale(0.2f, 0.2f, 2.0f);
+        node->attachObject(entity);
+        return entity;
+    }
+
+    // Every corner at the centre, filled in place as the scene fills a mesh anew: the mesh
+    // draws nothing, within the same box.
+    static void fillWithNothing(const Ogre::MeshPtr& mesh)
+    {
+        const Ogre::HardwareVertexBufferSharedPtr vertices =
+            mesh->getSubMesh(0)->vertexData->vertexBufferBinding->getBuffer(0);
+        const std::vector<char> zeros(vertices->getSizeInBytes(), 0);
+        vertices->writeData(0, zeros.size(), zeros.data(), true);
+        MeshFills::noteFilled(mesh.get());
     }
 
     static void place(Ogre::Light* light, const Ogre::Vector3& position)

@@ -8,6 +8,7 @@
 #include <OgreTextureManager.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -101,6 +102,24 @@ TEST_F(PointLightGlTest, HiddenOrBehindTheCameraDrawsNothing)
     render();
     EXPECT_EQ(batches(), without);
     EXPECT_EQ(pointDepthBatches(), depthBefore);
+}
+
+// A lamp's map is drawn again when a caster's mesh is filled anew in place, though its
+// entity, its box and its place stay (a ceiling given an opening).
+TEST_F(PointLightGlTest, AMeshFilledAnewInPlaceChangesTheShadow)
+{
+    darkScene();
+    effect->setShadowEnabled(true);
+    whitePointLight(Ogre::Vector3(0, 0, 1), 4.0f);
+    Ogre::Entity* post = poleOfItsOwn(Ogre::Vector3(1.2f, 0, 0), "pointFilledAnew");
+    const Ogre::Vector3 behind(2.0f, 0, 0);
+    const Ogre::Vector3 open(0, 2.0f, 0);
+    const Ogre::Image shadowed = litColour();
+    ASSERT_LT(litAt(shadowed, behind), litAt(shadowed, open) * 0.1f);
+
+    fillWithNothing(post->getMesh());
+    const Ogre::Image unshadowed = litColour();
+    EXPECT_NEAR(litAt(unshadowed, behind), litAt(unshadowed, open), litAt(unshadowed, open) * 0.1f);
 }
 
 TEST_F(PointLightGlTest, PolesShadowTheirFarSideOnEveryHorizontalFace)

@@ -1,14 +1,10 @@
 #include "render_view/LightsFixture.h"
 
-#include "render/meshes/MeshFills.h"
-
 #include <OgreGpuProgramParams.h>
-#include <OgreHardwareBufferManager.h>
 #include <OgreMaterial.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreSubEntity.h>
-#include <OgreSubMesh.h>
 #include <OgreTechnique.h>
 
 #include <functional>
@@ -128,12 +124,8 @@ TEST_F(SunShadowGlTest, TheMapIsKeptUntilWhatItHoldsChanges)
 {
     effect->setSsaoEnabled(false);
     floor();
-    Ogre::MeshPtr own = box->clone("sunKeptPole");
-    Ogre::Entity* post = scene->createEntity(own);
-    post->setMaterial(objectMaterial(grey));
-    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 0, 1));
-    node->setScale(0.2f, 0.2f, 2.0f);
-    node->attachObject(post);
+    Ogre::Entity* post = poleOfItsOwn(Ogre::Vector3::ZERO, "sunKeptPole");
+    Ogre::SceneNode* node = post->getParentSceneNode();
     Ogre::Vector3 sun(1, 0.5f, -1.2f);
     pointSun(sun);
     const auto depthDraws = [&] { return effect->shadowOwner()->shadowRenderer().batchesDrawn(); };
@@ -163,14 +155,6 @@ TEST_F(SunShadowGlTest, TheMapIsKeptUntilWhatItHoldsChanges)
     EXPECT_EQ(depthDraws(), first) << "a new colour and a frame without shadows";
 
     Ogre::Vector3 base = Ogre::Vector3::ZERO;
-    const auto fillAnewInPlace = [&] {
-        // Every corner at the centre: the pole draws nothing, within the same box.
-        const Ogre::HardwareVertexBufferSharedPtr vertices =
-            own->getSubMesh(0)->vertexData->vertexBufferBinding->getBuffer(0);
-        const std::vector<char> zeros(vertices->getSizeInBytes(), 0);
-        vertices->writeData(0, zeros.size(), zeros.data(), true);
-        MeshFills::noteFilled(own.get());
-    };
     struct Change {
         const char* name;
         std::function<void()> make;
@@ -181,7 +165,7 @@ TEST_F(SunShadowGlTest, TheMapIsKeptUntilWhatItHoldsChanges)
         {"sun turned", [&] { sun = Ogre::Vector3(-0.7f, -0.9f, -1.5f); pointSun(sun); }, true},
         {"hidden", [&] { post->setVisible(false); }, false},
         {"shown", [&] { post->setVisible(true); }, true},
-        {"filled anew in place", fillAnewInPlace, false},
+        {"filled anew in place", [&] { fillWithNothing(post->getMesh()); }, false},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
