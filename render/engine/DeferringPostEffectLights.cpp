@@ -7,6 +7,7 @@
 #include "render/lights/LightConstants.h"
 #include "render/lights/LightPassBudget.h"
 #include "render/lights/MyLightCameraSetup.h"
+#include "render/lights/PointLightShared.h"
 #include "render/lights/SpotLightVolume.h"
 #include "render/materials/RequiredMaterial.h"
 #include "render/materials/ShaderConstants.h"
@@ -174,10 +175,14 @@ void DeferringPostEffect::renderPointLights(const std::vector<PointLightShadow*>
     setIfDeclared(pass->getFragmentProgramParameters(), "viewPorjMatrix", viewProj);
     setIfDeclared(pass->getFragmentProgramParameters(), "eyePosition", m_camera->getDerivedPosition());
     Ogre::RenderTarget* target = m_litColourTexture->getBuffer()->getRenderTarget();
-    if (m_shadowEnabled)
+    CustomShadowRender& casters = RenderEngine::instance()->pointLightShared().renderer;
+    if (m_shadowEnabled) {
         RenderEngine::instance()->pointShadowPool().assign(lights, m_camera);
+        casters.takeEntities(ViewGlobals::sceneManager());
+    }
     for (PointLightShadow* light : lights)
         light->renderLightPass(target, m_shadowEnabled, m_pointLightVolume, m_camera);
+    casters.dropEntities();
 }
 
 void DeferringPostEffect::renderSpotLights(const std::vector<SpotLightVolume*>& lamps)

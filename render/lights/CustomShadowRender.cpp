@@ -133,11 +133,39 @@ void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
     m_sunDrawn = true;
 }
 
+void CustomShadowRender::takeEntities(Ogre::SceneManager* scene)
+{
+    m_taken.clear();
+    for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME)) {
+        auto* entity = static_cast<Ogre::Entity*>(named.second);
+        const Ogre::AxisAlignedBox& box = entity->getWorldBoundingBox();
+        if (box.isFinite())
+            m_taken.push_back({entity, box});
+    }
+    std::sort(m_taken.begin(), m_taken.end(),
+              [](const Placed& a, const Placed& b) { return a.entity < b.entity; });
+    m_hasTaken = true;
+}
+
+void CustomShadowRender::dropEntities()
+{
+    m_taken.clear();
+    m_hasTaken = false;
+}
+
 bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach)
 {
     // Gathered into buffers that are kept, as a design of thousands of entities would
     // otherwise map and fill megabytes afresh for each light in every frame.
-    entitiesWithin(scene, reach, m_entities);
+    if (m_hasTaken) {
+        m_entities.clear();
+        for (const Placed& placed : m_taken) {
+            if (reach.intersects(placed.box))
+                m_entities.push_back(placed.entity);
+        }
+    } else {
+        entitiesWithin(scene, reach, m_entities);
+    }
     castersOf(m_entities, &reach, m_scratch);
     Casters& last = m_gathered[light];
     const bool changed = m_scratch != last;

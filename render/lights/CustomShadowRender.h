@@ -35,8 +35,15 @@ public:
     void render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
                 Ogre::SceneManager* scene, float clearValue);
 
+    // Takes the scene's entities and their boxes once for the lights of one view, which then
+    // gather among them; until dropEntities, the scene must not change. The octree's query
+    // makes a list entry for each node it finds, and a lamp reaching across a design of
+    // thousands finds them all, for each of the lights that cast in every frame.
+    void takeEntities(Ogre::SceneManager* scene);
+    void dropEntities();
     // Gathers the casters within a light's reach, in a fixed order, for draw: true when they
-    // are not those the same light gathered last time, in the same places.
+    // are not those the same light gathered last time, in the same places. Among the entities
+    // taken, or else those the octree finds.
     bool gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach);
     // Draws the casters the light gathered last that the light camera sees into the target.
     void draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
@@ -80,7 +87,15 @@ private:
     void drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
                      Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue);
 
+    struct Placed
+    {
+        Ogre::Entity* entity;
+        Ogre::AxisAlignedBox box;
+    };
+
     std::unordered_map<const void*, Casters> m_gathered;
+    std::vector<Placed> m_taken;
+    bool m_hasTaken = false;
     std::vector<Ogre::Entity*> m_entities;
     Casters m_scratch;
     Casters m_sunCasters;

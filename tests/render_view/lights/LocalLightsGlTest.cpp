@@ -104,13 +104,14 @@ TEST_F(PointLightGlTest, HiddenOrBehindTheCameraDrawsNothing)
     EXPECT_EQ(pointDepthBatches(), depthBefore);
 }
 
-// A lamp's map is drawn again when a caster's mesh is filled anew in place, though its
-// entity, its box and its place stay (a ceiling given an opening).
-TEST_F(PointLightGlTest, AMeshFilledAnewInPlaceChangesTheShadow)
+// A lamp's map is drawn again when a caster comes, and when a caster's mesh is filled anew in
+// place, though its entity, its box and its place stay (a ceiling given an opening).
+TEST_F(PointLightGlTest, TheShadowFollowsACasterAddedAndFilledAnewInPlace)
 {
     darkScene();
     effect->setShadowEnabled(true);
     whitePointLight(Ogre::Vector3(0, 0, 1), 4.0f);
+    litColour();
     Ogre::Entity* post = poleOfItsOwn(Ogre::Vector3(1.2f, 0, 0), "pointFilledAnew");
     const Ogre::Vector3 behind(2.0f, 0, 0);
     const Ogre::Vector3 open(0, 2.0f, 0);
