@@ -54,6 +54,8 @@ private:
     // Up to this many corners the painter fills the cut outline itself, and costs less than a
     // picture of the pixels; past it, it may cost seconds (CoverageMask).
     static constexpr int kPainterFillCorners = 256;
+    // The most pixels a band of that fill covers at once.
+    static constexpr int kBandPixels = 1 << 20;
 
     void fillThroughCoverage(QPainter* painter, const QPolygonF& cut, const QRectF& exposed, const QTransform& world,
                              qreal ratio, const QTransform& brushToDevice) const;
@@ -131,18 +133,24 @@ void AreaFill::fillThroughCoverage(QPainter* painter, const QPolygonF& cut, cons
     const QRect pixels = (onDevice.boundingRect() & exposedPixels).toAlignedRect();
     if (pixels.isEmpty())
         return;
-    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter onPicture(&picture);
-    onPicture.setRenderHints(painter->renderHints());
-    QBrush fill = brush();
-    fill.setTransform(brushToDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-    onPicture.fillRect(picture.rect(), fill);
-    onPicture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    onPicture.drawImage(0, 0, CoverageMask::coverage(onDevice, pixels, fillRule()));
-    onPicture.end();
     painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter->drawImage(pixels.topLeft(), picture);
+    // In bands of a bounded number of pixels: a picture of the plan (an export) may be tens of
+    // thousands of pixels on a side.
+    const int bandRows = std::max(1, kBandPixels / pixels.width());
+    for (int top = pixels.top(); top <= pixels.bottom(); top += bandRows) {
+        const QRect band(pixels.left(), top, pixels.width(), std::min(bandRows, pixels.bottom() + 1 - top));
+        QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter onPicture(&picture);
+        onPicture.setRenderHints(painter->renderHints());
+        QBrush fill = brush();
+        fill.setTransform(brushToDevice * QTransform::fromTranslate(-band.x(), -band.y()));
+        onPicture.fillRect(picture.rect(), fill);
+        onPicture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        onPicture.drawImage(0, 0, CoverageMask::coverage(onDevice, band, fillRule()));
+        onPicture.end();
+        painter->drawImage(band.topLeft(), picture);
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <rapidxml.hpp>
 
 #include <algorithm>
@@ -287,6 +288,24 @@ TEST_P(FloorLooksTest, AFloorLooksAsItsWholeOutlinePainted)
     whole->setZValue(fill->parentItem()->zValue());
     scene()->addItem(whole);
     driver->view()->centerOn(fill->sceneBoundingRect().center());
+    // The view's picture, or (exported) the floor's whole box painted into a picture of more
+    // rows than the fill paints in one band; with where the scene lands on it.
+    bool exported = false;
+    const auto picture = [&](QTransform& fromScene) {
+        if (!exported) {
+            fromScene = driver->view()->viewportTransform();
+            return driver->grab();
+        }
+        const QRectF source = fill->sceneBoundingRect().adjusted(-5, -5, 5, 5);
+        QImage image(900, 1500, QImage::Format_ARGB32_Premultiplied);
+        image.fill(PlanStyle::backgroundColor());
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        scene()->render(&painter, QRectF(image.rect()), source, Qt::IgnoreAspectRatio);
+        fromScene = QTransform::fromTranslate(-source.left(), -source.top())
+                    * QTransform::fromScale(image.width() / source.width(), image.height() / source.height());
+        return image;
+    };
     const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
         {"as opened", [] {}},
         {"zoomed in", [&] { driver->view()->scale(3.3, 3.3); }},
@@ -298,6 +317,7 @@ TEST_P(FloorLooksTest, AFloorLooksAsItsWholeOutlinePainted)
              whole->setPolygon(fill->polygon());
          }},
         {"zoomed out", [&] { driver->view()->scale(0.2, 0.2); }},
+        {"exported", [&] { exported = true; }},
     };
     const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     QDir().mkpath(folder);
@@ -306,10 +326,11 @@ TEST_P(FloorLooksTest, AFloorLooksAsItsWholeOutlinePainted)
         make();
         whole->hide();
         fill->parentItem()->show();
-        const QImage shown = driver->grab();
+        QTransform fromScene;
+        const QImage shown = picture(fromScene);
         fill->parentItem()->hide();
         whole->show();
-        const QImage truth = driver->grab();
+        const QImage truth = picture(fromScene);
         fill->parentItem()->show();
         whole->hide();
         const QString name = QString::fromLatin1(change).replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -317,7 +338,7 @@ TEST_P(FloorLooksTest, AFloorLooksAsItsWholeOutlinePainted)
         shown.save(folder + QStringLiteral("/plan2d_floor_%1_%2.png").arg(outlineName, name));
         truth.save(folder + QStringLiteral("/plan2d_floor_%1_%2_whole.png").arg(outlineName, name));
 
-        const QPolygonF outline = driver->view()->viewportTransform().map(fill->polygon());
+        const QPolygonF outline = fromScene.map(fill->polygon());
         ASSERT_EQ(shown.size(), truth.size());
         int edge = 0;
         for (int y = 0; y < shown.height(); ++y) {
