@@ -223,10 +223,17 @@ int distinctColours(const QImage& image)
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
+    // Asked once a round and answered as soon as it holds: asked again after holding, a
+    // condition that records what it found (a window that a moment later is remapped) would
+    // lose it.
     QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QThread::msleep(100);
-    return done();
+    }
 }
 
 // The view's picture once two grabs 300 ms apart agree: a software renderer under load may
