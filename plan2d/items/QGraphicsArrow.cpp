@@ -29,10 +29,17 @@ void QGraphicsArrow::setVector(const Vector2& v)
 {
     m_vector = v;
     const float length = m_vector.normalise();
-    const qreal b = length + 0.5;
-    m_shaft->setLine(0.5, 0.5, b, 0.5);
+    const std::array<QLineF, 3> parts = lines(length);
+    m_shaft->setLine(parts[0]);
+    m_head1->setLine(parts[1]);
+    m_head2->setLine(parts[2]);
     if (length > 0)
         setRotation(v.angle());
-    m_head1->setLine(b, 0.5, b - m_headSize, 0.5 - m_headSize);
-    m_head2->setLine(b, 0.5, b - m_headSize, 0.5 + m_headSize);
+}
+
+std::array<QLineF, 3> QGraphicsArrow::lines(qreal length, qreal headSize)
+{
+    const qreal tip = length + 0.5;
+    return {QLineF(0.5, 0.5, tip, 0.5), QLineF(tip, 0.5, tip - headSize, 0.5 - headSize),
+            QLineF(tip, 0.5, tip - headSize, 0.5 + headSize)};
 }

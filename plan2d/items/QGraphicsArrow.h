@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QGraphicsItemGroup>
+#include <QLineF>
+
+#include <array>
 
 class QGraphicsLineItem;
 
@@ -20,14 +23,19 @@ public:
     void setVector(const Vector2& v);
     Vector2 vector() const { return m_vector; }
 
+    // The shaft and the two head strokes of an arrow `length` long along +x from the origin,
+    // drawn half a unit off its axis.
+    static std::array<QLineF, 3> lines(qreal length, qreal headSize = kHeadSize);
+
     QGraphicsLineItem* shaft() const { return m_shaft; }
     QGraphicsLineItem* head1() const { return m_head1; }
     QGraphicsLineItem* head2() const { return m_head2; }
 
 private:
+    static constexpr qreal kHeadSize = 10;
+
     QColor m_color;
     Vector2 m_vector{1, 0};
-    float m_headSize = 10;
     QGraphicsLineItem* m_shaft;
     QGraphicsLineItem* m_head1;
     QGraphicsLineItem* m_head2;

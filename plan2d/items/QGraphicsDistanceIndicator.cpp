@@ -3,6 +3,7 @@
 #include "foundation/ClampedCast.h"
 
 #include "plan2d/PlanStyle.h"
+#include "plan2d/items/QGraphicsArrow.h"
 
 #include <QCache>
 #include <QFont>
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr qreal kArrowHead = 10;
 
 // A label's glyph outlines and box, laid out as a one-line QGraphicsSimpleTextItem lays out
 // its text, so that the label keeps the place and look it had as one.
@@ -162,15 +161,14 @@ QPen QGraphicsDistanceIndicator::labelPen() const
     return PlanStyle::pen(m_highlighted ? Qt::black : Qt::white);
 }
 
-void QGraphicsDistanceIndicator::arrowLines(const QPointF& start, float length, QLineF* lines) const
+void QGraphicsDistanceIndicator::arrowLines(const QPointF& start, float length, QLineF* lines)
 {
-    // Drawn as an arrow item turned to its direction draws it, half a unit off its axis.
+    // Drawn as an arrow item turned to its direction draws it.
     const qreal sign = length < 0 ? -1 : 1;
-    const qreal tip = std::abs(length) + 0.5;
-    const auto at = [&](qreal x, qreal y) { return start + QPointF(sign * x, sign * y); };
-    lines[0] = QLineF(at(0.5, 0.5), at(tip, 0.5));
-    lines[1] = QLineF(at(tip, 0.5), at(tip - kArrowHead, 0.5 - kArrowHead));
-    lines[2] = QLineF(at(tip, 0.5), at(tip - kArrowHead, 0.5 + kArrowHead));
+    const QTransform place = QTransform::fromScale(sign, sign) * QTransform::fromTranslate(start.x(), start.y());
+    const std::array<QLineF, 3> parts = QGraphicsArrow::lines(std::abs(length));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        lines[i] = place.map(parts[i]);
 }
 
 void QGraphicsDistanceIndicator::updateBounds()

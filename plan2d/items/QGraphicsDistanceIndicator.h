@@ -56,7 +56,7 @@ public:
 private:
     // The shaft and the two head strokes of an arrow from `start` along x by `length` (its
     // sign the direction), in the indicator's coordinates.
-    void arrowLines(const QPointF& start, float length, QLineF* lines) const;
+    static void arrowLines(const QPointF& start, float length, QLineF* lines);
     void updateBounds();
 
     float m_offset = 0.5f;
