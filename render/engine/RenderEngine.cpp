@@ -196,14 +196,17 @@ void RenderEngine::frameStep()
     if (!m_root)
         return;
     const bool drewOffscreen = std::exchange(m_offscreenWorkThisTick, false);
-    m_pacer.tick(m_enabled && m_initialised && m_renderWindow, m_frameWanted && !drewOffscreen,
-                 TickSlices::isWorking());
+    m_pacer.tick(drawsFrames(), m_frameWanted && !drewOffscreen, TickSlices::isWorking());
 }
 
 bool RenderEngine::frameDue() const
 {
-    return m_root && m_enabled && m_initialised && m_renderWindow && m_frameWanted
-        && m_pacer.wouldRender(TickSlices::isWorking());
+    return m_root && drawsFrames() && m_frameWanted && m_pacer.wouldRender(TickSlices::isWorking());
+}
+
+bool RenderEngine::drawsFrames() const
+{
+    return m_enabled && m_initialised && m_renderWindow;
 }
 
 void RenderEngine::renderFrame(float step)

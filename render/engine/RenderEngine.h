@@ -178,6 +178,9 @@ private:
     Ogre::SceneNode* m_outlineNode = nullptr;
     Ogre::RenderWindow* m_renderWindow = nullptr;
     DeferringPostEffect* m_postEffect = nullptr;
+    // Enabled, started and with a window to draw into.
+    bool drawsFrames() const;
+
     bool m_enabled = false;
     bool m_initialised = false;
     bool m_frameWanted = true;
