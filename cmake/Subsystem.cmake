@@ -74,21 +74,13 @@ function(homedesign_tests subsystem)
   if(HOMEDESIGN_SERIAL_TESTS)
     set(_filter TEST_FILTER "-${HOMEDESIGN_SERIAL_TESTS}")
   endif()
-  gtest_discover_tests(${_target} ${_filter}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT ${HOMEDESIGN_TEST_LISTING_TIMEOUT}
-      WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
-      PROPERTIES TIMEOUT ${HOMEDESIGN_TEST_TIMEOUT} LABELS ${subsystem}
-      ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}"
-      ${_sanitizer_environment})
+  set(_discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${HOMEDESIGN_TEST_LISTING_TIMEOUT}
+      WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR})
+  set(_properties TIMEOUT ${HOMEDESIGN_TEST_TIMEOUT} LABELS ${subsystem}
+      ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}" ${_sanitizer_environment})
+  gtest_discover_tests(${_target} ${_filter} ${_discovery} PROPERTIES ${_properties})
   if(HOMEDESIGN_SERIAL_TESTS)
-    gtest_discover_tests(${_target} TEST_FILTER "${HOMEDESIGN_SERIAL_TESTS}"
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT ${HOMEDESIGN_TEST_LISTING_TIMEOUT}
-        WORKING_DIRECTORY ${HOMEDESIGN_PROGRAM_DIR}
-        TEST_LIST ${_target}_SERIAL_TESTS
-        PROPERTIES TIMEOUT ${HOMEDESIGN_TEST_TIMEOUT} LABELS ${subsystem} RUN_SERIAL TRUE
-        ENVIRONMENT "QT_QPA_PLATFORM=${_qpa}"
-        ${_sanitizer_environment})
+    gtest_discover_tests(${_target} TEST_FILTER "${HOMEDESIGN_SERIAL_TESTS}" ${_discovery}
+        TEST_LIST ${_target}_SERIAL_TESTS PROPERTIES ${_properties} RUN_SERIAL TRUE)
   endif()
 endfunction()
