@@ -37,7 +37,6 @@ TEST_F(PlanPictureTest, EveryPenMadeFromAColourIsCosmetic)
 
     int pens = 0;
     for (QGraphicsItem* item : scene()->items()) {
-        QPen pen(Qt::NoPen);
         std::vector<QPen> itemPens;
         if (auto* shape = dynamic_cast<QAbstractGraphicsShapeItem*>(item))
             itemPens = {shape->pen()};
