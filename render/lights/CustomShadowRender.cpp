@@ -9,7 +9,6 @@
 #include <OgreRenderTarget.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
-#include <OgreSceneQuery.h>
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
 #include <OgreViewport.h>
@@ -65,35 +64,6 @@ std::size_t castingSignature(Ogre::Entity* entity)
     mix(signature, std::size_t(mesh.get()));
     mix(signature, std::size_t(MeshFills::lastFilled(mesh.get())));
     return signature ? signature : 1;
-}
-
-// Those the octree finds within the reach, in a fixed order. Taken as the query finds them:
-// its list of results would make a node for each of thousands of entities, for each light,
-// in every frame.
-class EntitiesWithin : public Ogre::SceneQueryListener {
-public:
-    explicit EntitiesWithin(std::vector<Ogre::Entity*>& entities) : m_entities(entities) { m_entities.clear(); }
-
-    bool queryResult(Ogre::MovableObject* found) override
-    {
-        if (auto* entity = dynamic_cast<Ogre::Entity*>(found))
-            m_entities.push_back(entity);
-        return true;
-    }
-    bool queryResult(Ogre::SceneQuery::WorldFragment*) override { return true; }
-
-private:
-    std::vector<Ogre::Entity*>& m_entities;
-};
-
-void entitiesWithin(Ogre::SceneManager* scene, const Ogre::Sphere& reach, std::vector<Ogre::Entity*>& entities)
-{
-    EntitiesWithin within(entities);
-    Ogre::SphereSceneQuery* query = scene->createSphereQuery(reach, 0xFFFFFFFF);
-    query->setQueryTypeMask(Ogre::SceneManager::ENTITY_TYPE_MASK);
-    query->execute(&within);
-    scene->destroyQuery(query);
-    std::sort(entities.begin(), entities.end());
 }
 
 } // namespace
@@ -157,15 +127,16 @@ bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, co
 {
     // Gathered into buffers that are kept, as a design of thousands of entities would
     // otherwise map and fill megabytes afresh for each light in every frame.
-    if (m_hasTaken) {
-        m_entities.clear();
-        for (const Placed& placed : m_taken) {
-            if (reach.intersects(placed.box))
-                m_entities.push_back(placed.entity);
-        }
-    } else {
-        entitiesWithin(scene, reach, m_entities);
+    const bool ownTaking = !m_hasTaken;
+    if (ownTaking)
+        takeEntities(scene);
+    m_entities.clear();
+    for (const Placed& placed : m_taken) {
+        if (reach.intersects(placed.box))
+            m_entities.push_back(placed.entity);
     }
+    if (ownTaking)
+        dropEntities();
     castersOf(m_entities, &reach, m_scratch);
     Casters& last = m_gathered[light];
     const bool changed = m_scratch != last;

@@ -43,7 +43,7 @@ public:
     void dropEntities();
     // Gathers the casters within a light's reach, in a fixed order, for draw: true when they
     // are not those the same light gathered last time, in the same places. Among the entities
-    // taken, or else those the octree finds.
+    // taken, or else the scene's as they are now.
     bool gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach);
     // Draws the casters the light gathered last that the light camera sees into the target.
     void draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
