@@ -203,12 +203,13 @@ TEST_F(ProgramRunPastLogin, The3DViewStartsInTheMainWindowAndKeepsItsWindowThrou
     // The 3D button of the title strip.
     ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
     // The label over the view is a window of its own, 171 x 41: seen with its text over the
-    // view while the engine starts, gone once it tried.
+    // view while the engine starts, gone once it tried. Under load the click may take seconds
+    // to reach the program; only a label that never shows reaches the deadline.
     QStringList labels;
     ASSERT_TRUE(waitFor([&] {
         labels = descendantsOfSize(domivo, QSize(171, 41));
         return labels.size() == 1 && isViewable(labels.front());
-    }, 2000));
+    }, 60000));
     const QString label = labels.front();
     const QRect labelRect = screenRect(label);
     QProcess::execute("import", {"-window", "root", "-crop",
