@@ -3,6 +3,7 @@
 #include "render/engine/RenderEngine.h"
 #include "render/materials/InnerUvScale.h"
 #include "render/materials/ShaderConstants.h"
+#include "render/scene/OnePassDraws.h"
 #include "render/scene/SubtreeBounds.h"
 #include "render/scene/ViewGlobals.h"
 
@@ -108,8 +109,6 @@ const DeferringPostEffect::PassConstants& DeferringPostEffect::constantsOf(const
 
 void DeferringPostEffect::renderGBuffer(Ogre::RenderQueueGroup* group)
 {
-    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
-    scene->_setPass(m_gbufferPass, false, true);
     auto priorities = group->getIterator();
     while (priorities.hasMoreElements()) {
         const Ogre::RenderPriorityGroup* priority = priorities.getNext();
@@ -142,7 +141,7 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
     m_gbufferPass->getTextureUnitState(0)->setTexture(diffuse ? diffuse : m_defaultDiffuse);
     m_gbufferPass->getTextureUnitState(1)->setTexture(normal ? normal : m_defaultNormal);
 
-    Ogre::SceneManager* scene = ViewGlobals::sceneManager();
+    OnePassDraws draws(ViewGlobals::sceneManager(), m_gbufferPass);
     for (Ogre::Renderable* renderable : renderables) {
         if (!m_includeOnlySet.empty() && !m_includeOnlySet.count(renderable))
             continue;
@@ -158,9 +157,7 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
                                       : passValues[i];
             constant.target->_writeRawConstants(constant.definition->physicalIndex, values, constant.floats);
         }
-        // The constants above changed under a pass the scene manager takes as bound.
-        scene->_markGpuParamsDirty(Ogre::GPV_ALL);
-        scene->_injectRenderWithPass(m_gbufferPass, renderable, false);
+        draws.draw(renderable);
     }
 }
 

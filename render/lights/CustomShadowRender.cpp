@@ -1,6 +1,7 @@
 #include "render/lights/CustomShadowRender.h"
 
 #include "render/meshes/MeshFills.h"
+#include "render/scene/OnePassDraws.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -72,6 +73,9 @@ void CustomShadowRender::castersOf(const std::vector<Ogre::Entity*>& entities, c
                                    Casters& casters)
 {
     casters.clear();
+    // Grown once to its size rather than doubled through copies: a design of 37,000 walls
+    // has 190,000 planes.
+    casters.reserve(entities.size());
     for (Ogre::Entity* entity : entities) {
         if (!entity->isInScene() || !entity->isVisible() || !entity->getCastShadows())
             continue;
@@ -157,6 +161,7 @@ void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget*
     system->_setViewport(target->getViewport(0));
     system->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH,
                              Ogre::ColourValue(clearValue, clearValue, clearValue, clearValue), 1.0f, 0);
+    OnePassDraws draws(scene, depthPass);
     for (const Caster& caster : casters) {
         if (!lightCamera->isVisible(caster.box))
             continue;
@@ -164,9 +169,7 @@ void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget*
             Ogre::SubEntity* sub = caster.entity->getSubEntity(i);
             if (!castsFromMainQueue(sub))
                 continue;
-            // The pass's constants may have changed since the scene manager last bound it.
-            scene->_markGpuParamsDirty(Ogre::GPV_ALL);
-            scene->_injectRenderWithPass(depthPass, sub, false);
+            draws.draw(sub);
             ++m_batches;
         }
     }

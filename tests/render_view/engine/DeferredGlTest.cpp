@@ -60,6 +60,27 @@ TEST_F(DeferredGlTest, GBufferHoldsThePlaneExactly)
     }
 }
 
+TEST_F(DeferredGlTest, MirroredAndPlainSolidsOfOnePassShowTheirOuterFaces)
+{
+    // One material, so one pass group: the culling turns round for the mirrored solid and
+    // back for the plain ones drawn after it, whichever order the queue takes.
+    const Ogre::MaterialPtr material = objectMaterial(Ogre::ColourValue(0.2f, 0.4f, 0.6f));
+    const std::vector<Ogre::Vector3> centres{Ogre::Vector3(-5, 0, 1), Ogre::Vector3(0, 0, 1), Ogre::Vector3(5, 0, 1)};
+    add(centres[0], Ogre::Vector3(3, 3, 2), material);
+    add(centres[1], Ogre::Vector3(3, 3, -2), material);
+    add(centres[2], Ogre::Vector3(3, 3, 2), material);
+    render();
+    const Ogre::Image position = read(effect->gbufferPosition(), Ogre::PF_FLOAT32_RGBA);
+    const Ogre::Image normal = read(effect->gbufferNormal(), Ogre::PF_FLOAT32_RGBA);
+    for (const Ogre::Vector3& centre : centres) {
+        const Ogre::Vector2 p = screen(centre + Ogre::Vector3(0, 0, 1));
+        SCOPED_TRACE(p);
+        // The top at z 2 facing up; the inside of the bottom would read z 0.
+        EXPECT_NEAR(at(position, p).b, 2.0f, 1e-3f);
+        EXPECT_NEAR(at(normal, p).b, 1.0f, 1e-3f);
+    }
+}
+
 TEST_F(DeferredGlTest, MarkerLandsTopLeftInTextureAndWindow)
 {
     // Through the anti-aliasing passes, whose searches would also run mirrored on a flip.
