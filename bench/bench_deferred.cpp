@@ -8,10 +8,10 @@
 // within 1.5 times forward plus 15 ms, 1,000 cubes within 5 times 200, and the shadow map within
 // 1.6 times the frame without it (which does a subset of its work), and 3,000 lights each
 // covering the whole view within 1.5 times 32 of them: a frame draws the lights within a budget
-// of whole views, however many there are. At 20,000 cubes the frame is their draws: the G-buffer
-// draws them within 1.5 times what drawing them forward takes, which does the same draws into one
-// target and none of the compositor's passes (a draw that set the whole pass again, as the scene
-// manager's own draw does, made the software renderer store its shading state anew each time).
+// of whole views, however many there are. What 19,800 cubes more add to the frame (from 200 to
+// 20,000) is within 1.5 times what they add drawn forward, which makes the same draws into one
+// target (a draw that set the whole pass again, as the scene manager's own draw does, made the
+// software renderer store its shading state anew each time).
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
 #include "BenchGoal.h"
 #include "CaseTimes.h"
@@ -214,9 +214,14 @@ int main(int argc, char** argv)
     if (s_frames.count("deferred200") && s_frames.count("deferred1000"))
         reportGoalAtMost("deferred.1000_per_200", GoalBase::Reference,
                          medianFrame("deferred1000") / medianFrame("deferred200"), 5);
-    if (s_frames.count("forward20000") && s_frames.count("deferred20000"))
-        reportGoalAtMost("deferred.many_draws_per_forward", GoalBase::Floor,
-                         medianFrame("deferred20000") / medianFrame("forward20000"), 1.5);
+    if (s_frames.count("forward200") && s_frames.count("forward20000") && s_frames.count("deferred200") &&
+        s_frames.count("deferred20000")) {
+        // What 19,800 more cubes add, so that the compositor's passes, the same at any count,
+        // stay out of the ratio.
+        const double deferredDraws = medianFrame("deferred20000") - medianFrame("deferred200");
+        const double forwardDraws = medianFrame("forward20000") - medianFrame("forward200");
+        reportGoalAtMost("deferred.many_draws_per_forward", GoalBase::Floor, deferredDraws / forwardDraws, 1.5);
+    }
     if (s_frames.count("deferred200") && s_frames.count("shadows200"))
         reportGoalAtMost("deferred.shadows_per_no_shadows", GoalBase::Floor,
                          medianFrame("shadows200") / medianFrame("deferred200"), 1.6);
