@@ -27,6 +27,7 @@ class SubEntity;
 } // namespace Ogre
 
 class MyLightCameraSetup;
+class OnePassDraws;
 class PointLightShadow;
 class SpotLightVolume;
 
@@ -189,6 +190,8 @@ private:
     std::unordered_map<const Ogre::Pass*, PassConstants> m_passConstants;
     Ogre::TexturePtr m_defaultDiffuse;
     Ogre::TexturePtr m_defaultNormal;
+    // The G-buffer's draws while its queue group is visited.
+    OnePassDraws* m_gbufferDraws = nullptr;
 
     std::unique_ptr<MyLightCameraSetup> m_shadowOwner;
     Ogre::MaterialPtr m_spotLightMaterial;

@@ -109,6 +109,15 @@ const DeferringPostEffect::PassConstants& DeferringPostEffect::constantsOf(const
 
 void DeferringPostEffect::renderGBuffer(Ogre::RenderQueueGroup* group)
 {
+    // Every solid draws with the one pass, whose state is set again only for a pass group that
+    // brings other textures: thousands of lamps each have a material of their own.
+    OnePassDraws draws(ViewGlobals::sceneManager(), m_gbufferPass);
+    m_gbufferDraws = &draws;
+    struct Forget
+    {
+        OnePassDraws*& draws;
+        ~Forget() { draws = nullptr; }
+    } forget{m_gbufferDraws};
     auto priorities = group->getIterator();
     while (priorities.hasMoreElements()) {
         const Ogre::RenderPriorityGroup* priority = priorities.getNext();
@@ -138,10 +147,16 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
     // The object's own colour and normal textures reach the shared pass's units.
     Ogre::TexturePtr diffuse = unitTexture(pass, "diffuse");
     Ogre::TexturePtr normal = unitTexture(pass, "normal_map");
-    m_gbufferPass->getTextureUnitState(0)->setTexture(diffuse ? diffuse : m_defaultDiffuse);
-    m_gbufferPass->getTextureUnitState(1)->setTexture(normal ? normal : m_defaultNormal);
+    Ogre::TextureUnitState* diffuseUnit = m_gbufferPass->getTextureUnitState(0);
+    Ogre::TextureUnitState* normalUnit = m_gbufferPass->getTextureUnitState(1);
+    const Ogre::TexturePtr& diffuseShown = diffuse ? diffuse : m_defaultDiffuse;
+    const Ogre::TexturePtr& normalShown = normal ? normal : m_defaultNormal;
+    if (diffuseUnit->_getTexturePtr() != diffuseShown || normalUnit->_getTexturePtr() != normalShown) {
+        diffuseUnit->setTexture(diffuseShown);
+        normalUnit->setTexture(normalShown);
+        m_gbufferDraws->restate();
+    }
 
-    OnePassDraws draws(ViewGlobals::sceneManager(), m_gbufferPass);
     for (Ogre::Renderable* renderable : renderables) {
         if (!m_includeOnlySet.empty() && !m_includeOnlySet.count(renderable))
             continue;
@@ -157,7 +172,7 @@ void DeferringPostEffect::visit(const Ogre::Pass* pass, Ogre::RenderableList& re
                                       : passValues[i];
             constant.target->_writeRawConstants(constant.definition->physicalIndex, values, constant.floats);
         }
-        draws.draw(renderable);
+        m_gbufferDraws->draw(renderable);
     }
 }
 
