@@ -28,6 +28,8 @@
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
 
+#include <optional>
+
 namespace {
 
 // The merged world boxes of the main queue's solids: what this frame's G-buffer holds.
@@ -175,14 +177,13 @@ void DeferringPostEffect::renderPointLights(const std::vector<PointLightShadow*>
     setIfDeclared(pass->getFragmentProgramParameters(), "viewPorjMatrix", viewProj);
     setIfDeclared(pass->getFragmentProgramParameters(), "eyePosition", m_camera->getDerivedPosition());
     Ogre::RenderTarget* target = m_litColourTexture->getBuffer()->getRenderTarget();
-    CustomShadowRender& casters = RenderEngine::instance()->pointLightShared().renderer;
+    std::optional<CustomShadowRender::EntitiesTaken> taken;
     if (m_shadowEnabled) {
         RenderEngine::instance()->pointShadowPool().assign(lights, m_camera);
-        casters.takeEntities(ViewGlobals::sceneManager());
+        taken.emplace(RenderEngine::instance()->pointLightShared().renderer, ViewGlobals::sceneManager());
     }
     for (PointLightShadow* light : lights)
         light->renderLightPass(target, m_shadowEnabled, m_pointLightVolume, m_camera);
-    casters.dropEntities();
 }
 
 void DeferringPostEffect::renderSpotLights(const std::vector<SpotLightVolume*>& lamps)

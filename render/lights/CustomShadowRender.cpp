@@ -15,6 +15,7 @@
 #include <OgreViewport.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -107,6 +108,17 @@ void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
     m_sunDrawn = true;
 }
 
+CustomShadowRender::EntitiesTaken::EntitiesTaken(CustomShadowRender& renderer, Ogre::SceneManager* scene)
+    : m_renderer(renderer)
+{
+    m_renderer.takeEntities(scene);
+}
+
+CustomShadowRender::EntitiesTaken::~EntitiesTaken()
+{
+    m_renderer.dropEntities();
+}
+
 void CustomShadowRender::takeEntities(Ogre::SceneManager* scene)
 {
     m_taken.clear();
@@ -131,16 +143,16 @@ bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, co
 {
     // Gathered into buffers that are kept, as a design of thousands of entities would
     // otherwise map and fill megabytes afresh for each light in every frame.
-    const bool ownTaking = !m_hasTaken;
-    if (ownTaking)
-        takeEntities(scene);
-    m_entities.clear();
-    for (const Placed& placed : m_taken) {
-        if (reach.intersects(placed.box))
-            m_entities.push_back(placed.entity);
+    {
+        std::optional<EntitiesTaken> ownTaking;
+        if (!m_hasTaken)
+            ownTaking.emplace(*this, scene);
+        m_entities.clear();
+        for (const Placed& placed : m_taken) {
+            if (reach.intersects(placed.box))
+                m_entities.push_back(placed.entity);
+        }
     }
-    if (ownTaking)
-        dropEntities();
     castersOf(m_entities, &reach, m_scratch);
     Casters& last = m_gathered[light];
     const bool changed = m_scratch != last;

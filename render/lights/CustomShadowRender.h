@@ -35,12 +35,21 @@ public:
     void render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
                 Ogre::SceneManager* scene, float clearValue);
 
-    // Takes the scene's entities and their boxes once for the lights of one view, which then
-    // gather among them; until dropEntities, the scene must not change. The octree's query
-    // makes a list entry for each node it finds, and a lamp reaching across a design of
-    // thousands finds them all, for each of the lights that cast in every frame.
-    void takeEntities(Ogre::SceneManager* scene);
-    void dropEntities();
+    // The scene's entities and their boxes, taken once for the lights of one view, which then
+    // gather among them while it lives; meanwhile the scene must not change. Dropped however
+    // the view's lights end, so that no later gather finds entities since destroyed. The
+    // octree's query makes a list entry for each node it finds, and a lamp reaching across a
+    // design of thousands finds them all, for each of the lights that cast in every frame.
+    class EntitiesTaken {
+    public:
+        EntitiesTaken(CustomShadowRender& renderer, Ogre::SceneManager* scene);
+        ~EntitiesTaken();
+        EntitiesTaken(const EntitiesTaken&) = delete;
+        EntitiesTaken& operator=(const EntitiesTaken&) = delete;
+
+    private:
+        CustomShadowRender& m_renderer;
+    };
     // Gathers the casters within a light's reach, in a fixed order, for draw: true when they
     // are not those the same light gathered last time, in the same places. Among the entities
     // taken, or else the scene's as they are now.
@@ -86,6 +95,9 @@ private:
     static void castersOf(const std::vector<Ogre::Entity*>& entities, const Ogre::Sphere* reach, Casters& casters);
     void drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
                      Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue);
+
+    void takeEntities(Ogre::SceneManager* scene);
+    void dropEntities();
 
     struct Placed
     {
