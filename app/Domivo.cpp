@@ -43,6 +43,7 @@
 #include "widgets/PlainText.h"
 
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QApplication>
@@ -370,7 +371,7 @@ void Domivo::onDetachedWindowMinimised()
 {
     // Minimised with this window by its own minimise button: the window manager took the 3D
     // window along, and brings it back with this one, in the mode it had.
-    if (m_minimisedByButton)
+    if (m_buttonMinimise != ButtonMinimise::None)
         return;
     // Minimised alone, the 3D window goes as when it is closed. A window manager minimises the
     // window a transient window stands on with it, and this window has no frame of the window
@@ -671,7 +672,8 @@ void Domivo::onCloseButtonClick()
 
 void Domivo::onMinimizeClick()
 {
-    m_minimisedByButton = true;
+    m_buttonMinimise = ButtonMinimise::Asked;
+    windowHandle()->installEventFilter(this);
     showMinimized();
 }
 
@@ -679,7 +681,7 @@ void Domivo::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        m_minimisedByButton = false;
+        m_buttonMinimise = ButtonMinimise::None;
 }
 
 void Domivo::onLogout()
@@ -769,6 +771,14 @@ bool Domivo::eventFilter(QObject* watched, QEvent* event)
     if (m_window3d && m_placeBesideFramed && (watched == m_window3d || watched == m_window3d->windowHandle())
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
         EventBoundary::run("3D window framed", [&] { placeAgainOnceFramed(); });
+    // An expose of no region is the native window going from the screen; any other, its
+    // being there.
+    if (watched == windowHandle() && type == QEvent::Expose && m_buttonMinimise != ButtonMinimise::None) {
+        if (static_cast<QExposeEvent*>(event)->region().isEmpty())
+            m_buttonMinimise = ButtonMinimise::Gone;
+        else if (m_buttonMinimise == ButtonMinimise::Gone)
+            m_buttonMinimise = ButtonMinimise::None;
+    }
     if (event->type() == QEvent::ChildAdded) {
         auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
         if (child && !child->isWindow())

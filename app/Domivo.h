@@ -181,8 +181,11 @@ private:
     QWidget* m_frame2d = nullptr;
     Q3DOperateFrame* m_frame3d = nullptr;
     QPointer<Detached3DWindow> m_window3d;
-    // This window's minimise button minimised the program; cleared as the window comes back.
-    bool m_minimisedByButton = false;
+    // This window's minimise button minimised the program, until the window comes back: as a
+    // state, or as its native window shown again after it went (a program too busy to read
+    // the states in time reads only the last).
+    enum class ButtonMinimise { None, Asked, Gone };
+    ButtonMinimise m_buttonMinimise = ButtonMinimise::None;
     // The 3D window of 2D+3D waits for its window manager's frame to be placed again.
     bool m_placeBesideFramed = false;
     bool m_closed = false;

@@ -3,6 +3,8 @@
 #include "foundation/EventBoundary.h"
 
 #include <QCloseEvent>
+#include <QExposeEvent>
+#include <QWindow>
 #include <QResizeEvent>
 
 Detached3DWindow::Detached3DWindow(QWidget* mainWindow)
@@ -42,5 +44,28 @@ void Detached3DWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
-        EventBoundary::run("3D window minimised", [&] { Q_EMIT minimised(); });
+        tellMinimised();
+}
+
+void Detached3DWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    windowHandle()->installEventFilter(this);
+}
+
+bool Detached3DWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt reads a window's state as it stands when it gets to it: a program busy while its
+    // window manager brought the window back and minimised it again sees no change of state,
+    // only the native window shown and gone again (an expose of no region) while it is meant
+    // to show.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() && isMinimized()
+        && static_cast<QExposeEvent*>(event)->region().isEmpty())
+        tellMinimised();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Detached3DWindow::tellMinimised()
+{
+    EventBoundary::run("3D window minimised", [&] { Q_EMIT minimised(); });
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <X11/keysym.h>
+#include <signal.h>
 
 namespace {
 
@@ -306,6 +307,41 @@ TEST(ProgramRunUnderAWindowManager, TheMainWindowsMinimiseButtonMinimisesTheProg
     EXPECT_TRUE(waitFor([&] { return !isViewable(detached) && isViewable(run.main); }, 60000))
         << "the 3D window minimised alone did not go back to 2D";
     EXPECT_TRUE(managedWindow(QStringLiteral("3D视图"), run.pid).isEmpty());
+}
+
+// A program busy while the window manager brings it back from its minimise button, and while
+// the 3D window is then minimised alone, reads the windows' states only once it can: both
+// minimised again, as if they had never come back. It used to keep taking the 3D window's
+// minimise for the button's and stayed minimised; whatever it missed, the 3D window minimised
+// alone goes back to 2D with the main window up.
+TEST(ProgramRunUnderAWindowManager, TheThreeDWindowMinimisedAloneWhileTheProgramIsBusyGoesBackToTwoD)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+    if (!PrivateXServer::hasWindowManager())
+        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    UnderAWindowManager run(QSize(1600, 1000));
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString detached = run.show2d3d();
+    ASSERT_FALSE(detached.isEmpty()) << "no 3D window after a click on 2D+3D";
+    ASSERT_TRUE(pointerClick(screenRect(run.main).topRight() + QPoint(1, 0) + kMinimiseButton));
+    ASSERT_TRUE(waitFor([&] { return !isViewable(run.main) && !isViewable(detached); }, 60000));
+
+    // The window manager alone does both while the program cannot run.
+    ASSERT_EQ(::kill(pid_t(run.pid), SIGSTOP), 0);
+    const bool back = askWindowManagerToActivate(run.main)
+        && waitFor([&] { return isViewable(run.main) && isViewable(detached); }, 60000);
+    const bool minimised = back && askWindowManagerToMinimise(detached)
+        && waitFor([&] { return !isViewable(run.main) && !isViewable(detached); }, 60000);
+    ASSERT_EQ(::kill(pid_t(run.pid), SIGCONT), 0);
+    ASSERT_TRUE(back) << "the window manager did not bring the program back";
+    ASSERT_TRUE(minimised) << "the window manager did not minimise the 3D window";
+
+    EXPECT_TRUE(waitFor([&] { return !isViewable(detached) && isViewable(run.main); }, 60000))
+        << "the 3D window minimised alone did not go back to 2D";
+    EXPECT_TRUE(managedWindow(QStringLiteral("3D视图"), run.pid).isEmpty());
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS) + "/domivo-wm-busy-minimised.png"});
 }
 
 // After its window manager had maximised it, the 3D window of 2D+3D, closed and chosen again,
