@@ -2,7 +2,8 @@
 // engine), opening the design (read on a worker thread and made in slices, the event loop
 // running until it is whole) and painting its plan, showing it in 3D, waiting for its plan
 // items and 3D objects, running until the GUI thread is idle, showing the plan again and
-// painting it twice, and closing the window as the program's end does. Prints one line of
+// painting it twice, then once more scrolled to the middle of what the design holds, and
+// closing the window as the program's end does. Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
 // renderer's threads included) and the wall time of each step, how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
@@ -19,6 +20,7 @@
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
 #include "plan2d/QHomeScene2D.h"
+#include "plan2d/items/QBaseHomeGraphicsItem.h"
 #include "render/engine/DeviceCheck.h"
 #include "render/engine/IView3DService.h"
 #include "render/engine/RenderEngine.h"
@@ -33,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QTextCodec>
 #include <QTimer>
@@ -300,6 +303,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "probe: plan shown again in %.2fs, repainted in %.2fs\n", planShown.cpu,
                      planRepaint.cpu);
     }
+    // The plan scrolled to the middle of what the design holds, as a person looks at it, and
+    // painted there: where the most items meet the view.
+    Step planMiddle;
+    if (auto* view = qobject_cast<QGraphicsView*>(view2d ? view2d->widget() : nullptr); view && planScene && plan) {
+        QRectF held;
+        for (QGraphicsItem* item : planScene->items())
+            if (dynamic_cast<QBaseHomeGraphicsItem*>(item))
+                held |= item->sceneBoundingRect();
+        view->centerOn(held.center());
+        pump(200);
+        planMiddle = measure([&] { plan->repaint(); });
+    }
     const qint64 longestStall = stall.longestMs;
 
     // The windows hide at once and the design is taken down behind them, a slice a tick, until
@@ -330,13 +345,14 @@ int main(int argc, char** argv)
                 "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall | "
                 "close %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
-                "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | message: %s\n",
+                "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | plan middle %.2fs cpu %.2fs wall | "
+                "message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
                 longestStepWall, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
-                planShown.wall, planRepaint.cpu, planRepaint.wall,
+                planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall,
                 message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

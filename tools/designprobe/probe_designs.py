@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs DesignProbe on every design named (files or folders of .homx files), one at a time, and
 prints a line per design: the GUI thread's longest step (processor and wall time), the open, the
-first frame, the redraw, the plan's repaint, the close and its longest step, the peak memory and any
-refusal.
+first frame, the redraw, the plan's repaint and its paint at the design's middle, the close and its
+longest step, the peak memory and any refusal.
 
 usage: probe_designs.py [--probe build/bin/DesignProbe] [--timeout 300] DESIGN_OR_FOLDER...
 Runs each probe under its own xvfb-run with Mesa's software renderer, as the tests do. A design
@@ -21,6 +21,7 @@ FIELDS = [
     ("closestep", r"close [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
     ("peak", r"peak (\d+) MiB"),
     ("repaint", r"plan repaint ([\d.]+)s cpu"),
+    ("middle", r"plan middle ([\d.]+)s cpu"),
 ]
 
 
@@ -42,9 +43,9 @@ def main():
     args = parser.parse_args()
     probe = os.path.abspath(args.probe)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
-    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
-        "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "stall",
-        "message"))
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s  %s" % (
+        "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "middle",
+        "stall", "message"))
     for design in designs(args.paths):
         name = os.path.splitext(os.path.basename(design))[0]
         start = time.time()
@@ -71,9 +72,9 @@ def main():
             m = re.search(pattern, line)
             got[key] = m.group(1) if m else "-"
         message = line.split("message: ", 1)[-1]
-        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s  %s" % (
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s  %s" % (
             name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
-            got["closestep"], got["peak"], got["repaint"], got["stall"], message), flush=True)
+            got["closestep"], got["peak"], got["repaint"], got["middle"], got["stall"], message), flush=True)
 
 
 if __name__ == "__main__":
