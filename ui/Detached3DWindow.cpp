@@ -4,8 +4,8 @@
 
 #include <QCloseEvent>
 #include <QExposeEvent>
-#include <QWindow>
 #include <QResizeEvent>
+#include <QWindow>
 
 Detached3DWindow::Detached3DWindow(QWidget* mainWindow)
     // No minimise button: a window manager minimises a transient window with the window it

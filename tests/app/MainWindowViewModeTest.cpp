@@ -11,6 +11,8 @@
 #include "widgets/QOperationPanel.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QExposeEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -373,6 +375,39 @@ TEST_F(ViewModeFixture, MinimisedByTheMainWindowsButtonTheProgramKeepsTwoDAndThr
     DeferredCallQueue::run();
     EXPECT_EQ(window->window3D(), nullptr);
     EXPECT_FALSE(enabled2d());
+    EXPECT_TRUE(enabled2d3d());
+    EXPECT_FALSE(window->isMinimized());
+}
+
+// A program too busy to read the windows' states while its window manager brings them back from
+// the minimise button and then minimises the 3D window alone reads both as still minimised: it
+// sees no change of state, only the native windows shown and gone again. That used to leave the
+// program minimised; it goes back to 2D with the main window up.
+TEST_F(ViewModeFixture, TheThreeDWindowMinimisedAloneSeenOnlyAsItsWindowGoingGoesBackToTwoD)
+{
+    form()._btn2d3d->click();
+    DeferredCallQueue::run();
+    QPointer<QWidget> detached = window->window3D();
+    ASSERT_NE(detached, nullptr);
+    form().minimizeButton->click();
+    detached->setWindowState(Qt::WindowMinimized);
+    DeferredCallQueue::run();
+    // The main window's native window first, as the window manager takes a transient window's
+    // main window first.
+    const auto nativeWindowsShown = [&](bool shown) {
+        for (QWidget* widget : {static_cast<QWidget*>(window.get()), detached.data()}) {
+            QExposeEvent expose(shown ? QRegion(widget->rect()) : QRegion());
+            QCoreApplication::sendEvent(widget->windowHandle(), &expose);
+        }
+        DeferredCallQueue::run();
+    };
+    nativeWindowsShown(false);
+    ASSERT_NE(window->window3D(), nullptr) << "the minimise button's own minimise went back to 2D";
+    ASSERT_TRUE(window->isMinimized());
+
+    nativeWindowsShown(true);
+    nativeWindowsShown(false);
+    EXPECT_EQ(window->window3D(), nullptr);
     EXPECT_TRUE(enabled2d3d());
     EXPECT_FALSE(window->isMinimized());
 }
