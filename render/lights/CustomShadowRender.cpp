@@ -174,6 +174,7 @@ void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget*
     system->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH,
                              Ogre::ColourValue(clearValue, clearValue, clearValue, clearValue), 1.0f, 0);
     OnePassDraws draws(scene, depthPass);
+    m_batch.clear();
     for (const Caster& caster : casters) {
         if (!lightCamera->isVisible(caster.box))
             continue;
@@ -181,9 +182,14 @@ void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget*
             Ogre::SubEntity* sub = caster.entity->getSubEntity(i);
             if (!castsFromMainQueue(sub))
                 continue;
-            draws.draw(sub);
+            if (!m_batch.add(sub, caster.transform))
+                draws.draw(sub);
             ++m_batches;
         }
+    }
+    if (!m_batch.empty()) {
+        m_batch.upload();
+        draws.draw(&m_batch);
     }
 }
 

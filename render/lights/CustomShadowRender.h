@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/lights/CasterBatch.h"
+
 #include <OgreAxisAlignedBox.h>
 #include <OgreMatrix4.h>
 #include <OgreSphere.h>
@@ -17,9 +19,9 @@ class SceneManager;
 
 // Fills a light's depth maps: clears a target's first viewport and draws, with the depth pass,
 // every main-queue sub-entity of the visible, shadow-casting entities whose finite box the
-// light camera sees. Each draw goes straight through the scene manager's single-object path:
-// rendering the scene again from inside a render-queue hook would refill the queue being
-// walked.
+// light camera sees, the small ones together (CasterBatch). Each draw goes straight through
+// the scene manager's single-object path: rendering the scene again from inside a
+// render-queue hook would refill the queue being walked.
 //
 // The depth pass reads its light matrix as a constant the caller sets before the call. A point
 // light's casters are those within its reach, gathered once a frame for the six faces of its
@@ -60,7 +62,8 @@ public:
     // Forgets what the light gathered (its map is going away).
     void forget(const void* light);
 
-    // Depth batches drawn since construction, for tests and statistics.
+    // Sub-entities drawn into depth maps since construction, by themselves or in a batch of
+    // small casters, for tests and statistics.
     size_t batchesDrawn() const { return m_batches; }
 
 private:
@@ -114,4 +117,6 @@ private:
     SunView m_sunView;
     bool m_sunDrawn = false;
     size_t m_batches = 0;
+    // Kept with its buffers from map to map.
+    CasterBatch m_batch;
 };

@@ -57,6 +57,54 @@ TEST_F(SunShadowGlTest, PoleCastsItsShadowAlongTheSun)
     }
 }
 
+// Small casters of readable meshes (a wall's faces) go into the map together, each placed in
+// the world first: a pole turned, one mirrored and one as it stands each shadow the floor
+// along the sun's ray through its own top, beside a pole drawn by itself.
+TEST_F(SunShadowGlTest, SmallCastersDrawnTogetherShadowFromTheirOwnPlaces)
+{
+    effect->setSsaoEnabled(false);
+    floor();
+    const Ogre::MeshPtr readable = readableBox("sunReadableBox");
+    const struct {
+        const char* name;
+        Ogre::Vector3 base;
+        Ogre::Degree turn;
+        float mirror;
+        bool batched;
+    } poles[] = {
+        {"as it stands", Ogre::Vector3(0, 0, 0), Ogre::Degree(0), 1, true},
+        {"turned", Ogre::Vector3(3, -3, 0), Ogre::Degree(30), 1, true},
+        {"mirrored", Ogre::Vector3(-3, 3, 0), Ogre::Degree(0), -1, true},
+        {"drawn by itself", Ogre::Vector3(-3, -3, 0), Ogre::Degree(0), 1, false},
+    };
+    for (const auto& p : poles) {
+        Ogre::Entity* entity = p.batched ? scene->createEntity(readable) : scene->createEntity(box);
+        entity->setMaterial(objectMaterial(grey));
+        Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(p.base + Ogre::Vector3(0, 0, 1));
+        node->setOrientation(Ogre::Quaternion(p.turn, Ogre::Vector3::UNIT_Z));
+        node->setScale(0.2f * p.mirror, 0.2f, 2.0f);
+        node->attachObject(entity);
+    }
+    const Ogre::Vector3 sun(1, 0.5f, -1.2f);
+    pointSun(sun);
+    effect->setShadowEnabled(false);
+    const Ogre::Image unshadowed = litColour();
+    effect->setShadowEnabled(true);
+    const Ogre::Image shadowed = litColour();
+    save(shadowed, "sun_poles_together.png");
+    const auto ratio = [&](const Ogre::Vector3& p) { return litAt(shadowed, p) / litAt(unshadowed, p); };
+    const Ogre::Vector3 d = sun.normalisedCopy();
+    const Ogre::Vector3 along = Ogre::Vector3(d.x, d.y, 0).normalisedCopy();
+    const float length = 2.0f * Ogre::Vector2(d.x, d.y).length() / -d.z;
+    for (const auto& p : poles) {
+        SCOPED_TRACE(p.name);
+        for (float s = 0.3f; s <= 0.9f * length; s += 0.3f)
+            EXPECT_LT(ratio(p.base + along * s), 0.5f) << "at " << s << " of " << length;
+        EXPECT_GT(ratio(p.base + along * (length + 0.3f)), 0.95f);
+        EXPECT_GT(ratio(p.base - along * 0.5f), 0.95f);
+    }
+}
+
 TEST_F(SunShadowGlTest, EmptyFloorIsLitEverywhereAndSwitchesChooseVariants)
 {
     effect->setSsaoEnabled(false);
