@@ -82,3 +82,35 @@ inline Ogre::MeshPtr makeLitCube(Ogre::SceneManager* scene, const std::string& n
     scene->destroyManualObject(manual);
     return mesh;
 }
+
+// A copy of the mesh whose buffers keep a copy beside the GPU's, as the program's own meshes do,
+// so that what they hold can be read without the GPU.
+inline Ogre::MeshPtr readableCopy(const Ogre::MeshPtr& mesh, const std::string& name)
+{
+    Ogre::MeshPtr copy = mesh->clone(name);
+    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+    for (Ogre::SubMesh* sub : copy->getSubMeshes()) {
+        Ogre::VertexBufferBinding* binding =
+            (sub->useSharedVertices ? copy->sharedVertexData : sub->vertexData)->vertexBufferBinding;
+        const auto bound = binding->getBindings();
+        for (const auto& [index, buffer] : bound) {
+            if (buffer->hasShadowBuffer())
+                continue;
+            std::vector<char> bytes(buffer->getSizeInBytes());
+            buffer->readData(0, bytes.size(), bytes.data());
+            const Ogre::HardwareVertexBufferSharedPtr readable = buffers.createVertexBuffer(
+                buffer->getVertexSize(), buffer->getNumVertices(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+            readable->writeData(0, bytes.size(), bytes.data(), true);
+            binding->setBinding(index, readable);
+        }
+        const Ogre::HardwareIndexBufferSharedPtr indices = sub->indexData->indexBuffer;
+        if (!indices || indices->hasShadowBuffer())
+            continue;
+        std::vector<char> bytes(indices->getSizeInBytes());
+        indices->readData(0, bytes.size(), bytes.data());
+        sub->indexData->indexBuffer = buffers.createIndexBuffer(indices->getType(), indices->getNumIndexes(),
+                                                                Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+        sub->indexData->indexBuffer->writeData(0, bytes.size(), bytes.data(), true);
+    }
+    return copy;
+}

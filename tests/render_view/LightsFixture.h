@@ -43,32 +43,9 @@ protected:
         return add(base + Ogre::Vector3(0, 0, height * 0.5f), Ogre::Vector3(0.2f, 0.2f, height), objectMaterial(grey));
     }
 
-    // The box mesh again with a copy of its buffers kept beside the GPU's, as the program's
-    // own meshes have: small casters of such a mesh are drawn into the depth maps together.
-    Ogre::MeshPtr readableBox(const std::string& name)
-    {
-        Ogre::MeshPtr mesh = box->clone(name);
-        Ogre::SubMesh* sub = mesh->getSubMesh(0);
-        Ogre::VertexBufferBinding* binding =
-            (sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData)->vertexBufferBinding;
-        Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
-        const auto bound = binding->getBindings();
-        for (const auto& [index, buffer] : bound) {
-            std::vector<char> bytes(buffer->getSizeInBytes());
-            buffer->readData(0, bytes.size(), bytes.data());
-            const Ogre::HardwareVertexBufferSharedPtr copy = buffers.createVertexBuffer(
-                buffer->getVertexSize(), buffer->getNumVertices(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
-            copy->writeData(0, bytes.size(), bytes.data(), true);
-            binding->setBinding(index, copy);
-        }
-        const Ogre::HardwareIndexBufferSharedPtr indices = sub->indexData->indexBuffer;
-        std::vector<char> bytes(indices->getSizeInBytes());
-        indices->readData(0, bytes.size(), bytes.data());
-        sub->indexData->indexBuffer = buffers.createIndexBuffer(indices->getType(), indices->getNumIndexes(),
-                                                                Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
-        sub->indexData->indexBuffer->writeData(0, bytes.size(), bytes.data(), true);
-        return mesh;
-    }
+    // The box mesh again with its buffers readable without the GPU, as the program's own meshes
+    // have: small casters of such a mesh are drawn into the depth maps together.
+    Ogre::MeshPtr readableBox(const std::string& name) { return readableCopy(box, name); }
 
     // A pole 2 high on a mesh of its own, which the test may fill anew in place.
     Ogre::Entity* poleOfItsOwn(const Ogre::Vector3& base, const std::string& meshName)
