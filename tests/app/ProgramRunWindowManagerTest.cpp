@@ -81,20 +81,29 @@ struct UnderAWindowManager {
     QString main;
 };
 
+// Each test runs the program on an X server of its own under openbox; without either the
+// test is skipped.
+class ProgramRunUnderAWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
+        if (!PrivateXServer::hasWindowManager())
+            GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
+    }
+};
+
 } // namespace
 
 // As a person meets the program under a window manager (Debian's openbox): the 3D window of
 // 2D+3D used to vanish behind the main window at the first click on the plan, and closing it
 // through the window manager left 2D+3D lit and deaf to a click. The main window could be
 // made so small that the window buttons stood over the title and the view-mode buttons.
-TEST(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndTheModeFollowsIt)
+TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndTheModeFollowsIt)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
     PrivateXServer server;
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const QString windowManager = server.startWindowManager();
     ASSERT_TRUE(windowManager.isEmpty()) << windowManager.toStdString();
     WebStandIn standIn;
@@ -163,12 +172,8 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndThe
 // window's own window buttons, 帮助, 用户反馈 and the zoom box; with the main window maximised
 // its title bar lay above the screen, as it was placed before the window manager had framed
 // it. Minimised, it took the main window with it, and with no panel neither could be found.
-TEST(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsControlsAndItsTitleBarOnTheScreen)
+TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsControlsAndItsTitleBarOnTheScreen)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const QRect screen(0, 0, 1600, 1000);
     UnderAWindowManager run(screen.size());
     const std::string failure = run.start();
@@ -225,12 +230,8 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsCon
 // go, and openbox then handed it back to the screen's root, unmapped, over the old picture of
 // the plan. After every switch of the view mode the view is mapped where the mode shows it,
 // and draws.
-TEST(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDViewDrawn)
+TEST_F(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDViewDrawn)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
@@ -263,9 +264,10 @@ TEST(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDViewDr
             continue;
         }
         QString holder = run.main;
-        if (step.mode == Both)
+        if (step.mode == Both) {
             ASSERT_TRUE(waitFor([&] { return !(holder = managedWindow(QStringLiteral("3D视图"), run.pid)).isEmpty(); }, 60000))
                 << "no 3D window";
+        }
         EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(holder).contains(screenRect(inner)); }, 60000))
             << "the 3D view is not shown in its window: " << windowInfo(inner).toStdString();
         const QString shot = artefacts + QStringLiteral("/domivo-wm-switch-%1.png").arg(i);
@@ -278,12 +280,8 @@ TEST(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDViewDr
 // window manager minimises the 3D window with the main window, which the program took for the
 // 3D window minimised alone. The button minimises the program, which comes back in 2D+3D;
 // the 3D window minimised alone still goes back to 2D.
-TEST(ProgramRunUnderAWindowManager, TheMainWindowsMinimiseButtonMinimisesTheProgramAndItComesBackInTwoDAndThreeD)
+TEST_F(ProgramRunUnderAWindowManager, TheMainWindowsMinimiseButtonMinimisesTheProgramAndItComesBackInTwoDAndThreeD)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
@@ -314,12 +312,8 @@ TEST(ProgramRunUnderAWindowManager, TheMainWindowsMinimiseButtonMinimisesTheProg
 // minimised again, as if they had never come back. It used to keep taking the 3D window's
 // minimise for the button's and stayed minimised; whatever it missed, the 3D window minimised
 // alone goes back to 2D with the main window up.
-TEST(ProgramRunUnderAWindowManager, TheThreeDWindowMinimisedAloneWhileTheProgramIsBusyGoesBackToTwoD)
+TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowMinimisedAloneWhileTheProgramIsBusyGoesBackToTwoD)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
@@ -347,12 +341,8 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowMinimisedAloneWhileTheProgram
 // After its window manager had maximised it, the 3D window of 2D+3D, closed and chosen again,
 // came back maximised over the main window's title strip and window buttons. It comes back
 // beside the main window, as a first one does.
-TEST(ProgramRunUnderAWindowManager, TheThreeDWindowMaximisedAndClosedComesBackBesideTheMainWindow)
+TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowMaximisedAndClosedComesBackBesideTheMainWindow)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const QRect screen(0, 0, 1600, 1000);
     UnderAWindowManager run(screen.size());
     const std::string failure = run.start();
@@ -387,12 +377,8 @@ TEST(ProgramRunUnderAWindowManager, TheThreeDWindowMaximisedAndClosedComesBackBe
 // The help window used to be an ordinary window that the first click on the plan put behind the
 // main window, and one that only a window manager's frame could close. It stands on the main
 // window, which a click leaves below it, and closes by Escape and by its own button.
-TEST(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClosesByEscapeAndItsButton)
+TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClosesByEscapeAndItsButton)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
@@ -429,12 +415,8 @@ TEST(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClose
 // The advertising popup, kept above every window, came where openbox put it: over the main
 // window's minimise, maximise and close buttons and half of 用户反馈. It keeps clear of the main
 // window's title strip and tool panel, whole on the screen.
-TEST(ProgramRunUnderAWindowManager, TheAdvertisingPopupKeepsClearOfTheMainWindowsTopStrip)
+TEST_F(ProgramRunUnderAWindowManager, TheAdvertisingPopupKeepsClearOfTheMainWindowsTopStrip)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const QRect screen(0, 0, 1600, 1000);
     UnderAWindowManager run(screen.size());
     // The main window maximised, as the user left it: no free place left beside it for a
@@ -502,12 +484,8 @@ std::string runUnderOpenbox(const QString& program, const QString& test)
 // The profile editor as openbox manages it: the program's main window with a moulding, run by
 // the GL test program on this test's X server (its test asks the program's widgets where the
 // moulding's panel and the curve's points are, and presses through the X server as a hand does).
-TEST(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveItsWindowAndItsPointGestureReachesIt)
+TEST_F(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveItsWindowAndItsPointGestureReachesIt)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const std::string failure = runUnderOpenbox(
         "tests_ui_view", "ProfileEditorGlTest.UnderAWindowManagerTheEditorStaysAboveAndItsPointGestureReachesIt");
     EXPECT_TRUE(failure.empty()) << failure;
@@ -516,12 +494,8 @@ TEST(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveItsWindowAndItsPoi
 // The share's success box as openbox frames it: the program's share of a model to the stand-in
 // service, run by the web test program on this test's X server, which reads the title bar
 // openbox draws over the box.
-TEST(ProgramRunUnderAWindowManager, TheShareSuccessBoxShowsTheProgramsNameWholeInItsTitleBar)
+TEST_F(ProgramRunUnderAWindowManager, TheShareSuccessBoxShowsTheProgramsNameWholeInItsTitleBar)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const std::string failure =
         runUnderOpenbox("tests_web", "ShareBoxTitleTest.UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsNameWhole");
     EXPECT_TRUE(failure.empty()) << failure;
@@ -529,12 +503,8 @@ TEST(ProgramRunUnderAWindowManager, TheShareSuccessBoxShowsTheProgramsNameWholeI
 
 // The property window of a plan entity, as openbox manages it in 2D+3D: run by the GL test
 // program on this test's X server, which opens it over the 3D window and clicks the 3D view.
-TEST(ProgramRunUnderAWindowManager, ThePlansPropertyWindowStaysAboveTheThreeDWindow)
+TEST_F(ProgramRunUnderAWindowManager, ThePlansPropertyWindowStaysAboveTheThreeDWindow)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const std::string failure =
         runUnderOpenbox("tests_ui_view", "PropertiesWindowGlTest.UnderAWindowManagerItStaysAboveTheThreeDWindow");
     EXPECT_TRUE(failure.empty()) << failure;
@@ -542,12 +512,8 @@ TEST(ProgramRunUnderAWindowManager, ThePlansPropertyWindowStaysAboveTheThreeDWin
 
 // The profile editor opened over the 2D+3D window, as the user goes back to 2D and clicks the
 // plan: run by the GL test program on this test's X server.
-TEST(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveThePlanBackInTwoD)
+TEST_F(ProgramRunUnderAWindowManager, TheProfileEditorStaysAboveThePlanBackInTwoD)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
-    if (!PrivateXServer::hasWindowManager())
-        GTEST_SKIP() << "no openbox to run under (scripts/install-deps.sh installs it)";
     const std::string failure =
         runUnderOpenbox("tests_ui_view", "ProfileEditorGlTest.UnderAWindowManagerTheEditorStaysAboveThePlanBackInTwoD");
     EXPECT_TRUE(failure.empty()) << failure;
