@@ -1,9 +1,9 @@
 // DesignProbe DESIGN.homx: the program as it starts after its login (services, main window,
 // engine), opening the design (read on a worker thread and made in slices, the event loop
 // running until it is whole) and painting its plan, showing it in 3D, waiting for its plan
-// items and 3D objects, running until the GUI thread is idle, showing the plan again and
-// painting it twice, then once more scrolled to the middle of what the design holds, and
-// closing the window as the program's end does. Prints one line of
+// items and 3D objects, running until the GUI thread is idle, showing the plan again as the
+// event loop paints it, painting it once more, then once more scrolled to the middle of what
+// the design holds, and closing the window as the program's end does. Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
 // renderer's threads included) and the wall time of each step, how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
@@ -34,6 +34,7 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGraphicsView>
 #include <QMessageBox>
@@ -45,6 +46,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,6 +98,13 @@ struct Stall {
     double spanStepCpu = 0;
     double spanStepWall = 0;
     void startSpan() { spanStepCpu = spanStepWall = 0; }
+    // The probe's own work, not the program's: taken off the step it falls in.
+    qint64 discountedMs = 0;
+    void discount(const double cpu, const double wall)
+    {
+        cpuAtLast += cpu;
+        discountedMs += qint64(wall * 1000);
+    }
     // A step measured by the probe itself, between two arrivals.
     void step(double cpu, double wall)
     {
@@ -112,7 +121,7 @@ struct Stall {
     {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 elapsed = clock.restart();
+            const qint64 elapsed = clock.restart() - std::exchange(discountedMs, 0);
             const qint64 late = elapsed - 5;
             longestMs = std::max(longestMs, late);
             if (late > 16)
@@ -149,6 +158,21 @@ Step measure(Work work, double (*seconds)() = threadSeconds)
     work();
     return {seconds() - cpu, wall.elapsed() / 1000.0};
 }
+
+// The paints a widget gets while this lives.
+struct PaintCount : QObject {
+    int count = 0;
+    explicit PaintCount(QWidget* widget)
+    {
+        if (widget)
+            widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 // Runs the event loop, waiting in it as the program does, for ms milliseconds or until quit.
 void pump(int ms, QEventLoop* loop = nullptr)
@@ -210,12 +234,17 @@ int main(int argc, char** argv)
             pump(5);
     });
     std::fprintf(stderr, "probe: opened in %.2fs\n", open.cpu);
-    // The plan the open shows, painted as the event loop would paint it next.
+    // The plan the open shows, as the event loop paints it (the longest step meanwhile).
     Step planFirst;
-    if (plan)
-        planFirst = measure([&] { plan->repaint(); });
+    {
+        PaintCount paints(plan);
+        stall.startSpan();
+        pump(200);
+        planFirst = {stall.spanStepCpu, stall.spanStepWall};
+        std::fprintf(stderr, "probe: plan painted %d times after the open, its longest step %.2fs\n", paints.count,
+                     planFirst.cpu);
+    }
     const double openPeak = peakMiB();
-    pump(200);
 
     int frames = 0;
     QEventLoop firstFrame;
@@ -289,31 +318,37 @@ int main(int argc, char** argv)
     std::sort(redraws.begin(), redraws.end(), [](const Step& a, const Step& b) { return a.cpu < b.cpu; });
     const Step redraw = redraws[redraws.size() / 2];
 
-    // The plan shown again, painted whole at once as its showing paints it, and then once
-    // more, as any change in the plan paints it anew.
+    // The plan shown again, as the event loop paints it after the click (the longest step of
+    // the showing), and then painted whole at once, as any change in the plan paints it anew.
     Step planShown;
     Step planRepaint;
     if (plan) {
-        planShown = measure([&] {
-            window->on2dClick();
-            plan->repaint();
-        });
+        PaintCount paints(plan);
+        stall.startSpan();
+        window->on2dClick();
         pump(200);
+        planShown = {stall.spanStepCpu, stall.spanStepWall};
+        const int showingPaints = paints.count;
         planRepaint = measure([&] { plan->repaint(); });
-        std::fprintf(stderr, "probe: plan shown again in %.2fs, repainted in %.2fs\n", planShown.cpu,
-                     planRepaint.cpu);
+        std::fprintf(stderr, "probe: plan shown again in %d paints, its longest step %.2fs; repainted in %.2fs\n",
+                     showingPaints, planShown.cpu, planRepaint.cpu);
     }
     // The plan scrolled to the middle of what the design holds, as a person looks at it, and
     // painted there: where the most items meet the view.
     Step planMiddle;
     if (auto* view = qobject_cast<QGraphicsView*>(view2d ? view2d->widget() : nullptr); view && planScene && plan) {
         QRectF held;
-        for (QGraphicsItem* item : planScene->items())
-            if (dynamic_cast<QBaseHomeGraphicsItem*>(item))
-                held |= item->sceneBoundingRect();
+        const Step finding = measure([&] {
+            for (QGraphicsItem* item : planScene->items())
+                if (dynamic_cast<QBaseHomeGraphicsItem*>(item))
+                    held |= item->sceneBoundingRect();
+        });
+        stall.discount(finding.cpu, finding.wall);
         view->centerOn(held.center());
         pump(200);
         planMiddle = measure([&] { plan->repaint(); });
+        // The close's first step one of its own, not added to the probe's paint.
+        pump(200);
     }
     const qint64 longestStall = stall.longestMs;
 
