@@ -64,20 +64,30 @@ void QHomeObjectGraphicsItem::updateFromEntity()
             m_missingMark = new QGraphicsLineItem(-f.x * s / 2, -f.y * s / 2, f.x * s / 2, f.y * s / 2, this);
             m_missingMark->setPen(PlanStyle::pen(Qt::red));
         }
+    } else if (m_missingMark) {
+        // The symbol found at last (a new URL): the red box goes.
+        setPen(Qt::NoPen);
+        delete m_missingMark;
+        m_missingMark = nullptr;
     }
 }
 
 void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    QGraphicsRectItem::paint(painter, option, widget);
-    if (DxfSymbol* symbol = m_symbol.get()) {
+    DxfSymbol* symbol = m_symbol.get();
+    // A view draws the fill and the drawing from one picture made at its scale: many objects
+    // stacked on one spot cost one pass over their pixels each, not two. A picture of the
+    // scene made outside any view (an export) draws the drawing itself, exact at any size.
+    if (symbol && widget) {
         painter->save();
-        // A view draws from a picture made at its scale; a picture of the scene made outside
-        // any view (an export) draws the drawing itself, exact at any size.
-        if (widget)
-            SymbolPictures::paint(painter, *symbol, drawingScale());
-        else
-            symbol->paintScaled(painter, drawingScale());
+        SymbolPictures::paint(painter, *symbol, drawingScale(), brush().color());
+        painter->restore();
+        return;
+    }
+    QGraphicsRectItem::paint(painter, option, widget);
+    if (symbol) {
+        painter->save();
+        symbol->paintScaled(painter, drawingScale());
         painter->restore();
     }
 }

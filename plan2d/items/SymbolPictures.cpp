@@ -23,18 +23,20 @@ namespace {
 static_assert(symbolPicture::kClosestPixelsPerUnit == 0.001 * PlanStyle::kSceneScale * Home2DView::kZoomMax);
 
 // One picture serves every object drawn through the same linear map from drawing units to
-// the picture's pixels, with the same smoothing on a device of the same pixel ratio: where
-// it is drawn, and how it is turned there, differ.
+// the picture's pixels over the same background, with the same smoothing on a device of the
+// same pixel ratio: where it is drawn, and how it is turned there, differ.
 struct Key {
     quintptr symbol;
     float m11, m12, m21, m22;
     float pixelRatio;
     bool antialiased;
+    QRgb background;
 
     bool operator==(const Key& other) const
     {
         return symbol == other.symbol && m11 == other.m11 && m12 == other.m12 && m21 == other.m21
-               && m22 == other.m22 && pixelRatio == other.pixelRatio && antialiased == other.antialiased;
+               && m22 == other.m22 && pixelRatio == other.pixelRatio && antialiased == other.antialiased
+               && background == other.background;
     }
 };
 
@@ -43,6 +45,7 @@ uint qHash(const Key& key, uint seed = 0)
     seed = ::qHash(key.symbol, seed);
     for (float value : {key.m11, key.m12, key.m21, key.m22, key.pixelRatio})
         seed = ::qHash(value, seed);
+    seed = ::qHash(key.background, seed);
     return ::qHash(key.antialiased, seed);
 }
 
@@ -85,9 +88,10 @@ void split(const QTransform& linear, QTransform& picture, QTransform& turn)
     turn = QTransform(linear.m11() / x, linear.m12() / x, linear.m21() / yScale, linear.m22() / yScale, 0, 0);
 }
 
-// The picture of the drawing through the picture's map, made smaller by shrink.
+// The picture of the drawing over its box filled with the background, through the picture's
+// map, made smaller by shrink.
 QImage makePicture(DxfSymbol& symbol, const QRectF& drawing, const QTransform& linear, double shrink, qreal ratio,
-                   bool antialiased)
+                   bool antialiased, const QColor& background)
 {
     const QRectF spanned = linear.mapRect(drawing);
     const QSizeF logical(std::ceil(spanned.width() * shrink) + 2 * kMargin,
@@ -102,6 +106,7 @@ QImage makePicture(DxfSymbol& symbol, const QRectF& drawing, const QTransform& l
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setTransform(linear * QTransform::fromScale(shrink, shrink)
                          * QTransform::fromTranslate(kMargin - spanned.left() * shrink, kMargin - spanned.top() * shrink));
+    painter.fillRect(drawing, background);
     painter.setPen(DxfSymbol::planPen());
     symbol.paint(&painter);
     ++g_made;
@@ -127,6 +132,9 @@ void drawVisiblePart(QPainter* painter, const QImage& image, qreal ratio, const 
     if (part.isEmpty())
         return;
     painter->setTransform(toDevice);
+    // The picture's transparent margin already smooths the edge of what it shows: smoothing
+    // the turned rectangle's edge as well would only double the cost of every pixel.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->drawImage(part, image, QRectF(part.topLeft() * ratio, part.size() * ratio));
 }
 
@@ -137,7 +145,7 @@ std::size_t SymbolPictures::keptBytes()
     return DesignFile::kMaxDesignUnits * EntityHoldings::kSymbolPicturePixelsPerUnit * 4;
 }
 
-void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& scale)
+void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& scale, const QColor& background)
 {
     const Box2d box = symbol.bounds();
     if (box.isEmpty())
@@ -158,6 +166,7 @@ void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& 
     if (side < symbolPicture::kOutlineBelowPixels) {
         painter->save();
         painter->setWorldTransform(local, true);
+        painter->fillRect(drawing, background);
         painter->setPen(DxfSymbol::planPen());
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(drawing);
@@ -168,7 +177,7 @@ void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& 
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     const Key key{quintptr(&symbol), float(upright.m11()), float(upright.m12()), float(upright.m21()),
-                  float(upright.m22()), float(ratio), antialiased};
+                  float(upright.m22()), float(ratio), antialiased, background.rgba()};
     QImage image;
     double shrink = 1;
     const Picture* kept = pictures().object(key);
@@ -177,7 +186,7 @@ void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& 
         shrink = kept->shrink;
     } else {
         shrink = symbolPicture::shrinkOf(side * ratio, symbol.strokeCount());
-        image = makePicture(symbol, drawing, upright, shrink, ratio, antialiased);
+        image = makePicture(symbol, drawing, upright, shrink, ratio, antialiased, background);
         if (image.isNull())
             return;
         const int kib = int(image.sizeInBytes() >> 10) + 1;

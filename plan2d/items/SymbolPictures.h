@@ -5,6 +5,7 @@
 #include <cstddef>
 
 class DxfSymbol;
+class QColor;
 class QPainter;
 
 // The plan view draws a symbol from a picture of its drawing made at the view's scale
@@ -21,10 +22,11 @@ namespace SymbolPictures {
 // draws every picture it needs from those kept.
 std::size_t keptBytes();
 
-// Draws the symbol as DxfSymbol::paintScaled draws it through the painter's transform, from
-// its picture at the painter's scale (made when missing), or as the outline of its bounds
-// when it is tiny there. The painter's state is kept.
-void paint(QPainter* painter, DxfSymbol& symbol, const Vector2& scale);
+// Draws the symbol as DxfSymbol::paintScaled draws it through the painter's transform, over
+// its bounds filled with `background` (transparent: nothing), from one picture of both at the
+// painter's scale (made when missing): an object's fill costs no pass of its own over its
+// pixels. Tiny there, the filled bounds and their outline. The painter's state is kept.
+void paint(QPainter* painter, DxfSymbol& symbol, const Vector2& scale, const QColor& background);
 
 // How many pictures have been made from drawings so far, each walking a whole drawing.
 std::size_t made();

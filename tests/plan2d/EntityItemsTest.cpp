@@ -117,6 +117,8 @@ TEST_F(EntityItemsTest, ObjectWithoutSymbolIsARedBoxWithADiagonal)
 
     object->setSymbolUrl(QString::fromLatin1(kBedUrl));
     EXPECT_NE(item->symbol(), nullptr) << "a new URL looks the symbol up again";
+    EXPECT_EQ(item->pen().style(), Qt::NoPen) << "found, the red box goes";
+    EXPECT_EQ(item->missingMark(), nullptr);
 }
 
 // A change without a field means any field may have changed, the symbol URL included.

@@ -44,12 +44,12 @@ protected:
         return addObject(at, QString::fromLatin1(kUrl), rotation);
     }
 
-    // The item painted alone on black through the view's transform, as the view paints it
-    // (with its viewport) or as a picture of the scene does (without).
-    QImage paintedAlone(QGraphicsItem* item, bool inView) const
+    // The item painted alone on black (or `backdrop`) through the view's transform, as the
+    // view paints it (with its viewport) or as a picture of the scene does (without).
+    QImage paintedAlone(QGraphicsItem* item, bool inView, const QColor& backdrop = Qt::black) const
     {
         QImage image(view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
+        image.fill(backdrop);
         QPainter painter(&image);
         painter.setRenderHints(view()->renderHints());
         painter.setTransform(item->deviceTransform(view()->viewportTransform()));
@@ -65,30 +65,41 @@ bool bright(const QImage& image, int x, int y)
     return image.rect().contains(x, y) && qGray(image.pixel(x, y)) > 120;
 }
 
-// The bright pixels of one picture that have no bright pixel within a pixel in the other.
-int unmatched(const QImage& from, const QImage& in)
+// Painted on red: the object's fill or strokes (both grey) cover the pixel more than half.
+bool covered(const QImage& image, int x, int y)
+{
+    if (!image.rect().contains(x, y))
+        return false;
+    const QRgb pixel = image.pixel(x, y);
+    return qRed(pixel) - qGreen(pixel) < 128;
+}
+
+using PixelTest = bool (*)(const QImage&, int, int);
+
+// The pixels of one picture that pass `test` with no such pixel within a pixel in the other.
+int unmatched(const QImage& from, const QImage& in, PixelTest test = bright)
 {
     int count = 0;
     for (int y = 0; y < from.height(); ++y) {
         for (int x = 0; x < from.width(); ++x) {
-            if (!bright(from, x, y))
+            if (!test(from, x, y))
                 continue;
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy)
                 for (int dx = -1; dx <= 1 && !near; ++dx)
-                    near = bright(in, x + dx, y + dy);
+                    near = test(in, x + dx, y + dy);
             count += !near;
         }
     }
     return count;
 }
 
-int brightCount(const QImage& image)
+int countOf(const QImage& image, PixelTest test = bright)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += bright(image, x, y);
+            count += test(image, x, y);
     return count;
 }
 
@@ -143,7 +154,7 @@ TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
         ASSERT_NE(item, nullptr);
         const QImage exact = paintedAlone(item, false);
         const QImage fromPicture = paintedAlone(item, true);
-        EXPECT_GT(brightCount(exact), 150) << "the strokes are drawn";
+        EXPECT_GT(countOf(exact), 150) << "the strokes are drawn";
         EXPECT_EQ(unmatched(exact, fromPicture), 0);
         EXPECT_EQ(unmatched(fromPicture, exact), 0);
         const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
@@ -152,6 +163,28 @@ TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
         object->destroy();
     }
     EXPECT_EQ(SymbolPictures::made(), before + 1) << "every turn drawn from the upright picture";
+}
+
+// The object's fill comes with its picture: it hides what lies under the object where the
+// drawing itself drawn over the fill would, at any turn, and the picture made for it is the one
+// its strokes are drawn from.
+TEST_F(SymbolPicturesTest, ThePictureHidesWhatIsUnderTheObjectAsItsFillDoes)
+{
+    const std::size_t before = SymbolPictures::made();
+    for (const float rotation : {0.0f, 30.0f, -75.0f}) {
+        SCOPED_TRACE(rotation);
+        HomeObject* object = addZigzag({2, 1.5f}, rotation);
+        auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+        ASSERT_NE(item, nullptr);
+        const QImage exact = paintedAlone(item, false, Qt::red);
+        const QImage fromPicture = paintedAlone(item, true, Qt::red);
+        // 1,000 by 600 millimetres at 70 pixels a metre.
+        EXPECT_NEAR(countOf(exact, covered), 70 * 42, 300);
+        EXPECT_EQ(unmatched(exact, fromPicture, covered), 0);
+        EXPECT_EQ(unmatched(fromPicture, exact, covered), 0);
+        object->destroy();
+    }
+    EXPECT_EQ(SymbolPictures::made(), before + 1);
 }
 
 TEST_F(SymbolPicturesTest, ASymbolTinyOnScreenIsItsOutline)
@@ -163,7 +196,7 @@ TEST_F(SymbolPicturesTest, ASymbolTinyOnScreenIsItsOutline)
     const std::size_t before = SymbolPictures::made();
     const QImage image = paintedAlone(item, true);
     EXPECT_EQ(SymbolPictures::made(), before) << "no picture, no walk of the drawing";
-    EXPECT_GT(brightCount(image), 0);
+    EXPECT_GT(countOf(image), 0);
 }
 
 // A picture of the scene made outside any view (an export) is exact at any size.
