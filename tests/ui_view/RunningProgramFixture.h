@@ -40,6 +40,7 @@
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -218,14 +219,15 @@ protected:
     static ICommandManager* commands() { return ICommandManager::service(); }
     static HomeDocument* document() { return HomeDocument::current(); }
 
-    // Ticks until the engine has drawn the frame a change asked for (at most about two
-    // seconds), then reads the window.
+    // Ticks until the engine has drawn the frame a change asked for, then reads the window.
+    // Only a frame that never comes waits out the deadline: on a machine busy with other
+    // tests, a frame waits its turn behind the design's build.
     Ogre::Image nextFrame()
     {
         RenderEngine* engine = RenderEngine::instance();
         FrameCounter counter;
         RenderEngine::frameSignal.connect(&counter, &FrameCounter::onFrame);
-        for (int i = 0; i < 400 && counter.frames == 0; ++i) {
+        for (QDeadlineTimer deadline(30000); counter.frames == 0 && !deadline.hasExpired();) {
             QTest::qWait(5);
             tick();
         }
