@@ -94,6 +94,9 @@ struct Stall {
     qint64 blockedMs = 0;
     double longestStepCpu = 0;
     double longestStepWall = 0;
+    // What the probe was doing when a step ended, and when the longest did.
+    const char* phase = "the start";
+    const char* longestStepPhase = "";
     // The longest step since the last restart of the span.
     double spanStepCpu = 0;
     double spanStepWall = 0;
@@ -111,6 +114,7 @@ struct Stall {
         if (cpu > longestStepCpu) {
             longestStepCpu = cpu;
             longestStepWall = wall;
+            longestStepPhase = phase;
         }
         if (cpu > spanStepCpu) {
             spanStepCpu = cpu;
@@ -227,6 +231,7 @@ int main(int argc, char** argv)
     }
 
     Stall stall;
+    stall.phase = "the open";
     // Until the design is whole, or refused.
     const Step open = measure([&] {
         window->doOpen(design);
@@ -238,6 +243,7 @@ int main(int argc, char** argv)
     Step planFirst;
     {
         PaintCount paints(plan);
+        stall.phase = "the plan after the open";
         stall.startSpan();
         pump(200);
         planFirst = {stall.spanStepCpu, stall.spanStepWall};
@@ -256,6 +262,7 @@ int main(int argc, char** argv)
         },
         0.5f);
     const qint64 blockedBeforeFirst = stall.blockedMs;
+    stall.phase = "the first frame";
     const Step first = measure([&] {
         window->on3dClick();
         pump(600000, &firstFrame);
@@ -270,6 +277,7 @@ int main(int argc, char** argv)
     IView2D* view2d = IViewService2D::registeredView();
     auto* planScene = view2d ? qobject_cast<QHomeScene2D*>(view2d->scene()) : nullptr;
     const qint64 blockedBeforeBuilt = stall.blockedMs;
+    stall.phase = "the build";
     const Step built = measure([&] {
         while ((scene3d && scene3d->isBuilding()) || (planScene && planScene->isMakingItems()))
             pump(50);
@@ -280,6 +288,7 @@ int main(int argc, char** argv)
     // loop was not kept waiting longer either, or a minute.
     const int firstFrames = frames;
     const qint64 blockedBeforeSettle = stall.blockedMs;
+    stall.phase = "the settling";
     const Step settle = measure([&] {
         QElapsedTimer wall;
         wall.start();
@@ -312,6 +321,7 @@ int main(int argc, char** argv)
         RenderEngine::requestFrame();
         pump(60000, &drawn);
     };
+    stall.phase = "a redraw";
     std::vector<Step> redraws;
     for (int i = 0; i < std::max(1, qEnvironmentVariableIntValue("DESIGNPROBE_REDRAWS")); ++i)
         redraws.push_back(measure(drawAgain, processSeconds));
@@ -324,11 +334,13 @@ int main(int argc, char** argv)
     Step planRepaint;
     if (plan) {
         PaintCount paints(plan);
+        stall.phase = "the plan's showing";
         stall.startSpan();
         window->on2dClick();
         pump(200);
         planShown = {stall.spanStepCpu, stall.spanStepWall};
         const int showingPaints = paints.count;
+        stall.phase = "the plan's repaint";
         planRepaint = measure([&] { plan->repaint(); });
         std::fprintf(stderr, "probe: plan shown again in %d paints, its longest step %.2fs; repainted in %.2fs\n",
                      showingPaints, planShown.cpu, planRepaint.cpu);
@@ -344,6 +356,7 @@ int main(int argc, char** argv)
                     held |= item->sceneBoundingRect();
         });
         stall.discount(finding.cpu, finding.wall);
+        stall.phase = "the plan at the middle";
         view->centerOn(held.center());
         pump(200);
         planMiddle = measure([&] { plan->repaint(); });
@@ -356,6 +369,7 @@ int main(int argc, char** argv)
     // the window closes for good; then the window and the engine end, in a step of their own.
     bool closed = false;
     window->closing.connect([&closed] { closed = true; });
+    stall.phase = "the close";
     stall.startSpan();
     const Step closeSteps = measure([&] {
         window->close();
@@ -369,6 +383,7 @@ int main(int argc, char** argv)
         RenderEngine::instance()->shutdown();
     });
     // After the last step no timer arrives: it is counted here.
+    stall.phase = "the close's end";
     stall.step(closeEnd.cpu, closeEnd.wall);
     const Step close{closeSteps.cpu + closeEnd.cpu, closeSteps.wall + closeEnd.wall};
     const bool endLongest = closeEnd.cpu > closeSpanCpu;
@@ -378,14 +393,14 @@ int main(int argc, char** argv)
     const double longestStepWall = stall.longestStepWall;
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
-                "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall | "
+                "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall in %s | "
                 "close %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | plan middle %.2fs cpu %.2fs wall | "
                 "message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
-                longestStepWall, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
+                longestStepWall, stall.longestStepPhase, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
                 planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall,
                 message.isEmpty() ? "none" : message.toUtf8().constData());

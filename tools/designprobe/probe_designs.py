@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs DesignProbe on every design named (files or folders of .homx files), one at a time, and
-prints a line per design: the GUI thread's longest step (processor and wall time), the open, the
+prints a line per design: the GUI thread's longest step (processor and wall time, and what the
+probe was doing when it ended), the open, the
 first frame, the redraw, the plan's repaint and its paint at the design's middle, the close and its
 longest step, the peak memory and any refusal.
 
@@ -17,6 +18,7 @@ FIELDS = [
     ("stall", r"longest stall ([\d.]+)s"),
     ("step", r"longest step ([\d.]+)s cpu"),
     ("stepwall", r"longest step [\d.]+s cpu ([\d.]+)s wall"),
+    ("where", r"longest step [\d.]+s cpu [\d.]+s wall in ([^|]+?) \|"),
     ("close", r"close ([\d.]+)s cpu"),
     ("closestep", r"close [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
     ("peak", r"peak (\d+) MiB"),
@@ -43,9 +45,9 @@ def main():
     args = parser.parse_args()
     probe = os.path.abspath(args.probe)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
-    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s  %s" % (
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s  %-24s %s" % (
         "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "middle",
-        "stall", "message"))
+        "stall", "longest step in", "message"))
     for design in designs(args.paths):
         name = os.path.splitext(os.path.basename(design))[0]
         start = time.time()
@@ -72,9 +74,9 @@ def main():
             m = re.search(pattern, line)
             got[key] = m.group(1) if m else "-"
         message = line.split("message: ", 1)[-1]
-        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s  %s" % (
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s  %-24s %s" % (
             name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
-            got["closestep"], got["peak"], got["repaint"], got["middle"], got["stall"], message), flush=True)
+            got["closestep"], got["peak"], got["repaint"], got["middle"], got["stall"], got["where"], message), flush=True)
 
 
 if __name__ == "__main__":
