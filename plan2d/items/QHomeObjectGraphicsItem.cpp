@@ -79,9 +79,7 @@ void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphic
     // stacked on one spot cost one pass over their pixels each, not two. A picture of the
     // scene made outside any view (an export) draws the drawing itself, exact at any size.
     if (symbol && widget) {
-        painter->save();
         SymbolPictures::paint(painter, *symbol, drawingScale(), brush().color());
-        painter->restore();
         return;
     }
     QGraphicsRectItem::paint(painter, option, widget);
