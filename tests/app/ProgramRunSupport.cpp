@@ -185,11 +185,23 @@ QStringList descendantsOfSize(const QString& window, const QSize& size)
     return found;
 }
 
+// A window that is mapped again just then (a top-level window is, as it takes its place)
+// cannot be read for a moment, and import writes nothing: it is asked again for a while.
+// Told of a window that is gone, import waits for a click to choose one: it gets a deadline.
 QImage grabWindow(const QString& window, const QString& file)
 {
-    QFile::remove(file);
-    QProcess::execute("import", {"-window", window, file});
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
+    QImage image;
+    waitFor([&] {
+        QFile::remove(file);
+        QProcess import;
+        import.start("import", {"-window", window, file});
+        if (!import.waitForFinished(5000))
+            import.kill();
+        import.waitForFinished(1000);
+        image = QImage(file);
+        return !image.isNull();
+    }, 10000);
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 // Over the part both pictures show from their top-left corner (a window partly off the

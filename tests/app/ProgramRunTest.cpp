@@ -100,11 +100,9 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-after-login.png");
-    QFile::remove(shot);
     // The window needs a moment to paint its first frame.
     QThread::msleep(500);
-    QProcess::execute("import", {"-window", window, shot});
-    const QImage image(shot);
+    const QImage image = grabWindow(window, shot);
     ASSERT_FALSE(image.isNull()) << "screenshot at " << shot.toStdString();
     EXPECT_GT(image.width(), 100);
     EXPECT_GT(image.height(), 100);
