@@ -100,9 +100,16 @@ void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
     castersOf(m_entities, nullptr, m_scratch);
     const SunView view{target, lightCamera->getProjectionMatrixWithRSDepth() * lightCamera->getViewMatrix(),
                        clearValue};
-    if (m_sunDrawn && view == m_sunView && m_scratch == m_sunCasters)
+    const bool sameView = m_sunDrawn && view == m_sunView;
+    if (sameView && m_scratch == m_sunCasters)
         return;
-    drawCasters(m_scratch, target, lightCamera, depthPass, scene, clearValue);
+    // While a design is built its casters only come, and the build's last frame would
+    // otherwise draw the whole design into the map again (a second of a software rasterizer
+    // for 37,000 walls): what the map holds stays, and the newcomers are drawn over it.
+    if (sameView && onlyAdded(m_sunCasters, m_scratch, m_added))
+        drawCasters(m_added, target, lightCamera, depthPass, scene, std::nullopt);
+    else
+        drawCasters(m_scratch, target, lightCamera, depthPass, scene, clearValue);
     std::swap(m_scratch, m_sunCasters);
     m_sunView = view;
     m_sunDrawn = true;
@@ -160,6 +167,23 @@ bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, co
     return changed;
 }
 
+bool CustomShadowRender::onlyAdded(const Casters& before, const Casters& now, Casters& added)
+{
+    // Both lists follow the scene's order of its entities, which a newcomer does not change.
+    added.clear();
+    size_t kept = 0;
+    for (const Caster& caster : now) {
+        if (kept < before.size() && before[kept].entity == caster.entity) {
+            if (!(before[kept] == caster))
+                return false;
+            ++kept;
+        } else {
+            added.push_back(caster);
+        }
+    }
+    return kept == before.size();
+}
+
 void CustomShadowRender::draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
                               Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue)
 {
@@ -167,12 +191,14 @@ void CustomShadowRender::draw(const void* light, Ogre::RenderTarget* target, Ogr
 }
 
 void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
-                                     Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue)
+                                     Ogre::Pass* depthPass, Ogre::SceneManager* scene,
+                                     std::optional<float> clearValue)
 {
     Ogre::RenderSystem* system = Ogre::Root::getSingleton().getRenderSystem();
     system->_setViewport(target->getViewport(0));
-    system->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH,
-                             Ogre::ColourValue(clearValue, clearValue, clearValue, clearValue), 1.0f, 0);
+    if (clearValue)
+        system->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH,
+                                 Ogre::ColourValue(*clearValue, *clearValue, *clearValue, *clearValue), 1.0f, 0);
     OnePassDraws draws(scene, depthPass);
     m_batch.clear();
     for (const Caster& caster : casters) {

@@ -6,6 +6,7 @@
 #include <OgreMatrix4.h>
 #include <OgreSphere.h>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,9 @@ public:
     // goes into the colour channel. Draws nothing when the target holds what it would draw:
     // the same casters, drawing the same, in the same places, seen the same way as last time
     // (a frame that changes a highlight or a light's colour would otherwise draw thousands of
-    // solids into the map again).
+    // solids into the map again); when the casters of last time are all there as they were,
+    // seen the same way, only the others are drawn over what the map holds. The target must
+    // keep what was drawn into it, its depth too, from one call to the next.
     void render(Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
                 Ogre::SceneManager* scene, float clearValue);
 
@@ -96,8 +99,11 @@ private:
 
     // The casters of the entities given, within the reach when one is given.
     static void castersOf(const std::vector<Ogre::Entity*>& entities, const Ogre::Sphere* reach, Casters& casters);
+    // Whether every caster of `before` is among `now`, unchanged: `added` then holds the others.
+    static bool onlyAdded(const Casters& before, const Casters& now, Casters& added);
+    // Clears the target first when given a clear value, else draws over what it holds.
     void drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
-                     Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue);
+                     Ogre::Pass* depthPass, Ogre::SceneManager* scene, std::optional<float> clearValue);
 
     void takeEntities(Ogre::SceneManager* scene);
     void dropEntities();
@@ -113,6 +119,7 @@ private:
     bool m_hasTaken = false;
     std::vector<Ogre::Entity*> m_entities;
     Casters m_scratch;
+    Casters m_added;
     Casters m_sunCasters;
     SunView m_sunView;
     bool m_sunDrawn = false;

@@ -6,11 +6,14 @@
 #include "render/scene/ViewGlobals.h"
 
 #include <OgreCamera.h>
+#include <OgreDepthBuffer.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRenderSystem.h>
 #include <OgreRenderTexture.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
@@ -29,7 +32,11 @@ MyLightCameraSetup::MyLightCameraSetup()
         Ogre::PF_FLOAT16_R, Ogre::TU_RENDERTARGET);
     m_shadowTarget = m_shadowMap->getBuffer()->getRenderTarget();
     m_shadowTarget->setAutoUpdated(false);
-    m_shadowTarget->setDepthBufferPool(2);
+    // A depth buffer of its own: the map is drawn over from frame to frame, and one shared
+    // with the other maps of its size (a reflection capture's sun) would hold their depths.
+    m_shadowTarget->setDepthBufferPool(Ogre::DepthBuffer::POOL_MANUAL_USAGE);
+    m_depthBuffer.reset(Ogre::Root::getSingleton().getRenderSystem()->_createDepthBufferFor(m_shadowTarget));
+    m_shadowTarget->attachDepthBuffer(m_depthBuffer.get());
 
     m_lightCamera = scene->createCamera("directlight_camera" + nextUniqueName());
     m_lightCamera->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
@@ -43,8 +50,11 @@ MyLightCameraSetup::MyLightCameraSetup()
 MyLightCameraSetup::~MyLightCameraSetup()
 {
     m_depthMaterial.reset();
-    if (m_shadowTarget)
+    if (m_shadowTarget) {
         m_shadowTarget->removeAllViewports();
+        m_shadowTarget->detachDepthBuffer();
+    }
+    m_depthBuffer.reset();
     Ogre::TextureManager::getSingleton().remove(m_shadowMap);
     m_shadowMap.reset();
     if (Ogre::SceneManager* scene = ViewGlobals::sceneManager()) {

@@ -6,8 +6,11 @@
 #include <OgreMaterial.h>
 #include <OgreTexture.h>
 
+#include <memory>
+
 namespace Ogre {
 class Camera;
+class DepthBuffer;
 class Light;
 class RenderTarget;
 class SceneNode;
@@ -47,6 +50,7 @@ private:
     Ogre::Affine3 m_lightView = Ogre::Affine3::IDENTITY;
     Ogre::TexturePtr m_shadowMap;
     Ogre::RenderTarget* m_shadowTarget = nullptr;
+    std::unique_ptr<Ogre::DepthBuffer> m_depthBuffer;
     Ogre::Camera* m_lightCamera = nullptr;
     Ogre::SceneNode* m_lightNode = nullptr;
     CustomShadowRender m_shadowRender;

@@ -230,3 +230,45 @@ TEST_F(SunShadowGlTest, TheMapIsKeptUntilWhatItHoldsChanges)
             EXPECT_GT(kept(before), 0.95f) << "where the shadow was";
     }
 }
+
+// A caster that comes while the fit stays (a design being built) is drawn over the map as it
+// stands, without the others again, and the map is then what drawing them all makes of it,
+// though another sun's map of the same size (a reflection's capture) is drawn in between.
+TEST_F(SunShadowGlTest, ACasterThatComesIsDrawnOverTheMapAsItStands)
+{
+    effect->setSsaoEnabled(false);
+    effect->setShadowEnabled(true);
+    floor();
+    pole(Ogre::Vector3::ZERO);
+    const Ogre::Vector3 sun(1, 0.5f, -1.2f);
+    pointSun(sun);
+    render();
+    MyLightCameraSetup* owner = effect->shadowOwner();
+    ASSERT_TRUE(owner->hasFit());
+    const Ogre::Vector3 fit = owner->winSz();
+    const size_t drawn = owner->shadowRenderer().batchesDrawn();
+
+    // A short pole in the shadow of the first, farther from the sun: where the two meet in
+    // the map, the first one's depth must stay.
+    const Ogre::Vector3 d = sun.normalisedCopy();
+    pole(Ogre::Vector3(d.x, d.y, 0).normalisedCopy(), 0.5f);
+    MyLightCameraSetup other;
+    other.render(ViewGlobals::sun, Ogre::AxisAlignedBox(Ogre::Vector3(-1, -1, 0), Ogre::Vector3(1, 1, 0.5f)));
+    render();
+    ASSERT_EQ(owner->winSz(), fit) << "the fit changed, and with it the whole map";
+    EXPECT_EQ(owner->shadowRenderer().batchesDrawn() - drawn, 1u) << "the floor and the first pole drawn again";
+    const Ogre::Image over = read(owner->shadowMap(), Ogre::PF_FLOAT32_R);
+
+    // Drawn whole: the sun turns away and back.
+    pointSun(Ogre::Vector3(-0.7f, -0.9f, -1.5f));
+    render();
+    pointSun(sun);
+    render();
+    const Ogre::Image whole = read(owner->shadowMap(), Ogre::PF_FLOAT32_R);
+    int differing = 0;
+    for (size_t y = 0; y < whole.getHeight(); ++y) {
+        for (size_t x = 0; x < whole.getWidth(); ++x)
+            differing += std::abs(over.getColourAt(x, y, 0).r - whole.getColourAt(x, y, 0).r) > 1e-3f;
+    }
+    EXPECT_EQ(differing, 0);
+}
