@@ -7,6 +7,7 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
 
 #include <algorithm>
 #include <utility>
@@ -75,8 +76,27 @@ void QHomeScene2D::onEntityAdded(HomeDocument*, HomeEntityBase* entity)
 void QHomeScene2D::onDocumentLoading(HomeDocument*, bool loading)
 {
     m_loading = loading;
-    if (!loading && !m_waiting.empty())
+    if (!loading && !m_waiting.empty()) {
+        followSlicesInViews();
         start();
+    }
+}
+
+void QHomeScene2D::followSlicesInViews()
+{
+    // Each slice marks the places of its items, and a paint after several slices is clipped
+    // to the hundreds of rectangles they leave: a smoothed line costs many times more through
+    // such a clip than through one rectangle (a plan of 37,000 walls drew 15 times slower).
+    const bool whole = (!m_loading && !m_waiting.empty()) || m_nextLeaving < m_leaving.size();
+    const QGraphicsView::ViewportUpdateMode from = whole ? QGraphicsView::MinimalViewportUpdate
+                                                         : QGraphicsView::FullViewportUpdate;
+    const QGraphicsView::ViewportUpdateMode to = whole ? QGraphicsView::FullViewportUpdate
+                                                       : QGraphicsView::MinimalViewportUpdate;
+    // A view on its way out paints nothing, and keeps to that.
+    for (QGraphicsView* view : views()) {
+        if (view->viewportUpdateMode() == from)
+            view->setViewportUpdateMode(to);
+    }
 }
 
 void QHomeScene2D::finishItems()
@@ -95,6 +115,8 @@ bool QHomeScene2D::doUnit()
             return true;
         }
     }
+    // A tick after the last item: the places the last slice marked are painted meanwhile.
+    followSlicesInViews();
     return false;
 }
 
@@ -137,6 +159,7 @@ void QHomeScene2D::onDocumentClearing(HomeDocument* document)
     // ended meanwhile went with it.
     for (const auto& [order, item] : leaving)
         m_leaving.push_back({item, item->entity()});
+    followSlicesInViews();
     std::weak_ptr<bool> alive = m_alive;
     document->takeDownFirst([this, alive] { return !alive.expired() && takeDownNextItem(); });
 }
@@ -152,6 +175,7 @@ bool QHomeScene2D::takeDownNextItem()
     }
     m_leaving.clear();
     m_nextLeaving = 0;
+    followSlicesInViews();
     return false;
 }
 

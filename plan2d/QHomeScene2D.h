@@ -49,6 +49,9 @@ protected:
 
 private:
     void addGrid();
+    // While items come or go a slice at a time the views repaint whole, and afterwards again
+    // only where something changed.
+    void followSlicesInViews();
     void makeItem(HomeEntityBase* entity);
     // Makes the item of the next entity that waits.
     bool doUnit() override;

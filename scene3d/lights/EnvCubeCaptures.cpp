@@ -2,6 +2,7 @@
 
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/Log.h"
+#include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/engine/RenderEngine.h"
@@ -41,8 +42,11 @@ void runOne()
 {
     Queue& q = queue();
     q.posted = false;
-    // A capture keeps what it saw: it waits until the design's pictures have arrived.
-    if (const TextureDecodes* decodes = TextureDecodes::installed(); decodes && decodes->anyUnderWay()) {
+    // A capture keeps what it saw: it waits until the design's pictures have arrived and the
+    // work done a slice a tick is over (a design's cubes come before the walls they face, and
+    // a face in the tick of a slice would make one long step of the two).
+    const TextureDecodes* decodes = TextureDecodes::installed();
+    if (TickSlices::isWorking() || (decodes && decodes->anyUnderWay())) {
         postRun();
         return;
     }

@@ -11,6 +11,10 @@
 
 #include "support/ManualClock.h"
 
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+
 using namespace PlanSamples;
 
 namespace {
@@ -243,4 +247,46 @@ TEST_F(PlanItemLifecycleTest, ALoadsItemsComeInSlicesAfterItInTheOrderTheEntitie
     DeferredCallQueue::run();
     EXPECT_EQ(items.made.size(), TickSlices::kLeastUnits);
     EXPECT_EQ(scene()->items().size(), empty);
+}
+
+// Each slice of a load's items marks their places, and a paint after it would be clipped to
+// as many rectangles, through which a smoothed line costs many times what it costs through
+// one: while the items come the view repaints whole, and once they are in, a change repaints
+// its own place again.
+TEST_F(PlanItemLifecycleTest, WhileALoadsItemsComeTheViewRepaintsWhole)
+{
+    struct Paints : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    } paints;
+    view()->viewport()->installEventFilter(&paints);
+    SlowPillarItems items;
+    DeferredCallQueue::run();
+    QApplication::processEvents();
+    doc()->loading.emit(doc(), true);
+    for (int i = 0; i < int(TickSlices::kLeastUnits) * 3; ++i)
+        addPillar({float(i % 24) * 0.25f, float(i / 24) * 0.125f});
+    doc()->loading.emit(doc(), false);
+    paints.regions.clear();
+    while (TickSlices::isWorking()) {
+        DeferredCallQueue::run();
+        QApplication::processEvents();
+    }
+    const QRegion whole(view()->viewport()->rect());
+    ASSERT_GE(paints.regions.size(), 2u);
+    for (const QRegion& region : paints.regions)
+        EXPECT_EQ(region, whole);
+
+    paints.regions.clear();
+    const QPointF place = view()->QGraphicsView::mapToScene(view()->viewport()->rect().center());
+    scene()->update(QRectF(place, QSizeF(5, 5)));
+    QApplication::processEvents();
+    ASSERT_FALSE(paints.regions.empty());
+    EXPECT_LT(paints.regions.back().boundingRect().width(), whole.boundingRect().width() / 4);
+    view()->viewport()->removeEventFilter(&paints);
 }

@@ -6,6 +6,7 @@
 #include "document/home/HomeDocument.h"
 #include "document/storage/EmbedFile.h"
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/TickSlices.h"
 #include "render/engine/CubeMapCapture.h"
 #include "render/engine/RenderEngine.h"
 #include "render/materials/RenderMaterialEngine.h"
@@ -193,6 +194,29 @@ TEST_F(EnvCubeObjectGlTest, ACaptureWaitsForThePicturesStillDecoding)
     EXPECT_FALSE(object->cubeTexture());
     TextureDecodes::installed()->finish();
     DeferredCallQueue::run();
+    EXPECT_EQ(captures, 1);
+    EXPECT_TRUE(object->cubeTexture());
+}
+
+// Nor while work goes on a slice a tick: a design's cubes come before the walls they face,
+// and a cube captured in the middle of the build would never show the walls built after it.
+TEST_F(EnvCubeObjectGlTest, ACaptureWaitsForTheWorkDoneASliceATick)
+{
+    struct Work : TickSlices::Job {
+        Work() : TickSlices::Job("test work") {}
+        bool doUnit() override { return !over; }
+        bool over = false;
+    } work;
+    work.start();
+    EnvCube3dObject* object = addCube(Vector3(1, 2, 1.5f));
+    for (int tick = 0; tick < 3; ++tick)
+        DeferredCallQueue::run();
+    EXPECT_EQ(captures, 0);
+    EXPECT_FALSE(object->cubeTexture());
+    work.over = true;
+    DeferredCallQueue::run();
+    captureTicks();
+    EXPECT_FALSE(TickSlices::isWorking());
     EXPECT_EQ(captures, 1);
     EXPECT_TRUE(object->cubeTexture());
 }
