@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -100,9 +99,8 @@ TEST(ProgramRun, ReachesTheWindowTitledDomivoUnderX)
 
     QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
     const QString shot = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-after-login.png");
-    // The window needs a moment to paint its first frame.
-    QThread::msleep(500);
-    const QImage image = grabWindow(window, shot);
+    // Taken once the window's first frames agree, however long they take to paint.
+    const QImage image = settledGrab(window, shot);
     ASSERT_FALSE(image.isNull()) << "screenshot at " << shot.toStdString();
     EXPECT_GT(image.width(), 100);
     EXPECT_GT(image.height(), 100);
