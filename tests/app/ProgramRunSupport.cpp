@@ -37,40 +37,6 @@ QString bin()
     return QCoreApplication::applicationDirPath();
 }
 
-// Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
-bool isWindowOf(const QString& window, qint64 pid)
-{
-    QProcess property;
-    property.start("xprop", {"-id", window, "_NET_WM_PID"});
-    property.waitForFinished(5000);
-    return property.readAllStandardOutput().trimmed().endsWith(" = " + QByteArray::number(pid));
-}
-
-// The id of a viewable top-level X window with exactly this title and more than a pixel
-// across (the application's hidden leader window has the program's name too), or empty.
-// With a process id, only that process's windows count: other tests may run other copies of
-// the program on the same X server.
-QString viewableWindow(const QString& title, qint64 pid)
-{
-    QProcess tree;
-    tree.start("xwininfo", {"-root", "-children"});
-    tree.waitForFinished(5000);
-    const QRegularExpression line("^\\s*(0x[0-9a-f]+) \"" + QRegularExpression::escape(title)
-                                  + "\": \\(.*\\)\\s+(\\d+)x(\\d+)", QRegularExpression::MultilineOption);
-    auto matches = line.globalMatch(QString::fromUtf8(tree.readAllStandardOutput()));
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (match.captured(2).toInt() <= 1 || (pid != 0 && !isWindowOf(match.captured(1), pid)))
-            continue;
-        QProcess info;
-        info.start("xwininfo", {"-id", match.captured(1)});
-        info.waitForFinished(5000);
-        if (info.readAllStandardOutput().contains("Map State: IsViewable"))
-            return match.captured(1);
-    }
-    return {};
-}
-
 // Where the top-level window with this title sits, from the window tree.
 QPoint windowPosition(const QString& title)
 {
@@ -431,6 +397,48 @@ QStringList clientsBottomToTop()
     for (Window client : windowList(x.display, DefaultRootWindow(x.display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
         clients << windowName(client);
     return clients;
+}
+
+// Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
+bool isWindowOf(const QString& window, qint64 pid)
+{
+    XConnection x;
+    const QByteArray bytes = x.display ? windowProperty(x.display, windowId(window), "_NET_WM_PID", XA_CARDINAL)
+                                       : QByteArray();
+    return bytes.size() >= int(sizeof(long)) && *reinterpret_cast<const long*>(bytes.constData()) == pid;
+}
+
+// The id of a viewable top-level X window with exactly this title and more than a pixel
+// across (the application's hidden leader window has the program's name too), or empty.
+// With a process id, only that process's windows count: other tests may run other copies of
+// the program on the same X server.
+// Qt makes a window under the program's name and gives it its title before it maps it, so
+// the title is read once the window is seen mapped: read first, the login window's name
+// could still be the program's as it is mapped a moment later, and it passed for the main
+// window.
+QString viewableWindow(const QString& title, qint64 pid)
+{
+    XConnection x;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!x.display || !XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count))
+        return {};
+    const std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    const Atom utf8 = XInternAtom(x.display, "UTF8_STRING", False);
+    for (const Window window : windows) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(x.display, window, &attributes) || attributes.map_state != IsViewable
+            || attributes.width <= 1)
+            continue;
+        if (QString::fromUtf8(windowProperty(x.display, window, "_NET_WM_NAME", utf8)) != title)
+            continue;
+        if (pid == 0 || isWindowOf(windowName(window), pid))
+            return windowName(window);
+    }
+    return {};
 }
 
 QString managedWindow(const QString& title, qint64 pid)
