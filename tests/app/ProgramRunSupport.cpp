@@ -121,21 +121,6 @@ QString windowInfo(const QString& window)
     return info.exitCode() == 0 ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
 }
 
-bool isViewable(const QString& window)
-{
-    return windowInfo(window).contains("Map State: IsViewable");
-}
-
-// The window's rectangle on the screen.
-QRect screenRect(const QString& window)
-{
-    const QString info = windowInfo(window);
-    const auto number = [&](const char* name) {
-        return QRegularExpression(QString(R"(%1:\s+(-?\d+))").arg(name)).match(info).captured(1).toInt();
-    };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
-}
-
 // The windows below this one, at any depth, that have exactly this size.
 QStringList descendantsOfSize(const QString& window, const QSize& size)
 {
@@ -397,6 +382,32 @@ QStringList clientsBottomToTop()
     for (Window client : windowList(x.display, DefaultRootWindow(x.display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
         clients << windowName(client);
     return clients;
+}
+
+// Asked of the server itself: xwininfo, when it took more than its few seconds on a loaded
+// machine, answered nothing, and the window seemed unmapped or at the screen's corner.
+bool isViewable(const QString& window)
+{
+    XConnection x;
+    XWindowAttributes attributes{};
+    return x.display && XGetWindowAttributes(x.display, windowId(window), &attributes)
+        && attributes.map_state == IsViewable;
+}
+
+// The window's rectangle on the screen from the outer corner of its border, as xwininfo gives it; empty
+// when the window is gone.
+QRect screenRect(const QString& window)
+{
+    XConnection x;
+    XWindowAttributes attributes{};
+    if (!x.display || !XGetWindowAttributes(x.display, windowId(window), &attributes))
+        return {};
+    int left = 0, top = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(x.display, windowId(window), attributes.root, -attributes.border_width,
+                               -attributes.border_width, &left, &top, &child))
+        return {};
+    return QRect(left, top, attributes.width, attributes.height);
 }
 
 // Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
