@@ -37,30 +37,6 @@ QString bin()
     return QCoreApplication::applicationDirPath();
 }
 
-// Where the top-level window with this title sits, from the window tree.
-QPoint windowPosition(const QString& title)
-{
-    QProcess tree;
-    tree.start("xwininfo", {"-root", "-children"});
-    tree.waitForFinished(5000);
-    const QRegularExpression line("\"" + QRegularExpression::escape(title)
-                                  + R"(": \(.*\)\s+\d+x\d+\+(-?\d+)\+(-?\d+))");
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(tree.readAllStandardOutput()));
-    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
-}
-
-QSize screenSize()
-{
-    QProcess root;
-    root.start("xwininfo", {"-root"});
-    root.waitForFinished(5000);
-    const QString text = QString::fromUtf8(root.readAllStandardOutput());
-    const auto number = [&](const char* name) {
-        return QRegularExpression(QString(R"(%1: (\d+))").arg(name)).match(text).captured(1).toInt();
-    };
-    return QSize(number("Width"), number("Height"));
-}
-
 // A left click at (x, y) inside the X window, delivered to the client that made the window
 // as the server would deliver a real one.
 bool clickInWindow(const QString& window, int x, int y)
@@ -318,6 +294,25 @@ std::vector<Window> windowList(Display* display, Window window, const char* name
     return windows;
 }
 
+std::vector<Window> topLevelWindows(Display* display)
+{
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return {};
+    const std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+QString titleOf(Display* display, Window window)
+{
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    return QString::fromUtf8(windowProperty(display, window, "_NET_WM_NAME", utf8));
+}
+
 bool sendToRoot(Display* display, Window window, const char* message, std::initializer_list<long> data)
 {
     XEvent event{};
@@ -430,26 +425,40 @@ bool isWindowOf(const QString& window, qint64 pid)
 QString viewableWindow(const QString& title, qint64 pid)
 {
     XConnection x;
-    Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!x.display || !XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count))
+    if (!x.display)
         return {};
-    const std::vector<Window> windows(children, children + count);
-    if (children)
-        XFree(children);
-    const Atom utf8 = XInternAtom(x.display, "UTF8_STRING", False);
-    for (const Window window : windows) {
+    for (const Window window : topLevelWindows(x.display)) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(x.display, window, &attributes) || attributes.map_state != IsViewable
-            || attributes.width <= 1)
-            continue;
-        if (QString::fromUtf8(windowProperty(x.display, window, "_NET_WM_NAME", utf8)) != title)
+            || attributes.width <= 1 || titleOf(x.display, window) != title)
             continue;
         if (pid == 0 || isWindowOf(windowName(window), pid))
             return windowName(window);
     }
     return {};
+}
+
+// Where the top-level window with this title sits, mapped or not; (-1, -1) when there is none.
+QPoint windowPosition(const QString& title)
+{
+    XConnection x;
+    if (!x.display)
+        return {-1, -1};
+    for (const Window window : topLevelWindows(x.display)) {
+        XWindowAttributes attributes{};
+        if (titleOf(x.display, window) == title && XGetWindowAttributes(x.display, window, &attributes))
+            return {attributes.x, attributes.y};
+    }
+    return {-1, -1};
+}
+
+QSize screenSize()
+{
+    XConnection x;
+    if (!x.display)
+        return {};
+    const int screen = DefaultScreen(x.display);
+    return QSize(DisplayWidth(x.display, screen), DisplayHeight(x.display, screen));
 }
 
 QString managedWindow(const QString& title, qint64 pid)
@@ -458,9 +467,7 @@ QString managedWindow(const QString& title, qint64 pid)
     if (!x.display)
         return {};
     for (const QString& client : clientsBottomToTop()) {
-        const QByteArray name =
-            windowProperty(x.display, windowId(client), "_NET_WM_NAME", XInternAtom(x.display, "UTF8_STRING", False));
-        if (QString::fromUtf8(name) == title && isWindowOf(client, pid) && isViewable(client))
+        if (titleOf(x.display, windowId(client)) == title && isWindowOf(client, pid) && isViewable(client))
             return client;
     }
     return {};
