@@ -389,8 +389,8 @@ bool isViewable(const QString& window)
         && attributes.map_state == IsViewable;
 }
 
-// The window's rectangle on the screen from the outer corner of its border, as xwininfo gives it; empty
-// when the window is gone.
+// The window's rectangle on the screen, from the outer corner of its border as xwininfo
+// gives it; empty when the window is gone.
 QRect screenRect(const QString& window)
 {
     XConnection x;
