@@ -37,6 +37,30 @@ QString bin()
     return QCoreApplication::applicationDirPath();
 }
 
+// Where the top-level window with this title sits, from the window tree.
+QPoint windowPosition(const QString& title)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-root", "-children"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line("\"" + QRegularExpression::escape(title)
+                                  + R"(": \(.*\)\s+\d+x\d+\+(-?\d+)\+(-?\d+))");
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(tree.readAllStandardOutput()));
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+QSize screenSize()
+{
+    QProcess root;
+    root.start("xwininfo", {"-root"});
+    root.waitForFinished(5000);
+    const QString text = QString::fromUtf8(root.readAllStandardOutput());
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1: (\d+))").arg(name)).match(text).captured(1).toInt();
+    };
+    return QSize(number("Width"), number("Height"));
+}
+
 // A left click at (x, y) inside the X window, delivered to the client that made the window
 // as the server would deliver a real one.
 bool clickInWindow(const QString& window, int x, int y)
@@ -97,6 +121,21 @@ QString windowInfo(const QString& window)
     return info.exitCode() == 0 ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
 }
 
+bool isViewable(const QString& window)
+{
+    return windowInfo(window).contains("Map State: IsViewable");
+}
+
+// The window's rectangle on the screen.
+QRect screenRect(const QString& window)
+{
+    const QString info = windowInfo(window);
+    const auto number = [&](const char* name) {
+        return QRegularExpression(QString(R"(%1:\s+(-?\d+))").arg(name)).match(info).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+}
+
 // The windows below this one, at any depth, that have exactly this size.
 QStringList descendantsOfSize(const QString& window, const QSize& size)
 {
@@ -112,8 +151,9 @@ QStringList descendantsOfSize(const QString& window, const QSize& size)
     return found;
 }
 
-// A window that is mapped again just then (a top-level window is, as it takes its place)
-// cannot be read for a moment, and import writes nothing: it is asked again for a while.
+// A window that is moved into another (the 3D view's, between the main window and its own,
+// or any window into a window manager's frame) is unmapped and mapped again by the server,
+// and cannot be read for that moment: import writes nothing, and it is asked again a while.
 // Told of a window that is gone, import waits for a click to choose one: it gets a deadline.
 QImage grabWindow(const QString& window, const QString& file)
 {
@@ -294,25 +334,6 @@ std::vector<Window> windowList(Display* display, Window window, const char* name
     return windows;
 }
 
-std::vector<Window> topLevelWindows(Display* display)
-{
-    Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return {};
-    const std::vector<Window> windows(children, children + count);
-    if (children)
-        XFree(children);
-    return windows;
-}
-
-QString titleOf(Display* display, Window window)
-{
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    return QString::fromUtf8(windowProperty(display, window, "_NET_WM_NAME", utf8));
-}
-
 bool sendToRoot(Display* display, Window window, const char* message, std::initializer_list<long> data)
 {
     XEvent event{};
@@ -379,32 +400,6 @@ QStringList clientsBottomToTop()
     return clients;
 }
 
-// Asked of the server itself: xwininfo, when it took more than its few seconds on a loaded
-// machine, answered nothing, and the window seemed unmapped or at the screen's corner.
-bool isViewable(const QString& window)
-{
-    XConnection x;
-    XWindowAttributes attributes{};
-    return x.display && XGetWindowAttributes(x.display, windowId(window), &attributes)
-        && attributes.map_state == IsViewable;
-}
-
-// The window's rectangle on the screen, from the outer corner of its border as xwininfo
-// gives it; empty when the window is gone.
-QRect screenRect(const QString& window)
-{
-    XConnection x;
-    XWindowAttributes attributes{};
-    if (!x.display || !XGetWindowAttributes(x.display, windowId(window), &attributes))
-        return {};
-    int left = 0, top = 0;
-    Window child = None;
-    if (!XTranslateCoordinates(x.display, windowId(window), attributes.root, -attributes.border_width,
-                               -attributes.border_width, &left, &top, &child))
-        return {};
-    return QRect(left, top, attributes.width, attributes.height);
-}
-
 // Whether the X window belongs to the process (Qt names it in _NET_WM_PID).
 bool isWindowOf(const QString& window, qint64 pid)
 {
@@ -425,40 +420,26 @@ bool isWindowOf(const QString& window, qint64 pid)
 QString viewableWindow(const QString& title, qint64 pid)
 {
     XConnection x;
-    if (!x.display)
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!x.display || !XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count))
         return {};
-    for (const Window window : topLevelWindows(x.display)) {
+    const std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    const Atom utf8 = XInternAtom(x.display, "UTF8_STRING", False);
+    for (const Window window : windows) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(x.display, window, &attributes) || attributes.map_state != IsViewable
-            || attributes.width <= 1 || titleOf(x.display, window) != title)
+            || attributes.width <= 1)
+            continue;
+        if (QString::fromUtf8(windowProperty(x.display, window, "_NET_WM_NAME", utf8)) != title)
             continue;
         if (pid == 0 || isWindowOf(windowName(window), pid))
             return windowName(window);
     }
     return {};
-}
-
-// Where the top-level window with this title sits, mapped or not; (-1, -1) when there is none.
-QPoint windowPosition(const QString& title)
-{
-    XConnection x;
-    if (!x.display)
-        return {-1, -1};
-    for (const Window window : topLevelWindows(x.display)) {
-        XWindowAttributes attributes{};
-        if (titleOf(x.display, window) == title && XGetWindowAttributes(x.display, window, &attributes))
-            return {attributes.x, attributes.y};
-    }
-    return {-1, -1};
-}
-
-QSize screenSize()
-{
-    XConnection x;
-    if (!x.display)
-        return {};
-    const int screen = DefaultScreen(x.display);
-    return QSize(DisplayWidth(x.display, screen), DisplayHeight(x.display, screen));
 }
 
 QString managedWindow(const QString& title, qint64 pid)
@@ -467,7 +448,9 @@ QString managedWindow(const QString& title, qint64 pid)
     if (!x.display)
         return {};
     for (const QString& client : clientsBottomToTop()) {
-        if (titleOf(x.display, windowId(client)) == title && isWindowOf(client, pid) && isViewable(client))
+        const QByteArray name =
+            windowProperty(x.display, windowId(client), "_NET_WM_NAME", XInternAtom(x.display, "UTF8_STRING", False));
+        if (QString::fromUtf8(name) == title && isWindowOf(client, pid) && isViewable(client))
             return client;
     }
     return {};
