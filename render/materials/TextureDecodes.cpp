@@ -1,7 +1,6 @@
 #include "render/materials/TextureDecodes.h"
 
 #include "document/materials/TextureName.h"
-#include "foundation/EventBoundary.h"
 #include "foundation/Log.h"
 #include "render/materials/ImageCodecGuard.h"
 
@@ -27,7 +26,7 @@ int workerCount()
 
 } // namespace
 
-TextureDecodes::TextureDecodes() : m_receiver(std::make_unique<QObject>())
+TextureDecodes::TextureDecodes()
 {
     m_workers.setMaxThreadCount(workerCount());
     s_installed = this;
@@ -70,35 +69,15 @@ void TextureDecodes::decode(const std::string& group, const std::string& name, c
         decoded.image.reset();
         decoded.fault = e.what();
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_ended.push_back(std::move(decoded));
-    postDelivery();
-}
-
-void TextureDecodes::postDelivery()
-{
-    if (m_deliveryPosted || m_ended.empty())
-        return;
-    m_deliveryPosted = true;
-    QMetaObject::invokeMethod(
-        m_receiver.get(), [this] { EventBoundary::run("texture picture decoded", [this] { deliver(); }); },
-        Qt::QueuedConnection);
+    m_ended.put(std::move(decoded));
 }
 
 bool TextureDecodes::deliver()
 {
-    Decoded decoded;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_deliveryPosted = false;
-        if (m_ended.empty())
-            return false;
-        decoded = std::move(m_ended.front());
-        m_ended.pop_front();
-        // One texture at a time: the event loop runs between them, however many pictures
-        // ended while the GUI thread was busy.
-        postDelivery();
-    }
+    std::optional<Decoded> ended = m_ended.take();
+    if (!ended)
+        return false;
+    Decoded& decoded = *ended;
     m_underWay.erase(decoded.name);
     ++m_delivered;
     if (!decoded.image) {

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "foundation/Signal.h"
+#include "foundation/WorkerResults.h"
 
 #include <OgreDataStream.h>
 #include <OgreImage.h>
-#include <QObject>
 #include <QString>
 #include <QThreadPool>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_set>
-#include <deque>
 
 // The pictures of the design's embedded textures, decoded on worker threads: a design of many
 // large pictures would otherwise hold the GUI thread for seconds each. Each picture is decoded
@@ -70,18 +68,11 @@ private:
     };
     void decode(const std::string& group, const std::string& name, const Ogre::MemoryDataStreamPtr& bytes,
                 const std::string& type);
-    // Posts a delivery unless one is on its way or nothing has ended; under the mutex.
-    void postDelivery();
 
     std::unordered_set<std::string> m_underWay;
     std::unordered_set<std::string> m_refused;
     std::size_t m_delivered = 0;
-    // The ended decodes, handed over from the workers.
-    std::mutex m_mutex;
-    std::deque<Decoded> m_ended;
-    bool m_deliveryPosted = false;
-    // Receives the posted deliveries on the GUI thread; those still queued when it ends are dropped.
-    std::unique_ptr<QObject> m_receiver;
+    WorkerResults<Decoded> m_ended{"texture picture decoded", [this] { deliver(); }};
     // Last, so that it ends first: its running decodes still hand over what they made.
     QThreadPool m_workers;
 };
