@@ -7,6 +7,12 @@
 // times 300 (a repaint grows with the objects drawn), and within 8 times 3,000 objects at one
 // turn (a turned picture costs the painter more per pixel than one copied as it is, not a
 // picture made anew).
+//
+// And the first paint of objects each at a size of its own, showing a drawing of 15,626
+// strokes, against the same objects showing a drawing of 6: the pictures are made on worker
+// threads, and a paint draws the outlines of those still to come. Goal: within twice the
+// light drawing's first paint (each of the heavy pictures made in the paint took up to two
+// seconds).
 #include "CaseTimes.h"
 #include "PlanBenchProgram.h"
 
@@ -15,9 +21,11 @@
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/Files.h"
+#include "foundation/XmlFile.h"
 #include "plan2d/QHomeScene2D.h"
 #include "plan2d/items/SymbolPictures.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <benchmark/benchmark.h>
 
@@ -26,6 +34,7 @@ namespace {
 const char* const kSymbolUrl = "/innersymbol/double_bed.dxf";
 
 QGraphicsView* view = nullptr;
+QHomeScene2D* plan = nullptr;
 ISymbolManager* symbols = nullptr;
 
 // Beds of 1 by 1.2 m, 70 pixels across at the view's first scale, on a grid the view shows whole, each turned by a tenth of a degree
@@ -51,29 +60,95 @@ void fill(int count, bool turned)
 void Repaint(benchmark::State& state)
 {
     fill(int(state.range(0)), state.range(1) != 0);
-    // The first paint makes the pictures and the scene's index.
+    // The first paint asks for the pictures and makes the scene's index.
     view->viewport()->grab();
-    const std::size_t made = SymbolPictures::made();
+    SymbolPictures& pictures = plan->symbolPictures();
+    pictures.finish();
+    const std::size_t made = pictures.made();
     for (auto _ : state) {
         const QPixmap shown = view->viewport()->grab();
         benchmark::DoNotOptimize(shown.cacheKey());
     }
-    if (SymbolPictures::made() != made)
+    if (pictures.made() != made || pictures.underWay() != 0)
         state.SkipWithError("a repaint at an unchanged scale made pictures again");
-    state.counters["pictures"] = double(SymbolPictures::made() - made);
+    state.counters["pictures"] = double(pictures.made() - made);
+}
+
+// A drawing in a box of 1,000 millimetres: heavy, 15,626 lines across it; light, its
+// outline and diagonals.
+QByteArray drawing(const char* url, bool heavy)
+{
+    QByteArray records;
+    if (heavy) {
+        for (int k = 0; k < 15626; ++k)
+            records += "<DL_LineData x1=\"" + QByteArray::number(k * 7919 % 1000) + "\" y1=\"0\" x2=\""
+                       + QByteArray::number((k * 104729 + 500) % 1000) + "\" y2=\"1000\"/>";
+    } else {
+        const int corners[][4] = {{0, 0, 1000, 0}, {1000, 0, 1000, 1000}, {1000, 1000, 0, 1000},
+                                  {0, 1000, 0, 0}, {0, 0, 1000, 1000}, {0, 1000, 1000, 0}};
+        for (const auto& c : corners)
+            records += "<DL_LineData x1=\"" + QByteArray::number(c[0]) + "\" y1=\"" + QByteArray::number(c[1])
+                       + "\" x2=\"" + QByteArray::number(c[2]) + "\" y2=\"" + QByteArray::number(c[3]) + "\"/>";
+    }
+    return QByteArray("<SymbolDefine title=\"S\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"") + url + "\"><lines>" + records
+           + "</lines></DxfSymbol></SymbolDefine>";
+}
+
+// Ten objects of 8 to 8.9 m, 560 to 623 pixels across at the view's first scale, on one spot.
+void FirstPaint(benchmark::State& state)
+{
+    const QString url = QString::fromLatin1(state.range(0) != 0 ? "embed:heavy.dxf" : "embed:light.dxf");
+    HomeDocument* document = HomeDocument::current();
+    document->clear();
+    const DxfSymbol* symbol = symbols->getSymbol(url);
+    for (int i = 0; i < 10; ++i) {
+        auto* object = new HomeObject;
+        object->setSymbolUrl(url);
+        if (symbol)
+            object->setSymbolSize(symbol->bounds().size());
+        object->setScale2d(Vector2(8 + 0.1f * float(i)));
+        object->setPosition2d(Vector2(7.5f, 6.25f));
+        document->addEntity(object);
+    }
+    SymbolPictures& pictures = plan->symbolPictures();
+    for (auto _ : state) {
+        // Each paint a first one: the pictures and the work asked for go.
+        pictures.suspend();
+        pictures.finish();
+        pictures.resume();
+        // By the wall clock: a paint that waited for the workers would cost the GUI thread no
+        // processor time.
+        QElapsedTimer clock;
+        clock.start();
+        const QPixmap shown = view->viewport()->grab();
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        benchmark::DoNotOptimize(shown.cacheKey());
+    }
+    pictures.suspend();
+    pictures.finish();
+    pictures.resume();
 }
 
 } // namespace
 
 BENCHMARK(Repaint)->Args({300, 1})->Args({3000, 1})->Args({3000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaint)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     PlanBenchProgram program(argc, argv);
     symbols = &program.services.library;
 
-    QHomeScene2D plan;
-    QGraphicsView shown(&plan);
+    XmlDocument drawings;
+    if (!parseXmlBytes("<embedSymbols>" + drawing("embed:heavy.dxf", true) + drawing("embed:light.dxf", false)
+                           + "</embedSymbols>",
+                       drawings))
+        return 1;
+    symbols->loadEmbedSymbols(drawings.root());
+
+    QHomeScene2D scene;
+    plan = &scene;
+    QGraphicsView shown(&scene);
     shown.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     shown.scale(1, -1);
     shown.resize(1200, 900);
@@ -86,6 +161,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     reportCaseRatio(times, "symbol_turns.turned_3000_per_300", "Repaint/3000/1", "Repaint/300/1", GoalBase::Reference, 15);
     reportCaseRatio(times, "symbol_turns.turned_per_unturned_3000", "Repaint/3000/1", "Repaint/3000/0", GoalBase::Floor, 8);
+    reportCaseRatio(times, "symbol_turns.first_paint_heavy_per_light", "FirstPaint/1", "FirstPaint/0", GoalBase::Reference, 2);
     HomeDocument::current()->clear();
     return 0;
 }

@@ -129,6 +129,7 @@ void QHomeScene2D::makeItem(HomeEntityBase* entity)
 void QHomeScene2D::onDocumentClearing(HomeDocument* document)
 {
     m_waiting.clear();
+    m_symbolPictures.suspend();
     // Left to follow their entities out, the items would be laid out again as the walls
     // joined to theirs end, each at a cost that grows with the scene. The scene keeps its
     // top-level items in the order they came and finds each one it loses by a search from
@@ -176,6 +177,7 @@ bool QHomeScene2D::takeDownNextItem()
     m_leaving.clear();
     m_nextLeaving = 0;
     followSlicesInViews();
+    m_symbolPictures.resume();
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
+#include "plan2d/items/SymbolPictures.h"
 
 #include <QGraphicsScene>
 
@@ -24,6 +25,9 @@ class QBaseHomeGraphicsItem;
 // slice at a time across application ticks (TickSlices), so that the event loop runs between
 // the slices however large the design. An entity added otherwise has the items still to come
 // made first, and its own at once.
+//
+// It keeps the pictures its objects draw their symbols from for the design they show, and
+// drops them as the document clears: none is asked for until the design's items are gone.
 class QHomeScene2D : public QGraphicsScene, private TickSlices::Job {
     Q_OBJECT
 public:
@@ -41,6 +45,8 @@ public:
     void finishItems();
     // Items of entities a load added are still to come.
     bool isMakingItems() const { return !m_waiting.empty(); }
+
+    SymbolPictures& symbolPictures() { return m_symbolPictures; }
 
 protected:
     // Every drag move is accepted, so that a file dragged over the plan can be dropped on
@@ -69,6 +75,8 @@ private:
     std::size_t m_nextLeaving = 0;
     // Expires with the scene, for the teardown steps it handed over.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    SymbolPictures m_symbolPictures;
 
     // The document outlives the scene; the scene's connections go with it.
     SignalSaferGroup m_connections;

@@ -2,14 +2,11 @@
 
 #include "document/symbols/DfxDataClass.h"
 #include "document/symbols/DxfFileCheck.h"
-#include "foundation/ClampedCast.h"
-#include "foundation/geometry/Angles.h"
 
 #include <dl_dxf.h>
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 #include <QTransform>
 
@@ -23,20 +20,13 @@ namespace {
 
 const QColor kSymbolColour(241, 241, 241, 255);
 
-QPen styledPen(const QPen& pen, bool dashed)
-{
-    QPen p(pen);
-    p.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
-    return p;
-}
-
 } // namespace
 
 DxfSymbol::DxfSymbol(const QString& path)
 {
     if (path.isEmpty())
         return;
-    m_geometry = new DfxDataClass;
+    m_geometry = std::make_shared<DfxDataClass>();
     m_geometry->setCountVerticesRead(true);
     m_readable = readFile(path.toLocal8Bit().toStdString(), QFileInfo(path).isFile());
     m_geometry->setCountVerticesRead(false);
@@ -54,11 +44,10 @@ bool DxfSymbol::readFile(const std::string& localPath, bool isFile)
     if (isFile) {
         try {
             DL_Dxf dxf;
-            opened = dxf.in(localPath, m_geometry);
+            opened = dxf.in(localPath, m_geometry.get());
         } catch (const std::exception&) {
             // Out of memory inside dxflib: keep nothing of what it read.
-            delete m_geometry;
-            m_geometry = new DfxDataClass;
+            m_geometry = std::make_shared<DfxDataClass>();
         }
     }
     if (!opened)
@@ -66,118 +55,35 @@ bool DxfSymbol::readFile(const std::string& localPath, bool isFile)
     return opened;
 }
 
-DxfSymbol::~DxfSymbol()
-{
-    delete m_geometry;
-}
+DxfSymbol::~DxfSymbol() = default;
 
 Box2d DxfSymbol::bounds() const
 {
     return m_geometry ? m_geometry->bounds : Box2d();
 }
 
-// Qt counts angles counter-clockwise on a y-down device, so arcs are handed over with
-// mirrored angles that pass through the same points as the drawing's own; like QPainter's
-// own arcs they are quantised to 1/16 degree.
-static void addArc(QPainterPath& path, const QRectF& rect, int start16, int sweep16)
-{
-    path.arcMoveTo(rect, start16 / 16.0);
-    path.arcTo(rect, start16 / 16.0, sweep16 / 16.0);
-}
-
-static void addSegment(QPainterPath& path, QVector<QPointF>& dots, const QPointF& from, const QPointF& to)
-{
-    if (from == to) {
-        dots.append(from);
-        return;
-    }
-    path.moveTo(from);
-    path.lineTo(to);
-}
-
-void DxfSymbol::buildStrokes() const
-{
-    m_strokesBuilt = true;
-    if (!m_geometry)
-        return;
-    const DfxDataClass& g = *m_geometry;
-    QPainterPath& solid = m_strokes[0];
-
-    for (size_t i = 0; i < g.lines.size(); ++i) {
-        const DL_LineData& l = g.lines[i];
-        addSegment(m_strokes[g.lineDashed[i] ? 1 : 0], m_dots, QPointF(clampToInt(l.x1), clampToInt(l.y1)),
-                   QPointF(clampToInt(l.x2), clampToInt(l.y2)));
-    }
-    for (const DL_ArcData& a : g.arcs) {
-        const QRectF rect(a.cx - a.radius, a.cy - a.radius, 2 * a.radius, 2 * a.radius);
-        // Whole turns change no point of an arc; taken off, the angles fit the int sixteenths.
-        const double angle1 = withinOneTurn(a.angle1, 360.0);
-        const double angle2 = withinOneTurn(a.angle2, 360.0);
-        const double sweep = angle2 > angle1 ? angle2 - angle1 : angle2 - angle1 + 360.0;
-        addArc(solid, rect, clampToInt(static_cast<float>(360.0 - angle2) * 16),
-               clampToInt(static_cast<float>(sweep) * 16));
-    }
-    for (const DL_CircleData& c : g.circles)
-        addArc(solid, QRectF(c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius), 0, 5760);
-
-    for (size_t i = 0; i < g.polylines.size(); ++i) {
-        const std::vector<DL_VertexData>& v = g.vertexLists[i];
-        const size_t n = v.size();
-        const size_t segments = g.polylines[i].flags != 0 ? n : (n > 0 ? n - 1 : 0);
-        QPainterPath& path = m_strokes[g.polylineDashed[i] ? 1 : 0];
-        for (size_t s = 0; s < segments; ++s)
-            addSegment(path, m_dots, QPointF(v[s].x, v[s].y), QPointF(v[(s + 1) % n].x, v[(s + 1) % n].y));
-    }
-
-    for (const DL_EllipseData& e : g.ellipses) {
-        const Vector2 major(static_cast<float>(e.mx), static_cast<float>(e.my));
-        const float a = major.length();
-        const float b = a * static_cast<float>(e.ratio);
-        const float e1 = radToDeg(static_cast<float>(withinOneTurn(e.angle1, 2 * M_PI)));
-        const float e2 = radToDeg(static_cast<float>(withinOneTurn(e.angle2, 2 * M_PI)));
-        const float start = 360.0f - e2;
-        const float sweep = e2 > e1 ? e2 - e1 : e2 - e1 + 360.0f;
-        QPainterPath arc;
-        addArc(arc, QRectF(-a, -b, 2 * a, 2 * b), clampToInt(start * 16), clampToInt(sweep * 16));
-        QTransform place;
-        place.translate(e.cx, e.cy);
-        place.rotate(major.angle());
-        solid.addPath(place.map(arc));
-    }
-}
-
 std::size_t DxfSymbol::strokeCount() const
 {
-    if (!m_geometry)
-        return 0;
-    const DfxDataClass& g = *m_geometry;
+    return m_geometry ? strokeCount(*m_geometry) : 0;
+}
+
+std::size_t DxfSymbol::strokeCount(const DfxDataClass& g)
+{
     std::size_t strokes = g.lines.size();
     for (const std::vector<DL_VertexData>& vertices : g.vertexLists)
         strokes += vertices.size();
     return strokes + kStrokesPerCurve * (g.arcs.size() + g.circles.size() + g.ellipses.size());
 }
 
-// The strokes are built into two paths (solid and dashed) once: a plan draws the same symbol
-// for many objects, and one path costs the painter far less than a call per record.
+// The strokes are built once: a plan draws the same symbol for many objects.
 void DxfSymbol::paint(QPainter* painter) const
 {
-    if (!m_strokesBuilt)
-        buildStrokes();
-    // A drawing is its strokes, never the areas they close; and filling a path of many
-    // thousand crossing strokes costs the painter tens of times stroking it.
-    const QBrush brush = painter->brush();
-    painter->setBrush(Qt::NoBrush);
-    const QPen pen = painter->pen();
-    if (!m_strokes[1].isEmpty()) {
-        painter->setPen(styledPen(pen, true));
-        painter->drawPath(m_strokes[1]);
+    if (!m_strokesBuilt) {
+        m_strokesBuilt = true;
+        if (m_geometry)
+            m_strokes = SymbolStrokes::of(*m_geometry);
     }
-    painter->setPen(styledPen(pen, false));
-    painter->drawPath(m_strokes[0]);
-    if (!m_dots.isEmpty())
-        painter->drawPoints(m_dots.constData(), m_dots.size());
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    m_strokes.paint(painter);
 }
 
 QPen DxfSymbol::planPen()

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "document/symbols/SymbolStrokes.h"
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Box2d.h"
 
-#include <QPainterPath>
-#include <QPointF>
-#include <QVector>
 #include <QString>
 #include <rapidxml.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class ClassDefinitionBase;
@@ -44,7 +43,10 @@ public:
     bool isNull() const { return m_geometry == nullptr; }
     // Whether the file the symbol was read from could be opened and parsed.
     bool isReadable() const { return m_readable; }
-    const DfxDataClass* geometry() const { return m_geometry; }
+    const DfxDataClass* geometry() const { return m_geometry.get(); }
+    // The same, for whoever draws the symbol on another thread while it may end meanwhile:
+    // the geometry never changes once read.
+    std::shared_ptr<const DfxDataClass> sharedGeometry() const { return m_geometry; }
 
     // The box of the geometry in drawing units; the empty box when there is nothing.
     Box2d bounds() const;
@@ -54,6 +56,7 @@ public:
     // segments, kStrokesPerCurve. The cost of a symbol shown in the plan follows it.
     static constexpr std::size_t kStrokesPerCurve = 3;
     std::size_t strokeCount() const;
+    static std::size_t strokeCount(const DfxDataClass& geometry);
     // The strokes of the geometry a "DxfSymbol" element holds, counted as the element is
     // read back (every record of each group, every vertex of a polyline), before anything
     // is made.
@@ -99,15 +102,11 @@ private:
     // Reads the DXF file into the geometry and reports a failure on standard error; false
     // when it is no plain file, cannot be opened or is damaged.
     bool readFile(const std::string& localPath, bool isFile);
-    void buildStrokes() const;
 
     QString m_symbolUrl;
-    DfxDataClass* m_geometry = nullptr;
+    std::shared_ptr<DfxDataClass> m_geometry;
     bool m_readable = true;
-    // The geometry's strokes in drawing units, solid and dashed, made at the first paint.
-    mutable QPainterPath m_strokes[2];
-    // Segments of zero length: a path drops them, yet a line drawn from a point to itself
-    // marks that point.
-    mutable QVector<QPointF> m_dots;
+    // The geometry's strokes, made at the first paint.
+    mutable SymbolStrokes m_strokes;
     mutable bool m_strokesBuilt = false;
 };

@@ -159,7 +159,7 @@ XmlNode* DxfSymbol::saveXml(rapidxml::xml_document<>& doc, XmlNode* parent) cons
 }
 
 DxfSymbol::DxfSymbol(const XmlNode* element)
-    : m_geometry(new DfxDataClass)
+    : m_geometry(std::make_shared<DfxDataClass>())
 {
     registerRecordClasses();
     if (const rapidxml::xml_attribute<>* url = element->first_attribute("symbolUrl", 0, true))

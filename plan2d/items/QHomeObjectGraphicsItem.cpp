@@ -4,13 +4,14 @@
 #include "document/contents/HomeObject.h"
 #include "document/symbols/ISymbolManager.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/items/SymbolPictures.h"
+#include "plan2d/QHomeScene2D.h"
 
 #include <QGraphicsLineItem>
 #include <QPainter>
 
 QHomeObjectGraphicsItem::QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object)
-    : QBaseHomeGraphicsItem(parent, scene, object), m_object(object)
+    : QBaseHomeGraphicsItem(parent, scene, object), m_object(object),
+      m_waiter(std::make_shared<SymbolPictures::Waiter>(SymbolPictures::Waiter{this}))
 {
     setFlag(ItemHasNoContents, false);
     setPen(Qt::NoPen);
@@ -75,11 +76,13 @@ void QHomeObjectGraphicsItem::updateFromEntity()
 void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     DxfSymbol* symbol = m_symbol.get();
-    // A view draws the fill and the drawing from one picture made at its scale: many objects
-    // stacked on one spot cost one pass over their pixels each, not two. A picture of the
-    // scene made outside any view (an export) draws the drawing itself, exact at any size.
-    if (symbol && widget) {
-        SymbolPictures::paint(painter, *symbol, drawingScale(), brush().color());
+    // A view of the plan draws the fill and the drawing from one picture made at its scale:
+    // many objects stacked on one spot cost one pass over their pixels each, not two. A
+    // picture of the scene made outside any view (an export) draws the drawing itself, exact
+    // at any size.
+    auto* plan = widget ? qobject_cast<QHomeScene2D*>(scene()) : nullptr;
+    if (symbol && plan) {
+        plan->symbolPictures().paint(painter, widget, *symbol, drawingScale(), brush().color(), m_waiter);
         return;
     }
     QGraphicsRectItem::paint(painter, option, widget);

@@ -4,6 +4,9 @@
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Vector2.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
+#include "plan2d/items/SymbolPictures.h"
+
+#include <memory>
 
 class DxfSymbol;
 class EntityBase;
@@ -36,4 +39,6 @@ private:
     // The library may delete the symbol; it then stops being drawn.
     WeakRef<DxfSymbol> m_symbol;
     QGraphicsLineItem* m_missingMark = nullptr;
+    // Repaints the item when the picture of its symbol comes.
+    std::shared_ptr<SymbolPictures::Waiter> m_waiter;
 };

@@ -4,43 +4,30 @@
 #include "document/home/EntityHoldings.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/SymbolPictureSize.h"
-#include "foundation/WeakRef.h"
+#include "document/symbols/SymbolStrokes.h"
 #include "plan2d/Home2DView.h"
 #include "plan2d/PlanStyle.h"
 
-#include <QCache>
-#include <QImage>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTransform>
+#include <QRunnable>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 // The weight counts a picture at the view's closest scale.
 static_assert(symbolPicture::kClosestPixelsPerUnit == 0.001 * PlanStyle::kSceneScale * Home2DView::kZoomMax);
 
-// One picture serves every object drawn through the same linear map from drawing units to
-// the picture's pixels over the same background, with the same smoothing on a device of the
-// same pixel ratio: where it is drawn, and how it is turned there, differ.
-struct Key {
-    quintptr symbol;
-    float m11, m12, m21, m22;
-    float pixelRatio;
-    bool antialiased;
-    QRgb background;
+bool SymbolPictures::Key::operator==(const Key& other) const
+{
+    return symbol == other.symbol && m11 == other.m11 && m12 == other.m12 && m21 == other.m21 && m22 == other.m22
+           && pixelRatio == other.pixelRatio && antialiased == other.antialiased && background == other.background;
+}
 
-    bool operator==(const Key& other) const
-    {
-        return symbol == other.symbol && m11 == other.m11 && m12 == other.m12 && m21 == other.m21
-               && m22 == other.m22 && pixelRatio == other.pixelRatio && antialiased == other.antialiased
-               && background == other.background;
-    }
-};
-
-uint qHash(const Key& key, uint seed = 0)
+uint qHash(const SymbolPictures::Key& key, uint seed)
 {
     seed = ::qHash(key.symbol, seed);
     for (float value : {key.m11, key.m12, key.m21, key.m22, key.pixelRatio})
@@ -49,24 +36,17 @@ uint qHash(const Key& key, uint seed = 0)
     return ::qHash(key.antialiased, seed);
 }
 
-struct Picture {
-    // A drawing freed and another made at its address must not find this picture.
-    WeakRef<DxfSymbol> symbol;
-    QImage image;
-    // How much smaller than on the device the picture was made.
-    double shrink;
-};
+namespace {
 
 constexpr int kMargin = symbolPicture::kMarginPixels;
 
-QCache<Key, Picture>& pictures()
+// Each picture being made holds its drawing's strokes and the picture (16 MiB at the
+// largest): two at a time bring a design's pictures at twice the pace of one and leave the
+// renderer's threads the rest of the processor.
+int workerCount()
 {
-    // Never destroyed: nothing at the program's end needs the pictures freed.
-    static auto* kept = new QCache<Key, Picture>(int(SymbolPictures::keptBytes() >> 10));
-    return *kept;
+    return std::max(1, std::min(2, QThread::idealThreadCount() - 1));
 }
-
-std::size_t g_made = 0;
 
 // The linear map from drawing units to the device split into the picture's map and the turn
 // that follows it: linear = picture * turn, the picture's map scaling the drawing along its
@@ -88,29 +68,17 @@ void split(const QTransform& linear, QTransform& picture, QTransform& turn)
     turn = QTransform(linear.m11() / x, linear.m12() / x, linear.m21() / yScale, linear.m22() / yScale, 0, 0);
 }
 
-// The picture of the drawing over its box filled with the background, through the picture's
-// map, made smaller by shrink.
-QImage makePicture(DxfSymbol& symbol, const QRectF& drawing, const QTransform& linear, double shrink, qreal ratio,
-                   bool antialiased, const QColor& background)
+// The drawing's box filled with the background and outlined, through `local` from drawing
+// units to the painter's coordinates.
+void drawOutline(QPainter* painter, const QTransform& local, const QRectF& drawing, const QColor& background)
 {
-    const QRectF spanned = linear.mapRect(drawing);
-    const QSizeF logical(std::ceil(spanned.width() * shrink) + 2 * kMargin,
-                         std::ceil(spanned.height() * shrink) + 2 * kMargin);
-    QImage image(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, antialiased);
-    painter.setTransform(linear * QTransform::fromScale(shrink, shrink)
-                         * QTransform::fromTranslate(kMargin - spanned.left() * shrink, kMargin - spanned.top() * shrink));
-    painter.fillRect(drawing, background);
-    painter.setPen(DxfSymbol::planPen());
-    symbol.paint(&painter);
-    ++g_made;
-    return image;
+    painter->save();
+    painter->setWorldTransform(local, true);
+    painter->fillRect(drawing, background);
+    painter->setPen(DxfSymbol::planPen());
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(drawing);
+    painter->restore();
 }
 
 // Draws the part of the picture the device shows through `toDevice`, from the picture's
@@ -140,12 +108,25 @@ void drawVisiblePart(QPainter* painter, const QImage& image, qreal ratio, const 
 
 } // namespace
 
+SymbolPictures::SymbolPictures() : m_pictures(int(keptBytes() >> 10))
+{
+    m_workers.setMaxThreadCount(workerCount());
+}
+
+SymbolPictures::~SymbolPictures()
+{
+    ++m_generation;
+    m_workers.clear();
+    m_workers.waitForDone();
+}
+
 std::size_t SymbolPictures::keptBytes()
 {
     return DesignFile::kMaxDesignUnits * EntityHoldings::kSymbolPicturePixelsPerUnit * 4;
 }
 
-void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& scale, const QColor& background)
+void SymbolPictures::paint(QPainter* painter, QWidget* viewport, DxfSymbol& symbol, const Vector2& scale,
+                           const QColor& background, const std::shared_ptr<Waiter>& waiter)
 {
     const Box2d box = symbol.bounds();
     if (box.isEmpty())
@@ -164,34 +145,28 @@ void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& 
     if (!std::isfinite(side) || !std::isfinite(onDevice.left()) || !std::isfinite(onDevice.top()))
         return;
     if (side < symbolPicture::kOutlineBelowPixels) {
-        painter->save();
-        painter->setWorldTransform(local, true);
-        painter->fillRect(drawing, background);
-        painter->setPen(DxfSymbol::planPen());
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(drawing);
-        painter->restore();
+        drawOutline(painter, local, drawing, background);
         return;
     }
 
+    followScale(viewport);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     const Key key{quintptr(&symbol), float(upright.m11()), float(upright.m12()), float(upright.m21()),
                   float(upright.m22()), float(ratio), antialiased, background.rgba()};
-    QImage image;
-    double shrink = 1;
-    const Picture* kept = pictures().object(key);
-    if (kept && kept->symbol.get() == &symbol) {
-        image = kept->image;
-        shrink = kept->shrink;
-    } else {
-        shrink = symbolPicture::shrinkOf(side * ratio, symbol.strokeCount());
-        image = makePicture(symbol, drawing, upright, shrink, ratio, antialiased, background);
-        if (image.isNull())
-            return;
-        const int kib = int(image.sizeInBytes() >> 10) + 1;
-        pictures().insert(key, new Picture{&symbol, image, shrink}, kib);
+    const Picture* kept = m_pictures.object(key);
+    if (kept && kept->symbol.get() != &symbol) {
+        m_pictures.remove(key);
+        kept = nullptr;
     }
+    if (!kept || kept->image.isNull()) {
+        drawOutline(painter, local, drawing, background);
+        if (!kept && m_asking)
+            ask(Job{key, 0, 0, symbol.sharedGeometry(), drawing, upright, side * ratio, ratio, background}, symbol, waiter);
+        return;
+    }
+    const QImage& image = kept->image;
+    const double shrink = kept->shrink;
 
     painter->save();
     painter->resetTransform();
@@ -215,12 +190,118 @@ void SymbolPictures::paint(QPainter* painter, DxfSymbol& symbol, const Vector2& 
     painter->restore();
 }
 
-std::size_t SymbolPictures::made()
+void SymbolPictures::followScale(QWidget* viewport)
 {
-    return g_made;
+    const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return;
+    const QTransform& t = view->transform();
+    const QTransform linear(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
+    const qreal ratio = viewport->devicePixelRatioF();
+    if (linear == m_viewScale && ratio == m_viewRatio)
+        return;
+    m_viewScale = linear;
+    m_viewRatio = ratio;
+    dropAll();
 }
 
-std::size_t SymbolPictures::keptNow()
+void SymbolPictures::dropAll()
 {
-    return std::size_t(pictures().totalCost()) << 10;
+    ++m_generation;
+    m_workers.clear();
+    m_pictures.clear();
+    m_requests.clear();
+}
+
+void SymbolPictures::ask(const Job& job, DxfSymbol& symbol, const std::shared_ptr<Waiter>& waiter)
+{
+    Request& request = m_requests[job.key];
+    // None asked yet, or asked for a drawing freed since, whose address this one took.
+    if (request.id == 0 || request.symbol.get() != &symbol) {
+        request = Request{++m_lastRequest, &symbol, {}};
+        Job asked = job;
+        asked.request = request.id;
+        asked.generation = m_generation;
+        m_workers.start(QRunnable::create([this, asked] { make(asked); }));
+    }
+    if (waiter && waiter->request != request.id) {
+        waiter->request = request.id;
+        request.waiters.push_back(waiter);
+    }
+}
+
+void SymbolPictures::make(const Job& job)
+{
+    // Work gone stale stops between the drawing's paths, a small part of a second.
+    const auto current = [&] { return job.generation == m_generation; };
+    if (!current())
+        return;
+    // The picture of the drawing over its box filled with the background, through the
+    // picture's map, made smaller by shrink.
+    const double shrink = symbolPicture::shrinkOf(job.side, DxfSymbol::strokeCount(*job.geometry));
+    const QRectF spanned = job.upright.mapRect(job.drawing);
+    const QSizeF logical(std::ceil(spanned.width() * shrink) + 2 * kMargin,
+                         std::ceil(spanned.height() * shrink) + 2 * kMargin);
+    QImage image(int(std::ceil(logical.width() * job.ratio)), int(std::ceil(logical.height() * job.ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+        image.setDevicePixelRatio(job.ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, job.key.antialiased);
+        painter.setTransform(job.upright * QTransform::fromScale(shrink, shrink)
+                             * QTransform::fromTranslate(kMargin - spanned.left() * shrink, kMargin - spanned.top() * shrink));
+        painter.fillRect(job.drawing, job.background);
+        painter.setPen(DxfSymbol::planPen());
+        if (!SymbolStrokes::of(*job.geometry).paint(&painter, current))
+            return;
+        ++m_made;
+    }
+    m_ended.put({job.key, job.request, std::move(image), shrink});
+}
+
+bool SymbolPictures::handOver()
+{
+    std::optional<Made> made = m_ended.take();
+    if (!made)
+        return false;
+    // Asked for a scale or a design gone since, or for a drawing freed meanwhile.
+    const auto found = m_requests.find(made->key);
+    if (found == m_requests.end() || found->id != made->request)
+        return true;
+    const Request request = std::move(*found);
+    m_requests.erase(found);
+    // One that could not be made is kept as such: the objects go on showing their outlines
+    // rather than ask for it at every repaint.
+    const int kib = int(made->image.sizeInBytes() >> 10) + 1;
+    m_pictures.insert(made->key, new Picture{request.symbol, std::move(made->image), made->shrink}, kib);
+    for (const std::weak_ptr<Waiter>& weak : request.waiters) {
+        const std::shared_ptr<Waiter> waiter = weak.lock();
+        if (waiter && waiter->request == request.id)
+            waiter->item->update();
+    }
+    return true;
+}
+
+void SymbolPictures::suspend()
+{
+    m_asking = false;
+    dropAll();
+}
+
+void SymbolPictures::resume()
+{
+    m_asking = true;
+}
+
+void SymbolPictures::finish()
+{
+    m_workers.waitForDone();
+    while (handOver()) {
+    }
+}
+
+std::size_t SymbolPictures::keptNow() const
+{
+    return std::size_t(m_pictures.totalCost()) << 10;
 }

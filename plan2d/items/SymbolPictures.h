@@ -1,12 +1,28 @@
 #pragma once
 
+#include "foundation/WeakRef.h"
+#include "foundation/WorkerResults.h"
 #include "foundation/geometry/Vector2.h"
 
-#include <cstddef>
+#include <QCache>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QThreadPool>
+#include <QTransform>
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DfxDataClass;
 class DxfSymbol;
-class QColor;
+class QGraphicsItem;
 class QPainter;
+class QWidget;
 
 // The plan view draws a symbol from a picture of its drawing made at the view's scale
 // (symbolPicture: its size and bounds): a drawing of many thousand strokes costs the painter
@@ -14,23 +30,128 @@ class QPainter;
 // picture. The picture is upright; an object turned its own way draws it turned, so that
 // turns make no pictures. A picture is made again only when the view's scale or the object's
 // size changes.
-namespace SymbolPictures {
+//
+// The pictures are made on worker threads, from the drawing's geometry shared with them: one
+// takes up to a second or two at the largest, and a design shows many. A paint never waits
+// for one: until it comes the object draws its outline, and repaints when it comes. A new
+// scale drops the pictures of the one before and the work asked for it, so that what the
+// pictures hold is what one scale of the design shows, which its weight counts. The plan
+// scene keeps them for its design and drops them all as the design goes (QHomeScene2D).
+// GUI thread only, but for the making of the pictures.
+class SymbolPictures {
+public:
+    // What an item keeps while it lives, to be repainted when a picture it drew the outline
+    // for comes.
+    struct Waiter {
+        QGraphicsItem* item = nullptr;
+        // The request it waits on; a repaint while it waits asks nothing more.
+        std::uint64_t request = 0;
+    };
 
-// The pictures kept, least recently drawn dropped first: as many as a design within its
-// limits can ask for at once, whose pictures weigh it by their pixels at the view's closest
-// (EntityHoldings::kSymbolPicturePixelsPerUnit), so that a repaint at an unchanged scale
-// draws every picture it needs from those kept.
-std::size_t keptBytes();
+    SymbolPictures();
+    ~SymbolPictures();
+    SymbolPictures(const SymbolPictures&) = delete;
+    SymbolPictures& operator=(const SymbolPictures&) = delete;
 
-// Draws the symbol as DxfSymbol::paintScaled draws it through the painter's transform, over
-// its bounds filled with `background` (transparent: nothing), from one picture of both at the
-// painter's scale (made when missing): an object's fill costs no pass of its own over its
-// pixels. Tiny there, the filled bounds and their outline. The painter's state is kept.
-void paint(QPainter* painter, DxfSymbol& symbol, const Vector2& scale, const QColor& background);
+    // The bytes of pictures kept at most, least recently drawn dropped first: as many as a
+    // design within its limits shows at one scale, whose pictures weigh it by their pixels at
+    // the view's closest (EntityHoldings::kSymbolPicturePixelsPerUnit).
+    static std::size_t keptBytes();
 
-// How many pictures have been made from drawings so far, each walking a whole drawing.
-std::size_t made();
-// The bytes of the pictures kept now.
-std::size_t keptNow();
+    // Draws the symbol as DxfSymbol::paintScaled draws it through the painter's transform,
+    // over its bounds filled with `background` (transparent: nothing), from one picture of
+    // both at the painter's scale: an object's fill costs no pass of its own over its pixels.
+    // Tiny there, or while its picture is being made, the filled bounds and their outline;
+    // the waiter's item is repainted when the picture comes. `viewport` is the view's, whose
+    // scale the pictures are made for. The painter's state is kept.
+    void paint(QPainter* painter, QWidget* viewport, DxfSymbol& symbol, const Vector2& scale,
+               const QColor& background, const std::shared_ptr<Waiter>& waiter);
 
-} // namespace SymbolPictures
+    // The design the pictures serve goes (a close, New, Open): every picture and all work
+    // asked for are dropped, and no picture is asked for until resume.
+    void suspend();
+    void resume();
+    // Waits for the pictures being made and hands them over, their items repainted.
+    void finish();
+
+    // How many pictures have been made so far, each walking a whole drawing.
+    std::size_t made() const { return m_made; }
+    // The bytes of the pictures kept now.
+    std::size_t keptNow() const;
+    // Pictures asked for and not yet handed over.
+    std::size_t underWay() const { return std::size_t(m_requests.size()); }
+
+    // What tells pictures apart: one serves every object drawn through the same linear map
+    // from drawing units to the picture's pixels over the same background, with the same
+    // smoothing on a device of the same pixel ratio; where it is drawn, and how it is turned
+    // there, differ.
+    struct Key {
+        quintptr symbol;
+        float m11, m12, m21, m22;
+        float pixelRatio;
+        bool antialiased;
+        QRgb background;
+        bool operator==(const Key& other) const;
+    };
+
+private:
+    struct Picture {
+        // A drawing freed and another made at its address must not find this picture.
+        WeakRef<DxfSymbol> symbol;
+        QImage image; // null: it could not be made
+        // How much smaller than on the device the picture was made.
+        double shrink;
+    };
+    // What a worker needs to make a picture; nothing of it is touched by another thread.
+    struct Job {
+        Key key;
+        std::uint64_t request;
+        std::uint64_t generation;
+        std::shared_ptr<const DfxDataClass> geometry;
+        QRectF drawing;
+        QTransform upright;
+        // The larger side of the drawing on the device, in device pixels.
+        double side;
+        qreal ratio;
+        QColor background;
+    };
+    struct Made {
+        Key key;
+        std::uint64_t request;
+        QImage image;
+        double shrink;
+    };
+    struct Request {
+        std::uint64_t id = 0;
+        WeakRef<DxfSymbol> symbol;
+        std::vector<std::weak_ptr<Waiter>> waiters;
+    };
+
+    // The view's scale changed: what was asked and kept for the one before goes.
+    void followScale(QWidget* viewport);
+    void dropAll();
+    void ask(const Job& job, DxfSymbol& symbol, const std::shared_ptr<Waiter>& waiter);
+    // On a worker.
+    void make(const Job& job);
+    // Keeps the first picture made and repaints the items waiting on it; false when none was.
+    bool handOver();
+
+    QCache<Key, Picture> m_pictures;
+    QHash<Key, Request> m_requests;
+    std::uint64_t m_lastRequest = 0;
+    bool m_asking = true;
+    // The linear part of the view's transform and the viewport's pixel ratio the pictures
+    // are made for.
+    QTransform m_viewScale;
+    qreal m_viewRatio = 0;
+
+    // Moves on as the work asked for so far goes stale: a worker skips, or stops, a job of an
+    // earlier one.
+    std::atomic<std::uint64_t> m_generation{0};
+    std::atomic<std::size_t> m_made{0};
+    WorkerResults<Made> m_ended{"symbol picture made", [this] { handOver(); }};
+    // Last, so that it ends first: its running jobs still hand over what they made.
+    QThreadPool m_workers;
+};
+
+uint qHash(const SymbolPictures::Key& key, uint seed = 0);

@@ -63,6 +63,9 @@ TEST_F(PlanPictureTest, EveryPenMadeFromAColourIsCosmetic)
 TEST_F(PlanPictureTest, SmallPlanRendersInThePlanColours)
 {
     const SmallPlan plan = addSmallPlan();
+    // As the plan shows once the bed's symbol picture came.
+    driver->grab();
+    scene()->symbolPictures().finish();
     const QImage image = driver->grab();
     const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     QDir().mkpath(folder);

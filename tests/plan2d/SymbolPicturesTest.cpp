@@ -1,7 +1,9 @@
 // The plan view draws a symbol from a picture of its drawing made at the view's scale: the
 // drawing is walked once for each size, not at every repaint of every object nor for each
 // turn, and the picture, turned as each object is, shows what the drawing drawn stroke by
-// stroke shows.
+// stroke shows. The pictures are made off the paint: a paint draws outlines until they come,
+// and the objects repaint then; a new scale or a design that goes drops what was asked and
+// kept for the one before.
 #include "PlanFixture.h"
 #include "PlanItems.h"
 #include "PlanSamples.h"
@@ -11,9 +13,15 @@
 #include "plan2d/items/QHomeObjectGraphicsItem.h"
 #include "plan2d/items/SymbolPictures.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <functional>
+#include <new>
 
 using namespace PlanSamples;
 
@@ -44,6 +52,22 @@ protected:
         return addObject(at, QString::fromLatin1(kUrl), rotation);
     }
 
+    SymbolPictures& pictures() const { return scene()->symbolPictures(); }
+
+    // Runs the event loop until `done` holds.
+    static void runUntil(const std::function<bool()>& done)
+    {
+        // Pictures of a few hundred pixels: only a fault takes a minute.
+        const QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_TRUE(done());
+    }
+    void picturesCome() const
+    {
+        runUntil([this] { return pictures().underWay() == 0; });
+    }
+
     // The item painted alone on black (or `backdrop`) through the view's transform, as the
     // view paints it (with its viewport) or as a picture of the scene does (without).
     QImage paintedAlone(QGraphicsItem* item, bool inView, const QColor& backdrop = Qt::black) const
@@ -57,6 +81,13 @@ protected:
         option.exposedRect = item->boundingRect();
         item->paint(&painter, &option, inView ? view()->viewport() : nullptr);
         return image;
+    }
+    // The same in the view once its picture has come.
+    QImage paintedFromPicture(QGraphicsItem* item, const QColor& backdrop = Qt::black) const
+    {
+        paintedAlone(item, true, backdrop);
+        picturesCome();
+        return paintedAlone(item, true, backdrop);
     }
 };
 
@@ -111,18 +142,21 @@ TEST_F(SymbolPicturesTest, OnePictureServesEveryObjectOfOneSizeWhateverItsTurnUn
         addZigzag({float(i % 8) * 1.2f, float(i / 8) * 1.2f}, float(i) * 9.25f);
     HomeObject* larger = addZigzag({1.8f, 1.8f});
     larger->setScale2d({1.5f, 1});
-    const std::size_t before = SymbolPictures::made();
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + 2) << "one picture for each size";
+    picturesCome();
+    EXPECT_EQ(pictures().made(), 2u) << "one picture for each size";
     driver->grab();
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + 2) << "repaints draw the pictures made";
+    EXPECT_EQ(pictures().underWay(), 0u);
+    EXPECT_EQ(pictures().made(), 2u) << "repaints draw the pictures made";
 
     view()->zoomIn();
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + 4) << "a new scale, new pictures";
+    picturesCome();
+    EXPECT_EQ(pictures().made(), 4u) << "a new scale, new pictures";
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + 4);
+    EXPECT_EQ(pictures().underWay(), 0u);
+    EXPECT_EQ(pictures().made(), 4u);
 }
 
 // However many sizes a design within its limits shows, its pictures are kept: a repaint at an
@@ -136,24 +170,24 @@ TEST_F(SymbolPicturesTest, ARepaintAtAnUnchangedScaleMakesNoPictureAgain)
         HomeObject* object = addZigzag({3, 3}, float(i) * 7);
         object->setScale2d({40.0f + float(i), 40});
     }
-    const std::size_t before = SymbolPictures::made();
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + sizes);
-    ASSERT_GT(SymbolPictures::keptNow(), std::size_t(64) << 20);
+    picturesCome();
+    EXPECT_EQ(pictures().made(), std::size_t(sizes));
+    ASSERT_GT(pictures().keptNow(), std::size_t(64) << 20);
     driver->grab();
-    EXPECT_EQ(SymbolPictures::made(), before + sizes);
+    EXPECT_EQ(pictures().underWay(), 0u);
+    EXPECT_EQ(pictures().made(), std::size_t(sizes));
 }
 
 TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
 {
-    const std::size_t before = SymbolPictures::made();
     for (const float rotation : {0.0f, 90.0f, 30.0f, -30.0f}) {
         SCOPED_TRACE(rotation);
         HomeObject* object = addZigzag({2, 1.5f}, rotation);
         auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
         ASSERT_NE(item, nullptr);
         const QImage exact = paintedAlone(item, false);
-        const QImage fromPicture = paintedAlone(item, true);
+        const QImage fromPicture = paintedFromPicture(item);
         EXPECT_GT(countOf(exact), 150) << "the strokes are drawn";
         EXPECT_EQ(unmatched(exact, fromPicture), 0);
         EXPECT_EQ(unmatched(fromPicture, exact), 0);
@@ -162,7 +196,7 @@ TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
         fromPicture.save(folder + QStringLiteral("/plan2d_symbol_picture_%1.png").arg(int(rotation)));
         object->destroy();
     }
-    EXPECT_EQ(SymbolPictures::made(), before + 1) << "every turn drawn from the upright picture";
+    EXPECT_EQ(pictures().made(), 1u) << "every turn drawn from the upright picture";
 }
 
 // The object's fill comes with its picture: it hides what lies under the object where the
@@ -170,21 +204,20 @@ TEST_F(SymbolPicturesTest, ThePictureShowsWhatTheDrawingItselfShows)
 // its strokes are drawn from.
 TEST_F(SymbolPicturesTest, ThePictureHidesWhatIsUnderTheObjectAsItsFillDoes)
 {
-    const std::size_t before = SymbolPictures::made();
     for (const float rotation : {0.0f, 30.0f, -75.0f}) {
         SCOPED_TRACE(rotation);
         HomeObject* object = addZigzag({2, 1.5f}, rotation);
         auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
         ASSERT_NE(item, nullptr);
         const QImage exact = paintedAlone(item, false, Qt::red);
-        const QImage fromPicture = paintedAlone(item, true, Qt::red);
+        const QImage fromPicture = paintedFromPicture(item, Qt::red);
         // 1,000 by 600 millimetres at 70 pixels a metre.
         EXPECT_NEAR(countOf(exact, covered), 70 * 42, 300);
         EXPECT_EQ(unmatched(exact, fromPicture, covered), 0);
         EXPECT_EQ(unmatched(fromPicture, exact, covered), 0);
         object->destroy();
     }
-    EXPECT_EQ(SymbolPictures::made(), before + 1);
+    EXPECT_EQ(pictures().made(), 1u);
 }
 
 TEST_F(SymbolPicturesTest, ASymbolTinyOnScreenIsItsOutline)
@@ -193,9 +226,8 @@ TEST_F(SymbolPicturesTest, ASymbolTinyOnScreenIsItsOutline)
     object->setScale2d({0.04f, 0.024f}); // 2.8 by 1.7 pixels at the view's scale
     auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
     ASSERT_NE(item, nullptr);
-    const std::size_t before = SymbolPictures::made();
     const QImage image = paintedAlone(item, true);
-    EXPECT_EQ(SymbolPictures::made(), before) << "no picture, no walk of the drawing";
+    EXPECT_EQ(pictures().underWay(), 0u) << "no picture, no walk of the drawing";
     EXPECT_GT(countOf(image), 0);
 }
 
@@ -205,7 +237,178 @@ TEST_F(SymbolPicturesTest, APictureOfTheSceneDrawsTheDrawingItself)
     HomeObject* object = addZigzag({2, 1.5f});
     auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
     ASSERT_NE(item, nullptr);
-    const std::size_t before = SymbolPictures::made();
     paintedAlone(item, false);
-    EXPECT_EQ(SymbolPictures::made(), before);
+    EXPECT_EQ(pictures().underWay(), 0u);
+}
+
+// A paint draws the outlines of objects whose pictures are still being made and returns: the
+// pictures come through the event loop, and each object then repaints where it stands.
+TEST_F(SymbolPicturesTest, APaintNeverWaitsForAPictureTheObjectRepaintsWhenItComes)
+{
+    // What adding the object leaves the view to paint is painted first, asking for nothing.
+    QRegion repainted;
+    struct PaintWatch : QObject {
+        QRegion* painted;
+        explicit PaintWatch(QRegion* region) : painted(region) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } watch(&repainted);
+    view()->viewport()->installEventFilter(&watch);
+    pictures().suspend();
+    HomeObject* object = addZigzag({2, 1.5f}, 30);
+    auto* item = itemOf<QHomeObjectGraphicsItem>(scene(), object);
+    ASSERT_NE(item, nullptr);
+    runUntil([&] { return !repainted.isEmpty(); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pictures().underWay(), 0u);
+    pictures().resume();
+    QImage exact(view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    exact.fill(PlanStyle::backgroundColor());
+    {
+        QPainter painter(&exact);
+        painter.setRenderHints(view()->renderHints());
+        painter.setTransform(item->deviceTransform(view()->viewportTransform()));
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+    }
+    const QRect place = view()->viewportTransform().mapRect(item->sceneBoundingRect()).toAlignedRect();
+    const auto inPlace = [&](const QImage& image) { return image.copy(place); };
+
+    const QImage first = driver->grab();
+    EXPECT_EQ(pictures().underWay(), 1u) << "the paint asked for the picture and returned";
+    EXPECT_EQ(pictures().keptNow(), 0u);
+    EXPECT_GT(unmatched(inPlace(exact), inPlace(first)), 50) << "the strokes wait for the picture";
+    EXPECT_GT(countOf(inPlace(first)), 100) << "the outline stands for the object";
+    QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
+    first.save(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan2d_symbol_picture_to_come.png"));
+
+    // The picture comes without any paint asking for it again, and the object's place alone
+    // is painted anew (a grab paints too).
+    repainted = QRegion();
+    runUntil([&] { return pictures().underWay() == 0 && !repainted.isEmpty(); });
+    view()->viewport()->removeEventFilter(&watch);
+    EXPECT_EQ(pictures().made(), 1u);
+    EXPECT_TRUE(repainted.boundingRect().intersects(place));
+    EXPECT_TRUE(place.adjusted(-3, -3, 3, 3).contains(repainted.boundingRect())) << "only the object repaints";
+
+    const QImage second = driver->grab();
+    EXPECT_EQ(unmatched(inPlace(exact), inPlace(second)), 0);
+    EXPECT_EQ(pictures().made(), 1u);
+}
+
+// What is asked for and kept at one scale goes with it: a picture of another scale is never
+// shown, and one that comes for it is not kept.
+TEST_F(SymbolPicturesTest, ANewScaleDropsThePicturesAndTheWorkOfTheOneBefore)
+{
+    addZigzag({2, 1.5f}, 30);
+    driver->grab();
+    picturesCome();
+    ASSERT_GT(pictures().keptNow(), 0u);
+
+    view()->zoomIn();
+    driver->grab();
+    EXPECT_EQ(pictures().keptNow(), 0u) << "the picture of the scale before is not drawn at this one";
+    EXPECT_EQ(pictures().underWay(), 1u);
+    // Asked at the scale before and still under way as the scale changes again.
+    view()->zoomIn();
+    driver->grab();
+    EXPECT_EQ(pictures().underWay(), 1u) << "only this scale's picture is waited for";
+    picturesCome();
+    const std::size_t oneScale = pictures().keptNow();
+
+    // The same scale reached afresh keeps the same.
+    view()->zoomOut();
+    driver->grab();
+    view()->zoomIn();
+    driver->grab();
+    picturesCome();
+    EXPECT_EQ(pictures().keptNow(), oneScale);
+}
+
+// The pictures serve the design they were made for: a close, New or Open drops them and the
+// work under way, and the next design asks for its own.
+TEST_F(SymbolPicturesTest, ThePicturesGoWithTheDesign)
+{
+    addZigzag({2, 1.5f});
+    driver->grab();
+    picturesCome();
+    ASSERT_GT(pictures().keptNow(), 0u);
+    addZigzag({4, 1.5f})->setScale2d({1.5f, 1});
+    driver->grab();
+    ASSERT_EQ(pictures().underWay(), 1u);
+
+    doc()->clear();
+    EXPECT_EQ(pictures().keptNow(), 0u);
+    EXPECT_EQ(pictures().underWay(), 0u);
+    picturesCome();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pictures().keptNow(), 0u) << "nothing made for the design gone is kept";
+
+    doc()->createDefaults();
+    addZigzag({2, 1.5f});
+    driver->grab();
+    EXPECT_EQ(pictures().underWay(), 1u);
+    picturesCome();
+    EXPECT_GT(pictures().keptNow(), 0u);
+}
+
+namespace {
+
+// The zigzag's box, crossed by its diagonals instead.
+const char* const kCross = R"(<DxfSymbol symbolUrl="embed:cross.dxf"><lines>
+    <DL_LineData x1="0" y1="0" x2="1000" y2="600"/><DL_LineData x1="0" y1="600" x2="1000" y2="0"/>
+    </lines></DxfSymbol>)";
+
+} // namespace
+
+// Pictures are known by their drawing's address: one freed, and another made where it stood,
+// gets a picture of its own, whether the first one's had come or was still being made.
+TEST_F(SymbolPicturesTest, ADrawingMadeWhereAFreedOneStoodGetsAPictureOfItsOwn)
+{
+    XmlDocument zigzagXml;
+    XmlDocument crossXml;
+    ASSERT_TRUE(parseXmlBytes(QByteArray(kDrawing), zigzagXml));
+    ASSERT_TRUE(parseXmlBytes(QByteArray(kCross), crossXml));
+    const rapidxml::xml_node<>* zigzag = zigzagXml.root()->first_node("SymbolDefine")->first_node("DxfSymbol");
+    const auto painted = [&](DxfSymbol& symbol) {
+        QImage image(view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setTransform(view()->transform() * QTransform::fromTranslate(200, 150));
+        pictures().paint(&painter, view()->viewport(), symbol, {1, 1}, Qt::transparent, nullptr);
+        return image;
+    };
+    const auto exact = [&](const DxfSymbol& symbol) {
+        QImage image(view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setTransform(view()->transform() * QTransform::fromTranslate(200, 150));
+        symbol.paintScaled(&painter, {1, 1});
+        return image;
+    };
+    for (const bool came : {true, false}) {
+        SCOPED_TRACE(came ? "the first one's picture came" : "the first one's picture was being made");
+        alignas(DxfSymbol) unsigned char place[sizeof(DxfSymbol)];
+        auto* first = new (place) DxfSymbol(zigzag);
+        painted(*first);
+        if (came) {
+            picturesCome();
+            ASSERT_GT(countOf(painted(*first)), 150);
+        }
+        first->~DxfSymbol();
+        auto* second = new (place) DxfSymbol(crossXml.root());
+        ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+        painted(*second);
+        picturesCome();
+        const QImage fromPicture = painted(*second);
+        const QImage drawn = exact(*second);
+        EXPECT_GT(countOf(drawn), 100);
+        EXPECT_EQ(unmatched(drawn, fromPicture), 0);
+        EXPECT_EQ(unmatched(fromPicture, drawn), 0);
+        second->~DxfSymbol();
+    }
 }
