@@ -211,7 +211,7 @@ const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std
 // GUI thread 8.3 us a line, a nineteenth of a pillar's 0.16 ms, and 190 bytes, a ninetieth of
 // a pillar's memory; a picture of it at the plan's first scale 1.25 us a line, a 130th of a
 // pillar's time; the plan's closest view costs a picture up to eight times that, and never
-// more than the plan's bound on a picture's strokes times pixels (about half a second).
+// more than the plan's bound on a picture's strokes times pixels (symbolPictureUnits).
 std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
 {
     return strokes / 16;
@@ -223,12 +223,17 @@ std::size_t EntityHoldings::symbolDrawingUnits(std::size_t strokes)
 // 25). Objects each of a size of its own, a picture each, took 0.07 of a pillar's time and
 // memory a unit in the calibration (bench_design_weights, the plan at its first scale, where
 // a picture has a 64th of its closest pixels), a drawing's picture of 199,000 lines among 88
-// objects at 10,000 times their size 1.0 s of the plan's first paint.
-std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes, double pixels)
+// objects at 10,000 times their size 1.0 s of the plan's first paint. Making it costs the
+// painter each stroke across the pixels it crosses, up to the picture's larger side: a unit
+// per 3,000 strokes times that side, as a picture at the plan's bound on them (32 million, a
+// drawing of 15,626 strokes across 2,048 pixels) took 2.4 to 2.7 s of a core at load 20, where
+// 150,000 pillars took the GUI thread 31 s, 0.2 ms a pillar.
+std::size_t EntityHoldings::symbolPictureUnits(std::size_t strokes, const symbolPicture::Closest& picture)
 {
-    if (!(pixels > 0))
+    if (!(picture.pixels > 0))
         return 0;
-    return strokes / 128 + std::size_t(std::ceil(pixels / double(kSymbolPicturePixelsPerUnit)));
+    return strokes / 128 + std::size_t(std::ceil(picture.pixels / double(kSymbolPicturePixelsPerUnit)))
+           + std::size_t(std::ceil(picture.strokePixels / kSymbolPictureStrokePixelsPerUnit));
 }
 
 namespace {
@@ -483,8 +488,8 @@ void EntityHoldings::weighSymbol(const Element& object, Weight& weight) const
     // which its kind holds.
     const Ogre::Vector3 shown = HomeObject::storedShownScale(object);
     const Vector2 scale(shown.x, shown.y);
-    const double pixels = symbolPicture::closestPixels(drawing->box, scale, drawing->strokes);
-    const std::size_t units = symbolPictureUnits(drawing->strokes, pixels);
+    const std::size_t units =
+        symbolPictureUnits(drawing->strokes, symbolPicture::closest(drawing->box, scale, drawing->strokes));
     if (units > 0) {
         weight.shared.push_back({QStringLiteral("symbol picture\n%1\n%2\n").arg(scale.x).arg(scale.y) + symbol, units});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/home/MeshFileCounts.h"
+#include "document/symbols/SymbolPictureSize.h"
 #include "foundation/geometry/Vector2.h"
 
 #include <QByteArray>
@@ -149,11 +150,12 @@ public:
     // What a furniture object's symbol drawing weighs: an embedded one is read and made into
     // paths once (symbolDrawingUnits), and every drawing is drawn into a picture of the plan
     // view once for each size objects show it at (symbolPictureUnits, by the picture's pixels
-    // at the view's closest, symbolPicture::closestPixels); each object then draws that
-    // picture, turned its own way.
+    // and its strokes times pixels at the view's closest, symbolPicture::closest); each object
+    // then draws that picture, turned its own way.
     static std::size_t symbolDrawingUnits(std::size_t strokes);
-    static std::size_t symbolPictureUnits(std::size_t strokes, double pixels);
+    static std::size_t symbolPictureUnits(std::size_t strokes, const symbolPicture::Closest& picture);
     static constexpr std::size_t kSymbolPicturePixelsPerUnit = 3600;
+    static constexpr double kSymbolPictureStrokePixelsPerUnit = 3000;
     // The drawings a design's "embedSymbols" element holds (the element asked for once, when
     // a drawing is first weighed), each read as the open reads it the first time it is asked
     // for, and for other URLs the shipped drawings of the library (SymbolDrawings).

@@ -13,10 +13,11 @@ bool designMayHoldSymbolDrawing(const DxfSymbol& drawing)
     // One object at the drawing's own size.
     const std::size_t strokes = drawing.strokeCount();
     const Box2d box = drawing.bounds();
-    const double pixels = symbolPicture::closestPixels(box.isEmpty() ? Vector2(0, 0) : box.size(), Vector2(1, 1), strokes);
+    const symbolPicture::Closest picture =
+        symbolPicture::closest(box.isEmpty() ? Vector2(0, 0) : box.size(), Vector2(1, 1), strokes);
     const std::size_t units = DesignFile::entityUnits(HomeObject::staticClassName())
                               + EntityHoldings::symbolDrawingUnits(strokes)
-                              + EntityHoldings::symbolPictureUnits(strokes, pixels);
+                              + EntityHoldings::symbolPictureUnits(strokes, picture);
     if (units > DesignFile::kMaxDesignUnits)
         return false;
     rapidxml::xml_document<> document;

@@ -11,16 +11,18 @@ double shrinkOf(double side, std::size_t strokes)
     return std::min({1.0, kMaxSidePixels / side, kMaxStrokePixels / (drawn * side)});
 }
 
-double closestPixels(const Vector2& box, const Vector2& scale, std::size_t strokes)
+Closest closest(const Vector2& box, const Vector2& scale, std::size_t strokes)
 {
     const double width = std::abs(double(box.x) * double(scale.x)) * kClosestPixelsPerUnit;
     const double height = std::abs(double(box.y) * double(scale.y)) * kClosestPixelsPerUnit;
     const double side = std::max(width, height);
     // Written so that a side that is no number shows nothing, as the plan draws it.
     if (!(side >= kOutlineBelowPixels) || !std::isfinite(side))
-        return 0;
+        return {};
     const double shrink = shrinkOf(side, strokes);
-    return (std::ceil(width * shrink) + 2 * kMarginPixels) * (std::ceil(height * shrink) + 2 * kMarginPixels);
+    const double pictureWidth = std::ceil(width * shrink) + 2 * kMarginPixels;
+    const double pictureHeight = std::ceil(height * shrink) + 2 * kMarginPixels;
+    return {pictureWidth * pictureHeight, double(strokes) * std::max(pictureWidth, pictureHeight)};
 }
 
 } // namespace symbolPicture

@@ -7,8 +7,9 @@
 // The plan draws a symbol from a picture of its drawing, one for each size objects show it at
 // and each scale of the view, upright, turned as each object is turned as it is drawn. Its
 // size follows from the drawing's box, the size it is shown at and the view's scale: what
-// the picture costs, in memory and in making it, follows its pixels, and what the design
-// weighs of it is counted from the same sizes (EntityHoldings).
+// the picture costs in memory follows its pixels, what making it costs its strokes times the
+// pixels each stroke crosses, and what the design weighs of it is counted from the same sizes
+// (EntityHoldings).
 namespace symbolPicture {
 
 // Drawn as the outline of its bounds below this many pixels a side: the strokes would only
@@ -31,8 +32,14 @@ constexpr double kClosestPixelsPerUnit = 8 * kPixelsPerUnit;
 // whose larger side spans `side` device pixels.
 double shrinkOf(double side, std::size_t strokes);
 
-// The pixels of the picture of a drawing whose box is `box` drawing units, shown at `scale`,
-// in the view at its closest: the most any view makes of it. 0 where it shows as an outline.
-double closestPixels(const Vector2& box, const Vector2& scale, std::size_t strokes);
+// The picture of a drawing whose box is `box` drawing units, shown at `scale`, in the view at
+// its closest: the most any view makes of it. Its pixels, and its strokes times its larger
+// side in pixels (the most pixels a stroke crosses, what the painter's time follows); none
+// where it shows as an outline.
+struct Closest {
+    double pixels = 0;
+    double strokePixels = 0;
+};
+Closest closest(const Vector2& box, const Vector2& scale, std::size_t strokes);
 
 } // namespace symbolPicture

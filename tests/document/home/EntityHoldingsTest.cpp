@@ -147,7 +147,7 @@ QByteArray symbolObjects(std::size_t count, const char* url, const char* rotatio
 // What the picture of embeddedDrawing weighs, at a scale of 1 or that one.
 std::size_t pictureWeight(std::size_t lines, Vector2 scale = {1, 1})
 {
-    return EntityHoldings::symbolPictureUnits(lines, symbolPicture::closestPixels({1000, 1000}, scale, lines));
+    return EntityHoldings::symbolPictureUnits(lines, symbolPicture::closest({1000, 1000}, scale, lines));
 }
 
 // A text of that many lines, a character each.
