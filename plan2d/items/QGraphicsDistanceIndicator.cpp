@@ -5,10 +5,10 @@
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QGraphicsArrow.h"
 
-#include <QCache>
 #include <QFont>
 #include <QGlyphRun>
 #include <QGraphicsScene>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -16,14 +16,14 @@
 
 #include <cmath>
 
-namespace {
-
 // A label's glyph outlines and box, laid out as a one-line QGraphicsSimpleTextItem lays out
 // its text, so that the label keeps the place and look it had as one.
-struct LabelGlyphs {
+struct QGraphicsDistanceIndicator::Glyphs {
     QPainterPath outlines;
     QSizeF size;
 };
+
+namespace {
 
 const QFont& labelFont()
 {
@@ -31,9 +31,12 @@ const QFont& labelFont()
     return font;
 }
 
-LabelGlyphs layOut(const QString& text)
+std::size_t g_laidOut = 0;
+
+QGraphicsDistanceIndicator::Glyphs layOut(const QString& text)
 {
-    LabelGlyphs glyphs;
+    ++g_laidOut;
+    QGraphicsDistanceIndicator::Glyphs glyphs;
     glyphs.outlines.setFillRule(Qt::WindingFill);
     QTextLayout layout(text, labelFont());
     layout.beginLayout();
@@ -53,16 +56,30 @@ LabelGlyphs layOut(const QString& text)
     return glyphs;
 }
 
-// Labels are lengths: a plan shows few distinct ones at a time, and an outline each for a plan's
-// every indicator would cost hundreds of megabytes.
-const LabelGlyphs& glyphsOf(const QString& text)
+// The glyphs of each text some indicator shows, by text. Never destroyed: indicators may
+// outlive the program's statics.
+QHash<QString, std::weak_ptr<const QGraphicsDistanceIndicator::Glyphs>>& shownGlyphs()
 {
-    static QCache<QString, LabelGlyphs> cache(1000);
-    if (const LabelGlyphs* known = cache.object(text))
-        return *known;
-    auto* made = new LabelGlyphs(layOut(text));
-    cache.insert(text, made);
-    return *made;
+    static auto* shown = new QHash<QString, std::weak_ptr<const QGraphicsDistanceIndicator::Glyphs>>;
+    return *shown;
+}
+
+// Labels are lengths: the indicators of one length share its glyphs, laid out once and kept
+// while one of them shows it, so that a repaint lays nothing out again however many lengths a
+// plan shows, and what is kept is what the plan's indicators show, which the design's limits
+// bound; the glyphs of a plan that goes go with its indicators.
+std::shared_ptr<const QGraphicsDistanceIndicator::Glyphs> glyphsOf(const QString& text)
+{
+    auto& shown = shownGlyphs();
+    if (std::shared_ptr<const QGraphicsDistanceIndicator::Glyphs> known = shown.value(text).lock())
+        return known;
+    std::shared_ptr<const QGraphicsDistanceIndicator::Glyphs> made(
+        new QGraphicsDistanceIndicator::Glyphs(layOut(text)), [text](const QGraphicsDistanceIndicator::Glyphs* glyphs) {
+            shownGlyphs().remove(text);
+            delete glyphs;
+        });
+    shown.insert(text, made);
+    return made;
 }
 
 QColor highlightColor()
@@ -77,6 +94,18 @@ QGraphicsDistanceIndicator::QGraphicsDistanceIndicator(QGraphicsItem* parent, QG
 {
     if (!parent && scene)
         scene->addItem(this);
+}
+
+QGraphicsDistanceIndicator::~QGraphicsDistanceIndicator() = default;
+
+std::size_t QGraphicsDistanceIndicator::labelsLaidOut()
+{
+    return g_laidOut;
+}
+
+std::size_t QGraphicsDistanceIndicator::labelsKept()
+{
+    return std::size_t(shownGlyphs().size());
 }
 
 QString QGraphicsDistanceIndicator::millimetreText(float metres)
@@ -103,7 +132,8 @@ void QGraphicsDistanceIndicator::setPoints(const Vector2& from, const Vector2& t
 
     prepareGeometryChange();
     m_text = millimetreText(len);
-    m_labelSize = glyphsOf(m_text).size;
+    m_glyphs = glyphsOf(m_text);
+    m_labelSize = m_glyphs->size;
     const float g = (len - static_cast<float>(m_labelSize.width() + 20) / s) / 2;
     m_arrowLength = g * s;
     m_arrow1Start = QPointF(g * s, d);
@@ -202,7 +232,7 @@ void QGraphicsDistanceIndicator::paint(QPainter* painter, const QStyleOptionGrap
         painter->drawRect(highlightBox());
     }
 
-    const QPainterPath& outlines = glyphsOf(m_text).outlines;
+    const QPainterPath& outlines = m_glyphs->outlines;
     painter->save();
     painter->setTransform(labelTransform(), true);
     // Text is drawn smooth whatever the view's hints.

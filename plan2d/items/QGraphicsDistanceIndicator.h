@@ -8,16 +8,21 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstddef>
+#include <memory>
+
 // A dimension line between two plan points: two arrows pointing out from a label with the
 // length in millimetres, and two extension lines at the measured points. The line stands
 // `offset` metres to the side of the measured points and is flipped for directions that
 // point left, so that the label never reads upside down.
 // One item paints it all: a plan may hold a hundred thousand of them, and the scene's cost is
-// per item. It keeps the label's text and looks its glyphs up in a cache shared by all.
+// per item. It keeps the label's text and its glyphs, laid out once for every indicator that
+// shows the same text.
 class QGraphicsDistanceIndicator : public QGraphicsItem {
 public:
     // With no parent the indicator is added to the scene.
     QGraphicsDistanceIndicator(QGraphicsItem* parent, QGraphicsScene* scene);
+    ~QGraphicsDistanceIndicator() override;
 
     // Metres; takes effect at the next setPoints.
     void setOffset(float offset) { m_offset = offset; }
@@ -53,6 +58,13 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // How many label texts have been laid out so far, and how many are kept now (those some
+    // indicator shows).
+    static std::size_t labelsLaidOut();
+    static std::size_t labelsKept();
+
+    struct Glyphs;
+
 private:
     // The shaft and the two head strokes of an arrow from `start` along x by `length` (its
     // sign the direction), in the indicator's coordinates.
@@ -62,6 +74,7 @@ private:
     float m_offset = 0.5f;
     bool m_highlighted = false;
     QString m_text;
+    std::shared_ptr<const Glyphs> m_glyphs;
     QSizeF m_labelSize;
     QPointF m_labelCentre;
     bool m_flipped = false;

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 TEST(DistanceIndicatorTest, LabelIsTheLengthInWholeMillimetres)
 {
@@ -155,6 +157,49 @@ int countIn(const QImage& image, const QRect& area, bool (*test)(const QColor&))
 }
 
 } // namespace
+
+// A label's glyphs are laid out once for its text and kept while an indicator shows it: a
+// plan of many more distinct lengths than a small cache holds lays none out again as it
+// repaints, and the glyphs go with the last indicator that shows them.
+TEST(DistanceIndicatorTest, DistinctLengthsAreLaidOutOnceAndKeptWhileShown)
+{
+    QGraphicsScene scene;
+    const std::size_t laidOut = QGraphicsDistanceIndicator::labelsLaidOut();
+    const std::size_t kept = QGraphicsDistanceIndicator::labelsKept();
+    const int lengths = 3000;
+    std::vector<std::unique_ptr<QGraphicsDistanceIndicator>> rules;
+    for (int i = 0; i < lengths; ++i) {
+        // Half a millimetre past each whole one, a length apart: 1000 to 3999.
+        const float length = (1000.5f + float(i)) / 1000;
+        for (float y : {0.0f, 1.0f}) {
+            rules.push_back(std::make_unique<QGraphicsDistanceIndicator>(nullptr, &scene));
+            rules.back()->setPoints({0, y}, {length, y});
+        }
+    }
+    ASSERT_EQ(rules[2 * lengths - 1]->text(), QStringLiteral("3999"));
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsLaidOut(), laidOut + lengths) << "once for each length";
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept + lengths);
+
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    for (int repaint = 0; repaint < 2; ++repaint) {
+        for (const auto& rule : rules)
+            rule->paint(&painter, &option, nullptr);
+    }
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsLaidOut(), laidOut + lengths) << "repaints lay nothing out";
+
+    // One of the two indicators of a length goes: the other keeps its glyphs. Both go: so do
+    // they, and the length shown again is laid out again.
+    rules[0].reset();
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept + lengths);
+    rules[1].reset();
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept + lengths - 1);
+    rules[2]->setPoints({0, 0}, {1.0005f, 0});
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsLaidOut(), laidOut + lengths + 1);
+    rules.clear();
+    EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept);
+}
 
 TEST(DistanceIndicatorTest, HighlightPutsTheLabelOnAYellowBox)
 {
