@@ -5,6 +5,7 @@
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
 
+#include <QGraphicsItemGroup>
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
@@ -37,21 +38,26 @@ QRectF QHomeScene2D::gridSceneRect()
 
 void QHomeScene2D::addGrid()
 {
+    auto* grid = new QGraphicsItemGroup;
+    grid->setFlag(QGraphicsItem::ItemHasNoContents);
+    grid->setZValue(kGridZ);
+    addItem(grid);
+    m_grid = grid;
     const QPen gridPen = PlanStyle::pen(QColor(70, 70, 70, 255));
     const QPen axisPen = PlanStyle::pen(QColor(200, 200, 200, 255));
-    const QRectF grid = gridSceneRect();
+    const QRectF rect = gridSceneRect();
     // Half a unit off the metre lines, so that a one-pixel line covers one pixel row.
     auto add = [&](qreal x1, qreal y1, qreal x2, qreal y2, int k) {
-        QGraphicsLineItem* line = addLine(x1, y1, x2, y2, k == 0 ? axisPen : gridPen);
-        line->setZValue(kGridZ);
+        auto* line = new QGraphicsLineItem(x1, y1, x2, y2, grid);
+        line->setPen(k == 0 ? axisPen : gridPen);
     };
     for (int k = kGridFirst; k <= kGridLast; ++k) {
         const qreal x = PlanStyle::kSceneScale * k + 0.5;
-        add(x, grid.top(), x, grid.bottom(), k);
+        add(x, rect.top(), x, rect.bottom(), k);
     }
     for (int k = kGridFirst; k <= kGridLast; ++k) {
         const qreal y = PlanStyle::kSceneScale * k + 0.5;
-        add(grid.left(), y, grid.right(), y, k);
+        add(rect.left(), y, rect.right(), y, k);
     }
 }
 

@@ -35,6 +35,8 @@ public:
 
     // The grid, -15 to 45 m on both axes, in scene units.
     static QRectF gridSceneRect();
+    // The item that holds the grid's lines and draws nothing itself.
+    QGraphicsItem* grid() const { return m_grid; }
 
     // Starts listening to the document's new entities.
     void onDocumentChanged(HomeDocument* document);
@@ -64,6 +66,7 @@ private:
     // Takes down the next item of a cleared document; false when none is left.
     bool takeDownNextItem();
 
+    QGraphicsItem* m_grid = nullptr;
     bool m_loading = false;
     std::deque<WeakRef<HomeEntityBase>> m_waiting;
     // The items of a cleared document still to go, in the document's order.

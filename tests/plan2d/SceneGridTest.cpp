@@ -7,10 +7,10 @@ TEST_F(PlanFixture, GridHas61LinesEachWayWithLighterAxes)
     int vertical = 0;
     int horizontal = 0;
     int axes = 0;
-    for (QGraphicsItem* item : scene()->items()) {
+    EXPECT_EQ(scene()->grid()->zValue(), -100);
+    for (QGraphicsItem* item : scene()->grid()->childItems()) {
         auto* line = dynamic_cast<QGraphicsLineItem*>(item);
-        if (!line || line->zValue() != -100)
-            continue;
+        ASSERT_TRUE(line);
         const QLineF l = line->line();
         if (l.x1() == l.x2()) {
             ++vertical;

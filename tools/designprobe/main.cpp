@@ -3,9 +3,11 @@
 // running until it is whole) and painting its plan, showing it in 3D, waiting for its plan
 // items and 3D objects, running until the GUI thread is idle, showing the plan again as the
 // event loop paints it, painting it once more, then once more scrolled to the middle of what
-// the design holds, and closing the window as the program's end does. Prints one line of
+// the design holds, exporting its picture as the 2D panel's PNG export does (until written),
+// and closing the window as the program's end does. Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
-// renderer's threads included) and the wall time of each step, how long the event
+// renderer's threads included) and the wall time of each step (the export's longest step and
+// the peak memory it reached too), how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
 // software renderer's threads), the peak memory of the process, and the text of any message
 // box shown (a refusal). The close runs the event loop until the design has been taken down
@@ -27,12 +29,15 @@
 #include "scene3d/scene/HomeScene3d.h"
 #include "scene3d/tools/CameraHandler.h"
 #include "ui/GraphicsDeviceCheck.h"
+#include "ui/plan/PlanExport.h"
 #include "web/HttpTransport.h"
 #include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -363,6 +368,25 @@ int main(int argc, char** argv)
         // The close's first step one of its own, not added to the probe's paint.
         pump(200);
     }
+    // The plan exported as a picture, as the 2D panel's export writes it once its file is
+    // chosen, until it is written and its box (if any) closed: its longest step and the peak
+    // memory it reached.
+    const QString openMessage = std::exchange(message, QString());
+    stall.phase = "the export";
+    stall.startSpan();
+    const double peakBeforeExport = peakMiB();
+    const QString picturePath = QDir::temp().filePath(QStringLiteral("designprobe_%1.png").arg(QCoreApplication::applicationPid()));
+    const Step exported = measure([&] {
+        bool ended = false;
+        PlanExport::saveImage(picturePath, [&ended] { ended = true; });
+        while (!ended)
+            pump(5);
+    });
+    const Step exportLongest{stall.spanStepCpu, stall.spanStepWall};
+    const double exportPeak = peakMiB();
+    const qint64 exportBytes = QFileInfo(picturePath).size();
+    QFile::remove(picturePath);
+    const QString exportMessage = std::exchange(message, openMessage);
     const qint64 longestStall = stall.longestMs;
 
     // The windows hide at once and the design is taken down behind them, a slice a tick, until
@@ -396,13 +420,15 @@ int main(int argc, char** argv)
                 "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall in %s | "
                 "close %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | plan middle %.2fs cpu %.2fs wall | "
-                "message: %s\n",
+                "export %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) peak %.0f MiB (%.0f before) %lld bytes, "
+                "its box: %s | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
                 longestStepWall, stall.longestStepPhase, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
-                planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall,
-                message.isEmpty() ? "none" : message.toUtf8().constData());
+                planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall, exported.cpu,
+                exported.wall, exportLongest.cpu, exportLongest.wall, exportPeak, peakBeforeExport, exportBytes,
+                exportMessage.isEmpty() ? "none" : exportMessage.toUtf8().constData(), message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

@@ -3,24 +3,24 @@
 #include "document/home/HomeDocument.h"
 #include "exchange/IExportManager.h"
 #include "exchange/dxf/DxfExporter.h"
-#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/SignalSaferGroup.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
+#include "plan2d/PlanStyle.h"
 #include "plan2d/QHomeScene2D.h"
+#include "ui/plan/PictureFileWrite.h"
+#include "ui/plan/PlanPicture.h"
 #include "widgets/FileDialogDirKeeper.h"
+#include "widgets/InputHold.h"
 #include "widgets/PlainText.h"
 
-#include <QBuffer>
 #include <QFileDialog>
-#include <QGraphicsScene>
-#include <QPainter>
 
 #include <memory>
+#include <utility>
 
 namespace {
-
-constexpr float kScenePerMetre = 70;
-constexpr int kMargin = 20;
 
 // The first selected file of an accepted dialog; empty when it was cancelled.
 QString runDialog(QFileDialog& dialog)
@@ -30,65 +30,113 @@ QString runDialog(QFileDialog& dialog)
     return dialog.selectedFiles().first();
 }
 
-// The picture as PNG bytes; empty when it cannot be encoded.
-QByteArray pngOf(const QPixmap& image)
+QString fileFailedText()
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "png"))
-        return {};
-    return png;
+    return QStringLiteral("图片保存失败，无法写入该文件");
+}
+
+QString noMemoryText()
+{
+    return QStringLiteral("内存不足，无法生成图片");
+}
+
+QString reducedText(const PlanPictureFrame& frame)
+{
+    return QStringLiteral("平面图太大，图片已缩小为每米 %1 像素（原为每米 %2 像素），共 %3 × %4 像素")
+        .arg(QString::number(frame.scale * PlanStyle::kSceneScale, 'g', 3))
+        .arg(PlanStyle::kSceneScale)
+        .arg(frame.size.width())
+        .arg(frame.size.height());
+}
+
+// The picture export under way: the user's input held, the picture made, then written.
+struct ImageExport {
+    ImageExport(const QString& path, std::function<void()> ended) : path(path), ended(std::move(ended)) {}
+
+    QString path;
+    std::function<void()> ended;
+    InputHold hold;
+    std::unique_ptr<PlanPicture> picture;
+    std::unique_ptr<PictureFileWrite> write;
+    // The design is being closed: what comes of the export is logged, not shown.
+    bool closing = false;
+    SignalSaferGroup connections;
+};
+
+ImageExport* g_export = nullptr;
+
+// Lets the input go, then tells the user (nothing for an empty text) and whoever started it.
+void endExport(QMessageBox::Icon icon, const QString& text)
+{
+    std::unique_ptr<ImageExport> ending(std::exchange(g_export, nullptr));
+    const bool closing = ending->closing;
+    const std::function<void()> ended = std::move(ending->ended);
+    ending.reset();
+    if (!text.isEmpty()) {
+        if (closing)
+            writeLog("plan picture: %s", text.toUtf8().constData());
+        else
+            showPlainMessage(nullptr, icon, QString(), text);
+    }
+    if (ended)
+        ended();
+}
+
+void onPictureWritten(PictureFileWrite::Outcome outcome)
+{
+    switch (outcome) {
+    case PictureFileWrite::Outcome::Written: {
+        const PlanPictureFrame& frame = g_export->picture->frame();
+        endExport(QMessageBox::Information, frame.isReduced() ? reducedText(frame) : QString());
+        return;
+    }
+    case PictureFileWrite::Outcome::FileFailed:
+        endExport(QMessageBox::Critical, fileFailedText());
+        return;
+    case PictureFileWrite::Outcome::EncodingFailed:
+        endExport(QMessageBox::Critical, noMemoryText());
+        return;
+    }
+}
+
+void onPictureMade()
+{
+    const PlanPicture& picture = *g_export->picture;
+    switch (picture.state()) {
+    case PlanPicture::State::Made:
+        g_export->write = std::make_unique<PictureFileWrite>(picture.image(), g_export->path, onPictureWritten);
+        return;
+    case PlanPicture::State::NoMemory:
+        endExport(QMessageBox::Critical, noMemoryText());
+        return;
+    case PlanPicture::State::Working:
+    case PlanPicture::State::Empty:
+    case PlanPicture::State::GivenUp:
+        endExport(QMessageBox::NoIcon, QString());
+        return;
+    }
 }
 
 } // namespace
 
 namespace PlanExport {
 
-QPixmap planImage(QGraphicsScene* scene, const Box2d& bounds)
+void saveImage(const QString& path, std::function<void()> ended)
 {
-    if (!scene || bounds.isEmpty())
-        return QPixmap();
-    // A design just opened may still have items to come.
-    if (auto* plan = qobject_cast<QHomeScene2D*>(scene))
-        plan->finishItems();
-    const Vector2 size = bounds.size();
-    const double width = double(size.x) * kScenePerMetre + kMargin;
-    const double height = double(size.y) * kScenePerMetre + kMargin;
-    // QPixmap's sides are ints, and a far-flung plan must give a refusal, not an overflow.
-    if (!(width < 32767 && height < 32767))
-        return QPixmap();
-    QPixmap image(static_cast<int>(width), static_cast<int>(height));
-    if (image.isNull())
-        return image;
-    image.fill(Qt::transparent);
-
-    const Box2d scaled = bounds * kScenePerMetre;
-    const QRectF source(int(scaled.min.x), int(scaled.min.y), int(scaled.size().x), int(scaled.size().y));
-    const QRectF target(kMargin, kMargin, image.width() - 2 * kMargin, image.height() - 2 * kMargin);
-    QPainter painter(&image);
-    // The plan view shows plan y upwards; the picture turns the scene over the same way. The
-    // target, with equal margins above and below, is its own mirror image.
-    painter.translate(0, image.height());
-    painter.scale(1, -1);
-    scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
-    return image;
-}
-
-void saveImage(const QString& path)
-{
-    HomeDocument* document = HomeDocument::current();
     IView2D* view = IViewService2D::registeredView();
-    if (!document || !view)
+    auto* scene = view ? qobject_cast<QHomeScene2D*>(view->scene()) : nullptr;
+    if (!scene || g_export) {
+        if (g_export)
+            writeLog("plan picture: not started, one is being exported");
+        if (ended)
+            ended();
         return;
-    const Box2d bounds = document->getBounds2d();
-    if (bounds.isEmpty())
-        return;
-    // Encoded first and written through a temporary file: a full disk leaves the old file
-    // as it was, never a cut picture.
-    const QByteArray png = pngOf(planImage(view->scene(), bounds));
-    if (png.isEmpty() || !writeFileBytes(png, path))
-        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QStringLiteral("图片保存失败，无法写入该文件"));
+    }
+    g_export = new ImageExport(path, std::move(ended));
+    if (HomeDocument* document = HomeDocument::current())
+        g_export->connections.connectFunction(document->clearing, [](HomeDocument*) { g_export->closing = true; }, document);
+    g_export->picture = std::make_unique<PlanPicture>(scene, onPictureMade);
+    g_export->picture->start();
 }
 
 void saveDxf(const QString& path)

@@ -1,26 +1,23 @@
 #pragma once
 
-#include "foundation/geometry/Box2d.h"
-
-#include <QPixmap>
 #include <QString>
 
-class QGraphicsScene;
+#include <functional>
 
 // The plan of the current document written to a file the user chooses: a PNG picture of the
 // plan scene or a DXF drawing. The two export buttons of the 2D tool panel run these.
 namespace PlanExport {
 
-// The picture of the scene over the plan bounds: 70 pixels per metre plus 20, the plan
-// stretched into the rectangle 20 pixels in from each edge, plan y upwards as the plan view
-// shows it, every item of the scene drawn. The margin stays transparent. Null for an empty
-// plan or a picture too large to make.
-QPixmap planImage(QGraphicsScene* scene, const Box2d& bounds);
-
-// Saves the picture of the plan view's scene as PNG, replacing the file only once the whole
-// picture is written. An empty plan writes nothing; a picture that cannot be made or written
-// is reported in a box, and an existing file is then left as it was.
-void saveImage(const QString& path);
+// Starts writing the picture of the plan view's scene (PlanPicture) as PNG and returns: the
+// user's input is held behind the busy cursor while the picture is made a slice per tick and
+// written on a worker thread, through a temporary file that replaces the file only once the
+// whole picture is in it. Then the input is let go and the user told in a box when the file
+// could not be written (the old one kept), when the picture's memory could not be had, or when
+// the plan was drawn smaller than 70 pixels a metre to keep within the picture's bounds, and
+// at what scale. An empty plan writes nothing and says nothing; an export under way is not
+// started again. A design closed meanwhile has what comes of it logged, not shown. `ended`,
+// when given, is told once the export is over, after its box.
+void saveImage(const QString& path, std::function<void()> ended = {});
 // Has the export service write the plan as DXF; a failure is reported in a box, and so are
 // walls, pillars or objects that lie too far out to be written.
 void saveDxf(const QString& path);

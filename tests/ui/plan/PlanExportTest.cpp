@@ -1,56 +1,33 @@
+#include "plan2d/PlanFixture.h"
+#include "plan2d/PlanSamples.h"
 #include "support/FileSizeLimit.h"
-#include "support/ManualClock.h"
+#include "support/OneUnitSlices.h"
 #include "support/MessageBoxAnswer.h"
 
-#include "document/home/HomeDocument.h"
-#include "document/walls/HomeWall.h"
 #include "exchange/IExportManager.h"
-#include "foundation/ServiceRegistry.h"
-#include "plan2d/Home2DView.h"
-#include "plan2d/IViewService2D.h"
-#include "plan2d/PlanItemRegistration.h"
-#include "plan2d/QHomeScene2D.h"
-#include "plan2d/items/QWallGraphicsItem.h"
 #include "foundation/DeferredCallQueue.h"
-#include "foundation/TickSlices.h"
-#include "document/contents/HomeDoor.h"
-#include "document/contents/HomeWindow.h"
 #include "foundation/Files.h"
-#include "foundation/FoundationClasses.h"
+#include "foundation/TickSlices.h"
 #include "ui/plan/PlanExport.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
-#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <thread>
+using namespace PlanSamples;
 
 namespace {
-
-// Plan metres to scene units.
-QRectF sceneRect(double x, double y, double w, double h)
-{
-    return QRectF(x * 70, y * 70, w * 70, h * 70);
-}
-
-bool isColour(const QImage& image, int x, int y, QColor colour)
-{
-    return image.pixelColor(x, y) == colour;
-}
 
 // The box that came up: shown, of the kind, with the text and no title.
 void expectBox(const MessageBoxAnswer& answer, QMessageBox::Icon icon, const QString& text)
@@ -61,72 +38,32 @@ void expectBox(const MessageBoxAnswer& answer, QMessageBox::Icon icon, const QSt
     EXPECT_EQ(answer.seen().text, text);
 }
 
-// The centre of the pixels of a marker colour (antialiased edges included), as a fraction of
-// the frame's width and height from its top-left corner; (-1, -1) when there are none.
-QPointF markerIn(const QImage& image, const QRectF& frame, QColor marker)
+bool isBusyCursorShown()
 {
-    double x = 0, y = 0;
-    int count = 0;
-    for (int px = 0; px < image.width(); ++px) {
-        for (int py = 0; py < image.height(); ++py) {
-            const QColor c = image.pixelColor(px, py);
-            if (std::abs(c.red() - marker.red()) + std::abs(c.green() - marker.green()) +
-                    std::abs(c.blue() - marker.blue()) < 60) {
-                x += px + 0.5;
-                y += py + 0.5;
-                ++count;
-            }
-        }
-    }
-    if (count == 0)
-        return {-1, -1};
-    return {(x / count - frame.left()) / frame.width(), (y / count - frame.top()) / frame.height()};
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
 }
 
-class PlanExportTest : public ::testing::Test {
+class PlanExportTest : public PlanFixture {
 protected:
     void SetUp() override
     {
-        ServiceRegistry::instance()->reset();
-        ServiceRegistry::instance()->registerService(&viewService, IViewService2D::kServiceId);
+        PlanFixture::SetUp();
         ServiceRegistry::instance()->registerService(&exports, IExportManager::kServiceId);
-        if (!HomeDocument::current())
-            HomeDocument::createCurrent();
-        HomeDocument::current()->clear();
-        HomeDocument::current()->createDefaults();
-        view = std::make_unique<Home2DView>();
         ASSERT_TRUE(dir.isValid());
     }
 
-    void TearDown() override
+    // Exports the plan's picture to the file as the program runs it: a slice at each tick,
+    // its end told on a tick or by the event loop.
+    void exportImage(const QString& path)
     {
-        HomeDocument::current()->clear();
-        view.reset();
-        ServiceRegistry::instance()->reset();
-    }
-
-    HomeWall* addWall(const Vector2& p1, const Vector2& p2)
-    {
-        auto* wall = new HomeWall;
-        wall->setPosition1(p1, true);
-        wall->setPosition2(p2);
-        HomeDocument::current()->addEntity(wall);
-        return wall;
-    }
-
-    // A room of 6 x 4 m whose first wall, along plan x at y 0, holds a door 0.9 m wide at 1 m;
-    // the four walls, counter-clockwise.
-    std::vector<HomeWall*> addRoomWithDoor()
-    {
-        const Vector2 corners[4] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
-        std::vector<HomeWall*> walls;
-        for (int i = 0; i < 4; ++i)
-            walls.push_back(addWall(corners[i], corners[(i + 1) % 4]));
-        auto* door = new HomeDoor;
-        walls[0]->addAttachment(door);
-        door->setPosition(1.0f);
-        door->setWidth(0.9f);
-        return walls;
+        bool ended = false;
+        PlanExport::saveImage(path, [&ended] { ended = true; });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&ended] {
+                DeferredCallQueue::run();
+                return ended;
+            },
+            60000));
     }
 
     // Answers the next file dialog: chooses the file (or cancels with an empty name).
@@ -152,79 +89,163 @@ protected:
         });
     }
 
-    IViewService2D viewService;
     IExportManager exports;
-    std::unique_ptr<Home2DView> view;
     QTemporaryDir dir;
 };
 
 } // namespace
 
-TEST(PlanImageTest, TenByFiveMetresFillTheTargetWithPlanYUpwards)
-{
-    QGraphicsScene scene;
-    scene.setBackgroundBrush(Qt::white);
-    scene.addRect(sceneRect(0, 0, 10, 5), QPen(Qt::NoPen), QBrush(Qt::black));
-    // The plan's lower-left metre, marked.
-    scene.addRect(sceneRect(0, 0, 1, 1), QPen(Qt::NoPen), QBrush(Qt::red));
-    // Something beyond the bounds must not be drawn.
-    scene.addRect(sceneRect(10, 0, 3, 5), QPen(Qt::NoPen), QBrush(Qt::green));
-
-    const QImage image = PlanExport::planImage(&scene, Box2d(Vector2(0, 0), Vector2(10, 5))).toImage();
-    ASSERT_EQ(image.size(), QSize(720, 370));
-    // The target (20, 20, 680, 330): corners inside painted, the margin not.
-    EXPECT_TRUE(isColour(image, 699, 349, Qt::black));
-    EXPECT_TRUE(isColour(image, 699, 20, Qt::black));
-    for (QPoint margin : {QPoint(19, 200), QPoint(700, 200), QPoint(300, 19), QPoint(300, 350), QPoint(719, 369)})
-        EXPECT_EQ(image.pixelColor(margin).alpha(), 0) << margin.x() << "," << margin.y();
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            ASSERT_FALSE(isColour(image, x, y, Qt::green)) << x << "," << y;
-    // Plan y grows upwards, as in the plan view: the lower-left metre is at the bottom left.
-    EXPECT_TRUE(isColour(image, 25, 340, Qt::red));
-    EXPECT_TRUE(isColour(image, 25, 25, Qt::black));
-}
-
-TEST(PlanImageTest, EmptyOrHugePlansGiveNoPicture)
-{
-    QGraphicsScene scene;
-    EXPECT_TRUE(PlanExport::planImage(&scene, Box2d()).isNull());
-    EXPECT_TRUE(PlanExport::planImage(&scene, Box2d(Vector2(0, 0), Vector2(1e6f, 1))).isNull());
-}
-
-TEST_F(PlanExportTest, ImageOfThePlanIsWrittenAtItsSize)
+TEST_F(PlanExportTest, APlanIsWrittenAtSeventyPixelsAMetreAndNothingIsSaid)
 {
     addWall(Vector2(0, 0), Vector2(6, 0));
-    const Box2d bounds = HomeDocument::current()->getBounds2d();
     const QString path = dir.filePath("plan.png");
     MessageBoxAnswer answer(300);
-    PlanExport::saveImage(path);
-    QImage written(path);
+    exportImage(path);
+    const QImage written(path);
     ASSERT_FALSE(written.isNull());
-    EXPECT_EQ(written.width(), int(bounds.size().x * 70 + 20));
-    EXPECT_EQ(written.height(), int(bounds.size().y * 70 + 20));
+    // 6 m by the wall's 0.24 m, a pixel of background and 20 transparent ones around.
+    EXPECT_NEAR(written.width(), 6 * 70 + 42, 1);
+    EXPECT_NEAR(written.height(), 0.24 * 70 + 42, 1);
     QApplication::processEvents();
     EXPECT_FALSE(answer.seen().shown);
+    EXPECT_FALSE(isBusyCursorShown());
 }
 
-TEST_F(PlanExportTest, EmptyPlanWritesNothingAndSaysNothing)
+TEST_F(PlanExportTest, AnEmptyPlanWritesNothingAndSaysNothing)
 {
+    // A deleted item is no part of the plan shown.
+    addWall(Vector2(0, 0), Vector2(6, 0))->setAlive(false);
     const QString path = dir.filePath("plan.png");
     MessageBoxAnswer answer(300);
-    PlanExport::saveImage(path);
+    exportImage(path);
     QTest::qWait(400);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(answer.seen().shown);
+    EXPECT_FALSE(isBusyCursorShown());
 }
 
-TEST_F(PlanExportTest, ImageThatCannotBeWrittenIsReported)
+// Two pillars 330 m apart took 4.47 GB and 54 s in one step, and 460 m would have taken 8 GB;
+// past 32,767 pixels the picture was refused as a file that could not be written. A plan of any
+// extent gives a picture within 16,384 pixels a side and 128 MiB, drawn smaller, and the user is
+// told at what scale.
+TEST_F(PlanExportTest, APlanTooLargeForAPictureIsDrawnSmallerAndTheUserToldAtWhatScale)
+{
+    for (const double far : {330.0, 10000.0}) {
+        SCOPED_TRACE(far);
+        HomeDocument::current()->clear();
+        HomeDocument::current()->createDefaults();
+        addPillar({0, 0});
+        addPillar({float(far), float(far)});
+        QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
+        const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export_far_%1.png").arg(far);
+        MessageBoxAnswer answer;
+        exportImage(path);
+
+        const QImage written(path);
+        ASSERT_FALSE(written.isNull());
+        EXPECT_LE(written.width(), 16384);
+        EXPECT_LE(written.height(), 16384);
+        EXPECT_LE(double(written.width()) * written.height() * 4, 128.0 * 1024 * 1024);
+        // Both pillars drawn, in opposite corners of the plan.
+        const QRect plan = written.rect().adjusted(20, 20, -20, -20);
+        const auto inkNear = [&written](const QRect& corner) {
+            for (int y = corner.top(); y <= corner.bottom(); ++y)
+                for (int x = corner.left(); x <= corner.right(); ++x)
+                    if (qRed(written.pixel(x, y)) > 60)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inkNear(QRect(plan.left(), plan.bottom() - 12, 12, 12))) << "the pillar at the origin";
+        EXPECT_TRUE(inkNear(QRect(plan.right() - 12, plan.top(), 12, 12))) << "the far pillar";
+
+        ASSERT_TRUE(answer.seen().shown);
+        EXPECT_EQ(answer.seen().icon, QMessageBox::Information);
+        const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("^平面图太大，图片已缩小为每米 ([0-9.]+) 像素（原为每米 70 像素），共 "
+                                              "([0-9]+) × ([0-9]+) 像素$"))
+                .match(answer.seen().text);
+        ASSERT_TRUE(said.hasMatch()) << answer.seen().text.toStdString();
+        // The scale the picture was drawn at: the plan, the pillars' 0.4 m on top of their
+        // distance, across the picture's width but for its margins and border.
+        const double drawn = (written.width() - 42) / (far + 0.4);
+        EXPECT_NEAR(said.captured(1).toDouble(), drawn, drawn * 0.01);
+        EXPECT_EQ(said.captured(2).toInt(), written.width());
+        EXPECT_EQ(said.captured(3).toInt(), written.height());
+    }
+}
+
+// The picture is made over the ticks, the user's input held behind the busy cursor, and the
+// picture written on a worker thread: the event loop runs all the while.
+TEST_F(PlanExportTest, ThePictureIsMadeAcrossTicksBehindTheBusyCursor)
+{
+    const OneUnitSlices oneUnitASlice;
+    for (int i = 0; i < 40; ++i)
+        addPillar({float(i), 0});
+    bool ended = false;
+    PlanExport::saveImage(dir.filePath("plan.png"), [&ended] { ended = true; });
+    int ticks = 0;
+    bool busy = true;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!ended) {
+                busy = busy && isBusyCursorShown();
+                DeferredCallQueue::run();
+                ++ticks;
+            }
+            return ended;
+        },
+        60000));
+    EXPECT_TRUE(busy);
+    EXPECT_GT(ticks, 40 * 2) << "a unit for each pillar measured and drawn";
+    EXPECT_FALSE(isBusyCursorShown());
+    EXPECT_FALSE(QImage(dir.filePath("plan.png")).isNull());
+}
+
+// Where the file cannot be written, the box says so and no file or temporary one is left; the
+// old file stays as it was.
+TEST_F(PlanExportTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
 {
     addWall(Vector2(0, 0), Vector2(6, 0));
-    const QString path = dir.filePath("missing/plan.png");
+    {
+        const QString path = dir.filePath("missing/plan.png");
+        MessageBoxAnswer answer;
+        exportImage(path);
+        expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    // A full disk, made by a file size limit: the picture was once reported as written and
+    // left cut.
+    const QString path = dir.filePath("plan.png");
+    ASSERT_TRUE(writeFileBytes("old", path));
     MessageBoxAnswer answer;
-    PlanExport::saveImage(path);
+    {
+        FileSizeLimit limit(16); // below the smallest PNG
+        exportImage(path);
+    }
     expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(readFileBytes(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.png"}));
+    EXPECT_FALSE(isBusyCursorShown());
+}
+
+// Closing the design while its picture is written: what comes of it (here a file that cannot
+// be written) is logged, no box shown over the closing program.
+TEST_F(PlanExportTest, ADesignClosedDuringTheExportShowsNoBox)
+{
+    addWall(Vector2(0, 0), Vector2(6, 0));
+    MessageBoxAnswer answer(300);
+    bool ended = false;
+    PlanExport::saveImage(dir.filePath("missing/plan.png"), [&ended] { ended = true; });
+    // The picture made and handed to the worker; its outcome comes through the event loop.
+    while (TickSlices::isWorking())
+        DeferredCallQueue::run();
+    DeferredCallQueue::run();
+    ASSERT_FALSE(ended);
+    HomeDocument::current()->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 60000));
+    QTest::qWait(400);
+    EXPECT_FALSE(answer.seen().shown);
+    EXPECT_FALSE(isBusyCursorShown());
 }
 
 TEST_F(PlanExportTest, DxfThatCannotBeOpenedShowsTheBox)
@@ -247,9 +268,11 @@ TEST_F(PlanExportTest, DxfDialogWritesTheChosenFileAndCancelWritesNone)
     PlanExport::exportDxf();
     answerFileDialog(QString());
     PlanExport::exportImage();
+    EXPECT_FALSE(isBusyCursorShown());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"chosen.dxf"}));
 }
 
+// The dialog hands the file to the export and returns: the picture replaces the file once made.
 TEST_F(PlanExportTest, ImageDialogReplacesAnExistingFile)
 {
     addWall(Vector2(0, 0), Vector2(6, 0));
@@ -257,139 +280,30 @@ TEST_F(PlanExportTest, ImageDialogReplacesAnExistingFile)
     ASSERT_TRUE(writeFileBytes("old", path));
     answerFileDialog(path);
     PlanExport::exportImage();
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_TRUE(isBusyCursorShown());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&path] {
+            DeferredCallQueue::run();
+            return !QImage(path).isNull() && !isBusyCursorShown();
+        },
+        60000));
 }
 
-// A real plan through the plan items: the walls are drawn inside the target and the picture
-// is kept for a look.
-TEST_F(PlanExportTest, SmallPlanPictureKeepsItsWallsInsideTheTarget)
+// A room with its door and window, kept for a look: the plan's pixels all painted, the margin
+// transparent.
+TEST_F(PlanExportTest, ARoomsPictureFillsThePlanAndLeavesTheMarginClear)
 {
-    registerFoundationClasses();
-    registerPlanItems();
-    view = std::make_unique<Home2DView>(); // a scene that draws the items
-    addRoomWithDoor();
-
+    addSmallPlan();
     QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
     const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export.png");
     QFile::remove(path);
-    PlanExport::saveImage(path);
+    exportImage(path);
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
-    const QRect target(20, 20, image.width() - 40, image.height() - 40);
-    int inside = 0;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (image.pixelColor(x, y).alpha() == 0)
-                continue;
-            ASSERT_TRUE(target.contains(x, y)) << x << "," << y;
-            ++inside;
-        }
-    }
-    EXPECT_EQ(inside, target.width() * target.height());
-}
-
-// A design just opened has its plan items made a slice per tick after the load: a picture taken
-// before they are all there has the rest made first. Walls that take a millisecond of the
-// slices' clock each to make leave items to come after the first slice.
-TEST_F(PlanExportTest, APictureTakenWhileAnOpenedDesignsItemsStillComeHasThemAll)
-{
-    registerFoundationClasses();
-    registerPlanItems();
-    // The plain factories back however the test ends.
-    struct Restore {
-        ~Restore()
-        {
-            registerPlanItems();
-            TickSlices::setClock({});
-        }
-    } restore;
-    ManualClock clock;
-    TickSlices::setClock([&clock] { return clock.now; });
-    std::size_t made = 0;
-    QBaseHomeGraphicsItem::registerItemFactory(HomeWall::kTypeId, [&made, &clock](HomeEntityBase* entity, QGraphicsScene* scene) {
-        clock.advanceClock(0.001);
-        ++made;
-        return new QWallGraphicsItem(scene, static_cast<HomeWall*>(entity));
-    });
-    view = std::make_unique<Home2DView>();
-    HomeDocument* document = HomeDocument::current();
-    const std::size_t walls = TickSlices::kLeastUnits * 2;
-    document->loading.emit(document, true);
-    for (std::size_t i = 0; i < walls; ++i)
-        addWall(Vector2(float(i % 16), float(i / 16)), Vector2(float(i % 16) + 0.8f, float(i / 16)));
-    document->loading.emit(document, false);
-    DeferredCallQueue::run();
-    ASSERT_EQ(made, TickSlices::kLeastUnits);
-    ASSERT_TRUE(view->homeScene()->isMakingItems());
-    const QPixmap picture = PlanExport::planImage(view->homeScene(), document->getBounds2d());
-    EXPECT_FALSE(picture.isNull());
-    EXPECT_EQ(made, walls);
-    EXPECT_FALSE(view->homeScene()->isMakingItems());
-}
-
-// The picture once showed the plan upside down against the view: doors, windows and furniture
-// swapped top and bottom. Markers in two corners of a plan must sit where the view shows them.
-TEST_F(PlanExportTest, PictureShowsThePlanAsTheViewShowsIt)
-{
-    const std::vector<HomeWall*> walls = addRoomWithDoor();
-    // Into the room, so that the picture holds its swing.
-    static_cast<HomeDoor*>(walls[0]->attachments().front())->setOpenType(3);
-    auto* window = new HomeWindow;
-    walls[1]->addAttachment(window);
-    window->setPosition(1.0f);
-    window->setWidth(1.2f);
-    // Upper left and lower right in plan terms (y grows upwards in the plan).
-    const QColor upperLeft(255, 0, 255), lowerRight(0, 255, 255);
-    view->scene()->addRect(sceneRect(0.5, 3, 0.5, 0.5), QPen(Qt::NoPen), QBrush(upperLeft));
-    view->scene()->addRect(sceneRect(4.5, 0.5, 1, 0.5), QPen(Qt::NoPen), QBrush(lowerRight));
-
-    const Box2d bounds = HomeDocument::current()->getBounds2d();
-    view->resize(800, 600);
-    view->show();
-    const Vector2 centre = bounds.center() * 70;
-    view->centerOn(centre.x, centre.y);
-    QApplication::processEvents();
-    const QImage seen = view->viewport()->grab().toImage();
-    const QPointF a = view->viewportTransform().map(QPointF(bounds.min.x * 70, bounds.min.y * 70));
-    const QPointF b = view->viewportTransform().map(QPointF(bounds.max.x * 70, bounds.max.y * 70));
-    const QRectF planInView = QRectF(a, b).normalized();
-
-    const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export_upright.png");
-    QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
-    QFile::remove(path);
-    PlanExport::saveImage(path);
-    seen.save(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export_upright_view.png"));
-    const QImage picture(path);
-    ASSERT_FALSE(picture.isNull());
-    const QRectF target(20, 20, picture.width() - 40, picture.height() - 40);
-
-    for (const QColor& marker : {upperLeft, lowerRight}) {
-        SCOPED_TRACE(marker.name().toStdString());
-        const QPointF inView = markerIn(seen, planInView, marker);
-        const QPointF inPicture = markerIn(picture, target, marker);
-        ASSERT_GE(inView.x(), 0);
-        EXPECT_NEAR(inPicture.x(), inView.x(), 0.02);
-        EXPECT_NEAR(inPicture.y(), inView.y(), 0.02);
-    }
-    EXPECT_LT(markerIn(picture, target, upperLeft).y(), 0.5);
-}
-
-// A full disk, made by a file size limit: the picture was reported as written and left cut.
-TEST_F(PlanExportTest, PictureThatDoesNotFitOnTheDiskIsReportedAndTheOldFileKept)
-{
-    addWall(Vector2(0, 0), Vector2(6, 0));
-    const QString path = dir.filePath("plan.png");
-    ASSERT_TRUE(writeFileBytes("old", path));
-
-    MessageBoxAnswer answer;
-    {
-        FileSizeLimit limit(16); // below the smallest PNG
-        PlanExport::saveImage(path);
-    }
-
-    expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
-    EXPECT_EQ(readFileBytes(path), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.png"}));
+    const QRect plan = image.rect().adjusted(20, 20, -20, -20);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), plan.contains(x, y) ? 255 : 0) << x << "," << y;
 }
 
 TEST_F(PlanExportTest, DxfThatLeavesOutAFarWallSaysSo)
