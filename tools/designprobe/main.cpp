@@ -36,11 +36,11 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QTextCodec>
@@ -375,7 +375,8 @@ int main(int argc, char** argv)
     stall.phase = "the export";
     stall.startSpan();
     const double peakBeforeExport = peakMiB();
-    const QString picturePath = QDir::temp().filePath(QStringLiteral("designprobe_%1.png").arg(QCoreApplication::applicationPid()));
+    const QString picturePath =
+        QDir::temp().filePath(QStringLiteral("designprobe_%1.png").arg(QCoreApplication::applicationPid()));
     const Step exported = measure([&] {
         bool ended = false;
         PlanExport::saveImage(picturePath, [&ended] { ended = true; });
@@ -429,6 +430,7 @@ int main(int argc, char** argv)
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
                 planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall, exported.cpu,
                 exported.wall, exportLongest.cpu, exportLongest.wall, exportPeak, peakBeforeExport, exportBytes,
-                exportMessage.isEmpty() ? "none" : exportMessage.toUtf8().constData(), message.isEmpty() ? "none" : message.toUtf8().constData());
+                exportMessage.isEmpty() ? "none" : exportMessage.toUtf8().constData(),
+                message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

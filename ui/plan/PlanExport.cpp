@@ -15,6 +15,7 @@
 #include "widgets/InputHold.h"
 #include "widgets/PlainText.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 #include <memory>
@@ -52,6 +53,9 @@ QString reducedText(const PlanPictureFrame& frame)
 // The picture export under way: the user's input held, the picture made, then written.
 struct ImageExport {
     ImageExport(const QString& path, std::function<void()> ended) : path(path), ended(std::move(ended)) {}
+    ~ImageExport() { QObject::disconnect(quitting); }
+    ImageExport(const ImageExport&) = delete;
+    ImageExport& operator=(const ImageExport&) = delete;
 
     QString path;
     std::function<void()> ended;
@@ -61,6 +65,7 @@ struct ImageExport {
     // The design is being closed: what comes of the export is logged, not shown.
     bool closing = false;
     SignalSaferGroup connections;
+    QMetaObject::Connection quitting;
 };
 
 ImageExport* g_export = nullptr;
@@ -133,8 +138,12 @@ void saveImage(const QString& path, std::function<void()> ended)
         return;
     }
     g_export = new ImageExport(path, std::move(ended));
+    // The program's end waits for the worker, which would otherwise leave its temporary file.
+    g_export->quitting =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete std::exchange(g_export, nullptr); });
     if (HomeDocument* document = HomeDocument::current())
-        g_export->connections.connectFunction(document->clearing, [](HomeDocument*) { g_export->closing = true; }, document);
+        g_export->connections.connectFunction(
+            document->clearing, [](HomeDocument*) { g_export->closing = true; }, document);
     g_export->picture = std::make_unique<PlanPicture>(scene, onPictureMade);
     g_export->picture->start();
 }

@@ -15,8 +15,9 @@ namespace PlanExport {
 // could not be written (the old one kept), when the picture's memory could not be had, or when
 // the plan was drawn smaller than 70 pixels a metre to keep within the picture's bounds, and
 // at what scale. An empty plan writes nothing and says nothing; an export under way is not
-// started again. A design closed meanwhile has what comes of it logged, not shown. `ended`,
-// when given, is told once the export is over, after its box.
+// started again. A design closed meanwhile has what comes of it logged, not shown, and the
+// program's end waits for the picture being written. `ended`, when given, is told once the
+// export is over, after its box.
 void saveImage(const QString& path, std::function<void()> ended = {});
 // Has the export service write the plan as DXF; a failure is reported in a box, and so are
 // walls, pillars or objects that lie too far out to be written.

@@ -1,5 +1,6 @@
 #include "plan2d/PlanFixture.h"
 #include "plan2d/PlanSamples.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/OneUnitSlices.h"
 #include "support/MessageBoxAnswer.h"
@@ -9,6 +10,7 @@
 #include "foundation/Files.h"
 #include "foundation/TickSlices.h"
 #include "ui/plan/PlanExport.h"
+#include "widgets/PlainText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -53,18 +55,19 @@ protected:
     }
 
     // Exports the plan's picture to the file as the program runs it: a slice at each tick,
-    // its end told on a tick or by the event loop.
-    void exportImage(const QString& path)
+    // its end told on a tick or by the event loop. Whether it ended.
+    static bool exportEnded(const QString& path)
     {
         bool ended = false;
         PlanExport::saveImage(path, [&ended] { ended = true; });
-        ASSERT_TRUE(QTest::qWaitFor(
+        return QTest::qWaitFor(
             [&ended] {
                 DeferredCallQueue::run();
                 return ended;
             },
-            60000));
+            60000);
     }
+    void exportImage(const QString& path) { ASSERT_TRUE(exportEnded(path)); }
 
     // Answers the next file dialog: chooses the file (or cancels with an empty name).
     void answerFileDialog(const QString& file, QString* title = nullptr)
@@ -172,6 +175,63 @@ TEST_F(PlanExportTest, APlanTooLargeForAPictureIsDrawnSmallerAndTheUserToldAtWha
         EXPECT_EQ(said.captured(2).toInt(), written.width());
         EXPECT_EQ(said.captured(3).toInt(), written.height());
     }
+}
+
+// The picture and its writing take no more memory than the picture's bound allows (the plan
+// of 330 m took 4.47 GB), and a picture whose memory cannot be had is told as such, not as a
+// file that cannot be written.
+TEST_F(PlanExportTest, APictureTakesTheMemoryOfItsBoundAndOneThatCannotHaveItIsToldSo)
+{
+    if (!addressSpaceLimitUsable())
+        GTEST_SKIP() << "the address-space limit cannot be used under AddressSanitizer";
+    addPillar({0, 0});
+    const QString path = dir.filePath("far.png");
+    const QString refusedPath = dir.filePath("refused.png");
+    // The program's code, fonts, styles, boxes and picture writer, brought in before the body.
+    const auto warmUp = [&] {
+        MessageBoxAnswer answer;
+        exportEnded(dir.filePath("warm.png"));
+        showPlainMessage(nullptr, QMessageBox::Critical, QString(), QStringLiteral("warm up"));
+        addPillar({330, 330});
+    };
+    const ChildOutcome written = runInChild(warmUp, [&] {
+        MessageBoxAnswer answer;
+        return exportEnded(path) && !QImage(path).isNull() ? 0 : 1;
+    }, 1L << 30);
+    EXPECT_TRUE(written.finished);
+    EXPECT_EQ(written.result, 0);
+    // The picture's 128 MiB and less than as much again.
+    EXPECT_LT(written.peakGrowthKb, 256 * 1024) << written.peakGrowthKb;
+
+    const ChildOutcome refused = runInChild(warmUp, [&] {
+        MessageBoxAnswer answer;
+        const bool ended = exportEnded(refusedPath);
+        const bool told = answer.seen().text == QStringLiteral("内存不足，无法生成图片");
+        return ended && told && !QFile::exists(refusedPath) ? 0 : 1;
+    }, 64L << 20);
+    EXPECT_TRUE(refused.finished);
+    EXPECT_EQ(refused.result, 0);
+}
+
+// The program's end waits for the picture being written: the file is whole and no temporary
+// one is left beside it.
+TEST_F(PlanExportTest, TheProgramsEndWaitsForThePictureBeingWritten)
+{
+    addPillar({0, 0});
+    addPillar({330, 330});
+    const QString path = dir.filePath("far.png");
+    const ChildOutcome child = runInChild({}, [&] {
+        PlanExport::saveImage(path);
+        // The picture made and handed to the worker, which encodes it for a second or more.
+        while (TickSlices::isWorking())
+            DeferredCallQueue::run();
+        DeferredCallQueue::run();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        return !QImage(path).isNull() && QDir(dir.path()).entryList(QDir::Files) == QStringList({"far.png"}) ? 0 : 1;
+    });
+    EXPECT_TRUE(child.finished);
+    EXPECT_EQ(child.result, 0);
 }
 
 // The picture is made over the ticks, the user's input held behind the busy cursor, and the

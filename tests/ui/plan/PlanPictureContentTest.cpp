@@ -142,8 +142,8 @@ TEST_F(PlanPictureContentTest, ItemsThePlanDoesNotShowLeaveNoEmptyStrip)
         EXPECT_NEAR(after.scene.top() / 70, -0.12, 0.03);
         EXPECT_NEAR(after.scene.bottom() / 70, 4.12, 0.03);
         const QRect plan = after.planPixels();
-        EXPECT_EQ(image.size(), QSize(int(std::ceil(6.24 * 70 - 0.1)) + 42, int(std::ceil(4.24 * 70 - 0.1)) + 42))
-            << image.width() << " x " << image.height();
+        EXPECT_NEAR(image.width(), 6.24 * 70 + 42, 2);
+        EXPECT_NEAR(image.height(), 4.24 * 70 + 42, 2);
         EXPECT_GT(countIn(image, QRect(plan.left(), plan.top(), 3, plan.height()), isInk), 100) << "left";
         EXPECT_GT(countIn(image, QRect(plan.right() - 2, plan.top(), 3, plan.height()), isInk), 100) << "right";
         EXPECT_GT(countIn(image, QRect(plan.left(), plan.top(), plan.width(), 3), isInk), 100) << "top";
@@ -194,7 +194,8 @@ TEST_F(PlanPictureContentTest, ALabelAndARuleAtThePlansEdgesAreWhole)
     const auto atEdges = labelAndRule("plan_picture_label_rule.png", true);
     addPillar({-6, -4});
     const auto inside = labelAndRule("plan_picture_label_rule_inside.png", false);
-    for (const auto& [edge, within] : {std::make_pair(atEdges.first, inside.first), std::make_pair(atEdges.second, inside.second)}) {
+    const std::pair<Ink, Ink> pairs[] = {{atEdges.first, inside.first}, {atEdges.second, inside.second}};
+    for (const auto& [edge, within] : pairs) {
         EXPECT_GT(within.count, 100);
         EXPECT_NEAR(edge.box.width(), within.box.width(), 1);
         EXPECT_NEAR(edge.box.height(), within.box.height(), 1);

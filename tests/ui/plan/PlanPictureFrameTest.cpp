@@ -54,7 +54,8 @@ TEST(PlanPictureFrameTest, ThePictureIsAtSeventyPixelsAMetreOrAsLargeAsItsBounds
         if (c.reduced) {
             // The largest scale: a hundredth more would pass a bound.
             const double larger = frame.scale * 1.01;
-            const QSize more(int(std::ceil(c.scene.width() * larger)) + 42, int(std::ceil(c.scene.height() * larger)) + 42);
+            const QSize more(int(std::ceil(c.scene.width() * larger)) + 42,
+                             int(std::ceil(c.scene.height() * larger)) + 42);
             EXPECT_FALSE(fits(more)) << more.width() << " x " << more.height();
         } else {
             EXPECT_EQ(frame.scale, 1);
