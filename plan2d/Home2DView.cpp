@@ -5,11 +5,13 @@
 #include "plan2d/IViewService2D.h"
 #include "plan2d/QHomeScene2D.h"
 #include "plan2d/QOpTip.h"
+#include "plan2d/items/PaintBudget.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QUrl>
@@ -211,6 +213,15 @@ void Home2DView::keyPressEvent(QKeyEvent* event)
 void Home2DView::keyReleaseEvent(QKeyEvent* event)
 {
     EventBoundary::run("plan key release", [&] { m_service->dispatchKeyRelease(event); });
+}
+
+void Home2DView::paintEvent(QPaintEvent* event)
+{
+    EventBoundary::run("plan paint", [&] {
+        const PaintBudget budget(*m_homeScene, event->region().boundingRect() & viewport()->rect(), viewportTransform(),
+                                 viewport()->devicePixelRatioF());
+        QGraphicsView::paintEvent(event);
+    });
 }
 
 void Home2DView::dragEnterEvent(QDragEnterEvent* event)

@@ -55,6 +55,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Paints within a budget of what the plan's filled items draw (PaintBudget).
+    void paintEvent(QPaintEvent* event) override;
     // No resize override: QGraphicsView's own handling refits the scroll ranges to the new
     // viewport size, which panning and the first scroll position rely on.
 

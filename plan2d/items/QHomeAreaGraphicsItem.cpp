@@ -5,6 +5,7 @@
 #include "foundation/Files.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/items/CoverageMask.h"
+#include "plan2d/items/PlanFill.h"
 #include "plan2d/items/ShownPolygon.h"
 
 #include <QGraphicsPolygonItem>
@@ -41,7 +42,7 @@ const QBrush& woodFill()
 // costs the pixels in sight and a few corners for each of their columns, so the fill keeps
 // no picture of itself, which for a large floor would be as large as the view or, painted
 // outside a view, as the floor.
-class AreaFill : public QGraphicsPolygonItem {
+class AreaFill : public QGraphicsPolygonItem, public PlanFill {
 public:
     explicit AreaFill(QGraphicsItem* parent) : QGraphicsPolygonItem(parent)
     {
@@ -49,6 +50,7 @@ public:
     }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    Filled filledArea(const QTransform& toDevice) override;
 
 private:
     // Up to this many corners the painter fills the cut outline itself, and costs less than a
@@ -59,12 +61,33 @@ private:
 
     void fillThroughCoverage(QPainter* painter, const QPolygonF& cut, const QRectF& exposed, const QTransform& world,
                              qreal ratio, const QTransform& brushToDevice) const;
+    // The outline reduced for the linear part of a map to device pixels.
+    const QPolygonF& reducedFor(const QTransform& linear);
 
     // Shares the outline's points, so that an unchanged outline is known at once.
     QPolygonF m_reducedFrom;
     QTransform m_reducedBy;
     QPolygonF m_reduced;
 };
+
+const QPolygonF& AreaFill::reducedFor(const QTransform& linear)
+{
+    if (linear != m_reducedBy || m_reducedFrom != polygon()) {
+        m_reducedFrom = polygon();
+        m_reducedBy = linear;
+        m_reduced = ShownPolygon::reduce(m_reducedFrom, linear);
+    }
+    return m_reduced;
+}
+
+PlanFill::Filled AreaFill::filledArea(const QTransform& toDevice)
+{
+    if (polygon().size() < 3 || brush().style() == Qt::NoBrush)
+        return {};
+    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    const QPolygonF& reduced = reducedFor(linear);
+    return {reduced.translated(toDevice.dx(), toDevice.dy()), fillRule(), reduced.size() > kPainterFillCorners};
+}
 
 void AreaFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
@@ -73,15 +96,13 @@ void AreaFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         QGraphicsPolygonItem::paint(painter, option, widget);
         return;
     }
+    if (isLeftOut())
+        return;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
     const QTransform world = painter->worldTransform();
     const QTransform linear =
         QTransform(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0) * QTransform::fromScale(ratio, ratio);
-    if (linear != m_reducedBy || m_reducedFrom != polygon()) {
-        m_reducedFrom = polygon();
-        m_reducedBy = linear;
-        m_reduced = ShownPolygon::reduce(m_reducedFrom, linear);
-    }
+    reducedFor(linear);
     if (m_reduced.isEmpty())
         return;
 

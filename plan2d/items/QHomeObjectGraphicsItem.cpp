@@ -8,6 +8,7 @@
 
 #include <QGraphicsLineItem>
 #include <QPainter>
+#include <QTransform>
 
 QHomeObjectGraphicsItem::QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object)
     : QBaseHomeGraphicsItem(parent, scene, object), m_object(object),
@@ -73,8 +74,15 @@ void QHomeObjectGraphicsItem::updateFromEntity()
     }
 }
 
+PlanFill::Filled QHomeObjectGraphicsItem::filledArea(const QTransform& toDevice)
+{
+    return {toDevice.map(QPolygonF(rect()))};
+}
+
 void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    if (isLeftOut())
+        return;
     DxfSymbol* symbol = m_symbol.get();
     // A view of the plan draws the fill and the drawing from one picture made at its scale:
     // many objects stacked on one spot cost one pass over their pixels each, not two. A

@@ -3,6 +3,7 @@
 #include "foundation/ClassDefinition.h"
 #include "foundation/WeakRef.h"
 #include "foundation/geometry/Vector2.h"
+#include "plan2d/items/PlanFill.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
 #include "plan2d/items/SymbolPictures.h"
 
@@ -15,13 +16,14 @@ class QGraphicsLineItem;
 
 // A piece of furniture: its symbol drawing scaled into its footprint over a background fill,
 // placed and turned like the object. An object whose symbol is unknown shows as a red box
-// with a red diagonal.
-class QHomeObjectGraphicsItem : public QBaseHomeGraphicsItem {
+// with a red diagonal. Its footprint is what it fills.
+class QHomeObjectGraphicsItem : public QBaseHomeGraphicsItem, public PlanFill {
 public:
     QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object);
 
     void updateFromEntity() override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    Filled filledArea(const QTransform& toDevice) override;
 
     // A changed symbol URL looks the symbol up again; a changed custom model scale re-lays out.
     void onFieldChanged(ClassDefinitionBase::Field* field, EntityBase* entity);

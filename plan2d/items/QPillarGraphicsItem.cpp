@@ -2,11 +2,32 @@
 
 #include "document/contents/HomePillar.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/items/PlanFill.h"
+
+#include <QTransform>
+
+namespace {
+
+// The pillar's solid rectangle, left out of a view's paint beneath a deep stack.
+class PillarBlock : public QGraphicsRectItem, public PlanFill {
+public:
+    explicit PillarBlock(QGraphicsItem* parent) : QGraphicsRectItem(parent) {}
+
+    Filled filledArea(const QTransform& toDevice) override { return {toDevice.map(QPolygonF(rect()))}; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (!isLeftOut())
+            QGraphicsRectItem::paint(painter, option, widget);
+    }
+};
+
+} // namespace
 
 QPillarGraphicsItem::QPillarGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomePillar* pillar)
     : QBaseHomeGraphicsItem(parent, scene, pillar), m_pillar(pillar)
 {
-    m_block = new QGraphicsRectItem(this);
+    m_block = new PillarBlock(this);
     m_block->setPen(Qt::NoPen);
     m_block->setBrush(QBrush(PlanStyle::lineColor()));
 }

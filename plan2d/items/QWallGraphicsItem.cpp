@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QGraphicsItemGroup>
 #include <QPainter>
+#include <QTransform>
 
 namespace {
 
@@ -112,8 +113,15 @@ QRectF QWallGraphicsItem::boundingRect() const
     return m_bounds;
 }
 
+PlanFill::Filled QWallGraphicsItem::filledArea(const QTransform& toDevice)
+{
+    return m_bodyVisible ? Filled{toDevice.map(QPolygonF(m_bodyRect))} : Filled{};
+}
+
 void QWallGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (isLeftOut())
+        return;
     if (m_bodyVisible) {
         painter->setPen(bodyPen());
         painter->setBrush(PlanStyle::lineColor());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan2d/items/PlanFill.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
 
 #include <QLineF>
@@ -15,7 +16,7 @@ class WallAttachment;
 //
 // The faces and the body are painted by the item itself rather than by child items: a plan
 // holds thousands of walls, and every item costs the scene as much as a few lines do.
-class QWallGraphicsItem : public QBaseHomeGraphicsItem {
+class QWallGraphicsItem : public QBaseHomeGraphicsItem, public PlanFill {
 public:
     QWallGraphicsItem(QGraphicsScene* scene, HomeWall* wall);
 
@@ -25,6 +26,8 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The load-bearing wall's body; a wall left out of a paint draws neither it nor its faces.
+    Filled filledArea(const QTransform& toDevice) override;
 
     // Face 0 and 1 the long sides, 2 and 3 the end caps at position1 and position2; scene
     // units in the wall frame.

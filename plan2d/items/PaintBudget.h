@@ -1,0 +1,43 @@
+#pragma once
+
+class PlanFill;
+class QGraphicsScene;
+class QRect;
+class QTransform;
+
+// A view's paint of the plan fills at most kWholeViews times the area it repaints, however
+// many filled items are stacked there: without a bound, floors of 10 km stacked a thousand
+// deep filled the whole view a thousand times over at every repaint. Before the view paints,
+// the budget walks the filled items (PlanFill) under the repainted area from the top down, in
+// cells of kCellPixels, each item drawn adding what it covers of each cell, and leaves out:
+// - an item whose fill falls only in cells covered kCellDepth times over (by area) by the
+//   items drawn above it;
+// - once the items drawn fill kDeepViews times the area, an item that nowhere covers more of a
+//   cell than all the items drawn above it cover there: the items of a deep stack, while what
+//   lies beside it still shows;
+// - once they fill kWholeViews times the area, every item beneath.
+// An ordinary plan stays far from all three (a floor, the furniture on it and the walls cover
+// a spot a few times over), so the budget changes only what lies under a deep stack.
+class PaintBudget {
+public:
+    static constexpr int kCellPixels = 32;
+    static constexpr double kCellDepth = 16;
+    static constexpr double kDeepViews = 16;
+    static constexpr double kWholeViews = 32;
+
+    // Weighs the items `scene` paints into `exposed` (the view's logical pixels, `pixelRatio`
+    // device pixels each), the scene shown through `sceneToView`. The items it leaves out draw
+    // nothing while it lives: it lives for the paint.
+    PaintBudget(const QGraphicsScene& scene, const QRect& exposed, const QTransform& sceneToView, double pixelRatio);
+    ~PaintBudget();
+    PaintBudget(const PaintBudget&) = delete;
+    PaintBudget& operator=(const PaintBudget&) = delete;
+
+    // The paint under way that has a budget: 0 when none.
+    static unsigned long long paintUnderWay();
+
+private:
+    static void leaveOut(PlanFill& item);
+
+    unsigned long long m_outer;
+};

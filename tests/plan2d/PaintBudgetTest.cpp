@@ -1,0 +1,252 @@
+#include "PlanFixture.h"
+#include "PlanSamples.h"
+
+#include <QDir>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace PlanSamples;
+
+namespace {
+
+// A device that draws nothing and counts what is painted on it with a brush or as a picture:
+// the fills of a paint.
+class FillCounter : public QPaintDevice {
+public:
+    explicit FillCounter(const QSize& size) : m_size(size) {}
+
+    int fills() const { return m_engine.fills; }
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() / 4;
+        case PdmHeightMM:
+            return m_size.height() / 4;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyBrush)
+                m_brush = state.brush().style() != Qt::NoBrush;
+        }
+        void drawRects(const QRectF*, int count) override { fills += m_brush ? count : 0; }
+        void drawEllipse(const QRectF&) override { fills += m_brush; }
+        void drawPath(const QPainterPath&) override { fills += m_brush; }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode mode) override { fills += m_brush && mode != PolylineMode; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++fills; }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++fills; }
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { ++fills; }
+
+        int fills = 0;
+
+    private:
+        bool m_brush = false;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// Things stacked at one spot of the plan, seen at a zoom.
+struct Stack {
+    const char* name;
+    std::function<void()> addOne;
+    Vector2 at;
+    int zoomPercent;
+};
+
+const Vector2 kSpot(6.5f, 4);
+
+// A 1 m floor centred on the spot.
+void addSmallFloor()
+{
+    addArea({kSpot + Vector2(-0.5f, -0.5f), kSpot + Vector2(0.5f, -0.5f), kSpot + Vector2(0.5f, 0.5f),
+             kSpot + Vector2(-0.5f, 0.5f)});
+}
+
+const std::vector<Stack>& stacks()
+{
+    static const std::vector<Stack> all = {
+        {"pillars of 50 m", [] { addPillar(kSpot, {50, 50}); }, kSpot, 100},
+        {"floors of 10 km", [] { addArea({{-4990, -4990}, {4990, -4990}, {4990, 4990}, {-4990, 4990}}); }, kSpot, 100},
+        {"load-bearing walls 50 m thick", [] { addWall({-100, kSpot.y}, {100, kSpot.y}, 50)->setHeavy(true); }, kSpot, 100},
+        // Zoomed in on small things: each covers part of the view, and its edges fall anywhere.
+        {"pillars of 0.4 m", [] { addPillar(kSpot, {0.4f, 0.4f}); }, kSpot, 800},
+        {"floors of 1 m", addSmallFloor, kSpot, 800},
+        {"chairs", [] { addObject(kSpot, QStringLiteral("/innersymbol/chair.dxf"), 30); }, kSpot, 800},
+    };
+    return all;
+}
+
+} // namespace
+
+class PaintBudgetTest : public PlanFixture {
+protected:
+    // The fills of one paint of the whole view.
+    int fillsOfAPaint()
+    {
+        FillCounter counter(driver->viewport()->size());
+        // Without the widget's own background: the view paints its own.
+        driver->viewport()->setAutoFillBackground(false);
+        driver->viewport()->render(&counter, QPoint(), QRegion(), {});
+        return counter.fills();
+    }
+
+    void lookAt(const Vector2& at, int zoomPercent)
+    {
+        view()->setZoomPercent(zoomPercent);
+        view()->centerOn(at.toScenePoint());
+    }
+
+};
+
+// However deep the stack, a paint fills as much: the fills stop growing with what is stacked.
+TEST_F(PaintBudgetTest, APaintFillsAsMuchHoweverDeepTheStack)
+{
+    for (const Stack& stack : stacks()) {
+        SCOPED_TRACE(stack.name);
+        doc()->clear();
+        doc()->createDefaults();
+        const int deep = 500;
+        for (int i = 0; i < deep; ++i)
+            stack.addOne();
+        lookAt(stack.at, stack.zoomPercent);
+        const int fills = fillsOfAPaint();
+        EXPECT_LT(fills, deep / 2);
+        for (int i = 0; i < 3 * deep; ++i)
+            stack.addOne();
+        EXPECT_EQ(fillsOfAPaint(), fills) << "four times as deep";
+    }
+}
+
+// Floors stacked so that each shows a little more of the view than all above it, the lowest
+// the whole view: each still shows, and all of them would fill the view hundreds of times.
+TEST_F(PaintBudgetTest, StairsOfFloorsFillABoundedPart)
+{
+    lookAt(kSpot, 100);
+    const QSize size = driver->viewport()->size();
+    const int step = 32;
+    const int columns = size.width() / step;
+    const int rows = size.height() / step;
+    const QTransform toScene = view()->viewportTransform().inverted();
+    const auto metres = [&](double x, double y) {
+        const QPointF scene = toScene.map(QPointF(x, y));
+        return Vector2(float(scene.x() / PlanStyle::kSceneScale), float(scene.y() / PlanStyle::kSceneScale));
+    };
+    // The rows above and the steps of the row so far; the later added lies on top.
+    const double far = 100000;
+    for (int k = columns * rows - 1; k >= 0; --k) {
+        const double row = k / columns;
+        const double right = (k % columns + 1) * step;
+        addArea({metres(-far, -far), metres(far, -far), metres(far, row * step), metres(right, row * step),
+                 metres(right, (row + 1) * step), metres(-far, (row + 1) * step)});
+    }
+    EXPECT_LT(fillsOfAPaint(), columns * rows / 2);
+}
+
+namespace {
+
+bool isWood(const QColor& colour)
+{
+    return colour.red() > colour.blue() + 40;
+}
+
+} // namespace
+
+// A stack drawn deep enough to fill the view many times over leaves out its own lower items,
+// not what lies on it, nor what lies beneath it beside the stack.
+TEST_F(PaintBudgetTest, ADeepStackLeavesOutOnlyItsOwnLowerItems)
+{
+    for (int i = 0; i < 500; ++i)
+        addArea({{-4990, -4990}, {4990, -4990}, {4990, 4990}, {-4990, 4990}});
+    const Vector2 chair = kSpot + Vector2(2, 0);
+    addObject(chair, QStringLiteral("/innersymbol/chair.dxf"));
+    lookAt(kSpot, 100);
+    QImage image = driver->grab();
+    EXPECT_TRUE(isWood(image.pixelColor(driver->pixelAt(kSpot))));
+    EXPECT_FALSE(isWood(image.pixelColor(driver->pixelAt(chair)))) << "the chair on the floors";
+
+    doc()->clear();
+    doc()->createDefaults();
+    addArea({kSpot + Vector2(-5, -5), kSpot + Vector2(5, -5), kSpot + Vector2(5, 5), kSpot + Vector2(-5, 5)});
+    lookAt(kSpot, 800);
+    // The stack's left side a quarter pixel into a column of the view, where the stack covers
+    // next to nothing of each cell it reaches.
+    const QPointF side = view()->viewportTransform().map((kSpot - Vector2(0.2f, 0)).toScenePoint());
+    const double shifted = std::floor(side.x() / 32) * 32 + 31.75;
+    const QPointF onScene = view()->viewportTransform().inverted().map(QPointF(shifted, side.y()));
+    const Vector2 centre(float(onScene.x() / PlanStyle::kSceneScale) + 0.2f, kSpot.y);
+    for (int i = 0; i < 2000; ++i)
+        addPillar(centre, {0.4f, 0.4f});
+    image = driver->grab();
+    EXPECT_TRUE(isWood(image.pixelColor(driver->pixelAt(centre + Vector2(0.35f, 0))))) << "the floor beside the stack";
+    EXPECT_EQ(image.pixelColor(driver->pixelAt(centre)), PlanStyle::lineColor()) << "the stack";
+}
+
+// A furnished flat shows the same whatever the budget: at every zoom, the view's paint fills
+// as much as the scene drawing every item into the same view.
+TEST_F(PaintBudgetTest, AFurnishedPlanShowsEveryItem)
+{
+    addSmallPlan();
+    addArea({{3, 1}, {6, 1}, {6, 3.5f}, {3, 3.5f}}); // a second floor over the first
+    const Vector2 table(1.5f, 2.5f);
+    addObject(table, QStringLiteral("/innersymbol/dining_table.dxf"));
+    for (int i = 0; i < 6; ++i)
+        addObject(table + Vector2(float(i % 3) * 0.5f - 0.5f, i < 3 ? -0.5f : 0.5f), QStringLiteral("/innersymbol/chair.dxf"),
+                  i < 3 ? 0 : 180);
+    addObject({4.2f, 1.1f}, QStringLiteral("/innersymbol/wardrobe.dxf"), 15);
+    addObject({3.2f, 2.2f}, QStringLiteral("/innersymbol/round_table.dxf"));
+    addPillar({0.3f, 0.3f}, {0.4f, 0.4f});
+    addPillar({0.4f, 0.4f}, {0.4f, 0.4f});
+    for (const int zoom : {25, 100, 400, 800}) {
+        SCOPED_TRACE(zoom);
+        lookAt(table, zoom);
+        const int fills = fillsOfAPaint();
+        EXPECT_GT(fills, 8) << "the floors, the table and its chairs were seen";
+        FillCounter whole(driver->viewport()->size());
+        QPainter painter(&whole);
+        view()->render(&painter, QRectF(QPointF(0, 0), QSizeF(driver->viewport()->size())), driver->viewport()->rect());
+        painter.end();
+        EXPECT_EQ(fills, whole.fills());
+    }
+    lookAt({2.5f, 2}, 100);
+    const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(driver->grab().save(folder + QStringLiteral("/plan2d_furnished.png")));
+}
