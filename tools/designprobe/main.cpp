@@ -3,8 +3,9 @@
 // running until it is whole) and painting its plan, showing it in 3D, waiting for its plan
 // items and 3D objects, running until the GUI thread is idle, showing the plan again as the
 // event loop paints it, painting it once more, then once more scrolled to the middle of what
-// the design holds, exporting its picture as the 2D panel's PNG export does (until written),
-// and closing the window as the program's end does. Prints one line of
+// the design holds and zoomed in there as far as the plan goes, exporting its picture as the
+// 2D panel's PNG export does (until written), and closing the window as the program's end does.
+// Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
 // renderer's threads included) and the wall time of each step (the export's longest step and
 // the peak memory it reached too), how long the event
@@ -19,6 +20,7 @@
 #include "app/Services.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
+#include "plan2d/Home2DView.h"
 #include "plan2d/IView2D.h"
 #include "plan2d/IViewService2D.h"
 #include "plan2d/QHomeScene2D.h"
@@ -353,6 +355,7 @@ int main(int argc, char** argv)
     // The plan scrolled to the middle of what the design holds, as a person looks at it, and
     // painted there: where the most items meet the view.
     Step planMiddle;
+    Step planZoomed;
     if (auto* view = qobject_cast<QGraphicsView*>(view2d ? view2d->widget() : nullptr); view && planScene && plan) {
         QRectF held;
         const Step finding = measure([&] {
@@ -365,6 +368,13 @@ int main(int argc, char** argv)
         view->centerOn(held.center());
         pump(200);
         planMiddle = measure([&] { plan->repaint(); });
+        // And zoomed in there as far as the plan goes, where each of the things stacked there
+        // covers more of the view.
+        stall.phase = "the plan zoomed in";
+        view2d->setZoomPercent(int(Home2DView::kZoomMax * 100));
+        view->centerOn(held.center());
+        pump(200);
+        planZoomed = measure([&] { plan->repaint(); });
         // The close's first step one of its own, not added to the probe's paint.
         pump(200);
     }
@@ -421,6 +431,7 @@ int main(int argc, char** argv)
                 "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall in %s | "
                 "close %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | plan middle %.2fs cpu %.2fs wall | "
+                "plan zoomed %.2fs cpu %.2fs wall | "
                 "export %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) peak %.0f MiB (%.0f before) %lld bytes, "
                 "its box: %s | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
@@ -428,7 +439,8 @@ int main(int argc, char** argv)
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
                 longestStepWall, stall.longestStepPhase, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
-                planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall, exported.cpu,
+                planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall, planZoomed.cpu,
+                planZoomed.wall, exported.cpu,
                 exported.wall, exportLongest.cpu, exportLongest.wall, exportPeak, peakBeforeExport, exportBytes,
                 exportMessage.isEmpty() ? "none" : exportMessage.toUtf8().constData(),
                 message.isEmpty() ? "none" : message.toUtf8().constData());

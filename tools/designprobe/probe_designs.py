@@ -2,8 +2,8 @@
 """Runs DesignProbe on every design named (files or folders of .homx files), one at a time, and
 prints a line per design: the GUI thread's longest step (processor and wall time, and what the
 probe was doing when it ended), the open, the
-first frame, the redraw, the plan's repaint and its paint at the design's middle, the PNG export and
-its longest step, the close and its longest step, the peak memory and any refusal.
+first frame, the redraw, the plan's repaint and its paint at the design's middle and zoomed in there,
+the PNG export and its longest step, the close and its longest step, the peak memory and any refusal.
 
 usage: probe_designs.py [--probe build/bin/DesignProbe] [--timeout 300] DESIGN_OR_FOLDER...
 Runs each probe under its own xvfb-run with Mesa's software renderer, as the tests do. A design
@@ -24,6 +24,7 @@ FIELDS = [
     ("peak", r"peak (\d+) MiB"),
     ("repaint", r"plan repaint ([\d.]+)s cpu"),
     ("middle", r"plan middle ([\d.]+)s cpu"),
+    ("zoomed", r"plan zoomed ([\d.]+)s cpu"),
     ("export", r"export ([\d.]+)s cpu"),
     ("exportstep", r"export [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
 ]
@@ -47,9 +48,9 @@ def main():
     args = parser.parse_args()
     probe = os.path.abspath(args.probe)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
-    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s  %-24s %s" % (
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s  %-24s %s" % (
         "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "middle",
-        "export", "(step)", "stall", "longest step in", "message"))
+        "zoomed", "export", "(step)", "stall", "longest step in", "message"))
     for design in designs(args.paths):
         name = os.path.splitext(os.path.basename(design))[0]
         start = time.time()
@@ -76,10 +77,10 @@ def main():
             m = re.search(pattern, line)
             got[key] = m.group(1) if m else "-"
         message = line.rsplit("| message: ", 1)[-1]
-        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s  %-24s %s" % (
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s  %-24s %s" % (
             name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
-            got["closestep"], got["peak"], got["repaint"], got["middle"], got["export"], got["exportstep"], got["stall"],
-            got["where"], message), flush=True)
+            got["closestep"], got["peak"], got["repaint"], got["middle"], got["zoomed"], got["export"],
+            got["exportstep"], got["stall"], got["where"], message), flush=True)
 
 
 if __name__ == "__main__":
