@@ -359,9 +359,10 @@ int main(int argc, char** argv)
     if (auto* view = qobject_cast<QGraphicsView*>(view2d ? view2d->widget() : nullptr); view && planScene && plan) {
         QRectF held;
         const Step finding = measure([&] {
+            // A floor or a pillar draws nothing itself: its parts do.
             for (QGraphicsItem* item : planScene->items())
                 if (dynamic_cast<QBaseHomeGraphicsItem*>(item))
-                    held |= item->sceneBoundingRect();
+                    held |= item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
         });
         stall.discount(finding.cpu, finding.wall);
         stall.phase = "the plan at the middle";
