@@ -1,6 +1,8 @@
 #include "PlanFixture.h"
 #include "PlanSamples.h"
 
+#include "plan2d/items/PaintBudget.h"
+
 #include <QDir>
 #include <QPaintEngine>
 #include <QPainter>
@@ -93,6 +95,11 @@ struct Stack {
 
 const Vector2 kSpot(6.5f, 4);
 
+bool isWood(const QColor& colour)
+{
+    return colour.red() > colour.blue() + 40;
+}
+
 // A 1 m floor centred on the spot.
 void addSmallFloor()
 {
@@ -133,7 +140,6 @@ protected:
         view()->setZoomPercent(zoomPercent);
         view()->centerOn(at.toScenePoint());
     }
-
 };
 
 // However deep the stack, a paint fills as much: the fills stop growing with what is stacked.
@@ -161,7 +167,8 @@ TEST_F(PaintBudgetTest, StairsOfFloorsFillABoundedPart)
 {
     lookAt(kSpot, 100);
     const QSize size = driver->viewport()->size();
-    const int step = 32;
+    // A cell of the budget a step: each floor shows in a cell none above it reaches.
+    const int step = PaintBudget::kCellPixels;
     const int columns = size.width() / step;
     const int rows = size.height() / step;
     const QTransform toScene = view()->viewportTransform().inverted();
@@ -180,15 +187,6 @@ TEST_F(PaintBudgetTest, StairsOfFloorsFillABoundedPart)
     EXPECT_LT(fillsOfAPaint(), columns * rows / 2);
 }
 
-namespace {
-
-bool isWood(const QColor& colour)
-{
-    return colour.red() > colour.blue() + 40;
-}
-
-} // namespace
-
 // A stack drawn deep enough to fill the view many times over leaves out its own lower items,
 // not what lies on it, nor what lies beneath it beside the stack.
 TEST_F(PaintBudgetTest, ADeepStackLeavesOutOnlyItsOwnLowerItems)
@@ -206,16 +204,18 @@ TEST_F(PaintBudgetTest, ADeepStackLeavesOutOnlyItsOwnLowerItems)
     doc()->createDefaults();
     addArea({kSpot + Vector2(-5, -5), kSpot + Vector2(5, -5), kSpot + Vector2(5, 5), kSpot + Vector2(-5, 5)});
     lookAt(kSpot, 800);
-    // The stack's left side a quarter pixel into a column of the view, where the stack covers
-    // next to nothing of each cell it reaches.
-    const QPointF side = view()->viewportTransform().map((kSpot - Vector2(0.2f, 0)).toScenePoint());
-    const double shifted = std::floor(side.x() / 32) * 32 + 31.75;
+    // Pillars of half a metre, whose left side lies an eighth of a pixel into a cell of the
+    // budget, where the stack covers next to nothing of each cell it reaches.
+    const float half = 0.25f;
+    const QPointF side = view()->viewportTransform().map((kSpot - Vector2(half, 0)).toScenePoint());
+    const int cell = PaintBudget::kCellPixels;
+    const double shifted = (std::floor(side.x() / cell) + 1) * cell - 1.0 / 8;
     const QPointF onScene = view()->viewportTransform().inverted().map(QPointF(shifted, side.y()));
-    const Vector2 centre(float(onScene.x() / PlanStyle::kSceneScale) + 0.2f, kSpot.y);
+    const Vector2 centre(float(onScene.x() / PlanStyle::kSceneScale) + half, kSpot.y);
     for (int i = 0; i < 2000; ++i)
-        addPillar(centre, {0.4f, 0.4f});
+        addPillar(centre, {2 * half, 2 * half});
     image = driver->grab();
-    EXPECT_TRUE(isWood(image.pixelColor(driver->pixelAt(centre + Vector2(0.35f, 0))))) << "the floor beside the stack";
+    EXPECT_TRUE(isWood(image.pixelColor(driver->pixelAt(centre + Vector2(half + 0.15f, 0))))) << "the floor beside the stack";
     EXPECT_EQ(image.pixelColor(driver->pixelAt(centre)), PlanStyle::lineColor()) << "the stack";
 }
 
@@ -239,6 +239,7 @@ TEST_F(PaintBudgetTest, AFurnishedPlanShowsEveryItem)
         lookAt(table, zoom);
         const int fills = fillsOfAPaint();
         EXPECT_GT(fills, 8) << "the floors, the table and its chairs were seen";
+        // Drawn by the view's render, which is no paint of the view and has no budget.
         FillCounter whole(driver->viewport()->size());
         QPainter painter(&whole);
         view()->render(&painter, QRectF(QPointF(0, 0), QSizeF(driver->viewport()->size())), driver->viewport()->rect());
