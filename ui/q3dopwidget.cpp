@@ -351,8 +351,9 @@ void q3dopwidget::onPowerClick()
         m_lineSelect->uninstall();
         return;
     }
-    m_powerLine->install();
-    showPowerLayer();
+    // Armed by its button as from its menu: the mode and its selection end, so that no key
+    // meant for the tool acts on what was selected.
+    onPowerLine();
 }
 
 void q3dopwidget::onPowerLine()

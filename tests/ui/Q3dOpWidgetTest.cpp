@@ -395,7 +395,8 @@ TEST_F(Q3dOpWidgetTest, EscapeInAToolEndsTheModeOnTheNextTick)
     form()._btnPower->click();
     ASSERT_EQ(slot(1), toolbar->powerLineHandler());
     pressKey(EscapeKey);
-    EXPECT_EQ(slot(2), toolbar->selectHandler());
+    // Not inside the key's own dispatch.
+    EXPECT_EQ(slot(1), toolbar->powerLineHandler());
     nextTick();
     for (int index = 1; index < IView3DService::SlotCount; ++index)
         EXPECT_EQ(slot(index), nullptr) << index;
@@ -536,19 +537,76 @@ TEST_F(Q3dOpWidgetTest, TheMouldingButtonSwitchesTheCorniceAndTheMenuChoosesEith
     }
 }
 
-TEST_F(Q3dOpWidgetTest, ThePowerButtonKeepsSelectModeButItsMenuEndsIt)
+// However a tool is armed (its button, its menu, the lighting panel's button), one button of
+// the toolbar is checked and nothing stays selected that a key could act on: 电路 armed by its
+// own button used to keep select mode on beside it with its selection, and Delete while wiring
+// deleted the selected object. The operate modes act on the selection by design and keep it.
+TEST_F(Q3dOpWidgetTest, EveryWayOfArmingAToolLeavesOneButtonCheckedAndNothingForDeleteToTake)
 {
-    setMode(form()._btnSelect);
-    form()._btnPower->click();
-    EXPECT_EQ(slot(1), toolbar->powerLineHandler());
-    EXPECT_EQ(slot(2), toolbar->selectHandler());
-    EXPECT_TRUE(form()._btnPower->isChecked());
-    EXPECT_EQ(checkedModeButtons(), std::vector<QString>{"_btnSelect"});
-
-    choose(toolbar->powerMenu(), "强电布线");
-    EXPECT_EQ(slot(1), toolbar->powerLineHandler());
-    EXPECT_EQ(slot(2), nullptr);
-    EXPECT_TRUE(checkedModeButtons().empty());
+    constexpr int DeleteKey = 46;
+    auto* furniture = new HomeObject;
+    furniture->setModelBounds(Ogre::AxisAlignedBox(-0.5f, -0.5f, 0, 0.5f, 0.5f, 1));
+    BoxObject* box = showAt(furniture, Vector3(0, 0, 0));
+    const auto sunButton = [&] { return toolbar->envWidget()->form()->_btnRotateDirLight; };
+    const auto checkedButtons = [&] {
+        std::vector<QToolButton*> buttons = {form()._btnSelect,       form()._btnMove,  form()._btnRotate,
+                                             form()._btnScale,        form()._btnDecorateLine, form()._btnPower};
+        if (toolbar->envWidget())
+            buttons.push_back(sunButton());
+        std::vector<QString> checked;
+        for (QToolButton* button : buttons)
+            if (button->isChecked())
+                checked.push_back(button->objectName());
+        return checked;
+    };
+    const struct {
+        const char* way;
+        std::function<void()> arm;
+        QString checked;
+        bool actsOnTheSelection;
+    } ways[] = {
+        {"选取对象", [&] { form()._btnSelect->click(); }, "_btnSelect", true},
+        {"移动", [&] { form()._btnMove->click(); }, "_btnMove", true},
+        {"旋转", [&] { form()._btnRotate->click(); }, "_btnRotate", true},
+        {"缩放", [&] { form()._btnScale->click(); }, "_btnScale", true},
+        {"装饰线 by its button", [&] { form()._btnDecorateLine->click(); }, "_btnDecorateLine", false},
+        {"石膏线 from the menu", [&] { choose(toolbar->decorateLineMenu(), "石膏线"); }, "_btnDecorateLine", false},
+        {"踢脚线 from the menu", [&] { choose(toolbar->decorateLineMenu(), "踢脚线"); }, "_btnDecorateLine", false},
+        {"电路 by its button", [&] { form()._btnPower->click(); }, "_btnPower", false},
+        {"强电布线 from the menu", [&] { choose(toolbar->powerMenu(), "强电布线"); }, "_btnPower", false},
+        {"配电箱 from the menu", [&] { choose(toolbar->powerMenu(), "配电箱"); }, "_btnPower", false},
+        {"电路面板 from the menu", [&] { choose(toolbar->powerMenu(), "电路面板"); }, "_btnPower", false},
+        {"选取布线 from the menu", [&] { choose(toolbar->powerMenu(), "选取布线"); }, "_btnPower", false},
+        {"照射方向 of the lighting panel",
+         [&] {
+             form()._btnEnv->click();
+             sunButton()->click();
+         },
+         "_btnRotateDirLight", false},
+    };
+    for (QToolButton* start : {form()._btnSelect, form()._btnMove}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way + std::string(", armed in mode ") + start->objectName().toStdString());
+            // The mode ends whatever tool the last case left on.
+            start->click();
+            select(box);
+            ASSERT_EQ(editor.selected(), box);
+            way.arm();
+            // A tool holds the view until it ends: no mode comes back on a later tick.
+            nextTick();
+            nextTick();
+            EXPECT_EQ(checkedButtons(), std::vector<QString>{way.checked});
+            if (way.actsOnTheSelection) {
+                EXPECT_EQ(editor.selected(), box);
+                continue;
+            }
+            EXPECT_EQ(editor.selected(), nullptr);
+            pressKey(DeleteKey);
+            EXPECT_TRUE(furniture->isAlive()) << "Delete took the object selected before the tool";
+            if (!furniture->isAlive())
+                commands.undo();
+        }
+    }
 }
 
 TEST_F(Q3dOpWidgetTest, EachElectricEntryArmsItsToolShowsLayerFourAndUncheckingEndsIt)

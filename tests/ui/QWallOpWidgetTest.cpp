@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The strip above the plan view in one active window, as the program lays them out, for the
@@ -286,6 +288,61 @@ TEST_F(ToolPanelTest, EscapeEndsAToolArmedFromItsButtonWhereverTheKeyboardWas)
     documentReset.emit();
     EXPECT_EQ(active(), panel->selectTool());
     EXPECT_EQ(QApplication::focusWidget(), f()._cmbZoom);
+}
+
+// However a tool of the plan is armed (its button, its key, its menu, a symbol chosen), one tool
+// button is checked and nothing stays selected for Delete to take: the plan's select tool,
+// which acts on the selection, gives the view to the tool with nothing selected.
+TEST_F(ToolPanelTest, EveryWayOfArmingAToolLeavesOneButtonCheckedAndNothingForDeleteToTake)
+{
+    OneWindow window(panel.get(), view());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    auto* pillar = new HomePillar;
+    doc()->addEntity(pillar);
+    const auto click = [&](QToolButton* Ui_QWallOpWidget::*button) { return [&, button] { (f().*button)->click(); }; };
+    // A key's shortcut clicks its button a moment later, as a press shows.
+    const auto key = [&](Qt::Key letter) { return [letter] { pressKeyWhereTheKeyboardIs(letter); }; };
+    const auto menu = [&](int entry) { return [&, entry] { f()._btnSkyGround->menu()->actions().at(entry)->trigger(); }; };
+    const struct {
+        const char* way;
+        std::function<void()> arm;
+        QToolButton* Ui_QWallOpWidget::*checked;
+        WithButtonViewHandler* tool;
+    } ways[] = {
+        {"画墙体", click(&Ui_QWallOpWidget::_btnAddWall), &Ui_QWallOpWidget::_btnAddWall, panel->wallTool()},
+        {"Q", key(Qt::Key_Q), &Ui_QWallOpWidget::_btnAddWall, panel->wallTool()},
+        {"柱子", click(&Ui_QWallOpWidget::_btnAddPillar), &Ui_QWallOpWidget::_btnAddPillar, panel->pillarTool()},
+        {"W", key(Qt::Key_W), &Ui_QWallOpWidget::_btnAddPillar, panel->pillarTool()},
+        {"区域", click(&Ui_QWallOpWidget::_btnAddArea), &Ui_QWallOpWidget::_btnAddArea, panel->areaTool()},
+        {"门", click(&Ui_QWallOpWidget::_btnAddDoor), &Ui_QWallOpWidget::_btnAddDoor, panel->doorTool()},
+        {"E", key(Qt::Key_E), &Ui_QWallOpWidget::_btnAddDoor, panel->doorTool()},
+        {"窗户", click(&Ui_QWallOpWidget::_btnAddWnd), &Ui_QWallOpWidget::_btnAddWnd, panel->windowTool()},
+        {"R", key(Qt::Key_R), &Ui_QWallOpWidget::_btnAddWnd, panel->windowTool()},
+        {"家具物件", click(&Ui_QWallOpWidget::_btnAddObj), &Ui_QWallOpWidget::_btnAddObj, panel->objectTool()},
+        {"a symbol chosen", [&] { symbols->currentSymbolChanged.emit(nullptr); }, &Ui_QWallOpWidget::_btnAddObj,
+         panel->objectTool()},
+        {"天花", click(&Ui_QWallOpWidget::_btnSkyGround), &Ui_QWallOpWidget::_btnSkyGround, panel->ceilingTool()},
+        {"吸顶灯", menu(0), &Ui_QWallOpWidget::_btnSkyGround, panel->ceilingTool()},
+        {"筒灯", menu(1), &Ui_QWallOpWidget::_btnSkyGround, panel->ceilingTool()},
+        {"吊顶", menu(2), &Ui_QWallOpWidget::_btnSkyGround, panel->ceilingTool()},
+        {"标尺寸", click(&Ui_QWallOpWidget::_btnRule), &Ui_QWallOpWidget::_btnRule, panel->ruleTool()},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        if (!f()._btnSelObj->isChecked())
+            f()._btnSelObj->click();
+        ASSERT_EQ(active(), panel->selectTool());
+        editor->selectEntity(pillar, false);
+        ASSERT_FALSE(editor->selection().empty());
+        view()->setFocus();
+        way.arm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return active() == way.tool; }, 10000)) << "the tool is not armed";
+        for (QToolButton* button : toolButtons())
+            EXPECT_EQ(button->isChecked(), button == f().*way.checked) << button->objectName().toStdString();
+        EXPECT_TRUE(editor->selection().empty());
+        pressKeyWhereTheKeyboardIs(Qt::Key_Delete);
+        EXPECT_TRUE(pillar->isAlive()) << "Delete took the pillar selected before the tool";
+    }
 }
 
 TEST_F(ToolPanelTest, SkyGroundButtonTogglesTheCeilingTool)
