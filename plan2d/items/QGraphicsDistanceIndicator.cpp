@@ -110,7 +110,9 @@ std::size_t QGraphicsDistanceIndicator::labelsKept()
 
 QString QGraphicsDistanceIndicator::millimetreText(float metres)
 {
-    return QString::number(clampToInt(metres * 1000.0f));
+    // A length that arithmetic left a hair short of a whole millimetre (a 1,800 mm bed measured
+    // after a move) reads as that millimetre, not the one below.
+    return QString::number(clampToInt(std::round(double(metres) * 1000.0)));
 }
 
 void QGraphicsDistanceIndicator::setPoints(const Vector2& from, const Vector2& to)

@@ -52,7 +52,7 @@ public:
     static QPen linePen();
     QPen labelPen() const;
 
-    // The label text of a length: whole millimetres, truncated.
+    // The label text of a length: the nearest whole millimetre.
     static QString millimetreText(float metres);
 
     QRectF boundingRect() const override;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-TEST(DistanceIndicatorTest, LabelIsTheLengthInWholeMillimetres)
+TEST(DistanceIndicatorTest, LabelIsTheLengthToTheNearestMillimetre)
 {
     struct Case {
         Vector2 from;
@@ -23,8 +23,10 @@ TEST(DistanceIndicatorTest, LabelIsTheLengthInWholeMillimetres)
     };
     const Case cases[] = {
         {{0, 0}, {0.7f, 0}, "700"}, {{0, 0}, {0, 0.7f}, "700"}, {{0.3f, 1}, {0.3f, 1.7f}, "700"},
-        {{0, 0}, {1.2345f, 0}, "1234"}, {{0, 0}, {0.9999f, 0}, "999"}, {{0, 0}, {3, 4}, "5000"},
-        {{2, 2}, {2, -0.4f}, "2400"},
+        {{0, 0}, {1.2344f, 0}, "1234"}, {{0, 0}, {1.2346f, 0}, "1235"}, {{0, 0}, {0.9999f, 0}, "1000"},
+        {{0, 0}, {3, 4}, "5000"}, {{2, 2}, {2, -0.4f}, "2400"},
+        // A hair short of a whole millimetre, as a 1,800 mm bed moved to x = 1.3 m measures.
+        {{1.3f - 0.9f, 0}, {1.3f + 0.9f, 0}, "1800"},
     };
     QGraphicsScene scene;
     for (const Case& c : cases) {
@@ -299,7 +301,7 @@ TEST(DistanceIndicatorTest, LabelPaintsItsOwnTextAfterAChange)
     // Other digits in a box of the same size at the same place.
     QGraphicsDistanceIndicator other(nullptr, &scene);
     other.setPoints({-1.0f / 70, 0}, {2 + 1.0f / 70, 0});
-    ASSERT_EQ(other.text(), QStringLiteral("2028"));
+    ASSERT_EQ(other.text(), QStringLiteral("2029"));
     ASSERT_EQ(other.labelSize(), fresh.labelSize());
     const Painted a = paintAtZoom(fresh, 2);
     const Painted b = paintAtZoom(other, 2);
@@ -314,7 +316,7 @@ TEST(DistanceIndicatorTest, LabelPaintsItsOwnTextAfterAChange)
             differing += std::abs(pa.lightness() - pb.lightness()) > 64 ? 1 : 0;
         }
     }
-    EXPECT_GT(differing, 20) << "2000 and 2028 paint different glyphs";
+    EXPECT_GT(differing, 20) << "2000 and 2029 paint different glyphs";
 }
 
 TEST(ArrowTest, HeadSitsAtTheTip)

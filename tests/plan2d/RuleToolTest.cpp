@@ -11,6 +11,7 @@
 
 #include <QGraphicsLineItem>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -186,6 +187,28 @@ TEST_F(RuleToolTest, SizeModeMeasuresTheEdgeNearThePointer)
     EXPECT_FALSE(preview->isPreview());
     EXPECT_EQ(label(preview), QStringLiteral("600"));
     EXPECT_EQ(commands.undoCount(), 1);
+}
+
+// A rule measuring a 1,800 mm bed read "1799" once the bed was moved: the length between the
+// bed's sides fell a hair short of 1.8 m in floating point, and the label cut it. Wherever the
+// bed goes, the rule reads its length.
+TEST_F(RuleToolTest, ARuleOfABedsLengthReadsItWhereverTheBedIsMoved)
+{
+    left->setSymbolSize(Vector2(1800, 600));
+    driver->key(Qt::Key_Space);
+    clickAt({0, 0.27f});
+    const std::vector<HomeRule*> made = rules();
+    ASSERT_EQ(made.size(), 1u);
+    HomeRule* rule = made.front();
+    ASSERT_EQ(label(rule), QStringLiteral("1800"));
+    // Over a plan of 18 m by 12 m: the further out, the coarser the floats.
+    for (int step = 0; step < 200; ++step) {
+        const Vector2 at(-9 + (step % 20) * 0.93f, -6 + (step / 20) * 1.3f);
+        left->setPosition(at);
+        ASSERT_NEAR(std::min(rule->worldPoint0().x, rule->worldPoint1().x), at.x - 0.9f, 1e-4f)
+            << "the rule did not follow the bed";
+        EXPECT_EQ(label(rule), QStringLiteral("1800")) << "the bed at " << at.x << ", " << at.y;
+    }
 }
 
 // A right press or Space takes the rule under way away; a right press is consumed only in
