@@ -5,6 +5,7 @@
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "web/WebHost.h"
+#include "widgets/PlainText.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -65,7 +66,8 @@ QShareConfirm::~QShareConfirm()
 void QShareConfirm::setupUi()
 {
     setObjectName("QShareConfirm");
-    resize(560, 399);
+    // Its controls stand where they are put: a larger window would only leave them in its corner.
+    setFixedSize(560, 399);
     setWindowTitle(tr("分享模型"));
     const auto place = [this](QWidget* widget, const char* name, int x, int y, int w, int h) {
         widget->setObjectName(name);
@@ -127,5 +129,9 @@ void QShareConfirm::onAgreementCheck(int)
 
 void QShareConfirm::onViewArgreementClick()
 {
-    QDesktopServices::openUrl(QUrl(webServiceUrl(WebEndpoint::ShareAgreement)));
+    const QString address = webServiceUrl(WebEndpoint::ShareAgreement);
+    // Without a browser to open it in, the user is told where the agreement is.
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        showPlainMessage(this, QMessageBox::Information, tr("查看协议"),
+                         tr("没有可以打开协议的浏览器。设计素材共享协议的地址：\n") + address);
 }

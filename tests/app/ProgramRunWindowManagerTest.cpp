@@ -501,6 +501,14 @@ TEST_F(ProgramRunUnderAWindowManager, TheShareSuccessBoxShowsTheProgramsNameWhol
     EXPECT_TRUE(failure.empty()) << failure;
 }
 
+// The share dialog as openbox frames it, run by the web test program on this test's X server.
+TEST_F(ProgramRunUnderAWindowManager, TheShareDialogKeepsItsSizeAndOffersNoMaximise)
+{
+    const std::string failure =
+        runUnderOpenbox("tests_web", "ShareDialogUnderAWindowManagerTest.TheDialogKeepsItsSizeAndOffersNoMaximise");
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
 // The property window of a plan entity, as openbox manages it in 2D+3D: run by the GL test
 // program on this test's X server, which opens it over the 3D window and clicks the 3D view.
 TEST_F(ProgramRunUnderAWindowManager, ThePlansPropertyWindowStaysAboveTheThreeDWindow)

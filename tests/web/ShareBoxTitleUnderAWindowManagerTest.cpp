@@ -1,5 +1,6 @@
 #include "SharedModelFixture.h"
 
+#include "web/QShareConfirm.h"
 #include "web/SharedModelActions.h"
 #include "widgets/AppStyleSheet.h"
 #include "widgets/PlainText.h"
@@ -139,6 +140,7 @@ bool holds(const QImage& picture, const QImage& patch)
 }
 
 class ShareBoxTitleTest : public SharedModelFixture {};
+class ShareDialogUnderAWindowManagerTest : public SharedModelFixture {};
 
 } // namespace
 
@@ -189,4 +191,42 @@ TEST_F(ShareBoxTitleTest, UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsN
     letters.save(artefacts + "/share-title-letters.png");
     EXPECT_TRUE(holds(shared, letters)) << "the success box's title bar does not show the title whole: see "
                                         << artefacts.toStdString() << "/share-success-title-bar.png";
+}
+
+// Run by ProgramRunUnderAWindowManager as the test above. The share dialog (分享模型) offered
+// maximise, and maximised it left its controls in its top-left corner. It keeps the size its
+// controls are placed for: openbox offers it neither maximise nor a resize.
+TEST_F(ShareDialogUnderAWindowManagerTest, TheDialogKeepsItsSizeAndOffersNoMaximise)
+{
+    if (qEnvironmentVariableIsEmpty("HOMEDESIGN_UNDER_WINDOW_MANAGER"))
+        GTEST_SKIP() << "run under a window manager by ProgramRunUnderAWindowManager";
+    setAppDir(QCoreApplication::applicationDirPath());
+    applyAppStyle(*qApp);
+    setAppDir(programFolder.path());
+    const auto thumbnail = [](const QVector3D&, const QString& path) { return writeFileBytes(colourPng(Qt::gray), path); };
+    QShareConfirm dialog(nullptr, object, thumbnail);
+    dialog.show();
+    // What openbox lets the user do with the window, once it has framed it.
+    QString actions;
+    const bool framed = QTest::qWaitFor([&] {
+        actions = askX("xprop", dialog.winId(), {"_NET_WM_ALLOWED_ACTIONS"});
+        return actions.contains("_NET_WM_ACTION_CLOSE") && !titleBarOf(dialog.winId()).isEmpty();
+    }, 60000);
+    // The dialog as the screen shows it with its frame, once two grabs agree.
+    const QRect bar = titleBarOf(dialog.winId());
+    QImage shown, last;
+    QTest::qWaitFor([&] {
+        last = shown;
+        shown = QGuiApplication::primaryScreen()
+                    ->grabWindow(0, bar.x(), bar.y(), bar.width(), bar.height() + dialog.height())
+                    .toImage();
+        return dialog.isActiveWindow() && !shown.isNull() && shown == last;
+    }, 10000);
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    shown.save(artefacts + "/share-confirm-under-openbox.png");
+    qApp->setStyleSheet(QString());
+    ASSERT_TRUE(framed) << "not framed within a minute: " << actions.toStdString();
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
 }

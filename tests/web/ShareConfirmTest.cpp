@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,21 @@ TEST_F(ShareConfirmTest, TheTermsOpenFromTheWebHost)
     child<QPushButton>(dialog, "_btnViewArgreement")->click();
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl("http://" + standIn.host() + "/v2/share_argreement.htm"));
+}
+
+// Without a browser 查看协议 did nothing and said nothing: the offscreen platform, like a
+// desktop with no browser, opens no address, and the user is told where the agreement is.
+TEST_F(ShareConfirmTest, WithoutABrowserTheTermsAreNamedByTheirAddress)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    FakeRender render;
+    QShareConfirm dialog(nullptr, object, render.function());
+    MessageBoxAnswer answer;
+    child<QPushButton>(dialog, "_btnViewArgreement")->click();
+    ASSERT_TRUE(answer.seen().shown) << "nothing was said";
+    EXPECT_TRUE(answer.seen().text.contains("http://" + standIn.host() + "/v2/share_argreement.htm"))
+        << answer.seen().text.toStdString();
+    EXPECT_EQ(answer.seen().parent, &dialog);
 }
 
 TEST_F(ShareConfirmTest, AFailedRenderLeavesNoEarlierThumbnailAndTheShareIsRefused)
