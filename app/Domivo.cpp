@@ -307,7 +307,7 @@ void Domivo::on2d3dClick()
             m_frame3d->view()->followSizeNow();
             moveProfileEditors(this, detached);
             if (auto* plan = static_cast<Q2DMainFrame*>(m_frame2d))
-                plan->keepPropertiesAbove(detached);
+                plan->keepWindowsAbove(detached);
         }
         DeferredCallQueue::post([] { emitViewMode(true, true); });
     });
@@ -326,7 +326,7 @@ Detached3DWindow* Domivo::makeDetachedWindow()
 void Domivo::closeDetachedWindow()
 {
     if (auto* plan = static_cast<Q2DMainFrame*>(m_frame2d))
-        plan->keepPropertiesAbove(this);
+        plan->keepWindowsAbove(this);
     Detached3DWindow* detached = m_window3d.data();
     if (!detached)
         return;

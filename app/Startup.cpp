@@ -38,6 +38,9 @@ void onLoginSucceeded(QDomivoApp& app, QLoginWidget& login)
     createServices();
     auto* window = new Domivo;
     window->show();
+    // Without a window manager nothing else gives it the keyboard: the keys would go nowhere
+    // until a click in it.
+    window->activateWindow();
     window->closing.connect([&app] { app.stopTickTimer(); }, 0.5f);
     login.close();
     if (!login.adImage.isEmpty())

@@ -3,13 +3,13 @@
 #include "plan2d/Home2DView.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/QWallOpWidget.h"
+#include "ui/WindowOver.h"
 #include "ui/properties2d/QPropertiesPanel.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
 
 #include <QResizeEvent>
 #include <QSplitter>
-#include <QWindow>
 
 Q2DMainFrame::Q2DMainFrame(QWidget* parent) : QWidget(parent)
 {
@@ -53,19 +53,10 @@ Q2DMainFrame::~Q2DMainFrame()
     delete m_toolPanel;
 }
 
-void Q2DMainFrame::keepPropertiesAbove(QWidget* window)
+void Q2DMainFrame::keepWindowsAbove(QWidget* window)
 {
-    window->winId();
-    m_properties->winId();
-    QWindow* handle = m_properties->windowHandle();
-    if (!handle || handle->transientParent() == window->windowHandle())
-        return;
-    handle->setTransientParent(window->windowHandle());
-    // X hears which window a window stands on as the window is shown.
-    if (m_properties->isVisible()) {
-        m_properties->hide();
-        m_properties->show();
-    }
+    standOn(m_properties, window);
+    m_toolPanel->setHelpStandsOn(window);
 }
 
 void Q2DMainFrame::resizeEvent(QResizeEvent* event)

@@ -22,10 +22,10 @@ public:
     QWallOpWidget* toolPanel() const { return m_toolPanel; }
     QPropertiesPanel* propertiesPanel() const { return m_properties; }
 
-    // Makes the property panel a window that stands on the window, kept above it by a window
-    // manager: the main window, or the 3D window beside the plan, which would otherwise cover
-    // it at the first click on the 3D view.
-    void keepPropertiesAbove(QWidget* window);
+    // Makes the property panel and the help windows that stand on the window, kept above it:
+    // the main window, or the 3D window beside the plan, which would otherwise cover them as
+    // it comes and at the first click on the 3D view.
+    void keepWindowsAbove(QWidget* window);
 
 protected:
     // The strip keeps its height and the splitter its top edge; both follow the width.

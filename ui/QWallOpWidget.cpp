@@ -34,6 +34,8 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QWindow>
+#include <QtPlatformHeaders/QXcbWindowFunctions>
 
 #include <cmath>
 
@@ -359,16 +361,29 @@ void QWallOpWidget::onHelpClick()
         if (!m_helpWidget)
             m_helpWidget = std::make_unique<QHelpWidget>();
         // A window of the window it helps with, kept above it by a window manager (X marks only
-        // tool windows and dialogs transient for their window). No minimise button: a window
-        // manager minimises a transient window with the window it stands on.
+        // tool windows and dialogs transient for their window). No minimise: a window manager
+        // minimises a transient window with the window it stands on, the main window and so the
+        // whole program, which nothing may then bring back. Openbox offers minimise on every
+        // window but toolbars (and menus), whatever the window asks for: the help is typed a
+        // toolbar first, a tool window after it.
         QWidget* host = window();
         if (m_helpWidget->parentWidget() != host) {
             m_helpWidget->hide();
             m_helpWidget->setParent(host, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                               | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+            m_helpWidget->winId();
+            QXcbWindowFunctions::setWmWindowType(m_helpWidget->windowHandle(), QXcbWindowFunctions::Toolbar);
         }
+        standOn(m_helpWidget.get(), m_helpStandsOn ? m_helpStandsOn.data() : host);
         showOverWindow(m_helpWidget.get(), host);
     });
+}
+
+void QWallOpWidget::setHelpStandsOn(QWidget* window)
+{
+    m_helpStandsOn = window;
+    if (m_helpWidget && m_helpWidget->parentWidget())
+        standOn(m_helpWidget.get(), window);
 }
 
 void QWallOpWidget::onAreaClick()

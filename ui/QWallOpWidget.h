@@ -6,6 +6,7 @@
 #include "ui/QWallOpWidgetForm.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <memory>
 
 class CreateAreaHandler;
@@ -34,6 +35,9 @@ public:
     const Ui_QWallOpWidget& form() const { return m_form; }
     // The panel's help viewer; null until the help button was first clicked.
     QHelpWidget* helpWidget() const { return m_helpWidget.get(); }
+    // The window the help stands on, above which it stays: the main window, or the 3D window
+    // beside the plan, which would otherwise cover it.
+    void setHelpStandsOn(QWidget* window);
 
     WithButtonViewHandler* wallTool() const;
     WithButtonViewHandler* doorTool() const;
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<CreateObjectAbstractViewHandler> m_ceilingTool;
     std::unique_ptr<QMenu> m_skyGroundMenu;
     std::unique_ptr<QHelpWidget> m_helpWidget;
+    QPointer<QWidget> m_helpStandsOn;
     std::unique_ptr<SignalSafer<void(DxfSymbol*)>> m_symbolConnection;
     std::unique_ptr<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>> m_selectionConnection;
     std::unique_ptr<SignalSafer<void()>> m_resetConnection;

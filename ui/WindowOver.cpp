@@ -4,6 +4,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -26,9 +27,26 @@ void showOverWindow(QWidget* shown, QWidget* over)
     const bool opening = !shown->isVisible();
     if (opening)
         placeOver(shown, over);
+    // A window that a window manager minimised comes back where it was.
+    if (shown->isMinimized())
+        shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
     shown->show();
     if (opening)
         placeOver(shown, over);
     shown->raise();
     shown->activateWindow();
+}
+
+void standOn(QWidget* shown, QWidget* window)
+{
+    window->winId();
+    shown->winId();
+    QWindow* handle = shown->windowHandle();
+    if (!handle || handle->transientParent() == window->windowHandle())
+        return;
+    handle->setTransientParent(window->windowHandle());
+    if (shown->isVisible()) {
+        shown->hide();
+        shown->show();
+    }
 }

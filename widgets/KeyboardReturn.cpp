@@ -66,7 +66,12 @@ private:
     {
         QWidget* returnTo = window->property(kReturnsTo).value<QPointer<QWidget>>();
         window->setProperty(kReturnsTo, QVariant());
-        if (!hadKeyboard(window) || !canTakeKeyboard(returnTo, window))
+        if (!canTakeKeyboard(returnTo, window))
+            return;
+        // A click on the window's own close button gives it the keyboard at the press; Qt may
+        // hear of that only after the click has closed it, still taking the keyboard for the
+        // window it returns to, while the X focus goes with the closed window to the root.
+        if (!hadKeyboard(window) && QApplication::activeWindow() != returnTo)
             return;
         m_lastReturn = returnTo;
         returnTo->activateWindow();

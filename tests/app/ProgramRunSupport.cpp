@@ -389,6 +389,35 @@ QString PrivateXServer::startWindowManager()
         : QStringLiteral("openbox ended (exit %1): %2").arg(m_windowManager.exitCode()).arg(output);
 }
 
+namespace {
+
+// The top-level windows from the bottom of the stack to its top.
+std::vector<Window> rootChildren(Display* display)
+{
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return {};
+    const std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+} // namespace
+
+QStringList topLevelsBottomToTop()
+{
+    XConnection x;
+    QStringList windows;
+    if (!x.display)
+        return windows;
+    for (Window window : rootChildren(x.display))
+        windows << windowName(window);
+    return windows;
+}
+
 QStringList clientsBottomToTop()
 {
     XConnection x;
@@ -420,14 +449,9 @@ bool isWindowOf(const QString& window, qint64 pid)
 QString viewableWindow(const QString& title, qint64 pid)
 {
     XConnection x;
-    Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!x.display || !XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count))
+    if (!x.display)
         return {};
-    const std::vector<Window> windows(children, children + count);
-    if (children)
-        XFree(children);
+    const std::vector<Window> windows = rootChildren(x.display);
     const Atom utf8 = XInternAtom(x.display, "UTF8_STRING", False);
     for (const Window window : windows) {
         XWindowAttributes attributes{};
@@ -465,6 +489,23 @@ QString transientFor(const QString& window)
     return windowName(parent);
 }
 
+QStringList allowedActions(const QString& window)
+{
+    XConnection x;
+    QStringList names;
+    if (!x.display)
+        return names;
+    const QByteArray bytes = windowProperty(x.display, windowId(window), "_NET_WM_ALLOWED_ACTIONS", XA_ATOM);
+    for (int i = 0; i + int(sizeof(long)) <= bytes.size(); i += int(sizeof(long))) {
+        char* name = XGetAtomName(x.display, Atom(*reinterpret_cast<const long*>(bytes.constData() + i)));
+        if (name) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
 QString activeWindow()
 {
     XConnection x;
@@ -474,17 +515,34 @@ QString activeWindow()
     return active.empty() || active.front() == None ? QString() : windowName(active.front());
 }
 
-bool pointerClick(const QPoint& screenPoint)
+namespace {
+
+// The pointer moved to the point through XTest, and then the buttons pressed and released.
+bool fakePointer(const QPoint& screenPoint, bool click)
 {
     XConnection x;
     int event = 0, error = 0, major = 0, minor = 0;
     if (!x.display || !XTestQueryExtension(x.display, &event, &error, &major, &minor))
         return false;
     XTestFakeMotionEvent(x.display, -1, screenPoint.x(), screenPoint.y(), CurrentTime);
-    XTestFakeButtonEvent(x.display, Button1, True, CurrentTime);
-    XTestFakeButtonEvent(x.display, Button1, False, CurrentTime);
+    if (click) {
+        XTestFakeButtonEvent(x.display, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(x.display, Button1, False, CurrentTime);
+    }
     XSync(x.display, False);
     return true;
+}
+
+} // namespace
+
+bool pointerClick(const QPoint& screenPoint)
+{
+    return fakePointer(screenPoint, true);
+}
+
+bool movePointer(const QPoint& screenPoint)
+{
+    return fakePointer(screenPoint, false);
 }
 
 bool askWindowManagerToClose(const QString& window)

@@ -24,6 +24,11 @@
 // tool panel, which stands below the title strip, 5 pixels in.
 inline const QPoint kHelpButton(5 + 1060 + 25, 30 + 20 + 31);
 inline const QPoint kTextButton(5 + 910 + 35, 30 + 26 + 13);
+// The view-mode buttons of the title strip and the button of the application menu.
+inline const QPoint k2dButton(241 + 15, 5 + 12);
+inline const QPoint k3dButton(272 + 15, 5 + 12);
+inline const QPoint k2d3dButton(303 + 25, 5 + 12);
+inline const QPoint kMenuButton(21 + 45, 1 + 14);
 
 // The help window's close button, last in its top row, inside the window's 11-pixel margin.
 inline QPoint helpCloseButton(int helpWidth)
@@ -191,6 +196,10 @@ double blackShare(const QImage& image);
 // main window's id, or empty when it did not come within a minute.
 QString startPastLogin(WebStandIn& standIn, ProgramFolder& program);
 
+// The top-level windows, mapped or not, from the bottom of the stack to its top; without a
+// window manager these are the program's own windows.
+QStringList topLevelsBottomToTop();
+
 // Windows under a window manager, which puts each top-level window into a frame of its own:
 // the program's windows are its clients, no longer children of the root.
 
@@ -200,11 +209,16 @@ QStringList clientsBottomToTop();
 QString managedWindow(const QString& title, qint64 pid);
 // The window the client is transient for, or empty.
 QString transientFor(const QString& window);
+// What the window manager lets the user do with the client (_NET_WM_ALLOWED_ACTIONS: the
+// names, as _NET_WM_ACTION_MINIMIZE); empty before it manages the client.
+QStringList allowedActions(const QString& window);
 // The client that has the input focus, as the window manager announces it, or empty.
 QString activeWindow();
 // A left click at the screen point through the X server's pointer, as a person's hand makes
 // it: the window manager sees it too, and raises and focuses what it clicks.
 bool pointerClick(const QPoint& screenPoint);
+// Moves the X server's pointer to the screen point, as a person's hand does.
+bool movePointer(const QPoint& screenPoint);
 // Asks the window manager to close the window, as its close button does.
 bool askWindowManagerToClose(const QString& window);
 // Asks for a new size of the client, as a drag of the frame's edge does; the window manager

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +47,34 @@ protected:
             GTEST_SKIP() << "needs an X server (the suite runs under xvfb-run)";
         const std::string failure = run.emplace().start();
         ASSERT_TRUE(failure.empty()) << failure;
+    }
+
+    // 文本 adds a text to the design, and Ctrl+S saves the design, never saved before, through
+    // the file dialog as the file: what went wrong, or empty.
+    std::string saveNewDesign(const QString& file)
+    {
+        const QString domivo = run->domivo;
+        // The click gives the window the keyboard.
+        if (!pointerClick(screenRect(domivo).topLeft() + kTextButton)
+            || !waitFor([&] { return inputFocus() == domivo; }, 60000))
+            return "the click on 文本 left the main window without keyboard";
+        // Ctrl+S on a design never saved asks where to save it.
+        if (!pressKeys({XK_Control_L, XK_s})
+            || !waitFor([&] { return !inputFocus().isEmpty() && inputFocus() != domivo; }, 60000))
+            return "no file dialog";
+        QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-save-dialog.png")});
+        if (!typeText(file) || !pressKeys({XK_Return}) || !waitFor([&] { return QFileInfo(file).size() > 0; }, 60000))
+            return "the dialog wrote nothing";
+        return {};
+    }
+
+    // A point of the screen below the main window: with the pointer there, keys reach the
+    // window only when it has the keyboard.
+    QPoint offTheWindow() const
+    {
+        const QPoint point = screenRect(run->domivo).bottomLeft() + QPoint(20, 40);
+        EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(point)) << "no room on the screen below the window";
+        return point;
     }
 
     std::optional<PastLogin> run;
@@ -197,7 +227,7 @@ TEST_F(ProgramRunPastLogin, The3DViewStartsInTheMainWindowAndKeepsItsWindowThrou
     const QString log = program.path("/appState/log.txt");
 
     // The 3D button of the title strip.
-    ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
+    ASSERT_TRUE(clickInWindow(domivo, k3dButton.x(), k3dButton.y()));
     // The label over the view is a window of its own, 171 x 41: seen with its text over the
     // view while the engine starts, gone once it tried. Under load the click may take seconds
     // to reach the program; only a label that never shows reaches the deadline.
@@ -230,14 +260,14 @@ TEST_F(ProgramRunPastLogin, The3DViewStartsInTheMainWindowAndKeepsItsWindowThrou
     grabWindow(domivo, artefacts + "/domivo-3d-mode.png");
 
     // 2D+3D: the frame becomes a window of its own around the same native window.
-    ASSERT_TRUE(clickInWindow(domivo, 303 + 25, 5 + 12));
+    ASSERT_TRUE(clickInWindow(domivo, k2d3dButton.x(), k2d3dButton.y()));
     QString detached;
     ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow(QStringLiteral("3D视图"), program.process.processId())).isEmpty(); }, 60000));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(detached).contains(screenRect(inner)); }, 60000));
     // Where there is no room beside the main window, the detached window is kept whole on the
     // screen and shares it with the main window, whose view buttons stay within reach.
     EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(screenRect(detached)));
-    EXPECT_FALSE(screenRect(detached).contains(screenRect(domivo).topLeft() + QPoint(303 + 25, 5 + 12)))
+    EXPECT_FALSE(screenRect(detached).contains(screenRect(domivo).topLeft() + k2d3dButton))
         << "the detached window covers the main window's view buttons";
     const QImage inDetached = settledGrab(inner, artefacts + "/domivo-2d3d-view.png");
     // As high as it was inside, the view shows the middle of the picture it showed there.
@@ -249,7 +279,7 @@ TEST_F(ProgramRunPastLogin, The3DViewStartsInTheMainWindowAndKeepsItsWindowThrou
     EXPECT_LE(meanOff, 1.5);
 
     // And back into the main window.
-    ASSERT_TRUE(clickInWindow(domivo, 272 + 15, 5 + 12));
+    ASSERT_TRUE(clickInWindow(domivo, k3dButton.x(), k3dButton.y()));
     EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(domivo).contains(screenRect(inner)); }, 60000));
     EXPECT_TRUE(viewableWindow(QStringLiteral("3D视图"), program.process.processId()).isEmpty());
     EXPECT_GT(distinctColours(settledGrab(inner, artefacts + "/domivo-3d-view-again.png")), 20);
@@ -301,21 +331,10 @@ TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheHelpWindowClosesByEscapeAndB
 // keyboard again as the dialog closes.
 TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheKeyboardComesBackToTheMainWindowAfterAFileDialog)
 {
-    ProgramFolder& program = run->program;
     const QString domivo = run->domivo;
-
-    // 文本 adds a text to the design, and the click gives the window the keyboard.
-    ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kTextButton));
-    ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000)) << "the click left the main window without keyboard";
-
-    // Ctrl+S on a design never saved asks where to save it.
-    ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
-    ASSERT_TRUE(waitFor([&] { return !inputFocus().isEmpty() && inputFocus() != domivo; }, 60000)) << "no file dialog";
-    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-save-dialog.png")});
-    const QString file = program.path("/design.homx");
-    ASSERT_TRUE(typeText(file));
-    ASSERT_TRUE(pressKeys({XK_Return}));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }, 60000)) << "the dialog wrote nothing";
+    const QString file = run->program.path("/design.homx");
+    const std::string saved = saveNewDesign(file);
+    ASSERT_TRUE(saved.empty()) << saved;
     const QByteArray withText = readFileBytes(file);
 
     EXPECT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
@@ -389,4 +408,150 @@ TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheKeyboardComesBackToTheMainWi
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
     EXPECT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }, 60000)) << "Ctrl+S did nothing";
+}
+
+// Without a window manager the keys did nothing after the program started until a click in its
+// window: the keyboard stayed on the screen's root, and with the pointer off the window Ctrl+S
+// went nowhere. The main window has the keyboard from its first showing.
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheMainWindowHasTheKeyboardFromItsFirstShowing)
+{
+    const QString domivo = run->domivo;
+    ASSERT_TRUE(movePointer(offTheWindow()));
+    ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+        << "the keyboard is on " << inputFocus().toStdString() << " instead of the main window";
+    // Ctrl+S on a design never saved asks where to save it.
+    ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+    EXPECT_TRUE(waitFor([&] { return !inputFocus().isEmpty() && inputFocus() != domivo; }, 60000)) << "Ctrl+S did nothing";
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-keys-after-start.png")});
+    ASSERT_TRUE(pressKeys({XK_Escape}));
+    EXPECT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+        << "the keyboard went to " << inputFocus().toStdString() << " instead of the main window";
+}
+
+// Without a window manager the help, opened in 2D and closed by its 关闭 in 3D, took the
+// keyboard with it in most runs: the press on 关闭 gave the help the keyboard, the click closed
+// it before the program had heard, and the keyboard went with it to the screen's root. Ctrl+S
+// and Ctrl+Z act after every close, with the pointer off the window.
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheKeysActAfterTheHelpIsClosedInThreeD)
+{
+    const QString domivo = run->domivo;
+    const qint64 pid = run->program.process.processId();
+    const QString file = run->program.path("/design.homx");
+    const std::string saved = saveNewDesign(file);
+    ASSERT_TRUE(saved.empty()) << saved;
+    // The 3D view's native window, where the engine starts: shown, the view is in 3D; gone, a
+    // click on the plan's panel reaches the panel, not the 3D work area that stood there.
+    const QString log = run->program.path("/appState/log.txt");
+    const QRegularExpression opened(R"(render window opened in native window (\d+))");
+    QString inner;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const QPoint corner = screenRect(domivo).topLeft();
+        // In 2D, a text more, and the help, which has the keyboard once shown.
+        ASSERT_TRUE(pointerClick(corner + kTextButton));
+        ASSERT_TRUE(pointerClick(corner + kHelpButton));
+        QString help;
+        ASSERT_TRUE(waitFor([&] { return !(help = viewableWindow(QStringLiteral("帮助"), pid)).isEmpty(); }, 60000))
+            << "no help window after a click on 帮助";
+        ASSERT_TRUE(waitFor([&] { return inputFocus() == help; }, 60000)) << "the help window has no keyboard";
+        // 3D, which the click gives the keyboard, then the help's 关闭.
+        ASSERT_TRUE(pointerClick(corner + k3dButton));
+        ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000)) << "the click on 3D left the keyboard on the help";
+        QRegularExpressionMatch match;
+        ASSERT_TRUE(!inner.isEmpty()
+                    || waitFor([&] { return (match = opened.match(QString::fromUtf8(readFileBytes(log)))).hasMatch(); }, 60000))
+            << "the 3D view did not start";
+        if (inner.isEmpty())
+            inner = "0x" + QString::number(match.captured(1).toULong(), 16);
+        ASSERT_TRUE(waitFor([&] { return isViewable(inner); }, 60000)) << "the 3D view is not shown";
+        ASSERT_TRUE(pointerClick(screenRect(help).topLeft() + helpCloseButton(screenRect(help).width())));
+        ASSERT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "the help window is still open";
+
+        ASSERT_TRUE(movePointer(offTheWindow()));
+        ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+            << "the keyboard went to " << inputFocus().toStdString() << " instead of the main window";
+        // The keys reach the design: the text saved, then taken back and the design saved again.
+        const QByteArray before = readFileBytes(file);
+        ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+        ASSERT_TRUE(waitFor([&] { return readFileBytes(file) != before; }, 60000)) << "Ctrl+S did nothing";
+        const QByteArray withText = readFileBytes(file);
+        ASSERT_TRUE(pressKeys({XK_Control_L, XK_z}));
+        ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+        ASSERT_TRUE(waitFor([&] { return readFileBytes(file) != withText; }, 60000)) << "Ctrl+Z and Ctrl+S did nothing";
+        ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + k2dButton));
+        ASSERT_TRUE(waitFor([&] { return !isViewable(inner); }, 60000)) << "the 3D view still shows in 2D";
+    }
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-keys-after-help-in-3d.png")});
+}
+
+// Without a window manager a design opened through the application menu and the open dialog,
+// first thing after the start, left the keyboard nowhere. Once it is open, Ctrl+S saves it,
+// with the pointer off the window.
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheKeysActAfterADesignIsOpenedThroughTheDialog)
+{
+    // A design saved by an earlier run, opened in a fresh one.
+    const QTemporaryDir kept;
+    const QString file = kept.filePath("opened.homx");
+    const QString saved = run->program.path("/design.homx");
+    const std::string made = saveNewDesign(saved);
+    ASSERT_TRUE(made.empty()) << made;
+    ASSERT_TRUE(QFile::copy(saved, file));
+    run.reset();
+    const std::string restarted = run.emplace().start();
+    ASSERT_TRUE(restarted.empty()) << restarted;
+    const QString domivo = run->domivo;
+
+    // 文件, then 打开 below 新建, chosen by the keys the menu takes while it is open.
+    ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kMenuButton));
+    const qint64 pid = run->program.process.processId();
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList windows = topLevelsBottomToTop();
+        return std::any_of(windows.begin(), windows.end(), [&](const QString& window) {
+            return window != domivo && isWindowOf(window, pid) && isViewable(window);
+        });
+    }, 60000)) << "no menu after a click on its button";
+    for (const unsigned long key : {XK_Down, XK_Right, XK_Down, XK_Return})
+        ASSERT_TRUE(pressKeys({key}));
+    ASSERT_TRUE(waitFor([&] { return !inputFocus().isEmpty() && inputFocus() != domivo; }, 60000)) << "no open dialog";
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-open-dialog.png")});
+    ASSERT_TRUE(typeText(file));
+    ASSERT_TRUE(pressKeys({XK_Return}));
+    // An open design joins the recent list.
+    const QString recent = run->program.path("/appState/recent.txt");
+    ASSERT_TRUE(waitFor([&] { return QString::fromUtf8(readFileBytes(recent)).contains(file.toLower()); }, 60000))
+        << "the design did not open";
+
+    ASSERT_TRUE(movePointer(offTheWindow()));
+    ASSERT_TRUE(waitFor([&] { return inputFocus() == domivo; }, 60000))
+        << "the keyboard went to " << inputFocus().toStdString() << " instead of the main window";
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(pressKeys({XK_Control_L, XK_s}));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }, 60000)) << "Ctrl+S did nothing";
+}
+
+// Without a window manager the 3D window of 2D+3D, chosen with the help open, came over the
+// help's 关闭, and a click there reached the 3D view. The help stays above it, and its 关闭
+// takes the click.
+TEST_F(ProgramRunPastLogin, WithoutAWindowManagerTheHelpStaysAboveTheThreeDWindow)
+{
+    const QString domivo = run->domivo;
+    const qint64 pid = run->program.process.processId();
+    ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + kHelpButton));
+    QString help;
+    ASSERT_TRUE(waitFor([&] { return !(help = viewableWindow(QStringLiteral("帮助"), pid)).isEmpty(); }, 60000))
+        << "no help window after a click on 帮助";
+    ASSERT_TRUE(pointerClick(screenRect(domivo).topLeft() + k2d3dButton));
+    QString detached;
+    ASSERT_TRUE(waitFor([&] { return !(detached = viewableWindow(QStringLiteral("3D视图"), pid)).isEmpty(); }, 60000))
+        << "no 3D window after a click on 2D+3D";
+    const QPoint close = screenRect(help).topLeft() + helpCloseButton(screenRect(help).width());
+    ASSERT_TRUE(screenRect(detached).contains(close)) << "the 3D window stands clear of the help: this shows nothing";
+    const bool above = waitFor([&] {
+        const QStringList stack = topLevelsBottomToTop();
+        return isViewable(help) && stack.indexOf(help) > stack.indexOf(detached);
+    }, 60000);
+    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/domivo-help-over-2d3d.png")});
+    EXPECT_TRUE(above) << "the 3D window stands above the help";
+    ASSERT_TRUE(pointerClick(close));
+    EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "the click on 关闭 did not reach the help";
 }

@@ -16,10 +16,6 @@
 
 namespace {
 
-// Where the main window's title strip has its buttons, from the window's top-left corner.
-const QPoint k2d3dButton(303 + 25, 5 + 12);
-const QPoint k3dButton(272 + 15, 5 + 12);
-const QPoint k2dButton(241 + 15, 5 + 12);
 // The maximise and minimise buttons, from the window's top-right corner.
 const QPoint kMaximiseButton(-47, 13);
 const QPoint kMinimiseButton(-79, 13);
@@ -410,6 +406,57 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClo
     ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000));
     ASSERT_TRUE(pointerClick(screenRect(help).topLeft() + helpCloseButton(screenRect(help).width())));
     EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "its close button left the help open";
+}
+
+// Minimised under openbox, the help window took the whole program with it (a window manager
+// minimises the window a transient window stands on with it), and 帮助 could not bring it
+// back; with the help open, 2D+3D brought the 3D window over it. The help offers no minimise,
+// a minimise asked for anyway leaves the program on the screen, 帮助 brings the help back on
+// top, and in 2D+3D it stays above the 3D window, clicked or not.
+TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowOffersNoMinimiseAndStaysAboveTheThreeDWindow)
+{
+    UnderAWindowManager run(QSize(1600, 1000));
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    QDir().mkpath(artefacts);
+    const QRect main = screenRect(run.main);
+    QString help;
+    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
+    ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000))
+        << "no help window after a click on 帮助";
+    QStringList actions;
+    ASSERT_TRUE(waitFor([&] { return (actions = allowedActions(help)).contains("_NET_WM_ACTION_CLOSE"); }, 60000))
+        << "openbox does not manage the help";
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MINIMIZE")) << actions.join(' ').toStdString();
+
+    // Asked for all the same, as a panel or a key binding asks; then 帮助 on the main window.
+    ASSERT_TRUE(askWindowManagerToMinimise(help));
+    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
+    const auto onTop = [&](const QString& below) {
+        const QStringList stack = clientsBottomToTop();
+        return isViewable(below) && isViewable(help) && stack.indexOf(help) > stack.indexOf(below);
+    };
+    const bool back = waitFor([&] { return onTop(run.main); }, 60000);
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-help-minimise.png"});
+    ASSERT_TRUE(back) << "the program is minimised or the help is not on top";
+
+    const QString detached = run.show2d3d();
+    ASSERT_FALSE(detached.isEmpty()) << "no 3D window after a click on 2D+3D";
+    EXPECT_TRUE(waitFor([&] { return onTop(detached); }, 60000)) << "the 3D window came over the help";
+    // A click on the 3D window where the help leaves it uncovered.
+    const QRect framedHelp = framedRect(help);
+    const QRect view = screenRect(detached);
+    QPoint onView;
+    for (const QPoint& corner : {view.bottomRight() - QPoint(40, 40), view.bottomLeft() + QPoint(40, -40)})
+        if (!framedHelp.contains(corner))
+            onView = corner;
+    ASSERT_FALSE(onView.isNull()) << "the help covers the 3D window's lower corners";
+    ASSERT_TRUE(pointerClick(onView));
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == detached; }, 60000)) << "the click did not reach the 3D window";
+    const bool above = onTop(detached);
+    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-help-over-2d3d.png"});
+    EXPECT_TRUE(above) << "the help went behind the 3D window";
 }
 
 // The advertising popup, kept above every window, came where openbox put it: over the main

@@ -399,6 +399,12 @@ TEST_F(ToolPanelTest, HelpButtonShowsThePanelsOneHelpViewer)
     f()._btnHelp->click();
     EXPECT_EQ(panel->helpWidget(), viewer.data());
     EXPECT_TRUE(viewer->isVisible());
+    // Minimised by a window manager, it comes back as 帮助 is clicked.
+    viewer->showMinimized();
+    ASSERT_TRUE(viewer->isMinimized());
+    f()._btnHelp->click();
+    EXPECT_FALSE(viewer->isMinimized());
+    EXPECT_TRUE(viewer->isVisible());
     int viewers = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
         viewers += qobject_cast<QHelpWidget*>(window) != nullptr;
