@@ -70,6 +70,15 @@ struct UnderAWindowManager {
         return detached;
     }
 
+    // Clicks 帮助 and waits for the help window: its id, or empty.
+    QString openHelp()
+    {
+        QString help;
+        if (pointerClick(screenRect(main).topLeft() + kHelpButton))
+            waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), pid)).isEmpty(); }, 60000);
+        return help;
+    }
+
     PrivateXServer server;
     WebStandIn standIn;
     ProgramFolder program;
@@ -382,10 +391,8 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClo
     QDir().mkpath(artefacts);
     const QRect main = screenRect(run.main);
 
-    QString help;
-    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
-    ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000))
-        << "no help window after a click on 帮助";
+    QString help = run.openHelp();
+    ASSERT_FALSE(help.isEmpty()) << "no help window after a click on 帮助";
     EXPECT_EQ(transientFor(help).toStdString(), run.main.toStdString());
 
     // The plan's lower right corner, clear of the help over the window's middle.
@@ -402,8 +409,8 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClo
     ASSERT_TRUE(pressKeys({XK_Escape}));
     EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "Escape left the help open";
 
-    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
-    ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000));
+    help = run.openHelp();
+    ASSERT_FALSE(help.isEmpty()) << "no help window after the second click on 帮助";
     ASSERT_TRUE(pointerClick(screenRect(help).topLeft() + helpCloseButton(screenRect(help).width())));
     EXPECT_TRUE(waitFor([&] { return !isViewable(help); }, 60000)) << "its close button left the help open";
 }
@@ -421,10 +428,8 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowOffersNoMinimiseAndStaysAbove
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     QDir().mkpath(artefacts);
     const QRect main = screenRect(run.main);
-    QString help;
-    ASSERT_TRUE(pointerClick(main.topLeft() + kHelpButton));
-    ASSERT_TRUE(waitFor([&] { return !(help = managedWindow(QStringLiteral("帮助"), run.pid)).isEmpty(); }, 60000))
-        << "no help window after a click on 帮助";
+    const QString help = run.openHelp();
+    ASSERT_FALSE(help.isEmpty()) << "no help window after a click on 帮助";
     QStringList actions;
     ASSERT_TRUE(waitFor([&] { return (actions = allowedActions(help)).contains("_NET_WM_ACTION_CLOSE"); }, 60000))
         << "openbox does not manage the help";

@@ -139,24 +139,39 @@ bool holds(const QImage& picture, const QImage& patch)
     return false;
 }
 
-class ShareBoxTitleTest : public SharedModelFixture {};
-class ShareDialogUnderAWindowManagerTest : public SharedModelFixture {};
+// Run by ProgramRunUnderAWindowManager on an X server of its own with openbox managing the
+// windows, with HOMEDESIGN_UNDER_WINDOW_MANAGER set; skipped elsewhere. The windows have the
+// program's look: its font and style sheet.
+class UnderOpenbox : public SharedModelFixture {
+protected:
+    void SetUp() override
+    {
+        SharedModelFixture::SetUp();
+        if (qEnvironmentVariableIsEmpty("HOMEDESIGN_UNDER_WINDOW_MANAGER"))
+            GTEST_SKIP() << "run under a window manager by ProgramRunUnderAWindowManager";
+        setAppDir(QCoreApplication::applicationDirPath());
+        applyAppStyle(*qApp);
+        setAppDir(programFolder.path());
+    }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        SharedModelFixture::TearDown();
+    }
+};
+
+class ShareBoxTitleTest : public UnderOpenbox {};
+class ShareDialogUnderAWindowManagerTest : public UnderOpenbox {};
 
 } // namespace
 
-// Run by ProgramRunUnderAWindowManager on an X server of its own with openbox managing the
-// windows, with HOMEDESIGN_UNDER_WINDOW_MANAGER set; skipped elsewhere. The share's success box
-// ("模型分享成功", no title of its own) was as narrow as its text, and openbox cut the program's
-// name in its title bar to "D... vo". The title as openbox draws it over a box wide enough for
-// anything is looked for, letter for letter, in the bar over the success box.
+// The share's success box ("模型分享成功", no title of its own) was as narrow as its text, and
+// openbox cut the program's name in its title bar to "D... vo". The title as openbox draws it
+// over a box wide enough for anything is looked for, letter for letter, in the bar over the
+// success box.
 TEST_F(ShareBoxTitleTest, UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsNameWhole)
 {
-    if (qEnvironmentVariableIsEmpty("HOMEDESIGN_UNDER_WINDOW_MANAGER"))
-        GTEST_SKIP() << "run under a window manager by ProgramRunUnderAWindowManager";
-    // The program's look: its font and style sheet, and its name, which it takes from its file.
-    setAppDir(QCoreApplication::applicationDirPath());
-    applyAppStyle(*qApp);
-    setAppDir(programFolder.path());
+    // The program's name, which it takes from its file.
     const QString name = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Domivo"));
 
@@ -177,7 +192,6 @@ TEST_F(ShareBoxTitleTest, UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsN
         wide = grab.picture;
     }
     QGuiApplication::setApplicationDisplayName(name);
-    qApp->setStyleSheet(QString());
     ASSERT_FALSE(shared.isNull()) << "no success box within a minute";
     ASSERT_FALSE(wide.isNull()) << "no wide box within a minute";
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
@@ -193,16 +207,11 @@ TEST_F(ShareBoxTitleTest, UnderAWindowManagerTheShareSuccessBoxShowsTheProgramsN
                                         << artefacts.toStdString() << "/share-success-title-bar.png";
 }
 
-// Run by ProgramRunUnderAWindowManager as the test above. The share dialog (分享模型) offered
-// maximise, and maximised it left its controls in its top-left corner. It keeps the size its
-// controls are placed for: openbox offers it neither maximise nor a resize.
+// The share dialog (分享模型) offered maximise, and maximised it left its controls in its
+// top-left corner. It keeps the size its controls are placed for: openbox offers it neither
+// maximise nor a resize.
 TEST_F(ShareDialogUnderAWindowManagerTest, TheDialogKeepsItsSizeAndOffersNoMaximise)
 {
-    if (qEnvironmentVariableIsEmpty("HOMEDESIGN_UNDER_WINDOW_MANAGER"))
-        GTEST_SKIP() << "run under a window manager by ProgramRunUnderAWindowManager";
-    setAppDir(QCoreApplication::applicationDirPath());
-    applyAppStyle(*qApp);
-    setAppDir(programFolder.path());
     const auto thumbnail = [](const QVector3D&, const QString& path) { return writeFileBytes(colourPng(Qt::gray), path); };
     QShareConfirm dialog(nullptr, object, thumbnail);
     dialog.show();
@@ -225,7 +234,6 @@ TEST_F(ShareDialogUnderAWindowManagerTest, TheDialogKeepsItsSizeAndOffersNoMaxim
     const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
     QDir().mkpath(artefacts);
     shown.save(artefacts + "/share-confirm-under-openbox.png");
-    qApp->setStyleSheet(QString());
     ASSERT_TRUE(framed) << "not framed within a minute: " << actions.toStdString();
     EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
