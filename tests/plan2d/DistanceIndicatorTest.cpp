@@ -171,8 +171,8 @@ TEST(DistanceIndicatorTest, DistinctLengthsAreLaidOutOnceAndKeptWhileShown)
     const int lengths = 3000;
     std::vector<std::unique_ptr<QGraphicsDistanceIndicator>> rules;
     for (int i = 0; i < lengths; ++i) {
-        // Half a millimetre past each whole one, a length apart: 1000 to 3999.
-        const float length = (1000.5f + float(i)) / 1000;
+        // A quarter of a millimetre past each whole one, a length apart: 1000 to 3999.
+        const float length = (1000.25f + float(i)) / 1000;
         for (float y : {0.0f, 1.0f}) {
             rules.push_back(std::make_unique<QGraphicsDistanceIndicator>(nullptr, &scene));
             rules.back()->setPoints({0, y}, {length, y});
@@ -197,7 +197,7 @@ TEST(DistanceIndicatorTest, DistinctLengthsAreLaidOutOnceAndKeptWhileShown)
     EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept + lengths);
     rules[1].reset();
     EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept + lengths - 1);
-    rules[2]->setPoints({0, 0}, {1.0005f, 0});
+    rules[2]->setPoints({0, 0}, {1.00025f, 0});
     EXPECT_EQ(QGraphicsDistanceIndicator::labelsLaidOut(), laidOut + lengths + 1);
     rules.clear();
     EXPECT_EQ(QGraphicsDistanceIndicator::labelsKept(), kept);
