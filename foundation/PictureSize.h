@@ -40,6 +40,15 @@ std::int64_t maxPictureFileBytes(const PictureSize& size);
 constexpr std::int64_t kMaxTextureSide = 2048;
 PictureSize textureSizeOf(const PictureSize& declared);
 
-// Empty when the bytes may be decoded as a picture within the limits: a size is declared and
-// lies within them. Otherwise why not, for the log.
+// Whether a picture of that size lies within the limits.
+bool fitsPictureLimits(const PictureSize& size, const PictureLimits& limits);
+
+// Empty when the bytes may be decoded as a picture within the limits: a size is declared, lies
+// within them, and the file is as long as the picture its header describes needs at least
+// (uncompressed pixels whole; compressed ones as few bytes as their coding can make of them),
+// as a decoder would otherwise make the whole picture of what is not there. Otherwise why not,
+// for the log. `head` holds the first `headBytes` bytes of a file of `fileBytes`.
+std::string pictureSizeFault(const unsigned char* head, std::size_t headBytes, std::int64_t fileBytes, bool mayBeTga,
+                             const PictureLimits& limits);
+// The same for a whole file in `data`.
 std::string pictureSizeFault(const unsigned char* data, std::size_t size, bool mayBeTga, const PictureLimits& limits);

@@ -19,7 +19,7 @@ inputs() {
     dxf_symbol) ls "$HOSTILE"/*.dxf tests/document/data/*.dxf ;;
     dxf_export) ls tests/exchange/data/dxf_export/*.xml ;;
     fbx_document | fbx_import) ls tests/exchange/data/hostile/*.fbx ;;
-    texture_picture) ls tests/render/data/hostile/*.{tga,bmp,jpg,dds} ;;
+    texture_picture) ls tests/render/data/hostile/*.{tga,bmp,jpg,png,dds} ;;
     mesh_file) ls tests/render/data/hostile/*.mesh ;;
     shared_package) ls tests/web/data/hostile/*.zip ;;
   esac

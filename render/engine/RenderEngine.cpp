@@ -15,6 +15,7 @@
 #include "render/materials/ImageCodecGuard.h"
 #include "render/materials/MemoryArchive.h"
 #include "render/materials/TextureDecodes.h"
+#include "render/materials/TextureThumbnails.h"
 #include "render/scene/OctreePlacement.h"
 #include "render/scene/SceneProber.h"
 #include "render/scene/ViewGlobals.h"
@@ -120,6 +121,7 @@ RenderEngine::RenderEngine()
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(m_memoryArchives.get());
         m_docEmbed = std::make_unique<DocEmbedMirror>();
         m_textureDecodes = std::make_unique<TextureDecodes>();
+        m_textureThumbnails = std::make_unique<TextureThumbnails>();
         // Loaded meshes keep their true bounds: furniture takes its size and its footing from
         // them, and the engine's default padding would make every model 2 % too large and
         // stand it above the floor.
@@ -133,6 +135,7 @@ RenderEngine::RenderEngine()
         ViewGlobals::setSceneManager(scene);
     } catch (const std::exception& e) {
         writeLog("engine start failed: %s", e.what());
+        m_textureThumbnails.reset();
         m_textureDecodes.reset();
         m_docEmbed.reset();
         m_codecGuard.reset();
@@ -267,6 +270,7 @@ void RenderEngine::shutdown()
     releaseOverlays();
     if (!m_root)
         return;
+    m_textureThumbnails.reset();
     m_textureDecodes.reset();
     delete m_postEffect;
     m_postEffect = nullptr;

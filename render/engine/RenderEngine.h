@@ -18,6 +18,7 @@ class DeferringPostEffect;
 class DocEmbedMirror;
 class ImageCodecGuard;
 class TextureDecodes;
+class TextureThumbnails;
 class IView3DEventHandler;
 class PointLightShadow;
 class PointShadowPool;
@@ -193,6 +194,8 @@ private:
     std::unique_ptr<ImageCodecGuard> m_codecGuard;
     // The design's pictures decoded off the GUI thread; it ends before the codecs and the root.
     std::unique_ptr<TextureDecodes> m_textureDecodes;
+    // The thumbnails of the property editor's texture rows, made off the GUI thread likewise.
+    std::unique_ptr<TextureThumbnails> m_textureThumbnails;
     CapabilityCheck m_capabilityCheck;
     FramePacer m_pacer;
 };

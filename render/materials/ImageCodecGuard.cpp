@@ -213,38 +213,64 @@ std::vector<unsigned char> readHead(const Ogre::DataStreamPtr& picture, bool may
     return read;
 }
 
+// A picture's first bytes, and the length of its file: the stream's, or where a stream that
+// does not know its length ends, read no further than a picture of its declared size can reach
+// (and only when that size is within the limits).
+struct PictureHead {
+    bool mayBeTga = false;
+    std::vector<unsigned char> read;
+    std::size_t length = 0;
+
+    std::string fault() const
+    {
+        return pictureSizeFault(read.data(), read.size(), std::int64_t(length), mayBeTga, kTexturePictureLimits);
+    }
+    PictureSize declared() const { return *declaredPictureSize(read.data(), read.size(), mayBeTga); }
+};
+
+PictureHead readPictureHead(const Ogre::DataStreamPtr& picture, const std::string& type)
+{
+    PictureHead head;
+    head.mayBeTga = Ogre::StringUtil::match(type, "tga", false);
+    head.read = readHead(picture, head.mayBeTga);
+    head.length = picture->size();
+    if (head.length == 0) {
+        const std::optional<PictureSize> declared =
+            declaredPictureSize(head.read.data(), head.read.size(), head.mayBeTga);
+        if (declared && fitsPictureLimits(*declared, kTexturePictureLimits))
+            readOn(picture, head.read, std::size_t(maxPictureFileBytes(*declared)));
+        head.length = head.read.size();
+    }
+    return head;
+}
+
 } // namespace
 
 std::optional<PictureSize> texturePictureSize(const Ogre::DataStreamPtr& picture, const std::string& type)
 {
-    const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
-    const std::vector<unsigned char> read = readHead(picture, mayBeTga);
-    if (!pictureSizeFault(read.data(), read.size(), mayBeTga, kTexturePictureLimits).empty())
+    const PictureHead head = readPictureHead(picture, type);
+    if (!head.fault().empty())
         return std::nullopt;
-    return declaredPictureSize(read.data(), read.size(), mayBeTga);
+    return head.declared();
 }
 
 std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
                                  Ogre::MemoryDataStreamPtr* bytes)
 {
-    const bool mayBeTga = Ogre::StringUtil::match(type, "tga", false);
-    std::vector<unsigned char> read = readHead(picture, mayBeTga);
-    const std::string fault = pictureSizeFault(read.data(), read.size(), mayBeTga, kTexturePictureLimits);
+    const PictureHead head = readPictureHead(picture, type);
+    const std::string fault = head.fault();
     if (!fault.empty() || !bytes)
         return fault;
     // Only a picture within the limits, and only as far as a picture of its declared size can
     // reach: a file that runs on past that (a small header on a file of a gigabyte) is never
     // read whole; its decoder stops at the picture's end, or refuses what it was given.
-    const std::size_t most = std::size_t(maxPictureFileBytes(*declaredPictureSize(read.data(), read.size(), mayBeTga)));
-    const std::size_t length = picture->size();
-    if (length == 0)
-        readOn(picture, read, most);
+    const std::size_t most = std::size_t(maxPictureFileBytes(head.declared()));
     // The head is not read again: the rest is read on behind it, into the buffer it ends up in.
-    const std::size_t want = length == 0 ? read.size() : std::min(length, most);
+    const std::size_t want = std::max(head.read.size(), std::min(head.length, most));
     auto whole = std::make_shared<Ogre::MemoryDataStream>(picture->getName(), want, true, true);
-    std::memcpy(whole->getPtr(), read.data(), read.size());
-    const std::size_t rest = want - read.size();
-    if (rest > 0 && picture->read(whole->getPtr() + read.size(), rest) != rest)
+    std::memcpy(whole->getPtr(), head.read.data(), head.read.size());
+    const std::size_t rest = want - head.read.size();
+    if (rest > 0 && picture->read(whole->getPtr() + head.read.size(), rest) != rest)
         return "a picture stream that ends before its length";
     *bytes = whole;
     return {};

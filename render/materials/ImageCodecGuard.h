@@ -18,10 +18,11 @@ class Codec;
 // picture the engine reads (a material's texture, a model's, a thumbnail's) goes through
 // one of them. While a guard lives, each registered image codec is replaced by one that
 // first reads the declared size (foundation/PictureSize.h) and refuses, with an engine
-// exception and a log line, a picture without one or above the texture limits. PNG, JPEG
-// and BMP pictures are then decoded by Qt's readers, which report damaged data instead of
-// stopping the program as the engine's decoder may, into 8-bit RGBA; TGA pictures by the
-// engine's codec. The guard puts the engine's codecs back when it ends.
+// exception and a log line, a picture without one, above the texture limits or shorter than
+// its header says (pictureSizeFault). PNG, JPEG and BMP pictures are then decoded by Qt's
+// readers, which report damaged data instead of stopping the program as the engine's decoder
+// may, into 8-bit RGBA; TGA pictures by the engine's codec. The guard puts the engine's
+// codecs back when it ends.
 //
 // Make it once the codec plug-ins are loaded (the engine root loads them), end it before the
 // root ends.
@@ -41,10 +42,11 @@ private:
 // when the picture may be decoded by the codec of `type` (a file ending, "tga" the one that
 // has no signature), otherwise why not. Its first bytes are read and checked before the rest:
 // a refused picture is never read whole (but for a JPEG whose metadata passes the first 64
-// KiB, which is read on for its size as far as metadata may reach). `bytes`, when given,
-// receives the picture, read once, if it passed: at most as many bytes as a picture of its
-// declared size can need (maxPictureFileBytes), so that a file running on past its picture is
-// never read whole. The stream is then spent.
+// KiB, which is read on for its size as far as metadata may reach); one shorter than its
+// header says is known by the stream's length. `bytes`, when given, receives the picture,
+// read once, if it passed: at most as many bytes as a picture of its declared size can need
+// (maxPictureFileBytes), so that a file running on past its picture is never read whole. The
+// stream is then spent.
 std::string texturePictureFault(const Ogre::DataStreamPtr& picture, const std::string& type,
                                  Ogre::MemoryDataStreamPtr* bytes = nullptr);
 

@@ -77,22 +77,40 @@ QImage decodeToRgba(const Ogre::Codec& codec, const Ogre::DataStreamPtr& stream)
 
 } // namespace
 
-QImage loadTextureImage(const QString& reference, const QSize& size)
+Ogre::DataStreamPtr openTexturePicture(const QString& reference)
+{
+    if (!codecType(reference) || !Ogre::Root::getSingletonPtr())
+        return {};
+    try {
+        return openSource(reference);
+    } catch (const Ogre::Exception&) {
+        // A missing resource group or location.
+        return {};
+    }
+}
+
+QImage decodeTextureImage(const QString& reference, const Ogre::DataStreamPtr& picture, const QSize& size)
 {
     const char* type = codecType(reference);
-    if (!type || !Ogre::Root::getSingletonPtr() || size.isEmpty())
+    if (!type || !picture || size.isEmpty())
         return {};
     try {
         const Ogre::Codec* codec = Ogre::Codec::getCodec(type);
-        const Ogre::DataStreamPtr stream = codec ? openSource(reference) : Ogre::DataStreamPtr();
-        if (!stream)
+        if (!codec)
             return {};
-        const QImage full = decodeToRgba(*codec, stream);
+        const QImage full = decodeToRgba(*codec, picture);
         if (full.isNull())
             return {};
         return full.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
     } catch (const Ogre::Exception&) {
-        // A missing resource group or location, or data the codec refuses.
+        // Data the codec refuses.
         return {};
     }
+}
+
+QImage loadTextureImage(const QString& reference, const QSize& size)
+{
+    if (size.isEmpty())
+        return {};
+    return decodeTextureImage(reference, openTexturePicture(reference), size);
 }

@@ -1,5 +1,7 @@
 #include "foundation/PictureSize.h"
 
+#include "support/BlankPng.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -57,6 +59,13 @@ std::string faultOf(const QByteArray& bytes, bool mayBeTga = false)
 {
     return pictureSizeFault(reinterpret_cast<const unsigned char*>(bytes.constData()),
                             static_cast<std::size_t>(bytes.size()), mayBeTga, kTexturePictureLimits);
+}
+
+// The fault of a file of `fileBytes` whose first bytes are `head`.
+std::string faultOfHead(const QByteArray& head, std::int64_t fileBytes, bool mayBeTga = false)
+{
+    return pictureSizeFault(reinterpret_cast<const unsigned char*>(head.constData()),
+                            static_cast<std::size_t>(head.size()), fileBytes, mayBeTga, kTexturePictureLimits);
 }
 
 } // namespace
@@ -127,6 +136,52 @@ TEST(PictureSize, TexturesAreLimitedBySideAndByPixels)
         {8192, 8192, false}, {65535, 65535, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(faultOf(tgaHeader(c.width, c.height), true).empty(), c.passes) << c.width << " x " << c.height;
+        const std::int64_t whole = 18 + std::int64_t(c.width) * c.height * 4;
+        EXPECT_EQ(faultOfHead(tgaHeader(c.width, c.height), whole, true).empty(), c.passes)
+            << c.width << " x " << c.height;
+    }
+}
+
+// A decoder makes the whole picture its header declares, whatever follows: 18 bytes of a TGA
+// header took seconds and 500 MB. A file shorter than its pixels can be is refused; counted
+// from what the format requires, so that every whole picture passes, however well compressed.
+TEST(PictureSize, APictureShorterThanItsHeaderSaysIsRefused)
+{
+    const QByteArray png = blankPng(2048, 2048); // deflated near the most deflate can
+    const QByteArray jpeg = encoded(1024, 1024, "jpg");
+    const QByteArray bmp = encoded(300, 200, "bmp");
+    const QByteArray tga = tgaHeader(640, 480) + QByteArray(640 * 480 * 4, '\x40');
+    QByteArray tgaRuns = tgaHeader(1024, 1024, 10);
+    for (int packet = 0; packet < 1024 * 1024 / 128; ++packet)
+        tgaRuns += QByteArray("\xFF\x10\x20\x30\x40", 5); // 128 pixels of one colour
+    QByteArray tgaNamedAndMapped = tgaHeader(16, 16, 1);
+    tgaNamedAndMapped[0] = 10;                      // identification text
+    tgaNamedAndMapped[1] = 1;                       // a colour map
+    tgaNamedAndMapped[5] = char(256 & 0xFF);        // of 256 entries
+    tgaNamedAndMapped[6] = char(256 >> 8);
+    tgaNamedAndMapped[7] = 24;                      // of 3 bytes
+    tgaNamedAndMapped[16] = 8;                      // one byte a pixel
+    tgaNamedAndMapped += QByteArray(10 + 256 * 3 + 16 * 16, '\x01');
+    const struct {
+        const char* what;
+        QByteArray whole;
+        bool mayBeTga;
+        int shortBy; // bytes cut off its end; 0: the whole picture is kept
+    } cases[] = {
+        {"PNG", png, false, int(png.size()) / 2},
+        {"JPEG", jpeg, false, int(jpeg.size()) - int(jpeg.indexOf("\xFF\xDA")) - 20},
+        {"BMP", bmp, false, 1},
+        {"uncompressed TGA", tga, true, 1},
+        {"uncompressed TGA, its header alone", tga, true, int(tga.size()) - 18},
+        {"run-length TGA", tgaRuns, true, 1},
+        {"colour-mapped TGA with a name", tgaNamedAndMapped, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(faultOf(c.whole, c.mayBeTga), "");
+        const std::string fault = faultOf(c.whole.left(c.whole.size() - c.shortBy), c.mayBeTga);
+        EXPECT_NE(fault.find("fewer than its header says"), std::string::npos) << fault;
+        EXPECT_EQ(faultOfHead(c.whole.left(1024), c.whole.size(), c.mayBeTga), "");
+        EXPECT_NE(faultOfHead(c.whole.left(1024), c.whole.size() - c.shortBy, c.mayBeTga), "");
     }
 }

@@ -12,6 +12,8 @@
 #include "ui/properties/PropertyManager.h"
 #include "ui/properties/QCommonPropertyWidget.h"
 #include "ui/properties/QPropertyRowBase.h"
+#include "ui/properties/QTexturePropertyRow.h"
+#include "widgets/QDragToolButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QTextDocument>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,6 +40,9 @@ void writeField(EntityBase* entity, const char* name, const T& value)
 class MaterialWidgetTest : public HeadlessEngineFixture
 {
 protected:
+    // The image codecs, for the texture rows' thumbnails.
+    MaterialWidgetTest() { morePlugins = "Plugin=Codec_STBI\n"; }
+
     void SetUp() override
     {
         HeadlessEngineFixture::SetUp();
@@ -493,3 +499,37 @@ TEST_F(MaterialWidgetTest, ADestroyedMaterialLeavesThePanelWithoutAMaterial)
 }
 
 } // namespace
+
+// A texture's picture may take seconds to decode: the panel shows a part at once, and the
+// thumbnail when a worker has made it. Of two parts shown one after the other, the thumbnail
+// of the first (smaller, so made first) is never shown for the second.
+TEST_F(MaterialWidgetTest, ATexturesThumbnailIsMadeOffTheGuiThreadAndShownWhenMade)
+{
+    const auto picture = [this](const char* name, int side, Qt::GlobalColor colour) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = programPath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    MaterialObject* table = objectWith({"top", "legs"});
+    writeField(table->owned[0], "diffuse", picture("red.png", 8, Qt::red));
+    writeField(table->owned[1], "diffuse", picture("green.png", 1024, Qt::green));
+
+    panel->setObject(table);
+    auto* editor = static_cast<QCommonPropertyWidget*>(editorOf(table->owned[0]));
+    QTexturePropertyRow* row = nullptr;
+    for (QPropertyRowBase* each : editor->rows()) {
+        if (each->field()->name == "diffuse")
+            row = dynamic_cast<QTexturePropertyRow*>(each);
+    }
+    ASSERT_NE(row, nullptr);
+    const auto shows = [row] { return !row->textureButton()->icon().isNull(); };
+    EXPECT_FALSE(shows()) << "made on the GUI thread, before the panel returned";
+    panel->selectMaterial("legs");
+    EXPECT_FALSE(shows());
+
+    ASSERT_TRUE(QTest::qWaitFor(shows, 60000));
+    const QImage shown = row->textureButton()->icon().pixmap(64, 64).toImage();
+    EXPECT_EQ(shown.pixelColor(32, 32), QColor(Qt::green));
+}

@@ -3,7 +3,7 @@
 #include "document/storage/EmbedFile.h"
 #include "foundation/Files.h"
 #include "foundation/PictureSize.h"
-#include "render/materials/TextureImage.h"
+#include "render/materials/TextureThumbnails.h"
 #include "ui/properties/PathInsideDir.h"
 #include "widgets/FileDialogDirKeeper.h"
 #include "widgets/PlainText.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -49,8 +48,9 @@ void refuse(const QString& path, const QString& reason)
 
 // The picture of a file to embed, read no further than a picture of the size its header
 // declares can reach; empty, with why not, when the engine would refuse it (no PNG, JPEG, BMP
-// or TGA header, a size above the texture limits) or the file runs on past its picture: such
-// a picture would show no texture, and the design would carry its bytes for nothing.
+// or TGA header, a size above the texture limits, fewer bytes than its header says) or the
+// file runs on past its picture: such a picture would show no texture, and the design would
+// carry its bytes for nothing.
 QByteArray embeddablePicture(const QString& path, QString& why)
 {
     const QString refused = QStringLiteral("贴图文件不是能用的图片（PNG、JPEG、BMP 或 TGA，每边至多 %1 像素，合计至多 %2 x %2 像素）：%3")
@@ -64,9 +64,8 @@ QByteArray embeddablePicture(const QString& path, QString& why)
     const bool mayBeTga = QFileInfo(path).suffix().compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0;
     const QByteArray head = file.read(kPictureMetadataBytes);
     const auto* data = reinterpret_cast<const unsigned char*>(head.constData());
-    const std::optional<PictureSize> declared = declaredPictureSize(data, std::size_t(head.size()), mayBeTga);
-    if (!pictureSizeFault(data, std::size_t(head.size()), mayBeTga, kTexturePictureLimits).empty()
-        || file.size() > maxPictureFileBytes(*declared)) {
+    if (!pictureSizeFault(data, std::size_t(head.size()), file.size(), mayBeTga, kTexturePictureLimits).empty()
+        || file.size() > maxPictureFileBytes(*declaredPictureSize(data, std::size_t(head.size()), mayBeTga))) {
         why = refused;
         return {};
     }
@@ -170,16 +169,19 @@ void QTexturePropertyRow::takeTextureFile(const QString& path)
     updateThumbnail();
 }
 
+QTexturePropertyRow::~QTexturePropertyRow()
+{
+    if (TextureThumbnails* thumbnails = TextureThumbnails::installed())
+        thumbnails->forget(this);
+}
+
 void QTexturePropertyRow::updateThumbnail()
 {
-    const QString texture = reference();
-    const QString lower = texture.toLower();
-    if (lower.isEmpty() || lower.endsWith(QLatin1String("dds"))) {
-        m_button->setIcon(QIcon());
-        return;
+    // Until the reference's thumbnail comes, the button shows none rather than another's.
+    m_button->setIcon(QIcon());
+    if (TextureThumbnails* thumbnails = TextureThumbnails::installed()) {
+        thumbnails->start(this, reference(), kThumbnail, [this](const QImage& thumbnail) {
+            m_button->setIcon(thumbnail.isNull() ? QIcon() : QIcon(QPixmap::fromImage(thumbnail)));
+        });
     }
-    const QPixmap thumbnail = QPixmap::fromImage(loadTextureImage(texture, kThumbnail));
-    m_button->setIcon(thumbnail.isNull() ? QIcon()
-                                         : QIcon(thumbnail.scaled(kThumbnail, Qt::IgnoreAspectRatio,
-                                                                  Qt::FastTransformation)));
 }

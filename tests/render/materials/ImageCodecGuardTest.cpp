@@ -57,15 +57,25 @@ TEST_F(ImageCodecGuardTest, TheEngineDecodesPicturesWithinTheLimits)
 {
     for (const char* format : {"png", "jpg", "bmp"})
         EXPECT_TRUE(decoded(encoded(format), format)) << format;
+    QByteArray tga(18, '\0');
+    tga[2] = 2;   // uncompressed colour
+    tga[12] = 12; // 12 x 10
+    tga[14] = 10;
+    tga[16] = 24;
+    EXPECT_TRUE(decoded(tga + QByteArray(12 * 10 * 3, '\x7F'), "tga"));
+    // At the limits, deflated as tightly as deflate can.
+    EXPECT_TRUE(decoded(blankPng(4096, 4096), "png"));
 }
 
 // Every texture the engine loads goes through its codecs: from the moment the engine starts,
 // they refuse a picture that declares more than a texture may hold (or declares no size
-// they can read first), before taking memory for its pixels.
-TEST_F(ImageCodecGuardTest, TheEnginesCodecsRefuseHugePicturesBeforeTheirPixelsAreMade)
+// they can read first), or whose bytes are fewer than its pixels need (a header of 18 bytes
+// was decoded into a picture of 4096 x 4096), before taking memory for its pixels.
+TEST_F(ImageCodecGuardTest, TheEnginesCodecsRefuseHugeAndShortPicturesBeforeTheirPixelsAreMade)
 {
     std::vector<std::pair<QByteArray, std::string>> pictures;
-    for (const char* file : {"tga_8192.tga", "tga_fuzz_19B_1GiB.tga", "bmp_8192.bmp", "jpg_8192.jpg", "dds_8192.dds"}) {
+    for (const char* file : {"tga_8192.tga", "tga_fuzz_19B_1GiB.tga", "bmp_8192.bmp", "jpg_8192.jpg", "dds_8192.dds",
+                             "tga_4096_header_only.tga", "png_4096_one_row.png", "jpg_4096_no_scan.jpg"}) {
         const QByteArray bytes = readFileBytes(kHostile + file);
         ASSERT_FALSE(bytes.isEmpty()) << file;
         pictures.emplace_back(bytes, QFileInfo(file).suffix().toStdString());
@@ -81,7 +91,7 @@ TEST_F(ImageCodecGuardTest, TheEnginesCodecsRefuseHugePicturesBeforeTheirPixelsA
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.result, 0);
     EXPECT_LT(child.peakGrowthKb, 16 * 1024);
-    std::printf("peak memory growth decoding %zu huge picture headers: %ld KiB\n", pictures.size(), child.peakGrowthKb);
+    std::printf("peak memory growth decoding %zu huge or short pictures: %ld KiB\n", pictures.size(), child.peakGrowthKb);
 }
 
 namespace {

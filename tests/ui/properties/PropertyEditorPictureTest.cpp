@@ -4,11 +4,13 @@
 #include "support/PictureInk.h"
 #include "document/contents/HomePointLight.h"
 #include "document/materials/RenderMaterial.h"
+#include "render/materials/TextureThumbnails.h"
 #include "ui/properties/QTexturePropertyRow.h"
 #include "widgets/QDragToolButton.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -24,11 +26,13 @@ QImage grabAndKeep(QWidget* widget, const char* name)
 
 } // namespace
 
-// The editors as the user sees them, with an engine that decodes images for the thumbnails.
+// The editors as the user sees them, with an engine that decodes images for the thumbnails
+// on its workers.
 class PropertyEditorPictureTest : public ImageCodecFixture
 {
 protected:
     PropertyManager manager;
+    TextureThumbnails thumbnails;
 };
 
 TEST_F(PropertyEditorPictureTest, MaterialEditorShowsTheTextureAsItsThumbnail)
@@ -54,6 +58,8 @@ TEST_F(PropertyEditorPictureTest, MaterialEditorShowsTheTextureAsItsThumbnail)
     row->setTextureFile(file);
     ASSERT_TRUE(material->diffuse().startsWith("embed:"));
 
+    // Made on a worker thread, it shows when it comes.
+    ASSERT_TRUE(QTest::qWaitFor([row] { return !row->textureButton()->icon().isNull(); }, 60000));
     const QImage icon = row->textureButton()->icon().pixmap(64, 64).toImage();
     ASSERT_EQ(icon.size(), QSize(64, 64));
     EXPECT_EQ(icon.pixelColor(8, 32), QColor(220, 30, 30));

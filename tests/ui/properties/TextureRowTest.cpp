@@ -3,6 +3,7 @@
 #include "document/materials/RenderMaterial.h"
 #include "document/storage/EmbedFile.h"
 #include "foundation/Files.h"
+#include "support/BlankPng.h"
 #include "support/MessageBoxAnswer.h"
 #include "ui/properties/PathInsideDir.h"
 #include "ui/properties/QTexturePropertyRow.h"
@@ -165,6 +166,8 @@ TEST_F(TextureRowTest, APictureTheEngineWouldRefuseIsNotEmbedded)
         {writeFile(temp.path() + "/wide.png", pngHeader(8193, 1)), "a side above 8192 pixels"},
         {writeFile(temp.path() + "/large.png", pngHeader(4097, 4096)), "more pixels than 4096 x 4096"},
         {writeFile(temp.path() + "/wide.tga", tgaHeader(16385, 2)), "a TGA side above the limit"},
+        {writeFile(temp.path() + "/header.tga", tgaHeader(4096, 4096)), "a TGA header without its pixels"},
+        {writeFile(temp.path() + "/header.png", pngHeader(4096, 4096)), "a PNG header without its pixels"},
         {runsOn, "a gigabyte behind a small picture"},
     };
     const QString before = material->diffuse();
@@ -182,7 +185,7 @@ TEST_F(TextureRowTest, APictureTheEngineWouldRefuseIsNotEmbedded)
     EXPECT_TRUE(EmbedFileManager::instance().files().empty());
 
     // At the limits it is taken.
-    row->setTextureFile(writeFile(temp.path() + "/square.png", pngHeader(4096, 4096)));
+    row->setTextureFile(writeFile(temp.path() + "/square.png", blankPng(4096, 4096)));
     EXPECT_TRUE(material->diffuse().startsWith("embed:"));
 }
 
