@@ -6,6 +6,7 @@
 #include "document/storage/ZipArchive.h"
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/CommandManager.h"
+#include "foundation/DeferredCallQueue.h"
 #include "foundation/Files.h"
 #include "foundation/ServiceRegistry.h"
 
@@ -74,4 +75,7 @@ void newDesign()
     HomeDocument::current()->clear();
     HomeDocument::current()->createDefaults();
     symbols->loadEmbedSymbols(nullptr);
+    // The program's tick, which ends what the clear retired (its teardown, kept until then
+    // because it may be retired from within one of its own slices).
+    DeferredCallQueue::run();
 }

@@ -22,5 +22,5 @@ QString writeScratchFile(const std::uint8_t* data, std::size_t size, const char*
 QString writeScratchDesign(const std::uint8_t* data, std::size_t size);
 
 // What the shell's New does before an Open: an empty document with its defaults, no embedded
-// files or symbols.
+// files or symbols; then the program's tick, which runs the calls deferred to it.
 void newDesign();
