@@ -37,7 +37,13 @@ export QT_QPA_PLATFORM=offscreen
 # Qt's offscreen platform keeps its screen for the whole run; leaks are the tests' business.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # Each input may use at most this much memory: a reader that believes a declared size fails.
-LIMITS=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=20)
+# And at most INPUT_SECONDS of time. libFuzzer looks at the running input's clock only every
+# timeout/2 + 1 seconds: -timeout=12 stops an input that has run 12 s by the time it has run
+# 19 s, so none of 20 s passes (-timeout=20 let one of 31 s pass). Its leak check, which runs an
+# input again when it took more memory than it gave back, is off like the sanitizer's. The
+# replay also reads the time libFuzzer gives each input and fails one past the limit.
+INPUT_SECONDS=20
+LIMITS=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=12 -detect_leaks=0)
 
 case ${1:-} in
   replay)
@@ -47,6 +53,8 @@ case ${1:-} in
       log="$BUILD_DIR/replay-$target.log"
       "$BUILD_DIR/bin/fuzz_$target" "${LIMITS[@]}" "${files[@]}" >"$log" 2>&1 \
         || { tail -n 40 "$log"; echo "fuzz_$target failed on its inputs (log: $log)"; exit 1; }
+      slow=$(awk -v most=$((INPUT_SECONDS * 1000)) '/^Executed .* in [0-9]+ ms$/ && $(NF - 1) > most' "$log")
+      [ -z "$slow" ] || { echo "$slow"; echo "fuzz_$target took over $INPUT_SECONDS s on an input (log: $log)"; exit 1; }
     done
     ;;
   run)
