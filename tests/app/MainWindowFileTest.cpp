@@ -296,15 +296,15 @@ std::vector<DamagedDesign> writeDamagedDesigns(const TempAppDir& appDir)
         if (embedding.mid(at + 46, 6) == "embed/")
             qToLittleEndian<quint32>(129u * 1024 * 1024, embedding.data() + at + 24);
     }
-    // Pillars each naming a picture of its own, 2048 pixels square, as many as pass the limit:
-    // the headers are all that is weighed.
+    // Pillars each naming a picture of its own, 2048 pixels square of one bit each, as many as
+    // pass the limit: the headers are all that is weighed, in files as long as such pixels need.
     const QByteArray withPictures = [] {
         ZipArchive archive;
         QByteArray picturePillars;
         const std::size_t picture = EntityHoldings::pictureUnits({2048, 2048});
         for (std::size_t i = 0; i <= DesignFile::kMaxDesignUnits / picture; ++i) {
-            QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x08\0\0\0\x08\0\x08\x06\0\0\0", 29);
-            header += QByteArray::number(quint64(i));
+            QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x08\0\0\0\x08\0\x01\x00\0\0\0", 29);
+            header += QByteArray::number(quint64(i)) + QByteArray(2048 * 2048 / 8 / 1032 + 64, '\0');
             const QString name = embedFileName(header, QStringLiteral("png"));
             archive.addEntry("embed/" + name, header);
             picturePillars += "<HomePillar><materials><RenderMaterial diffuse=\"embed:" + name.toUtf8()

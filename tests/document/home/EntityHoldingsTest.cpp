@@ -99,7 +99,10 @@ QByteArray pngHeader(std::uint32_t width, std::uint32_t height)
         for (int shift = 24; shift >= 0; shift -= 8)
             header.append(char((side >> shift) & 0xff));
     }
-    return header + QByteArray("\x08\x06\0\0\0", 5);
+    // As many bytes as the most deflated RGBA pixels of that size take: a shorter file is
+    // refused before it is decoded, and so weighs nothing of its picture.
+    const qint64 leastPixelBytes = qint64(width) * height * 4 / 1032 + 64;
+    return header + QByteArray("\x08\x06\0\0\0", 5) + QByteArray(int(leastPixelBytes), '\0');
 }
 
 // A design's embedded picture of that size, under the name a material gives it.
