@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <unistd.h>
 
@@ -32,6 +34,10 @@ void startFuzzProgram()
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
+    // The font configuration is read with the first painter or text laid out: under the
+    // sanitizers that takes seconds, which would be charged to the first input's time limit.
+    QFontDatabase().families();
+    (void)QFontMetrics(QGuiApplication::font()).height();
     initAppDir();
     registerDocumentClasses();
     commands = new ICommandManager;
