@@ -35,16 +35,6 @@ const char* const kEmbedSymbolsSection = "embedSymbols";
 // Where a wall keeps its doors and windows, the other place entities are made.
 const char* const kAttachments = "attachments";
 
-// The entries of the archive under "embed/", whatever their names.
-std::size_t embeddedEntries(const ZipArchive& archive)
-{
-    const QString prefix = QString::fromLatin1(EmbedFileManager::kEntryPrefix);
-    std::size_t count = 0;
-    for (const ZipEntry& entry : archive.entries())
-        count += entry.name.startsWith(prefix);
-    return count;
-}
-
 ZipLimits designLimits()
 {
     ZipLimits limits;
@@ -136,21 +126,44 @@ std::size_t DesignFile::entityUnits(std::string_view className)
 
 DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
 {
+    findEmbeddedFiles();
     check(path);
-    // The open trusts an embedded file's name only when it is the digest of its bytes: worked
-    // out here, on the thread that reads the file, rather than where the design is made.
-    if (!isReadable())
-        return;
-    std::vector<const QByteArray*> embedded;
-    for (const ZipEntry& entry : m_archive.entries())
-        embedded.push_back(&entry.data);
-    m_digests = md5Each(embedded);
 }
 
 DesignFile::DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name)
     : m_archive(ZipArchive::fromWritten(zipBytes, std::move(entries), designLimits()))
 {
+    findEmbeddedFiles();
     check(name);
+}
+
+void DesignFile::findEmbeddedFiles()
+{
+    const QString prefix = QString::fromLatin1(EmbedFileManager::kEntryPrefix);
+    const std::vector<ZipEntry>& entries = m_archive.entries();
+    std::vector<std::size_t> found;
+    std::vector<const QByteArray*> bytes;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name.startsWith(prefix)) {
+            found.push_back(i);
+            bytes.push_back(&entries[i].data);
+        }
+    }
+    const std::vector<QByteArray> digests = md5Each(bytes);
+    const LogSummary summary("design file");
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const QString name = EmbedFileManager::fileOfEntry(entries[found[k]], digests[k]);
+        if (name.isEmpty())
+            continue;
+        m_embeddedByName.insert(name, m_embedded.size());
+        m_embedded.push_back({name, found[k]});
+    }
+}
+
+QByteArray DesignFile::embeddedFile(const QString& name) const
+{
+    const auto it = m_embeddedByName.constFind(name);
+    return it == m_embeddedByName.constEnd() ? QByteArray() : m_archive.entries()[m_embedded[*it].entry].data;
 }
 
 void DesignFile::check(const QString& path)
@@ -176,7 +189,8 @@ void DesignFile::check(const QString& path)
     std::size_t& kindUnits = m_kindUnits;
     std::size_t& heldUnits = m_heldUnits;
     // The outline, with the drawings of the embedded symbols, is parsed before the entities.
-    EntityHoldings holdings(m_archive, EntityHoldings::storedDrawings([this] {
+    EntityHoldings holdings([this](const QString& name) { return embeddedFile(name); },
+                            EntityHoldings::storedDrawings([this] {
         const rapidxml::xml_node<>* root = m_xml.root();
         return root ? root->first_node(kEmbedSymbolsSection) : nullptr;
     }));
@@ -189,7 +203,7 @@ void DesignFile::check(const QString& path)
             return;
         outlineCounted = true;
         EntityHoldings::Weight outline = EntityHoldings::outlineWeight(m_xml.root());
-        outlineUnits = outline.own + EntityHoldings::embeddedFileUnits(embeddedEntries(m_archive));
+        outlineUnits = outline.own + EntityHoldings::embeddedFileUnits(m_embedded.size());
         outline.own = 0;
         heldUnits += holdings.unitsOf(outline);
     };

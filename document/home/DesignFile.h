@@ -4,6 +4,7 @@
 #include "document/storage/ZipArchive.h"
 #include "foundation/XmlFile.h"
 
+#include <QHash>
 #include <QString>
 #include <cstddef>
 #include <string_view>
@@ -78,15 +79,23 @@ public:
     rapidxml::xml_node<>* root() const { return isReadable() ? m_xml.root() : nullptr; }
     // The entities, each parsed when asked for (see XmlPartedDocument).
     XmlPartedDocument& entities() { return m_xml; }
-    // The archive's other entries (the embedded files); "main.xml" has been taken out.
+    // The archive's other entries; "main.xml" has been taken out.
     ZipArchive& archive() { return m_archive; }
+    // An embedded file the open takes from the archive (EmbedFileManager::fileOfEntry): its
+    // name and its entry. The files are found once, as the file is read: what the check weighs
+    // of them is what the load takes.
+    struct EmbeddedFile {
+        QString name;
+        std::size_t entry;
+    };
+    // In archive order.
+    const std::vector<EmbeddedFile>& embeddedFiles() const { return m_embedded; }
+    // The bytes of the embedded file of that name, empty when the open takes none.
+    QByteArray embeddedFile(const QString& name) const;
     // What entity i of entities() weighed (null past the entities of a readable file), and
     // the bytes of its text.
     const PartWeight* partWeight(std::size_t i) const { return i < m_weights.size() ? &m_weights[i] : nullptr; }
     std::size_t partBytes(std::size_t i) const { return m_xml.partSize(i); }
-    // The MD5 digest of the bytes of the archive's entry i, worked out as a file at a path is
-    // read and found readable (on the thread that reads it); empty otherwise.
-    QByteArray entryDigest(std::size_t i) const { return i < m_digests.size() ? m_digests[i] : QByteArray(); }
     // The units the check counted, of the entities' kinds and of what they hold (shared work
     // once), as far as it went.
     std::size_t countedKindUnits() const { return m_kindUnits; }
@@ -96,13 +105,17 @@ public:
     std::size_t countedOutlineUnits() const { return m_outlineUnits; }
 
 private:
+    // Finds the embedded files, the digests of their bytes worked out on the thread that reads
+    // the file (a quarter of a gigabyte of them takes a while).
+    void findEmbeddedFiles();
     void check(const QString& name);
 
     ZipArchive m_archive;
     XmlPartedDocument m_xml;
     Refusal m_refusal = Refusal::Unreadable;
     std::vector<PartWeight> m_weights;
-    std::vector<QByteArray> m_digests;
+    std::vector<EmbeddedFile> m_embedded;
+    QHash<QString, std::size_t> m_embeddedByName;
     std::size_t m_kindUnits = 0;
     std::size_t m_heldUnits = 0;
     std::size_t m_outlineUnits = 0;

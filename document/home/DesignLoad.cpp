@@ -48,11 +48,11 @@ void DesignLoad::step()
         if (m_next == 0)
             m_document.weight().beginLoad();
         // Before any entity: materials and models that name an embedded file find it as they
-        // load. A file a unit.
-        const std::vector<ZipEntry>& entries = file.archive().entries();
-        if (m_next < entries.size()) {
-            EmbedFileManager::instance().loadEntry(entries[m_next], file.entryDigest(m_next));
-            ++m_next;
+        // load. A file a unit: those the check weighed, no others.
+        const std::vector<DesignFile::EmbeddedFile>& embedded = file.embeddedFiles();
+        if (m_next < embedded.size()) {
+            const DesignFile::EmbeddedFile& found = embedded[m_next++];
+            EmbedFileManager::instance().loadFile(found.name, file.archive().entries()[found.entry].data);
             return;
         }
         EmbedFileManager::instance().mirrorLoaded();

@@ -17,8 +17,6 @@
 #include "document/mouldings/BezierCurveLine2d.h"
 #include "document/mouldings/BezierCurvePoint2d.h"
 #include "document/mouldings/HomeDecorateLine.h"
-#include "document/storage/EmbedFile.h"
-#include "document/storage/ZipArchive.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolDefine.h"
@@ -188,11 +186,6 @@ const char* const kPictureKey = "picture:";
 // The key of a font's shared work: its family and pixel size.
 const char* const kFontKey = "font\n";
 
-QString embeddedEntry(const QString& name)
-{
-    return QString::fromLatin1(EmbedFileManager::kEntryPrefix) + name;
-}
-
 } // namespace
 
 const EntityHoldings::Items* EntityHoldings::itemsOf(std::string_view owner, std::string_view item)
@@ -281,12 +274,6 @@ EntityHoldings::SymbolDrawings EntityHoldings::libraryDrawings()
         const ISymbolManager* library = ISymbolManager::service();
         return library ? drawingOf(library->getSymbol(url), library->embedStrokes(url) > 0) : std::nullopt;
     };
-}
-
-EntityHoldings::EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings)
-    : EntityHoldings([&archive](const QString& name) { return archive.entryData(embeddedEntry(name)); },
-                     std::move(drawings))
-{
 }
 
 EntityHoldings::EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings)

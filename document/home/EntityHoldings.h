@@ -16,7 +16,6 @@
 
 #include <rapidxml.hpp>
 
-class ZipArchive;
 struct PictureSize;
 
 // What one entity of a design holds weighs on the design beside its kind (DesignFile), in the
@@ -194,9 +193,9 @@ public:
     static Weight outlineWeight(const rapidxml::xml_node<>* root);
     static constexpr std::size_t kSymbolEntriesPerUnit = 3;
     static constexpr std::size_t kLayersPerUnit = 6;
-    // Each embedded file the design holds (the archive's entries under "embed/", named or
-    // not) is read, checked against its digest, kept, and mirrored for the engine, which
-    // indexes it: 60,000 files that no part names took the open 1.05 s, 17 us each, a sixth of
+    // Each embedded file the open takes (the archive's entries under "embed/" that are named
+    // by their digests, whether a part names them or not) is kept and mirrored for the engine,
+    // which indexes it: 60,000 files that no part names took the open 1.05 s, 17 us each, a sixth of
     // a pillar's time.
     static std::size_t embeddedFileUnits(std::size_t files) { return files / kEmbeddedFilesPerUnit; }
     static constexpr std::size_t kEmbeddedFilesPerUnit = 6;
@@ -222,9 +221,8 @@ public:
     // shows an untextured surface.
     static std::optional<Shared> pictureWeight(const QString& name, const QByteArray& bytes);
 
-    // The archive holds the part lists and meshes the objects' custom models name; drawings
-    // tells the symbol drawings the design embeds (none weighed without it).
-    explicit EntityHoldings(const ZipArchive& archive, SymbolDrawings drawings = {});
+    // The embedded files hold the part lists and meshes the objects' custom models name;
+    // drawings tells the symbol drawings the design embeds (none weighed without it).
     explicit EntityHoldings(EmbeddedFiles embedded, SymbolDrawings drawings = {});
     EntityHoldings(const EntityHoldings&) = delete;
     EntityHoldings& operator=(const EntityHoldings&) = delete;

@@ -114,19 +114,22 @@ void EmbedFileManager::saveToZip(ZipArchive& archive) const
 
 void EmbedFileManager::loadFromZip(const ZipArchive& archive)
 {
-    for (const ZipEntry& entry : archive.entries())
-        loadEntry(entry);
+    for (const ZipEntry& entry : archive.entries()) {
+        const QString name = fileOfEntry(entry);
+        if (!name.isEmpty())
+            loadFile(name, entry.data);
+    }
     mirrorLoaded();
 }
 
-void EmbedFileManager::loadEntry(const ZipEntry& entry, const QByteArray& digest)
+QString EmbedFileManager::fileOfEntry(const ZipEntry& entry, const QByteArray& digest)
 {
     if (!entry.name.startsWith(kPrefix))
-        return;
+        return QString();
     if (!isValidEmbedEntryName(entry.name)) {
         writeLog("embedded file skipped, unexpected entry name: %s",
                  entry.name.toUtf8().constData());
-        return;
+        return QString();
     }
     // The name is trusted only when it is the digest of the bytes: otherwise a later
     // import of the file it names would be given these bytes instead.
@@ -135,12 +138,17 @@ void EmbedFileManager::loadEntry(const ZipEntry& entry, const QByteArray& digest
     if ((digest.isEmpty() ? embedFileName(entry.data, extension) : embedFileNameOfDigest(digest, extension)) != name) {
         writeLog("embedded file skipped, its bytes do not have the digest its name says: %s",
                  entry.name.toUtf8().constData());
-        return;
+        return QString();
     }
-    // A second entry of one name carries nothing new: its name is its content's digest.
+    return name;
+}
+
+void EmbedFileManager::loadFile(const QString& name, const QByteArray& data)
+{
+    // A file of the same name carries nothing new: its name is its content's digest.
     if (!findFile(name)) {
-        append(name, entry.data);
-        m_unmirrored.push_back({name, entry.data});
+        append(name, data);
+        m_unmirrored.push_back({name, data});
     }
 }
 

@@ -86,16 +86,18 @@ public:
     EmbedFile* findFile(const QString& name) const { return m_byName.value(name); }
     // Adds an "embed/<name>" entry for every file in use, in manager order.
     void saveToZip(ZipArchive& archive) const;
-    // Registers the "embed/" entries of a design being read, and mirrors them in one step.
-    // Entries whose names are not of the form this manager gives, or not the digest of their
-    // bytes, are skipped with a log line.
+    // The name of the embedded file a design's archive entry is, the file a load takes from
+    // it; empty for an entry outside "embed/", and, with a log line, for one whose name is not
+    // of the form this manager gives or not the digest of its bytes. `digest`, when not empty,
+    // is the MD5 digest of its bytes, worked out already. Any thread.
+    static QString fileOfEntry(const ZipEntry& entry, const QByteArray& digest = {});
+    // Registers the "embed/" entries of a design being read (fileOfEntry), and mirrors them in
+    // one step.
     void loadFromZip(const ZipArchive& archive);
-    // The same for one entry of the archive, mirrored with the others read since by
-    // mirrorLoaded; `digest`, when not empty, is the MD5 digest of its bytes, worked out
-    // already (a design is read on a worker thread, which works out the digests of a quarter
-    // of a gigabyte of files as well).
-    void loadEntry(const ZipEntry& entry, const QByteArray& digest = {});
-    // Mirrors the files loadEntry registered, in one step: the engine indexes its copy again
+    // Registers one file of a design being read, under the name fileOfEntry gave it, mirrored
+    // with the others registered since by mirrorLoaded.
+    void loadFile(const QString& name, const QByteArray& data);
+    // Mirrors the files loadFile registered, in one step: the engine indexes its copy again
     // at each step.
     void mirrorLoaded();
     // Forgets every file; references still held are detached first.
@@ -111,7 +113,7 @@ private:
     // The same files by name: every material and model of a design finds its file as it is
     // read.
     QHash<QString, EmbedFile*> m_byName;
-    // Registered by loadEntry, not yet mirrored.
+    // Registered by loadFile, not yet mirrored.
     std::vector<IEmbedFileMirror::File> m_unmirrored;
 };
 

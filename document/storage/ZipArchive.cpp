@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <limits>
 #include <new>
 #include <utility>
@@ -159,6 +160,7 @@ bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<Direct
     qint64 total = 0;
     qint64 groupTotal = 0;
     qint64 compressedTotal = 0;
+    QSet<QString> names;
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
         // The name's length first, so that no name is ever cut short.
@@ -211,6 +213,13 @@ bool ZipArchive::readDirectory(void* zip, qint64 archiveSize, std::vector<Direct
             fail(QStringLiteral("entries overlap or extend beyond the archive (entry %1)").arg(name));
             return false;
         }
+        // Names are compared as they are read, cut at a NUL and with bytes that are no UTF-8
+        // replaced: two raw names that read alike are one name twice.
+        if (names.contains(name)) {
+            fail(QStringLiteral("entry %1 appears twice").arg(name));
+            return false;
+        }
+        names.insert(name);
         directory.push_back({name, rawName.size(), size, compressedSize});
         status = unzGoToNextFile(zip);
     }
@@ -289,10 +298,12 @@ std::vector<ZipEntry> ZipArchive::takeEntries()
 bool ZipArchive::write(QIODevice& device) const
 {
     qint64 total = 0;
+    QSet<QString> names;
     for (const ZipEntry& entry : m_entries) {
         total += entry.data.size();
-        if (entry.data.size() > m_limits.maxEntrySize || total > m_limits.maxTotalSize)
+        if (entry.data.size() > m_limits.maxEntrySize || total > m_limits.maxTotalSize || names.contains(entry.name))
             return false;
+        names.insert(entry.name);
     }
 
     ZipDeviceIo io(device, MaxByteArraySize);

@@ -35,14 +35,18 @@ struct ZipLimits
 };
 
 // The entries of a zip archive, all in memory: read at once from a file or bytes, or built
-// with addEntry and written at once. A plain value, used on one thread.
+// with addEntry and written at once. A plain value, used on one thread. No archive holds two
+// entries of one name: whoever looks an entry up by its name must find the entry whoever reads
+// them in order finds, so reading refuses such an archive as damaged, and writing never makes
+// one.
 class ZipArchive
 {
 public:
     ZipArchive() = default;
     // Reads every entry of the zip file at the path. A file that is missing, unreadable, no
     // regular file (a pipe would block the reader), not a zip, damaged (bad data, checksum
-    // mismatch, entries that overlap or are out of order) or beyond the limits gives an archive
+    // mismatch, entries that overlap or are out of order, two entries whose names read as one,
+    // however their bytes differ) or beyond the limits gives an archive
     // without entries and an errorString() saying why (minizip gives that for an archive
     // without entries too).
     explicit ZipArchive(const QString& path, const ZipLimits& limits = {});
@@ -59,15 +63,16 @@ public:
 
     // In archive order when read, in addEntry order when built.
     const std::vector<ZipEntry>& entries() const { return m_entries; }
-    // The bytes of the read entry of that exact name (the later one of two equal names), or
-    // an empty array when no read entry has it. Entries added with addEntry are not looked up.
+    // The bytes of the read entry of that exact name, or an empty array when no read entry
+    // has it. Entries added with addEntry are not looked up.
     QByteArray entryData(const QString& name) const;
     // The same bytes moved out of the archive, which then holds that entry empty: the
     // caller gets them unshared, to change in place without a copy.
     QByteArray takeEntryData(const QString& name);
     bool hasEntry(const QString& name) const { return m_index.contains(name); }
 
-    // Appends an entry to be written; an equal name is appended again.
+    // Appends an entry to be written; an equal name makes the archive one that cannot be
+    // written.
     void addEntry(const QString& name, const QByteArray& data);
     // Moves every entry out, leaving the archive without entries.
     std::vector<ZipEntry> takeEntries();
@@ -85,8 +90,8 @@ public:
     bool namedEntryTooLarge() const { return m_namedEntryTooLarge; }
 
     // Deflates every entry, in order, into a new archive. Returns an empty array when the
-    // entries cannot be written (a name longer than the format allows or containing a NUL
-    // character, or sizes beyond the limits, which reading would refuse).
+    // entries cannot be written (a name longer than the format allows, containing a NUL
+    // character or given twice, or sizes beyond the limits, which reading would refuse).
     QByteArray toData() const;
     // Writes the archive to the path, replacing the file only once all of it is written; false
     // (and the file untouched) when it cannot be written.

@@ -5,6 +5,7 @@
 // units below the bound with walls holding windows, and the one entity then holds exactly
 // what brings it to the bound, or one unit more, which must refuse the file before anything
 // is made.
+#include "document/PngBytes.h"
 #include "document/ZipTestSupport.h"
 
 #include "document/home/DesignFile.h"
@@ -91,20 +92,6 @@ CustomModel customModel(std::size_t parts, const QByteArray& mesh, const char* p
     return {listName, meshName, {{"embed/" + meshName, mesh}, {"embed/" + listName, list}}};
 }
 
-// The signature and header chunk of a PNG declaring that size: all that weighing it reads.
-QByteArray pngHeader(std::uint32_t width, std::uint32_t height)
-{
-    QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t side : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header.append(char((side >> shift) & 0xff));
-    }
-    // As many bytes as the most deflated RGBA pixels of that size take: a shorter file is
-    // refused before it is decoded, and so weighs nothing of its picture.
-    const qint64 leastPixelBytes = qint64(width) * height * 4 / 1032 + 64;
-    return header + QByteArray("\x08\x06\0\0\0", 5) + QByteArray(int(leastPixelBytes), '\0');
-}
-
 // A design's embedded picture of that size, under the name a material gives it.
 struct Picture {
     QString texture;
@@ -113,7 +100,7 @@ struct Picture {
 
 Picture picture(std::uint32_t width, std::uint32_t height)
 {
-    const QByteArray bytes = pngHeader(width, height);
+    const QByteArray bytes = pngOfSize(width, height);
     const QString name = embedFileName(bytes, "png");
     return {"embed:" + name, {{"embed/" + name, bytes}}};
 }

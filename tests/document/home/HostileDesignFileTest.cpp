@@ -2,6 +2,7 @@
 // log line, and the reader's memory stays bounded by what the file really holds.
 #include "document/DocumentFixture.h"
 #include "document/SymbolTestSupport.h"
+#include "document/PngBytes.h"
 #include "document/ZipTestSupport.h"
 
 #include "document/contents/HomeLampLight.h"
@@ -242,6 +243,85 @@ TEST_F(HostileDesignFileTest, ReusedEmbeddedNamesCompareTheBytes)
     EXPECT_TRUE(manager.addFile(second, QStringLiteral("bin")).isEmpty());
     EXPECT_EQ(manager.addFile(first, QStringLiteral("bin")), name);
     EXPECT_EQ(manager.findFile(name)->data, first);
+}
+
+// "main.xml" of a pillar whose material names the embedded picture.
+QByteArray pillarShowing(const QString& picture)
+{
+    return "<HomeDocument><entities><HomePillar saveId=\"1\" position=\"1,1\"><materials><RenderMaterial diffuse=\"embed:"
+           + picture.toUtf8() + "\"/></materials></HomePillar></entities></HomeDocument>";
+}
+
+// An entry named twice is one name with two contents: a large picture behind a small one of
+// the same name would be weighed from one and shown from the other. Such a file is damaged,
+// also when the second name differs from the first only in what reading it drops, and the open
+// design stays as it was.
+TEST_F(HostileDesignFileTest, AnEmbeddedFileNamedTwiceIsDamagedAndTheOpenDesignStays)
+{
+    const QByteArray large = pngOfSize(2048, 2048);
+    const QByteArray small = pngOfSize(1, 1);
+    const QString name = embedFileName(large, "png");
+    const QByteArray entry = "embed/" + name.toUtf8();
+    const struct {
+        const char* why;
+        QByteArray second;
+    } cases[] = {
+        {"the same name", entry},
+        {"the same name up to a NUL", entry + QByteArray("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // Written under a stand-in name of the same length, which is then changed in both of
+        // its headers.
+        const QByteArray standIn(c.second.size(), 'x');
+        QByteArray file = zipOf({{"main.xml", pillarShowing(name)},
+                                 {QString::fromLatin1(entry), large},
+                                 {QString::fromLatin1(standIn), small}});
+        ASSERT_EQ(file.count(standIn), 2);
+        file.replace(standIn, c.second);
+        ASSERT_TRUE(writeFileBytes(file, path("twice.homx")));
+
+        newDesign();
+        auto* open = new HomePillar;
+        doc()->addEntity(open);
+        EXPECT_EQ(DesignFile(path("twice.homx")).refusal(), DesignFile::Refusal::Unreadable);
+        EXPECT_FALSE(doc()->load(path("twice.homx")));
+        EXPECT_EQ(doc()->entities(), std::vector<HomeEntityBase*>{open});
+        EXPECT_TRUE(EmbedFileManager::instance().files().empty());
+    }
+}
+
+// What the check of a file weighs of its embedded files is what the open takes: a picture the
+// open skips (its bytes are not of the digest its name says, or its name is of another form)
+// weighs nothing, and the file a save writes of the design opened weighs what the file did.
+TEST_F(HostileDesignFileTest, TheCheckWeighsTheEmbeddedFilesTheOpenTakes)
+{
+    const QByteArray picture = pngOfSize(1024, 1024);
+    const QString name = embedFileName(picture, "png");
+    const struct {
+        const char* why;
+        QString named;
+        QByteArray bytes;
+        bool taken;
+    } cases[] = {
+        {"its bytes", name, picture, true},
+        {"bytes of another digest", name, pngOfSize(1023, 1023), false},
+        {"a name of capital digits", name.toUpper().replace("PNG", "png"), picture, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", pillarShowing(c.named)}, {"embed/" + c.named, c.bytes}}),
+                                   path("picture.homx")));
+        const DesignFile read(path("picture.homx"));
+        ASSERT_TRUE(read.isReadable());
+        EXPECT_EQ(read.countedHeldUnits() > 0, c.taken);
+
+        newDesign();
+        ASSERT_TRUE(doc()->load(path("picture.homx")));
+        EXPECT_EQ(EmbedFileManager::instance().files().size(), c.taken ? 1u : 0u);
+        ASSERT_TRUE(doc()->save(path("saved.homx")));
+        EXPECT_EQ(DesignFile(path("saved.homx")).countedHeldUnits(), read.countedHeldUnits());
+    }
 }
 
 // Two million empty elements in 7.9 KB: refused before anything is parsed.

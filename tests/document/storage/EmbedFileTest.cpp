@@ -137,9 +137,9 @@ TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
     archive.addEntry("main.xml", "<HomeDocument/>");
     archive.addEntry("embed/" + kAbcPng, "abc");
     archive.addEntry("Embed/" + tga, "x");
-    // Bytes that do not have the digest their name says are not taken under that name.
-    archive.addEntry("embed/" + tga, "zzz");
     archive.addEntry("embed/" + tga, "a");
+    // Bytes that do not have the digest their name says are not taken under that name.
+    archive.addEntry("embed/4a8a08f09d37b73795649038408b5f33.png", "zzz");
     archive.addEntry("embed/../x", "x");
     archive.addEntry("embed/../../etc/passwd", "x");
     // 300 bytes: digest, dot and an extension far beyond a short one.
@@ -148,8 +148,6 @@ TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
     archive.addEntry("embed/900150983CD24FB0D6963F7D28E17F72.png", "x");
     archive.addEntry("embed/900150983cd24fb0d6963f7d28e17f72", "x");
     archive.addEntry("embed/900150983cd24fb0d6963f7d28e17f72.p/g", "x");
-    // A second entry of one name adds nothing: the name stands for the content.
-    archive.addEntry("embed/" + kAbcPng, "abc");
 
     manager().loadFromZip(ZipArchive::fromData(archive.toData()));
 

@@ -118,12 +118,33 @@ TEST(ZipArchive, SavedFileReadsBackAndReplacesAnOldFile)
     expectSameEntries(read.entries(), entries);
 }
 
-TEST(ZipArchive, LaterOfTwoEqualNamesAnswersAndBothAreKept)
+// A name given twice would be looked up as one entry and read in order as another: such an
+// archive is damaged, also when the two raw names differ only in what reading them drops (what
+// follows a NUL) or replaces (bytes that are no UTF-8).
+TEST(ZipArchive, ANameTwiceIsADamagedArchive)
 {
-    const ZipArchive read = readBytesWithinTenSeconds(zipOf({{"a", "first"}, {"b", "other"}, {"a", "second"}}));
-    ASSERT_EQ(read.entries().size(), 3u);
-    EXPECT_EQ(read.entries()[0].data, "first");
-    EXPECT_EQ(read.entryData("a"), "second");
+    const struct {
+        const char* why;
+        QByteArray first;
+        QByteArray second;
+    } cases[] = {
+        {"the same name", "main.xml", "main.xml"},
+        {"equal up to a NUL", "main.xml", QByteArray("main.xml\0b", 10)},
+        {"equal once bytes that are no UTF-8 are replaced", "embed/a\xff.png", "embed/a\xfe.png"},
+    };
+    for (const auto& c : cases) {
+        // Written under names of the same lengths, which are then changed in every header.
+        const QByteArray first = QByteArray(c.first.size(), 'x');
+        const QByteArray second = QByteArray(c.second.size(), 'y');
+        QByteArray bytes = zipOf({{QString::fromLatin1(first), "<Home/>"}, {QString::fromLatin1(second), "other"}});
+        bytes.replace(first, c.first).replace(second, c.second);
+        const ZipArchive read = readBytesWithinTenSeconds(bytes);
+        EXPECT_TRUE(read.entries().empty()) << c.why;
+        EXPECT_TRUE(read.errorString().contains("twice")) << c.why << ": " << read.errorString().toStdString();
+    }
+    // The writer makes no archive the reader refuses.
+    EXPECT_TRUE(built({{"main.xml", "a"}, {"main.xml", "b"}}).toData().isEmpty());
+    EXPECT_FALSE(built({{"main.xml", "a"}, {"Main.xml", "b"}}).toData().isEmpty());
 }
 
 TEST(ZipArchive, TakenBytesLeaveTheEntryEmptyAndAreNotShared)
