@@ -67,13 +67,16 @@ private:
 // in random turns, each run with its own setup and the iteration count of the case's first
 // run. A shared machine's load changes over seconds; in turns it falls on every case alike, so
 // a ratio of two cases' medians (CaseTimes) keeps still from one program run to the next.
-// Flags given on the command line come after these and win.
+// A run lasts 0.2 s of processor time unless its case says otherwise (the library's 0.5 s
+// stretches to seconds on a loaded machine, where a process gets a fraction of a core, and
+// the repetitions already take the median of several). Flags given on the command line come
+// after these and win.
 inline void initializeInTurns(int* argc, char** argv, int repetitions)
 {
     static std::vector<std::string> words;
     static std::vector<char*> pointers;
     words = {argv[0], "--benchmark_enable_random_interleaving=true",
-             "--benchmark_repetitions=" + std::to_string(repetitions)};
+             "--benchmark_repetitions=" + std::to_string(repetitions), "--benchmark_min_time=0.2"};
     words.insert(words.end(), argv + 1, argv + *argc);
     pointers.clear();
     for (std::string& word : words)

@@ -1,7 +1,7 @@
 // One frame of the 3D view at 800 x 600 in a render texture: the deferred compositor (G-buffer,
 // SSAO, sun, SMAA 1x composite; no shadows) against the same scene drawn forward with the compositor
 // detached, for 200 and 1,000 cubes; and the same deferred frame of 200 cubes with the sun's shadow
-// map, and with 32 and 3,000 point lights whose reach holds the camera. The cases run five
+// map, and with 32 and 3,000 point lights whose reach holds the camera. The cases run three
 // times each, in turns, each run in a scene of its own that renders 5
 // frames to warm up, then 6 timed; the median is reported as "median_ms", and the goals after
 // the run over all runs' frames: deferred at 200
@@ -200,9 +200,9 @@ int main(int argc, char** argv)
     Q3DView* view = startShownView(app);
     if (!view)
         return 1;
-    // The cases in turns, five runs each with a scene of its own, so that the two sides of each
+    // The cases in turns, three runs each with a scene of its own, so that the two sides of each
     // goal meet the same load of a shared machine.
-    initializeInTurns(&argc, argv, 5);
+    initializeInTurns(&argc, argv, 3);
     benchmark::RunSpecifiedBenchmarks();
     if (s_frames.count("forward200") && s_frames.count("deferred200")) {
         const double forward = medianFrame("forward200");

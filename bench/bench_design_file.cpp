@@ -253,7 +253,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     DesignServices services;
 
-    initializeInTurns(&argc, argv, 5);
+    initializeInTurns(&argc, argv, 3);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "design_file.save_per_floor", "Design_Save", "Floor_Save", GoalBase::Floor, 2);

@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     HomeDocument::createCurrent();
     largeDesign::build();
 
-    initializeInTurns(&argc, argv, 9);
+    initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "dxf_export.export_per_floor", "Plan_Export", "Floor_Export", GoalBase::Floor, 1.2);

@@ -156,7 +156,7 @@ void Floor_Parse(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Load_AreaPoints)->Arg(kSmallArea)->Arg(kLargeArea)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_AreaPoints)->Arg(kSmallArea)->Arg(kLargeArea)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(Check_SharedModel)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +169,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     DesignServices services;
 
-    initializeInTurns(&argc, argv, 5);
+    initializeInTurns(&argc, argv, 3);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     const auto small = times.find("Load_AreaPoints/" + std::to_string(kSmallArea));

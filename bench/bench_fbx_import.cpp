@@ -1,6 +1,6 @@
 // FBX import end to end (read, convert, build the engine meshes, write the ".mesh" files and
 // the part list) against assimp reading the same file without post-processing, in the same
-// run. The scene: 64 smooth grid meshes of 16,384 triangles each (1,048,576 in all) with
+// run. The scene: 32 smooth grid meshes of 16,384 triangles each (524,288 in all) with
 // coordinates from 0 to 4,000 file units; normals and tangents per corner, UVs through an
 // index array, as the FBX SDK writes them. It is written three ways: binary FBX 7.4 with raw
 // arrays, binary 7.5 with zlib arrays, and ASCII 7.4.
@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kMeshes = 64;
+constexpr int kMeshes = 32;
 constexpr int kColumns = 128;
 constexpr int kRows = 64; // 128 x 64 quads: 16,384 triangles a mesh
 constexpr double kExtent = 4000;

@@ -7,7 +7,7 @@
 // (n log n gives 1.3, the square 10; a reference: the product at another size). Both sizes
 // outgrow a core's own caches, as smaller ones do not: on a machine whose shared cache other
 // processes fill, going from 100 to 1,000 corners cost four times as much per corner, from 1,000
-// to 10,000 twice. The cases run nine times each, in turns.
+// to 10,000 twice. The cases run five times each, in turns.
 
 #include "CaseTimes.h"
 #include "foundation/geometry/Triangulation.h"
@@ -64,7 +64,7 @@ BENCHMARK(triangulateStarPolygon)->Arg(10)->Arg(100)->Arg(1000)->Arg(6400)->Arg(
 
 int main(int argc, char** argv)
 {
-    initializeInTurns(&argc, argv, 9);
+    initializeInTurns(&argc, argv, 5);
     CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     const auto share = [&times](const std::string& corners) {

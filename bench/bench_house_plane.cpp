@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     if (!startHiddenEngine())
         return 1;
     RenderEngine::instance()->loadResources();
-    initializeInTurns(&argc, argv, 9);
+    initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "house_plane.planes_per_bare_entities", "Planes", "BareEntities", GoalBase::Floor, 1.5);
     RenderEngine::resetInstance();

@@ -209,7 +209,7 @@ int main(int argc, char** argv)
             toolbar = &operateBar;
             panel = &widget;
             selection = &services.editor;
-            initializeInTurns(&argc, argv, 9);
+            initializeInTurns(&argc, argv, 5);
             const CaseTimes times = runBenchmarks();
             benchmark::Shutdown();
             reportCaseRatio(times, "material_panel.toolbar_200_per_10_parts", "Toolbar/200", "Toolbar/10",

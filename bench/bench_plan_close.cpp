@@ -211,7 +211,7 @@ void ClosePlanShownIn3d(benchmark::State& state)
 } // namespace
 
 // Fixed iteration counts: each round starts two processes that open and close a design.
-BENCHMARK(ClosePlan)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClosePlan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClosePlanShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

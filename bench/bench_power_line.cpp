@@ -5,7 +5,8 @@
 // Goals: per point at 200,000 within 1.5 times that at 25,000, for the build and for the
 // teardown. Engine objects per segment, or runs hung where removing one searches a list that
 // grows with the line, make either grow faster than the points.
-// The sizes run in turns, several times each, and the medians count.
+// The sizes run in turns, several times each, each round timing both steps of one cable, and
+// the medians count.
 // Run under xvfb-run: the line material and its programs need the GL render system.
 
 #include "CaseTimes.h"
@@ -22,6 +23,11 @@
 #include <OgrePass.h>
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,10 +64,11 @@ struct Cable {
     HomePowerLine* line;
 };
 
-// Each round a new cable, shown and closed; `timed` picks the step that counts.
-enum class Step { Show, Close };
+// Each round a new cable, shown and closed, both steps timed: the processor seconds per point
+// of each, by step and size, over all runs.
+std::map<std::pair<std::string, int>, std::vector<double>> s_perPoint;
 
-void perPoint(benchmark::State& state, Step timed)
+void ShowAndClose(benchmark::State& state)
 {
     const int points = int(state.range(0));
     for (auto _ : state) {
@@ -74,24 +81,24 @@ void perPoint(benchmark::State& state, Step timed)
         const double close = threadSeconds() - started;
         // What the next frame does first: the passes given up are deleted.
         Ogre::Pass::processPendingPassUpdates();
-        state.SetIterationTime((timed == Step::Show ? show : close) / points);
+        state.SetIterationTime((show + close) / points);
+        s_perPoint[{"show", points}].push_back(show / points);
+        s_perPoint[{"close", points}].push_back(close / points);
     }
 }
 
-void Show(benchmark::State& state)
+// The step's time per point at the large size over that at the small one, when both ran.
+void reportGrowth(const char* goal, const std::string& step)
 {
-    perPoint(state, Step::Show);
-}
-
-void Close(benchmark::State& state)
-{
-    perPoint(state, Step::Close);
+    const auto small = s_perPoint.find({step, kSmall});
+    const auto large = s_perPoint.find({step, kLarge});
+    if (small != s_perPoint.end() && large != s_perPoint.end())
+        reportGoalAtMost(goal, GoalBase::Reference, median(large->second) / median(small->second), 1.5);
 }
 
 } // namespace
 
-BENCHMARK(Show)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Iterations(2)->Unit(benchmark::kNanosecond);
-BENCHMARK(Close)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Iterations(2)->Unit(benchmark::kNanosecond);
+BENCHMARK(ShowAndClose)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Iterations(2)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv)
 {
@@ -103,12 +110,9 @@ int main(int argc, char** argv)
     RenderEngine::instance()->loadResources();
     registerScene3dObjects();
     initializeInTurns(&argc, argv, 5);
-    const CaseTimes times = runBenchmarks();
-    const std::string small = "/" + std::to_string(kSmall);
-    const std::string large = "/" + std::to_string(kLarge);
-    reportCaseRatio(times, "power_line.show_per_point_growth", "Show" + large, "Show" + small, GoalBase::Reference, 1.5);
-    reportCaseRatio(times, "power_line.close_per_point_growth", "Close" + large, "Close" + small, GoalBase::Reference,
-                    1.5);
+    runBenchmarks();
+    reportGrowth("power_line.show_per_point_growth", "show");
+    reportGrowth("power_line.close_per_point_growth", "close");
     RenderEngine::resetInstance();
     return 0;
 }

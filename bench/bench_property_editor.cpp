@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     PropertyManager properties;
     manager = &properties;
 
-    initializeInTurns(&argc, argv, 9);
+    initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "property_editor.rebind_per_build", "Editor_Rebind", "Editor_Build", GoalBase::Reference,

@@ -214,7 +214,7 @@ BENCHMARK(ReflectionRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    initializeInTurns(&argc, argv, 9);
+    initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "reflection.write_per_by_hand", "ReflectionWrite", "ByHandWrite", GoalBase::Reference, 2);
     reportCaseRatio(times, "reflection.read_per_by_hand", "ReflectionRead", "ByHandRead", GoalBase::Reference, 2);

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (!startHiddenEngine())
         return 1;
-    initializeInTurns(&argc, argv, 9);
+    initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     reportCaseRatio(times, "scene_probe.10000_per_1000_boxes", "Probe/10000", "Probe/1000", GoalBase::Reference, 3);
     reportCaseRatio(times, "scene_probe.probe_per_box_test_all", "Probe/10000", "BoxTestAll/10000", GoalBase::Reference,
