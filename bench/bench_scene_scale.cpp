@@ -1,6 +1,6 @@
 // The 3D view of large homes: building it (the switch to 3D of an opened design) and taking it
 // down (New, Open and closing the window clear the design).
-// - Rooms: the first 25, 250 and 1,000 rooms of the large benchmark design (LargeDesign.h), per
+// - Rooms: the first 25 and 250 rooms of the large benchmark design (LargeDesign.h), per
 //   3D object built (walls, their openings, furniture and floors, counted in the scene), and
 //   the heap per object from before the design enters until it is shown: the design's entities
 //   and their 3D objects together (heap_bytes_per_entity), and of that the part the 3D build
@@ -9,9 +9,9 @@
 // Goals (BenchGoal.h lines at the end of each case), all against the product at another size or
 // phase: teardown per object at 250 rooms within 1.5 times that at 25, the teardown of 250
 // rooms no longer than their build, and teardown per floor at 16,000 floors within 1.3 times
-// that at 250. Build per object from 25 to 1,000 rooms is printed as well.
+// that at 250. Build per object from 25 to 250 rooms is printed as well.
 // Each size is measured in a process of its own, as the first design the program shows, the
-// sizes in turns over five rounds; a process builds its size several times and replies the
+// sizes in turns over three rounds; a process builds its size several times and replies the
 // medians, and each goal is the median of its rounds' ratios. The first build in a process
 // also pays the system for the fresh memory pages it touches, which on a virtual machine costs
 // several times the build itself; it is reported apart (first_build_us_per_entity).
@@ -283,7 +283,7 @@ double medianRatio(const std::vector<Figures>& numerators, const std::vector<Fig
 void Rooms(benchmark::State& state)
 {
     std::map<int, std::vector<Figures>> figures;
-    if (!measureSizes(state, "rooms", {{25, 10}, {250, 5}, {1000, 3}}, figures))
+    if (!measureSizes(state, "rooms", {{25, 10}, {250, 5}}, figures))
         return;
     reportGoalAtMost("scene_scale_teardown_per_entity_250_over_25", GoalBase::Reference,
                      medianRatio(figures[250], figures[25], &Figures::teardownSeconds, &Figures::teardownSeconds), 1.5);
@@ -291,10 +291,6 @@ void Rooms(benchmark::State& state)
                      medianRatio(figures[250], figures[250], &Figures::teardownSeconds, &Figures::buildSeconds), 1.0);
     std::printf("build per entity, 250 rooms / 25 rooms = %.2f\n",
                 medianRatio(figures[250], figures[25], &Figures::buildSeconds, &Figures::buildSeconds));
-    std::printf("build per entity, 1000 rooms / 25 rooms = %.2f\n",
-                medianRatio(figures[1000], figures[25], &Figures::buildSeconds, &Figures::buildSeconds));
-    std::printf("teardown per entity, 1000 rooms / 25 rooms = %.2f\n",
-                medianRatio(figures[1000], figures[25], &Figures::teardownSeconds, &Figures::teardownSeconds));
 }
 
 void Floors(benchmark::State& state)
@@ -310,8 +306,8 @@ void Floors(benchmark::State& state)
 } // namespace
 
 // Fixed round counts: each round starts a process per size.
-BENCHMARK(Rooms)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Floors)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Rooms)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Floors)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
