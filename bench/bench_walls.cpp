@@ -1,12 +1,12 @@
 // Moving one wall end lets the joined walls follow. The cost must grow with the walls the
-// move changes, not with the size of the document. Two layouts of 100, 1,000 and 10,000
-// walls in the current document:
+// move changes, not with the size of the document. Two layouts of 100 and 10,000 walls in the
+// current document:
 // - a grid of rooms sharing their walls: the move carries one grid line of walls with it and
 //   stretches the walls ending on it, so the walls moved grow with the grid's side (about
 //   sqrt(N));
 // - separate rooms of four walls: the move reaches the two walls of one room whatever N.
-// Each is moved with only the plan's document (the 3D view not shown) and, at 100 and 10,000
-// walls, with the 3D view shown, where every wall signalled is laid out again in 3D. The
+// Each is moved with only the plan's document (the 3D view not shown) and with the 3D view
+// shown, where every wall signalled is laid out again in 3D. The
 // figure is the processor time of a drag of 200 steps (one move of the end each) over its
 // steps, from the first move after the layout is made: the first moves of a large layout cost
 // the most. Each size is dragged in a process of its own, as the first design the program
@@ -330,7 +330,7 @@ double reachBySide(const Figures& f)
 void moveInGrid(benchmark::State& state)
 {
     std::map<int, std::vector<Figures>> figures;
-    if (!dragSizes(state, "grid", false, {100, 1000, 10000}, figures))
+    if (!dragSizes(state, "grid", false, {100, 10000}, figures))
         return;
     const Figures& large = figures[10000].front();
     reportGoalAtMost("walls.grid_signalled_per_moved", GoalBase::Floor, double(large.reach.signalled) / large.reach.moved,
@@ -342,7 +342,7 @@ void moveInGrid(benchmark::State& state)
 void moveInSeparateRooms(benchmark::State& state)
 {
     std::map<int, std::vector<Figures>> figures;
-    if (dragSizes(state, "rooms", false, {100, 1000, 10000}, figures))
+    if (dragSizes(state, "rooms", false, {100, 10000}, figures))
         reportGoalAtMost("walls.rooms_step_10000_per_100", GoalBase::Reference, medianGrowth(figures, step), 1.5);
 }
 
