@@ -120,7 +120,7 @@ for bench in "${benches[@]}"; do
         met = op[name] == "<=" ? median <= bound[name] + 0 : median >= bound[name] + 0
         # How far a missed goal is from its bound, as a share of the bound.
         over = op[name] == "<=" ? median / bound[name] - 1 : median > 0 ? bound[name] / median - 1 : -1
-        verdict = met ? "met" : over > 0 ? sprintf("MISSED by %.0f%%", 100 * over) : "MISSED"
+        verdict = met ? "met" : over > 0 ? sprintf("MISSED by %.1f%%", 100 * over) : "MISSED"
         if (n != runs) { verdict = "MISSED (reported in " n " of " runs " runs)"; met = 0 }
         printf "%s: goal %s median %.4f %s %s %s: %s\n", bench, name, median, op[name], bound[name], base[name], verdict
         if (!met) bad = 1
