@@ -15,7 +15,7 @@
 // `deliver` on the GUI thread's event loop, through the event boundary as `where`, which takes
 // one result, so that the event loop runs between them however many ended while the GUI thread
 // was busy. The calls still queued when it ends are dropped: its owner keeps it for as long as
-// its workers may put results.
+// its workers may put results, and may end it in `deliver`.
 template <class Result>
 class WorkerResults {
 public:
@@ -52,8 +52,10 @@ private:
         if (m_posted || m_ended.empty())
             return;
         m_posted = true;
+        // The call holds its own copies: `deliver` may end this object.
         QMetaObject::invokeMethod(
-            m_receiver.get(), [this] { EventBoundary::run(m_where, m_deliver); }, Qt::QueuedConnection);
+            m_receiver.get(), [where = m_where, deliver = m_deliver] { EventBoundary::run(where, deliver); },
+            Qt::QueuedConnection);
     }
 
     const char* m_where;

@@ -155,10 +155,12 @@ private:
     bool m_sumsStale = false;
 };
 
-// The walk from the top down: what the items drawn so far fill, and whether the next is drawn.
-class Walk {
+} // namespace
+
+// What the items drawn so far fill, and whether the next is drawn.
+class PaintBudget::Walk::Weighing {
 public:
-    Walk(const QRect& pixels, const QTransform& sceneToView, double pixelRatio)
+    Weighing(const QRect& pixels, const QTransform& sceneToView, double pixelRatio)
         : m_pixels(pixels), m_cells(pixels), m_view(double(pixels.width()) * double(pixels.height())),
           m_sceneToView(sceneToView), m_toPixels(QTransform::fromScale(pixelRatio, pixelRatio))
     {
@@ -209,7 +211,17 @@ private:
     bool m_deep = false;
 };
 
-} // namespace
+PaintBudget::Walk::Walk(const QRect& pixels, const QTransform& sceneToView, double pixelRatio)
+    : m_weighing(std::make_unique<Weighing>(pixels, sceneToView, pixelRatio))
+{
+}
+
+PaintBudget::Walk::~Walk() = default;
+
+bool PaintBudget::Walk::leavesOut(const QGraphicsItem& item, PlanFill& fill)
+{
+    return m_weighing->leavesOut(item, fill);
+}
 
 PaintBudget::PaintBudget(const QGraphicsScene& scene, const QRect& exposed, const QTransform& sceneToView,
                          double pixelRatio)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class PlanFill;
+class QGraphicsItem;
 class QGraphicsScene;
 class QRect;
 class QTransform;
@@ -17,7 +20,9 @@ class QTransform;
 //   lies beside it still shows;
 // - once they fill kWholeViews times the area, every item beneath.
 // An ordinary plan stays far from all three (a floor, the furniture on it and the walls cover
-// a spot a few times over), so the budget changes only what lies under a deep stack.
+// a spot a few times over), so the budget changes only what lies under a deep stack. A picture
+// of the plan made outside the view (the PNG export) keeps the same budget over its pixels,
+// weighing its items one at a time (Walk).
 class PaintBudget {
 public:
     static constexpr int kCellPixels = 32;
@@ -35,6 +40,26 @@ public:
 
     // The paint under way that has a budget: 0 when none.
     static unsigned long long paintUnderWay();
+
+    // The weighing itself, for a paint that draws its items otherwise than through a view's
+    // paint: asked of each filled item it would draw, from the top down, and the one that
+    // draws leaves out those it names.
+    class Walk {
+    public:
+        // Over `pixels`, device pixels, of the scene shown through `sceneToView` in logical
+        // pixels of `pixelRatio` device pixels each.
+        Walk(const QRect& pixels, const QTransform& sceneToView, double pixelRatio);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+        // Whether the paint leaves the item out; if not, what it fills is counted as drawn.
+        bool leavesOut(const QGraphicsItem& item, PlanFill& fill);
+
+    private:
+        class Weighing;
+        std::unique_ptr<Weighing> m_weighing;
+    };
 
 private:
     static void leaveOut(PlanFill& item);

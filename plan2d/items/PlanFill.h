@@ -6,8 +6,8 @@ class QTransform;
 
 // An item that fills part of the plan. A view's paint weighs these items from the top down
 // (PaintBudget) and leaves out those that fill only where enough is drawn above them already;
-// such an item draws nothing in that paint. Painted outside a view's paint (a picture of the
-// plan), every item draws.
+// such an item draws nothing in that paint. Painted outside a view's paint, every item draws
+// but those the painter leaves out itself (a picture of the plan weighs them as a view does).
 class PlanFill {
 public:
     struct Filled {

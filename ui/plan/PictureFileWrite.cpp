@@ -1,11 +1,12 @@
 #include "ui/plan/PictureFileWrite.h"
 
-#include "foundation/EventBoundary.h"
 #include "foundation/Files.h"
 
-#include <QCoreApplication>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,37 +27,23 @@ PictureFileWrite::Outcome writePng(const QImage& picture, const QString& path)
 
 } // namespace
 
-// Touched on the GUI thread only: the worker hands the outcome to the application object's
-// event queue, whose call runs there.
-struct PictureFileWrite::HandOver {
-    Done done;
-    bool ended = false;
-};
-
-PictureFileWrite::PictureFileWrite(const QImage& picture, const QString& path, Done done)
-    : m_handOver(std::make_shared<HandOver>())
+PictureFileWrite::PictureFileWrite(const QImage& picture, const QString& path, Done done) : m_done(std::move(done))
 {
-    m_handOver->done = std::move(done);
-    m_worker = std::thread([picture, path, handOver = m_handOver] {
-        const Outcome outcome = writePng(picture, path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [outcome, handOver] {
-                if (handOver->ended)
-                    return;
-                handOver->ended = true;
-                // Taken out first: the call may end the write, and with it the hand-over.
-                const Done done = std::move(handOver->done);
-                EventBoundary::run("picture file write", [&] { done(outcome); });
-            },
-            Qt::QueuedConnection);
-    });
+    m_worker = std::thread([this, picture, path] { m_outcome.put(writePng(picture, path)); });
 }
 
 PictureFileWrite::~PictureFileWrite()
 {
-    m_handOver->ended = true;
-    m_handOver->done = nullptr;
     if (m_worker.joinable())
         m_worker.join();
+}
+
+void PictureFileWrite::handOver()
+{
+    const std::optional<Outcome> outcome = m_outcome.take();
+    if (!outcome)
+        return;
+    // Taken out first: the call may end the write.
+    const Done done = std::exchange(m_done, nullptr);
+    done(*outcome);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "foundation/WorkerResults.h"
+
 #include <QImage>
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <thread>
 
 // A picture written as PNG on a worker thread, which encoding a large one keeps busy for
@@ -29,7 +30,9 @@ public:
     PictureFileWrite& operator=(const PictureFileWrite&) = delete;
 
 private:
-    struct HandOver;
-    std::shared_ptr<HandOver> m_handOver;
+    void handOver();
+
+    Done m_done;
+    WorkerResults<Outcome> m_outcome{"picture file write", [this] { handOver(); }};
     std::thread m_worker;
 };

@@ -4,6 +4,7 @@
 #include "foundation/DeferredCallQueue.h"
 #include "foundation/HomeEntityBase.h"
 #include "plan2d/QHomeScene2D.h"
+#include "plan2d/items/PlanFill.h"
 #include "plan2d/items/QBaseHomeGraphicsItem.h"
 
 #include <QGraphicsItem>
@@ -36,34 +37,19 @@ QRectF drawnBounds(const QGraphicsItem* item)
     return bounds;
 }
 
-// Draws the item shown and its parts as the scene draws them in a view: the parts stacked
-// behind it, the item, then the other parts in their stacking order, each through its own
-// transform and opacity, the painter's state kept. The plan's items clip nothing and have no
-// effects.
-void drawTree(QPainter& painter, QGraphicsItem* item, const QTransform& sceneToPicture)
+// Whether the scene paints the item itself when it shows it (its parts aside).
+bool paintsItself(const QGraphicsItem* item)
 {
-    if (!item->isVisible())
-        return;
-    const QList<QGraphicsItem*> parts = item->childItems();
-    int next = 0;
-    for (; next < parts.size() && (parts[next]->flags() & QGraphicsItem::ItemStacksBehindParent); ++next)
-        drawTree(painter, parts[next], sceneToPicture);
-    if (!(item->flags() & QGraphicsItem::ItemHasNoContents) && item->effectiveOpacity() > 0) {
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        option.rect = option.exposedRect.toAlignedRect();
-        if (item->isEnabled())
-            option.state |= QStyle::State_Enabled;
-        if (item->isSelected())
-            option.state |= QStyle::State_Selected;
-        painter.save();
-        painter.setWorldTransform(item->deviceTransform(sceneToPicture));
-        painter.setOpacity(item->effectiveOpacity());
-        item->paint(&painter, &option, nullptr);
-        painter.restore();
-    }
-    for (; next < parts.size(); ++next)
-        drawTree(painter, parts[next], sceneToPicture);
+    return !(item->flags() & QGraphicsItem::ItemHasNoContents) && item->effectiveOpacity() > 0;
+}
+
+// How many parts are stacked behind the item: the first of its parts.
+int partsBehind(const QList<QGraphicsItem*>& parts)
+{
+    int behind = 0;
+    while (behind < parts.size() && (parts[behind]->flags() & QGraphicsItem::ItemStacksBehindParent))
+        ++behind;
+    return behind;
 }
 
 } // namespace
@@ -114,8 +100,19 @@ bool PlanPicture::doUnit()
         if (m_nextRow < m_image.height()) {
             clearBand();
         } else {
+            m_walk = std::make_unique<PaintBudget::Walk>(m_frame.planPixels(), m_frame.toPicture(), 1);
+            m_next = m_entries.size();
+            m_phase = Phase::Weigh;
+        }
+        break;
+    case Phase::Weigh:
+        if (m_next > 0) {
+            const Entry& entry = m_entries[--m_next];
+            if (isAlive(entry))
+                weigh(entry.item);
+        } else {
+            m_walk.reset();
             startDrawing();
-            m_next = 0;
             m_phase = Phase::Draw;
         }
         break;
@@ -123,7 +120,7 @@ bool PlanPicture::doUnit()
         if (m_next < m_entries.size()) {
             const Entry& entry = m_entries[m_next++];
             if (isAlive(entry))
-                drawTree(*m_painter, entry.item, m_frame.toPicture());
+                draw(entry.item);
         } else {
             m_painter.reset();
             end(State::Made);
@@ -197,6 +194,21 @@ void PlanPicture::clearBand()
     m_nextRow += band.height();
 }
 
+void PlanPicture::weigh(QGraphicsItem* item)
+{
+    if (!item->isVisible())
+        return;
+    const QList<QGraphicsItem*> parts = item->childItems();
+    const int behind = partsBehind(parts);
+    for (int next = parts.size() - 1; next >= behind; --next)
+        weigh(parts[next]);
+    auto* fill = dynamic_cast<PlanFill*>(item);
+    if (fill && paintsItself(item) && m_walk->leavesOut(*item, *fill))
+        m_leftOut.insert(item);
+    for (int next = behind - 1; next >= 0; --next)
+        weigh(parts[next]);
+}
+
 void PlanPicture::startDrawing()
 {
     m_painter = std::make_unique<QPainter>(&m_image);
@@ -206,10 +218,37 @@ void PlanPicture::startDrawing()
     m_painter->setClipRect(m_frame.planPixels());
 }
 
+void PlanPicture::draw(QGraphicsItem* item)
+{
+    if (!item->isVisible())
+        return;
+    const QList<QGraphicsItem*> parts = item->childItems();
+    const int behind = partsBehind(parts);
+    for (int next = 0; next < behind; ++next)
+        draw(parts[next]);
+    if (paintsItself(item) && m_leftOut.count(item) == 0) {
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        option.rect = option.exposedRect.toAlignedRect();
+        if (item->isEnabled())
+            option.state |= QStyle::State_Enabled;
+        if (item->isSelected())
+            option.state |= QStyle::State_Selected;
+        m_painter->save();
+        m_painter->setWorldTransform(item->deviceTransform(m_frame.toPicture()));
+        m_painter->setOpacity(item->effectiveOpacity());
+        item->paint(m_painter.get(), &option, nullptr);
+        m_painter->restore();
+    }
+    for (int next = behind; next < parts.size(); ++next)
+        draw(parts[next]);
+}
+
 void PlanPicture::end(State state)
 {
     m_state = state;
     m_entries.clear();
+    m_leftOut.clear();
     std::weak_ptr<bool> alive = m_alive;
     DeferredCallQueue::post([this, alive] {
         if (!alive.expired() && m_done)

@@ -2,6 +2,7 @@
 
 #include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
+#include "plan2d/items/PaintBudget.h"
 #include "ui/plan/PlanPictureFrame.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class HomeEntityBase;
@@ -24,10 +26,14 @@ class QPainter;
 // overlays, the tip and the origin's label are no part of it. Framed by PlanPictureFrame,
 // drawn with the view's render hints, the items stacked as the view stacks them.
 //
+// What it fills is bounded as a view's paint is (PaintBudget), over the picture's pixels: its
+// items are weighed from the top down and those the budget leaves out are not drawn, so that
+// the picture costs its pixels times the budget however many floors are stacked in it.
+//
 // Made a slice per tick (TickSlices), a unit for each entity of the document, for each plan
-// item measured, for each band of the picture's pixels cleared and for each plan item drawn
-// with its parts, so that no step of the GUI thread grows with the picture, and with the plan
-// only the one that gathers and sorts its items (0.13 s for 150,000 pillars). The items still
+// item measured, for each band of the picture's pixels cleared and for each plan item weighed
+// and drawn with its parts, so that no step of the GUI thread grows with the picture, and with
+// the plan only the one that gathers and sorts its items (0.13 s for 150,000 pillars). The items still
 // to come of a design just opened are made first. An item whose entity ends meanwhile is left
 // out; a scene that ends gives the picture up. `done` is told on a tick of its own once the
 // picture is made, found empty or given up, unless this object has ended. GUI thread only.
@@ -75,11 +81,18 @@ private:
     void measure(const Entry& entry);
     void makeImage();
     void clearBand();
+    // Weighs the item shown and its parts from the top down.
+    void weigh(QGraphicsItem* item);
     void startDrawing();
+    // Draws the item shown and its parts as the scene draws them in a view, but for the fills
+    // the budget left out: the parts stacked behind it, the item, then the other parts in their
+    // stacking order, each through its own transform and opacity, the painter's state kept. The
+    // plan's items clip nothing and have no effects.
+    void draw(QGraphicsItem* item);
     // Ends the work in the state and tells `done` on a tick of its own.
     void end(State state);
 
-    enum class Phase { Start, Order, Measure, Clear, Draw };
+    enum class Phase { Start, Order, Measure, Clear, Weigh, Draw };
     Phase m_phase = Phase::Start;
     State m_state = State::Working;
     QPointer<QHomeScene2D> m_scene;
@@ -93,6 +106,9 @@ private:
     QRectF m_bounds;
     PlanPictureFrame m_frame;
     QImage m_image;
+    std::unique_ptr<PaintBudget::Walk> m_walk;
+    // The items and parts whose fill the budget left out.
+    std::unordered_set<const QGraphicsItem*> m_leftOut;
     std::unique_ptr<QPainter> m_painter;
     // Expires with this object, for the call that tells `done`.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
