@@ -10,11 +10,13 @@ namespace {
 
 // Per row, what each pixel adds to the signed cover of the pixels from it rightwards: a row's
 // running sum is each pixel's covered area, counted with its winding. Two cells more than the
-// row's pixels take what edges at or past the right side add.
+// row's pixels take what edges at or past the right side add. With traces kept, it marks each
+// pixel an edge passes through, as the float sums cannot tell a tiny cover from their rounding.
 class Accumulator {
 public:
-    Accumulator(int width, int height)
-        : m_width(width), m_height(height), m_cells(std::size_t(width + 2) * std::size_t(height), 0.0f)
+    Accumulator(int width, int height, bool keepTraces)
+        : m_width(width), m_height(height), m_cells(std::size_t(width + 2) * std::size_t(height), 0.0f),
+          m_passed(keepTraces ? std::size_t(width) * std::size_t(height) : 0, 0)
     {
     }
 
@@ -38,8 +40,10 @@ public:
             const QPointF p = a + (b - a) * t;
             return QPointF(std::clamp(p.x(), 0.0, double(m_width)), p.y());
         };
-        for (int i = 0; i + 1 < count; ++i)
-            addSegment(at(cuts[i]), at(cuts[i + 1]));
+        for (int i = 0; i + 1 < count; ++i) {
+            const double middle = a.x() + (b.x() - a.x()) * (cuts[i] + cuts[i + 1]) / 2;
+            addSegment(at(cuts[i]), at(cuts[i + 1]), middle >= 0 && middle <= m_width);
+        }
     }
 
     QImage coverage(Qt::FillRule rule) const
@@ -60,6 +64,8 @@ public:
                     covered = 1;
                 }
                 out[x] = uchar(covered * 255 + 0.5);
+                if (out[x] == 0 && !m_passed.empty() && m_passed[std::size_t(y) * std::size_t(m_width) + std::size_t(x)])
+                    out[x] = 1;
             }
         }
         return mask;
@@ -69,8 +75,8 @@ private:
     float* row(int y) { return m_cells.data() + std::size_t(y) * std::size_t(m_width + 2); }
     const float* row(int y) const { return m_cells.data() + std::size_t(y) * std::size_t(m_width + 2); }
 
-    // A segment with its x within [0, width], row by row.
-    void addSegment(QPointF a, QPointF b)
+    // A segment with its x within [0, width], row by row; `within` unless laid along a side.
+    void addSegment(QPointF a, QPointF b, bool within)
     {
         if (a.y() == b.y())
             return;
@@ -89,8 +95,15 @@ private:
                 continue;
             const double x0 = a.x() + (y0 - a.y()) * dxdy;
             const double x1 = a.x() + (y1 - a.y()) * dxdy;
-            addInRow(row(y), std::clamp(std::min(x0, x1), 0.0, double(m_width)),
-                     std::clamp(std::max(x0, x1), 0.0, double(m_width)), (y1 - y0) * winding);
+            const double left = std::clamp(std::min(x0, x1), 0.0, double(m_width));
+            const double right = std::clamp(std::max(x0, x1), 0.0, double(m_width));
+            addInRow(row(y), left, right, (y1 - y0) * winding);
+            if (within && !m_passed.empty()) {
+                const int first = std::min(int(std::floor(left)), m_width - 1);
+                const int last = std::min(std::max(first, int(std::ceil(right)) - 1), m_width - 1);
+                std::fill(m_passed.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(m_width)) + first,
+                          m_passed.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(m_width)) + last + 1, 1);
+            }
         }
     }
 
@@ -121,17 +134,19 @@ private:
     int m_width;
     int m_height;
     std::vector<float> m_cells;
+    // The pixels an edge passes through, when traces are kept.
+    std::vector<unsigned char> m_passed;
 };
 
 } // namespace
 
 namespace CoverageMask {
 
-QImage coverage(const QPolygonF& polygon, const QRect& area, Qt::FillRule rule)
+QImage coverage(const QPolygonF& polygon, const QRect& area, Qt::FillRule rule, bool keepTraces)
 {
     if (area.isEmpty())
         return QImage();
-    Accumulator accumulator(area.width(), area.height());
+    Accumulator accumulator(area.width(), area.height(), keepTraces);
     const QPointF origin = area.topLeft();
     for (int i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
         accumulator.addEdge(polygon[j] - origin, polygon[i] - origin);

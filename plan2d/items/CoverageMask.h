@@ -15,7 +15,10 @@ namespace CoverageMask {
 // of area's size in Format_Alpha8: 255 where a pixel lies wholly inside under `rule`, 0 where
 // wholly outside. Within a pixel the covered area is counted with its winding, as the painter
 // does: under the even-odd rule, a pixel covered twice over half its area counts as the half
-// covered once. Edges with a coordinate that is not finite are left out.
-QImage coverage(const QPolygonF& polygon, const QRect& area, Qt::FillRule rule);
+// covered once. Edges with a coordinate that is not finite are left out. With `keepTraces`, a
+// pixel an edge passes through counts at least 1, however little of it the polygon covers: for a
+// weighing of what an item draws, whose fill too small to round to anything still draws its
+// outline there.
+QImage coverage(const QPolygonF& polygon, const QRect& area, Qt::FillRule rule, bool keepTraces = false);
 
 } // namespace CoverageMask

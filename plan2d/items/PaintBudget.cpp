@@ -191,7 +191,8 @@ public:
         const QRect span = m_cells.span(inCells.boundingRect());
         if (span.isEmpty())
             return false;
-        const QImage coverage = CoverageMask::coverage(inCells, span, filled.rule);
+        // A fill too small to cover a 255th of a cell still draws its outline there.
+        const QImage coverage = CoverageMask::coverage(inCells, span, filled.rule, true);
         if (!m_cells.shows(coverage, span, m_deep))
             return true;
         const double covered = m_cells.cover(coverage, span) * PaintBudget::kCellPixels * PaintBudget::kCellPixels;

@@ -99,6 +99,44 @@ TEST(CoverageMaskTest, CoversEachPixelAsThePainterFills)
     }
 }
 
+// Kept traces: a pixel covered too little to round to anything counts 1, and nothing else
+// changes. The paint's budget weighed a pillar a quarter of a pixel across, in a picture of a
+// plan 10 km wide, as filling nothing, and left it out.
+TEST(CoverageMaskTest, TracesKeptCountWhereAPolygonCoversTooLittleToRound)
+{
+    // A fiftieth of a pixel a side, in pixel (3, 5); then thin teeth through a row of pixels.
+    const QPolygonF speck({{3.4, 5.4}, {3.42, 5.4}, {3.42, 5.42}, {3.4, 5.42}});
+    const QRect area(0, 0, 40, 34);
+    const QImage dropped = CoverageMask::coverage(speck, area, Qt::WindingFill);
+    const QImage kept = CoverageMask::coverage(speck, area, Qt::WindingFill, true);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            EXPECT_EQ(dropped.constScanLine(y)[x], 0);
+            EXPECT_EQ(kept.constScanLine(y)[x], x == 3 && y == 5 ? 1 : 0) << x << "," << y;
+        }
+    }
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const QImage rounded = CoverageMask::coverage(c.polygon, c.area, c.rule);
+        const QImage traced = CoverageMask::coverage(c.polygon, c.area, c.rule, true);
+        const QImage painted = paintedCoverage(c.polygon, c.area, c.rule);
+        const QRect reached = c.polygon.boundingRect().toAlignedRect().translated(-c.area.topLeft());
+        for (int y = 0; y < rounded.height(); ++y) {
+            for (int x = 0; x < rounded.width(); ++x) {
+                const int was = rounded.constScanLine(y)[x];
+                const int now = traced.constScanLine(y)[x];
+                // A trace where the painter covers anything, maybe one where it sees too little
+                // to count, none beyond the polygon's reach.
+                if (was != 0 || !reached.contains(x, y))
+                    EXPECT_EQ(now, was) << x << "," << y;
+                else
+                    EXPECT_EQ(now, qAlpha(painted.pixel(x, y)) > 0 ? 1 : now) << x << "," << y;
+                EXPECT_LE(now - was, 1);
+            }
+        }
+    }
+}
+
 TEST(CoverageMaskTest, AnEdgeThatIsNotFiniteIsLeftOut)
 {
     const QPolygonF polygon({{2.0, 2.0}, {18.0, 2.0}, {18.0, 18.0}, {2.0, 18.0}});

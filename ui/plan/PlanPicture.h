@@ -33,9 +33,9 @@ class QPainter;
 // Made a slice per tick (TickSlices), a unit for each entity of the document, for each plan
 // item measured, for each band of the picture's pixels cleared and for each plan item weighed
 // and drawn with its parts, so that no step of the GUI thread grows with the picture, and with
-// the plan only the one that gathers and sorts its items (0.13 s for 150,000 pillars). The items still
-// to come of a design just opened are made first. An item whose entity ends meanwhile is left
-// out; a scene that ends gives the picture up. `done` is told on a tick of its own once the
+// the plan only the one that gathers and sorts its items (0.13 s for 150,000 pillars). The
+// items still to come of a design just opened are made first. An item whose entity ends
+// meanwhile is left out; a scene that ends gives the picture up. `done` is told on a tick of its own once the
 // picture is made, found empty or given up, unless this object has ended. GUI thread only.
 class PlanPicture : private TickSlices::Job {
 public:

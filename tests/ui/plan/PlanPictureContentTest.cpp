@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 using namespace PlanSamples;
 
@@ -263,6 +264,32 @@ TEST_F(PlanPictureContentTest, ThePictureShowsThePlanAsTheViewShowsIt)
     }
     EXPECT_LT(centreOf(image, planInPicture, upperLeft).y(), 0.5);
     EXPECT_EQ(centreOf(image, planInPicture, lowerRight), QPointF(-1, -1)) << "under the later label";
+}
+
+// Floors stacked 500 deep under a chair, on a larger floor: the picture weighs its fills as the
+// view's paint does, from the top down, and leaves out only the stack's own lower floors; the
+// chair on the stack and the floor beneath it beside the stack still show.
+TEST_F(PlanPictureContentTest, ADeepStackLeavesOutOnlyItsOwnLowerFloors)
+{
+    const auto square = [](const Vector2& centre, float half) {
+        return std::vector<Vector2>{centre + Vector2(-half, -half), centre + Vector2(half, -half),
+                                    centre + Vector2(half, half), centre + Vector2(-half, half)};
+    };
+    const Vector2 spot(15, 15);
+    addArea(square(spot, 15));
+    for (int i = 0; i < 500; ++i)
+        addArea(square(spot, 5));
+    addObject(spot, QStringLiteral("/innersymbol/chair.dxf"));
+    const auto isWood = [](QRgb pixel) { return qRed(pixel) > qBlue(pixel) + 40; };
+
+    PlanPictureFrame frame;
+    const QImage image = picture("plan_picture_deep_stack.png", &frame);
+    const QRect chair = pixelsOf(frame, QRectF(spot.x - 0.1, spot.y - 0.1, 0.2, 0.2));
+    EXPECT_EQ(countIn(image, chair, isWood), 0) << "the chair on the stack";
+    const QRect stack = pixelsOf(frame, QRectF(spot.x + 1, spot.y + 1, 3, 3));
+    EXPECT_EQ(countIn(image, stack, isWood), stack.width() * stack.height());
+    const QRect beside = pixelsOf(frame, QRectF(spot.x + 6, spot.y + 6, 3, 3));
+    EXPECT_EQ(countIn(image, beside, isWood), beside.width() * beside.height()) << "the floor beside the stack";
 }
 
 // The picture is made a unit per tick: an entity that ends between them is left out, and a
