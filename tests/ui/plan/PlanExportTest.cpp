@@ -40,6 +40,10 @@ void expectBox(const MessageBoxAnswer& answer, QMessageBox::Icon icon, const QSt
     EXPECT_EQ(answer.seen().text, text);
 }
 
+// How long an export may take, which only a fault reaches: the box that ends one is answered
+// for as long, as it comes only once the picture is written.
+constexpr int kExportMs = 60000;
+
 bool isBusyCursorShown()
 {
     return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
@@ -65,7 +69,7 @@ protected:
                 DeferredCallQueue::run();
                 return ended;
             },
-            60000);
+            kExportMs);
     }
     void exportImage(const QString& path) { ASSERT_TRUE(exportEnded(path)); }
 
@@ -141,7 +145,7 @@ TEST_F(PlanExportTest, APlanTooLargeForAPictureIsDrawnSmallerAndTheUserToldAtWha
         addPillar({float(far), float(far)});
         QDir().mkpath(QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS));
         const QString path = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS "/plan_export_far_%1.png").arg(far);
-        MessageBoxAnswer answer;
+        MessageBoxAnswer answer(kExportMs);
         exportImage(path);
 
         const QImage written(path);
@@ -189,13 +193,13 @@ TEST_F(PlanExportTest, APictureTakesTheMemoryOfItsBoundAndOneThatCannotHaveItIsT
     const QString refusedPath = dir.filePath("refused.png");
     // The program's code, fonts, styles, boxes and picture writer, brought in before the body.
     const auto warmUp = [&] {
-        MessageBoxAnswer answer;
+        MessageBoxAnswer answer(kExportMs);
         exportEnded(dir.filePath("warm.png"));
         showPlainMessage(nullptr, QMessageBox::Critical, QString(), QStringLiteral("warm up"));
         addPillar({330, 330});
     };
     const ChildOutcome written = runInChild(warmUp, [&] {
-        MessageBoxAnswer answer;
+        MessageBoxAnswer answer(kExportMs);
         return exportEnded(path) && !QImage(path).isNull() ? 0 : 1;
     }, 1L << 30);
     EXPECT_TRUE(written.finished);
@@ -204,7 +208,7 @@ TEST_F(PlanExportTest, APictureTakesTheMemoryOfItsBoundAndOneThatCannotHaveItIsT
     EXPECT_LT(written.peakGrowthKb, 256 * 1024) << written.peakGrowthKb;
 
     const ChildOutcome refused = runInChild(warmUp, [&] {
-        MessageBoxAnswer answer;
+        MessageBoxAnswer answer(kExportMs);
         const bool ended = exportEnded(refusedPath);
         const bool told = answer.seen().text == QStringLiteral("内存不足，无法生成图片");
         return ended && told && !QFile::exists(refusedPath) ? 0 : 1;
@@ -268,7 +272,7 @@ TEST_F(PlanExportTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     addWall(Vector2(0, 0), Vector2(6, 0));
     {
         const QString path = dir.filePath("missing/plan.png");
-        MessageBoxAnswer answer;
+        MessageBoxAnswer answer(kExportMs);
         exportImage(path);
         expectBox(answer, QMessageBox::Critical, QStringLiteral("图片保存失败，无法写入该文件"));
         EXPECT_FALSE(QFile::exists(path));
@@ -277,7 +281,7 @@ TEST_F(PlanExportTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     // left cut.
     const QString path = dir.filePath("plan.png");
     ASSERT_TRUE(writeFileBytes("old", path));
-    MessageBoxAnswer answer;
+    MessageBoxAnswer answer(kExportMs);
     {
         FileSizeLimit limit(16); // below the smallest PNG
         exportImage(path);
