@@ -2,6 +2,7 @@
 
 #include "document/contents/FbxObjectEntity.h"
 #include "document/contents/HomeArea.h"
+#include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "document/contents/HomeDoor.h"
 #include "document/contents/HomeLampLight.h"
@@ -36,6 +37,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -135,16 +138,62 @@ std::string_view valueOf(const Element& element, const char* attribute)
     return {};
 }
 
-// The pillar's size as its loader reads it: a value the field refuses leaves the default.
-Vector2 pillarSize(const Element& pillar)
+// A field of the element as its loader reads it: a value the field refuses, or none, leaves
+// `value`, the class's default.
+template <typename Value>
+Value fieldAsRead(const Element& element, const ClassDefinitionBase& definition, const char* name, Value value)
 {
-    ClassDefinitionBase::Field field = *HomePillar::staticClassDefinition().findField("size");
+    ClassDefinitionBase::Field field = *definition.findField(name);
     field.offset = 0;
-    Vector2 size = HomePillar::defaultSize();
-    const std::string_view text = valueOf(pillar, "size");
+    const std::string_view text = valueOf(element, name);
     if (text.data())
-        fieldFromText(field, static_cast<void*>(&size), text.data(), text.size());
-    return size;
+        fieldFromText(field, static_cast<void*>(&value), text.data(), text.size());
+    return value;
+}
+
+// What a solid's size shows, as its loader reads it, beside its kind's usual one; nullopt for
+// an entity of another kind.
+std::optional<std::pair<EntityHoldings::Shown, EntityHoldings::Shown>> shownSize(const Element& entity)
+{
+    using Shown = EntityHoldings::Shown;
+    if (named(entity, HomePillar::staticClassName())) {
+        const Vector2 size =
+            fieldAsRead(entity, HomePillar::staticClassDefinition(), "size", HomePillar::defaultSize());
+        const Vector2 usual = HomePillar::defaultSize();
+        return std::make_pair(Shown{size.x, size.y, EntityHoldings::kPillarHeight},
+                              Shown{usual.x, usual.y, EntityHoldings::kPillarHeight});
+    }
+    if (named(entity, HomeWall::staticClassName())) {
+        const ClassDefinitionBase& wall = HomeWall::staticClassDefinition();
+        const Vector2 from = fieldAsRead(entity, wall, "position1", Vector2(0, 0));
+        const Vector2 to = fieldAsRead(entity, wall, "position2", Vector2(0, 0));
+        const float thickness = fieldAsRead(entity, wall, "thickness", HomeWall::kDefaultThickness);
+        return std::make_pair(Shown{double((to - from).length()), thickness, HomeWall::kBoxHeight},
+                              EntityHoldings::kUsualWall);
+    }
+    if (named(entity, HomeCeiling::staticClassName())) {
+        const Ogre::Vector3 size =
+            fieldAsRead(entity, HomeCeiling::staticClassDefinition(), "size", Ogre::Vector3(Ogre::Vector3::ZERO));
+        return std::make_pair(Shown{size.x, size.y, size.z}, EntityHoldings::kUsualCeiling);
+    }
+    if (named(entity, HomeArea::staticClassName())) {
+        // The box of its corners, each read as the point's loader reads it.
+        Vector2 low(0, 0), high(0, 0);
+        bool any = false;
+        if (const Element* points = firstChildNamed(entity, "points")) {
+            for (const Element* point = points->first_node(); point; point = point->next_sibling()) {
+                if (point->type() != rapidxml::node_element || !named(*point, HomeAreaPoint::staticClassName()))
+                    continue;
+                const Vector2 at =
+                    fieldAsRead(*point, HomeAreaPoint::staticClassDefinition(), "position", Vector2(0, 0));
+                low = any ? Vector2(std::min(low.x, at.x), std::min(low.y, at.y)) : at;
+                high = any ? Vector2(std::max(high.x, at.x), std::max(high.y, at.y)) : at;
+                any = true;
+            }
+        }
+        return std::make_pair(Shown{double(high.x - low.x), double(high.y - low.y), 0.0}, EntityHoldings::kUsualFloor);
+    }
+    return std::nullopt;
 }
 
 // The units of the strings of the element and its descendants: each element's attribute
@@ -363,14 +412,14 @@ EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
     }
     if (owner == HomeObject::staticClassName())
         weighSymbol(entity, weight);
-    if (owner == HomePillar::staticClassName()) {
-        const Vector2 size = pillarSize(entity);
-        const Vector2 usual = HomePillar::defaultSize();
+    if (const auto shown = shownSize(entity)) {
         // Beyond the kind's own unit (DesignFile).
-        units += sizeUnits({size.x, size.y, kPillarHeight}, {usual.x, usual.y, kPillarHeight}) - 1;
+        units += sizeUnits(shown->first, shown->second) - 1;
     }
     return weight;
 }
+
+const EntityHoldings::Shown EntityHoldings::kUsualWall = {40.0, 0.3, HomeWall::kBoxHeight};
 
 std::size_t EntityHoldings::sizeUnits(const Shown& shown, const Shown& usual)
 {

@@ -100,12 +100,12 @@ public:
     // it at load 37 and kept the event loop waiting 2.9 s.
     static constexpr std::size_t kMaxModelUnits = 30000;
 
-    // What the size of a pillar or a furniture object weighs: 1, within its kind's own weight,
-    // for a box (width, depth and height, metres) no larger than its kind's usual one shows. It
-    // draws its top and its sides over whatever stands behind them in every frame it is in
-    // view, and the sun's shadow map draws them again; an object draws the picture of its
-    // symbol over its footprint in the plan as well: one as wide as a room covers the view as
-    // hundreds of ordinary ones do, and 1,500 pillars of 10 km stacked where the camera looks
+    // What the size of a solid (a pillar, a furniture object, a wall, a floor, a ceiling)
+    // weighs: 1, within its kind's own weight, for a box (width, depth and height, metres) no
+    // larger than its kind's usual one shows. It draws its top and its sides over whatever
+    // stands behind them in every frame it is in view, and the sun's shadow map draws them
+    // again; an object draws the picture of its symbol over its footprint in the plan as well:
+    // one as wide as a room covers the view as hundreds of ordinary ones do, and 1,500 pillars of 10 km stacked where the camera looks
     // took 18 s a frame, 3,000 objects of 10 km 17.5 s a repaint of the plan. Measured with
     // DesignProbe over 150 pillars stacked in view against as many of 0.4 m in the same run
     // (Mesa's software renderer, load 25): a pillar of 5 m added 3.9 ms to a redraw, of 10 m
@@ -132,6 +132,15 @@ public:
     // shipped ones, a double bed of 1.8 m by 2 m or that wardrobe.
     static constexpr double kObjectHeight = 2.0;
     static constexpr Shown kUsualObject = {2.0, 2.0, kObjectHeight};
+    // A wall shows its length and thickness, as high as every wall (HomeWall::kBoxHeight); a
+    // floor the box of its corners, and its ceiling over it the same; a ceiling element its
+    // box. The usual ones are those of a hall: walls of 40 m, 0.3 m thick, a floor and ceiling
+    // elements of 20 m a side, these 0.5 m high, so that a house's weigh their kinds alone,
+    // and walls, floors and ceilings of 10 km weigh as many pillars as their surface holds
+    // square metres, or more than a design may hold.
+    static const Shown kUsualWall;
+    static constexpr Shown kUsualFloor = {20.0, 20.0, 0.0};
+    static constexpr Shown kUsualCeiling = {20.0, 20.0, 0.5};
 
     // The bytes of the design's embedded file of that name (a part list, a mesh, a picture),
     // empty when it has none.

@@ -36,6 +36,8 @@ public:
     static constexpr int kNoEnd = 999;
     // Height of the wall's 3D box, metres.
     static constexpr float kBoxHeight = 2.9f;
+    // The thickness of a wall that names none.
+    static constexpr float kDefaultThickness = 0.12f;
 
     HomeWall();
     ~HomeWall() override;
@@ -223,7 +225,7 @@ private:
     // y of the body centre line of a wall along X, or x of one along Y.
     float bodyCentreAcross() const;
 
-    float m_thickness = 0.12f;
+    float m_thickness = kDefaultThickness;
     Vector2 m_position1;
     Vector2 m_position2;
     int m_direction = Free;

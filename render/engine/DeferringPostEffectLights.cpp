@@ -180,7 +180,9 @@ void DeferringPostEffect::renderPointLights(const std::vector<PointLightShadow*>
     std::optional<CustomShadowRender::EntitiesTaken> taken;
     if (m_shadowEnabled) {
         RenderEngine::instance()->pointShadowPool().assign(lights, m_camera);
-        taken.emplace(RenderEngine::instance()->pointLightShared().renderer, ViewGlobals::sceneManager());
+        PointLightShared& shared = RenderEngine::instance()->pointLightShared();
+        shared.facesDrawn = 0;
+        taken.emplace(shared.renderer, ViewGlobals::sceneManager());
     }
     for (PointLightShadow* light : lights)
         light->renderLightPass(target, m_shadowEnabled, m_pointLightVolume, m_camera);

@@ -67,15 +67,16 @@ void PointLightShadow::renderLightPass(Ogre::RenderTarget* target, bool shadowsE
 {
     if (!m_light->getVisible())
         return;
-    Ogre::Pass* pass = DeferringPostEffect::firstPass(volume);
-    pass->getTextureUnitState("shadow_map")->setTexture(
-        m_shadowMap ? m_shadowMap : RenderEngine::instance()->pointShadowPool().unshadowedMap());
     const Ogre::Vector3 position = m_light->getDerivedPosition();
     const float range = m_light->getAttenuationRange();
     if (!camera->isVisible(Ogre::Sphere(position, range)))
         return;
     if (shadowsEnabled && m_shadowMap)
         renderShadowMap();
+    // A map not yet drawn holds another light's picture, or none.
+    Ogre::Pass* pass = DeferringPostEffect::firstPass(volume);
+    pass->getTextureUnitState("shadow_map")->setTexture(
+        m_shadowMap && m_shadowDrawn ? m_shadowMap : RenderEngine::instance()->pointShadowPool().unshadowedMap());
 
     Ogre::Root::getSingleton().getRenderSystem()->_setViewport(target->getViewport(0));
     // A small sphere around the eye covers the whole view, the light's own reach still
@@ -107,8 +108,14 @@ void PointLightShadow::renderShadowMap()
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     // The map is the key: a map lent to another light starts afresh (moved).
     const void* key = m_shadowMap.get();
-    if (!shared.renderer.gather(key, scene, reach) && !moved)
+    if (!shared.renderer.gather(key, reach) && !moved)
         return;
+    if (shared.facesDrawn >= PointLightShared::kFacesPerPicture) {
+        // The picture's maps are spent: this one is drawn whole in a later frame.
+        m_shadowDrawn = false;
+        RenderEngine::requestFrame();
+        return;
+    }
     Ogre::Pass* depthPass = shared.depthMaterial->getTechnique(0)->getPass(0);
     depthPass->getFragmentProgramParameters()->setNamedConstant("lightPosition", position);
     shared.node->setPosition(position);
@@ -119,8 +126,8 @@ void PointLightShadow::renderShadowMap()
         const Ogre::Matrix4 viewProj =
             textureRowsTopFirst(shared.camera->getProjectionMatrixWithRSDepth()) * shared.camera->getViewMatrix();
         depthPass->getVertexProgramParameters()->setNamedConstant("lightViewProj", viewProj);
-        shared.renderer.draw(key, m_shadowMap->getBuffer(face, 0)->getRenderTarget(), shared.camera, depthPass, scene,
-                             NothingThere);
+        shared.facesDrawn += shared.renderer.draw(key, m_shadowMap->getBuffer(face, 0)->getRenderTarget(),
+                                                  shared.camera, depthPass, scene, NothingThere);
     }
     m_lastShadowPosition = position;
     m_shadowDrawn = true;

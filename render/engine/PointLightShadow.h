@@ -32,8 +32,9 @@ public:
     // Adds the light into the lit colour of target's first viewport with the shared volume:
     // nothing when the light is hidden or its range sphere is out of the camera's view. With
     // shadows on and a map lent, the cube map is drawn again first when the map is new to the
-    // light or the light moved, or when a caster within its range changed; without a map the
-    // light casts no shadow.
+    // light or the light moved, or when a caster within its range changed, unless the
+    // picture's maps are spent (PointLightShared::kFacesPerPicture): it is then drawn in a later
+    // frame. Without a map, or while its map waits, the light casts no shadow.
     void renderLightPass(Ogre::RenderTarget* target, bool shadowsEnabled, Ogre::Entity* volume, Ogre::Camera* camera);
 
     // Whether the light's pass covers the whole view rather than its volume: the volume's far

@@ -18,6 +18,7 @@
 #include "render/materials/TextureThumbnails.h"
 #include "render/scene/OctreePlacement.h"
 #include "render/scene/SceneProber.h"
+#include "render/scene/SolidDrawBudget.h"
 #include "render/scene/ViewGlobals.h"
 
 #include <utility>
@@ -133,8 +134,10 @@ RenderEngine::RenderEngine()
         Ogre::SceneManager* scene = m_root->createSceneManager(sceneManagerType(), "");
         placeOctreeOffTheAxes(scene);
         ViewGlobals::setSceneManager(scene);
+        m_solidBudget = std::make_unique<SolidDrawBudget>(scene);
     } catch (const std::exception& e) {
         writeLog("engine start failed: %s", e.what());
+        m_solidBudget.reset();
         m_textureThumbnails.reset();
         m_textureDecodes.reset();
         m_docEmbed.reset();
@@ -283,6 +286,7 @@ void RenderEngine::shutdown()
     smaaQuadMesh.reset();
     releaseLightRecords();
     m_codecGuard.reset();
+    m_solidBudget.reset();
     delete m_root;
     m_root = nullptr;
     ViewGlobals::setSceneManager(nullptr);

@@ -22,6 +22,7 @@ class TextureThumbnails;
 class IView3DEventHandler;
 class PointLightShadow;
 class PointShadowPool;
+class SolidDrawBudget;
 class SpotLightVolume;
 struct PointLightShared;
 
@@ -153,6 +154,8 @@ public:
     // The point lights' shadow maps; made on first use.
     PointShadowPool& pointShadowPool();
     PointShadowPool* existingPointShadowPool() const { return m_pointShadowPool.get(); }
+    // What each picture of the scene draws of its solids; null without a scene.
+    const SolidDrawBudget* solidDrawBudget() const { return m_solidBudget.get(); }
 
 private:
     RenderEngine();
@@ -191,6 +194,7 @@ private:
     Ogre::Root* m_root = nullptr;
     std::unique_ptr<Ogre::MemoryArchiveFactory> m_memoryArchives;
     std::unique_ptr<DocEmbedMirror> m_docEmbed;
+    std::unique_ptr<SolidDrawBudget> m_solidBudget;
     std::unique_ptr<ImageCodecGuard> m_codecGuard;
     // The design's pictures decoded off the GUI thread; it ends before the codecs and the root.
     std::unique_ptr<TextureDecodes> m_textureDecodes;

@@ -16,6 +16,7 @@
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRenderQueueSortingGrouping.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
@@ -194,6 +195,11 @@ void RenderEngine::setUpScene(int width, int height)
     scene->setAmbientLight(Ogre::ColourValue(0.4f, 0.4f, 0.4f, 1.0f));
     scene->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
     scene->setShowDebugShadows(false);
+    // The engine's own shadows are off: no queue group need ask every object the frame finds
+    // whether it receives them, each through its every part's material (a tenth of a frame of
+    // 50,000 lamps).
+    for (Ogre::uint8 group : {40, 50, 60, 70, 80})
+        scene->getRenderQueue()->getQueueGroup(group)->setShadowsEnabled(false);
     scene->addRenderQueueListener(ViewGlobals::overlaySystem);
 
     Ogre::Camera* camera = scene->createCamera("MainCamera");

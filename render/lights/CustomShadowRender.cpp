@@ -1,6 +1,7 @@
 #include "render/lights/CustomShadowRender.h"
 
 #include "render/meshes/MeshFills.h"
+#include "render/scene/DrawBudget.h"
 #include "render/scene/OnePassDraws.h"
 
 #include <OgreCamera.h>
@@ -15,6 +16,8 @@
 #include <OgreViewport.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -32,18 +35,18 @@ void mix(std::size_t& seed, std::size_t value)
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-// What an entity's casters draw: which of its sub-entities cast, the mesh and its last fill,
-// and the buffers and ranges they draw from; 0 when none casts. A mesh filled anew in place
-// keeps its entity, its box and its place.
-std::size_t castingSignature(Ogre::Entity* entity)
+// What an entity's casters draw: which of its sub-entities cast (`parts` of them), the mesh
+// and its last fill, and the buffers and ranges they draw from; 0 when none casts. A mesh
+// filled anew in place keeps its entity, its box and its place.
+std::size_t castingSignature(Ogre::Entity* entity, std::size_t& parts)
 {
     std::size_t signature = 0;
-    bool any = false;
+    parts = 0;
     for (size_t i = 0; i < entity->getNumSubEntities(); ++i) {
         Ogre::SubEntity* sub = entity->getSubEntity(i);
         if (!castsFromMainQueue(sub))
             continue;
-        any = true;
+        ++parts;
         mix(signature, i);
         const Ogre::SubMesh* subMesh = sub->getSubMesh();
         const Ogre::VertexData* vertices = subMesh->useSharedVertices ? subMesh->parent->sharedVertexData
@@ -60,7 +63,7 @@ std::size_t castingSignature(Ogre::Entity* entity)
             mix(signature, std::size_t(indices->indexBuffer.get()));
         }
     }
-    if (!any)
+    if (!parts)
         return 0;
     const Ogre::MeshPtr& mesh = entity->getMesh();
     mix(signature, std::size_t(mesh.get()));
@@ -68,10 +71,33 @@ std::size_t castingSignature(Ogre::Entity* entity)
     return signature ? signature : 1;
 }
 
+void mixFloats(std::size_t& seed, const float* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        mix(seed, bits);
+    }
+}
+
 } // namespace
 
-void CustomShadowRender::castersOf(const std::vector<Ogre::Entity*>& entities, const Ogre::Sphere* reach,
-                                   Casters& casters)
+std::size_t CustomShadowRender::stateOf(const Caster& caster)
+{
+    std::size_t state = std::size_t(caster.entity);
+    mix(state, caster.drawn);
+    mixFloats(state, caster.box.getMinimum().ptr(), 3);
+    mixFloats(state, caster.box.getMaximum().ptr(), 3);
+    mixFloats(state, caster.transform[0], 12);
+    return state;
+}
+
+CustomShadowRender::CustomShadowRender(float mapsPerDraw)
+    : m_mapsPerDraw(mapsPerDraw)
+{
+}
+
+void CustomShadowRender::castersOf(const std::vector<Ogre::Entity*>& entities, Casters& casters)
 {
     casters.clear();
     // Grown once to its size rather than doubled through copies: a design of 37,000 walls
@@ -83,11 +109,15 @@ void CustomShadowRender::castersOf(const std::vector<Ogre::Entity*>& entities, c
         // An infinite box (the sky) or an empty one has no place in a depth map. The frame's
         // update of the scene has brought every box up to date.
         const Ogre::AxisAlignedBox& box = entity->getWorldBoundingBox();
-        if (!box.isFinite() || (reach && !reach->intersects(box)))
+        if (!box.isFinite())
             continue;
-        const std::size_t drawn = castingSignature(entity);
-        if (drawn)
-            casters.push_back({entity, box, entity->_getParentNodeFullTransform(), drawn});
+        std::size_t parts = 0;
+        const std::size_t drawn = castingSignature(entity, parts);
+        if (!drawn)
+            continue;
+        Caster caster{entity, box, entity->_getParentNodeFullTransform(), drawn, parts, 0};
+        caster.state = stateOf(caster);
+        casters.push_back(caster);
     }
 }
 
@@ -97,7 +127,7 @@ void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
     m_entities.clear();
     for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME))
         m_entities.push_back(static_cast<Ogre::Entity*>(named.second));
-    castersOf(m_entities, nullptr, m_scratch);
+    castersOf(m_entities, m_scratch);
     const SunView view{target, lightCamera->getProjectionMatrixWithRSDepth() * lightCamera->getViewMatrix(),
                        clearValue};
     const bool sameView = m_sunDrawn && view == m_sunView;
@@ -106,10 +136,12 @@ void CustomShadowRender::render(Ogre::RenderTarget* target, Ogre::Camera* lightC
     // While a design is built its casters only come, and the build's last frame would
     // otherwise draw the whole design into the map again (a second of a software rasterizer
     // for 37,000 walls): what the map holds stays, and the newcomers are drawn over it.
-    if (sameView && onlyAdded(m_sunCasters, m_scratch, m_added))
-        drawCasters(m_added, target, lightCamera, depthPass, scene, std::nullopt);
-    else
-        drawCasters(m_scratch, target, lightCamera, depthPass, scene, clearValue);
+    const bool overWhatItHolds = sameView && onlyAdded(m_sunCasters, m_scratch, m_added);
+    m_sunList.clear();
+    for (const Caster& caster : overWhatItHolds ? m_added : m_scratch)
+        m_sunList.push_back(&caster);
+    drawCasters(m_sunList, target, lightCamera, depthPass, scene,
+                overWhatItHolds ? std::nullopt : std::optional<float>(clearValue));
     std::swap(m_scratch, m_sunCasters);
     m_sunView = view;
     m_sunDrawn = true;
@@ -128,42 +160,36 @@ CustomShadowRender::EntitiesTaken::~EntitiesTaken()
 
 void CustomShadowRender::takeEntities(Ogre::SceneManager* scene)
 {
-    m_taken.clear();
-    for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME)) {
-        auto* entity = static_cast<Ogre::Entity*>(named.second);
-        const Ogre::AxisAlignedBox& box = entity->getWorldBoundingBox();
-        if (box.isFinite())
-            m_taken.push_back({entity, box});
-    }
-    std::sort(m_taken.begin(), m_taken.end(),
-              [](const Placed& a, const Placed& b) { return a.entity < b.entity; });
-    m_hasTaken = true;
+    m_entities.clear();
+    for (const auto& named : scene->getMovableObjects(Ogre::EntityFactory::FACTORY_TYPE_NAME))
+        m_entities.push_back(static_cast<Ogre::Entity*>(named.second));
+    std::sort(m_entities.begin(), m_entities.end());
+    // What each caster draws and where, worked out once for all the lights: thousands of
+    // lights' maps each reaching across thousands of solids stacked where they shine.
+    castersOf(m_entities, m_taken);
 }
 
 void CustomShadowRender::dropEntities()
 {
     m_taken.clear();
-    m_hasTaken = false;
 }
 
-bool CustomShadowRender::gather(const void* light, Ogre::SceneManager* scene, const Ogre::Sphere& reach)
+bool CustomShadowRender::gather(const void* light, const Ogre::Sphere& reach)
 {
-    // Gathered into buffers that are kept, as a design of thousands of entities would
-    // otherwise map and fill megabytes afresh for each light in every frame.
-    {
-        std::optional<EntitiesTaken> ownTaking;
-        if (!m_hasTaken)
-            ownTaking.emplace(*this, scene);
-        m_entities.clear();
-        for (const Placed& placed : m_taken) {
-            if (reach.intersects(placed.box))
-                m_entities.push_back(placed.entity);
+    // The casters themselves stay in the taking: thousands of lights reaching across thousands
+    // of casters stacked where they shine would each copy them all in every frame.
+    Gathered& gathered = m_gathered[light];
+    gathered.casters.clear();
+    std::size_t state = 0;
+    for (const Caster& caster : m_taken) {
+        if (reach.intersects(caster.box)) {
+            gathered.casters.push_back(&caster);
+            mix(state, caster.state);
         }
     }
-    castersOf(m_entities, &reach, m_scratch);
-    Casters& last = m_gathered[light];
-    const bool changed = m_scratch != last;
-    std::swap(m_scratch, last);
+    mix(state, gathered.casters.size());
+    const bool changed = state != gathered.state;
+    gathered.state = state;
     return changed;
 }
 
@@ -184,13 +210,13 @@ bool CustomShadowRender::onlyAdded(const Casters& before, const Casters& now, Ca
     return kept == before.size();
 }
 
-void CustomShadowRender::draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
-                              Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue)
+float CustomShadowRender::draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
+                               Ogre::Pass* depthPass, Ogre::SceneManager* scene, float clearValue)
 {
-    drawCasters(m_gathered[light], target, lightCamera, depthPass, scene, clearValue);
+    return drawCasters(m_gathered[light].casters, target, lightCamera, depthPass, scene, clearValue);
 }
 
-void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
+float CustomShadowRender::drawCasters(const CasterList& casters, Ogre::RenderTarget* target, Ogre::Camera* lightCamera,
                                      Ogre::Pass* depthPass, Ogre::SceneManager* scene,
                                      std::optional<float> clearValue)
 {
@@ -199,11 +225,28 @@ void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget*
     if (clearValue)
         system->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH,
                                  Ogre::ColourValue(*clearValue, *clearValue, *clearValue, *clearValue), 1.0f, 0);
+    // Stacked casters would each cover the map once more: the nearest the light come first,
+    // within the map's budget.
+    const Ogre::Affine3& view = lightCamera->getViewMatrix();
+    const Ogre::Matrix4 viewProjection = lightCamera->getProjectionMatrix() * view;
+    m_seen.clear();
+    m_draws.clear();
+    for (const Caster* caster : casters) {
+        if (!lightCamera->isVisible(caster->box))
+            continue;
+        m_seen.push_back(caster);
+        m_draws.push_back({drawBudget::boxDepth(view, caster->box), drawBudget::boxShare(viewProjection, caster->box),
+                           kLeastShare * float(caster->parts)});
+    }
+    const std::vector<bool> chosen = drawBudget::choose(m_draws, m_mapsPerDraw);
     OnePassDraws draws(scene, depthPass);
     m_batch.clear();
-    for (const Caster& caster : casters) {
-        if (!lightCamera->isVisible(caster.box))
+    float spent = kLookShare * float(casters.size());
+    for (size_t seen = 0; seen < m_seen.size(); ++seen) {
+        if (!chosen[seen])
             continue;
+        spent += drawBudget::cost(m_draws[seen]);
+        const Caster& caster = *m_seen[seen];
         for (size_t i = 0; i < caster.entity->getNumSubEntities(); ++i) {
             Ogre::SubEntity* sub = caster.entity->getSubEntity(i);
             if (!castsFromMainQueue(sub))
@@ -217,6 +260,7 @@ void CustomShadowRender::drawCasters(const Casters& casters, Ogre::RenderTarget*
         m_batch.upload();
         draws.draw(&m_batch);
     }
+    return spent;
 }
 
 void CustomShadowRender::forget(const void* light)

@@ -1,10 +1,11 @@
 #include "render/lights/LightPassBudget.h"
 
+#include "render/scene/DrawBudget.h"
+
 #include <OgreMath.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 float LightPassBudget::apparentReach(const Ogre::Vector3& eye, const Ogre::Vector3& position, float range)
 {
@@ -28,21 +29,10 @@ float LightPassBudget::viewShare(const Ogre::Vector3& eye, float fovY, float asp
 
 std::vector<bool> LightPassBudget::choose(const std::vector<Pass>& passes, float views)
 {
-    std::vector<std::size_t> order(passes.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    // A NaN reach sorts last rather than breaking the order.
-    auto reachOf = [&passes](std::size_t i) { return std::isnan(passes[i].reach) ? -1.0f : passes[i].reach; };
-    std::stable_sort(order.begin(), order.end(),
-                     [&reachOf](std::size_t a, std::size_t b) { return reachOf(a) > reachOf(b); });
-    std::vector<bool> chosen(passes.size(), false);
-    float spent = 0.0f;
-    for (std::size_t i : order) {
-        const float share = passes[i].share;
-        const float cost = std::isnan(share) ? 1.0f : std::clamp(share, kLeastShare, 1.0f);
-        if (spent + cost > views)
-            break;
-        spent += cost;
-        chosen[i] = true;
-    }
-    return chosen;
+    std::vector<drawBudget::Draw> draws;
+    draws.reserve(passes.size());
+    // The larger reach first: a reach that is no number stays one, and comes last.
+    for (const Pass& pass : passes)
+        draws.push_back({-pass.reach, pass.share, kLeastShare});
+    return drawBudget::choose(draws, views);
 }

@@ -25,6 +25,7 @@ const int MapSize = 1024;
 }
 
 MyLightCameraSetup::MyLightCameraSetup()
+    : m_shadowRender(kMapsPerDraw)
 {
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     m_shadowMap = Ogre::TextureManager::getSingleton().createManual(

@@ -9,6 +9,7 @@
 #include <OgreSceneNode.h>
 
 PointLightShared::PointLightShared()
+    : renderer(kFacesPerDraw)
 {
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
     camera = scene->createCamera("pointlight_camera");

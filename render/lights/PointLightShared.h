@@ -14,6 +14,15 @@ class SceneNode;
 // The engine makes it with the first point light and drops it before the engine root.
 struct PointLightShared
 {
+    // What a face of a light's cube map may draw of its casters, in whole faces
+    // (CustomShadowRender).
+    static constexpr float kFacesPerDraw = 8.0f;
+    // What the maps drawn for one picture may cover in all, in whole faces: once it is
+    // spent, a map to be drawn waits for a later frame, its light meanwhile shining without a
+    // shadow. Sixteen lights whose maps each see thousands of solids stacked within their
+    // reach would otherwise draw 96 faces' budgets in one frame.
+    static constexpr float kFacesPerPicture = 96.0f;
+
     PointLightShared();
     ~PointLightShared();
     PointLightShared(const PointLightShared&) = delete;
@@ -23,4 +32,6 @@ struct PointLightShared
     Ogre::SceneNode* node = nullptr;
     Ogre::MaterialPtr depthMaterial;
     CustomShadowRender renderer;
+    // What the maps drawn for the picture under way covered, in whole faces.
+    float facesDrawn = 0;
 };

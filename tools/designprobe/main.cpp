@@ -10,7 +10,8 @@
 // renderer's threads included) and the wall time of each step (the export's longest step and
 // the peak memory it reached too), how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
-// software renderer's threads), the peak memory of the process, and the text of any message
+// software renderer's threads), the longest frame in the processor time of all the process's
+// threads, the peak memory of the process, and the text of any message
 // box shown (a refusal). The close runs the event loop until the design has been taken down
 // behind the hidden windows, as the program's end does, and counts as steps of its own.
 // Run under an X server (xvfb-run) with the program's folder laid out beside it.
@@ -47,6 +48,9 @@
 #include <QMessageBox>
 #include <QTextCodec>
 #include <QTimer>
+
+#include <OgreFrameListener.h>
+#include <OgreRoot.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -159,6 +163,62 @@ struct Step {
     double wall = 0;
 };
 
+// The engine's frames, each timed from its start to its end in the processor time of every
+// thread: the software renderer's threads draw what the GUI thread only waits for, so that a
+// frame can take seconds of processor time while the GUI thread's own step stays short. The
+// longest is kept with its wall time and what the probe was doing.
+struct FrameTimes : Ogre::FrameListener {
+    const Stall& stall;
+    double cpuAtStart = 0;
+    QElapsedTimer wall;
+    Step longest;
+    const char* longestPhase = "no frame";
+
+    explicit FrameTimes(const Stall& watched)
+        : stall(watched)
+    {
+        Ogre::Root::getSingleton().addFrameListener(this);
+    }
+    ~FrameTimes() override { stop(); }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+    // Before the engine ends.
+    void stop()
+    {
+        if (Ogre::Root* root = Ogre::Root::getSingletonPtr())
+            root->removeFrameListener(this);
+    }
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        cpuAtStart = processSeconds();
+        wall.start();
+        return true;
+    }
+    bool frameEnded(const Ogre::FrameEvent&) override
+    {
+        const double cpu = processSeconds() - cpuAtStart;
+        // Cut a profile to it as to a long step.
+        if (cpu > 1.0) {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "long frame ended at %.6f: %.3f s cpu, %.3f s wall\n",
+                         double(now.tv_sec) + double(now.tv_nsec) / 1e9, cpu, wall.elapsed() / 1000.0);
+        }
+        if (cpu > longest.cpu) {
+            longest = {cpu, wall.elapsed() / 1000.0};
+            longestPhase = stall.phase;
+        }
+        return true;
+    }
+    std::string summary() const
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, "longest frame %.2fs cpu %.2fs wall in %s | ", longest.cpu, longest.wall,
+                      longestPhase);
+        return text;
+    }
+};
+
 // The GUI thread's processor time, unless told to take the whole process's.
 template <typename Work>
 Step measure(Work work, double (*seconds)() = threadSeconds)
@@ -238,6 +298,7 @@ int main(int argc, char** argv)
     }
 
     Stall stall;
+    FrameTimes frameTimes(stall);
     stall.phase = "the open";
     // Until the design is whole, or refused.
     const Step open = measure([&] {
@@ -414,6 +475,7 @@ int main(int argc, char** argv)
     });
     const double closeSpanCpu = stall.spanStepCpu;
     const double closeSpanWall = stall.spanStepWall;
+    frameTimes.stop();
     const Step closeEnd = measure([&] {
         delete window;
         RenderEngine::instance()->shutdown();
@@ -429,7 +491,7 @@ int main(int argc, char** argv)
     const double longestStepWall = stall.longestStepWall;
     std::printf("open %.2fs cpu %.2fs wall %.0f MiB | first frame %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
                 "built %.2fs cpu %.2fs blocked (%.2fs wall) | settled %.2fs cpu %.2fs blocked (%.2fs wall) %.0f MiB | "
-                "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall in %s | "
+                "redraw %.2fs cpu %.2fs wall | longest stall %.2fs | longest step %.2fs cpu %.2fs wall in %s | %s"
                 "close %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) | peak %.0f MiB | frames %d then %d | plan first %.2fs cpu %.2fs wall | "
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | plan middle %.2fs cpu %.2fs wall | "
                 "plan zoomed %.2fs cpu %.2fs wall | "
@@ -438,7 +500,7 @@ int main(int argc, char** argv)
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
-                longestStepWall, stall.longestStepPhase, close.cpu, close.wall, closeLongestCpu, closeLongestWall,
+                longestStepWall, stall.longestStepPhase, frameTimes.summary().c_str(), close.cpu, close.wall, closeLongestCpu, closeLongestWall,
                 peakMiB(), firstFrames, frames - firstFrames, planFirst.cpu, planFirst.wall, planShown.cpu,
                 planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall, planZoomed.cpu,
                 planZoomed.wall, exported.cpu,

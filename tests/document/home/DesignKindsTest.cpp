@@ -34,7 +34,10 @@ constexpr std::size_t kKindUnits = 1000;
 // from run to run, the memory ones by a few hundredths. The rows of the embedded files, layers
 // and symbol entries nothing shows, a pillar's size, a symbol picture's pixels and a text's
 // font were measured once on 2026-12-15, at load 3 to 6, the same way, and an object's size
-// once that day at load 14.
+// once that day at load 14. The rows of the sizes of walls, floors and ceilings are the medians
+// of three runs on 2026-12-16 at load 7 to 13, once the frames drew their solids within a
+// budget: what stands stacked beyond it costs the frames nothing, and the runs' noise puts a
+// floor of 25 m below the bare design.
 // A kind DesignKinds gains needs its row, measured beside the pillar in one run:
 //     bench_design_weights --benchmark_filter='Kind/(pillar|NAME)/'
 struct Measured {
@@ -44,12 +47,14 @@ struct Measured {
 };
 const Measured kMeasured[] = {
     {"ceiling", 0.696, 0.886},
+    {"ceiling_size", 78.3, 0},
     {"door", 1.96, 2.77},
     {"door_material", 0.0214, 0.0195},
     {"embedded_file", 0.0487, 0.043},
     {"env_cube", 0.379, 0.452},
     {"floor", 2.06, 1.78},
     {"floor_point", 0.0741, 0.0535},
+    {"floor_size", -15.9, 0},
     {"lamp", 2.48, 2.11},
     {"lamp_material", 0.0152, 0.0193},
     {"lamp_model_part", 0.821, 1.06},
@@ -84,6 +89,7 @@ const Measured kMeasured[] = {
     {"text_line", 0.011, 0.00287},
     {"wall", 1.96, 1.81},
     {"wall_joint", 0.0341, 0.007},
+    {"wall_size", 6.41, 0},
     {"window", 8.67, 7.29},
     {"window_material", 0.0171, 0.0196},
 };

@@ -518,14 +518,22 @@ TEST(EntityHoldings, AModelWhoseMeshesTakeTooLongToReadIsRefused)
     }
 }
 
-// A pillar or a furniture object weighs the surface it shows as well as its kind: the usual
-// one weighs its kind alone, a larger one a unit more for every square metre of its top and
-// two sides beyond that. A pillar is 3 m high and usually 0.4 m a side; an object shows its
-// drawing (of 1 m here) at its scale times its custom model's across the plan, 2 m high at a
-// scale up of 1, and is usually 2 m a side. A value the loader refuses (beyond 10 km, not a
-// number) leaves the entity as it would load.
-TEST(EntityHoldings, APillarOrAnObjectWeighsTheSurfaceItShows)
+// A solid weighs the surface it shows as well as its kind: the usual one weighs its kind
+// alone, a larger one a unit more for every square metre of its top and two sides beyond that.
+// A pillar is 3 m high and usually 0.4 m a side; an object shows its drawing (of 1 m here) at
+// its scale times its custom model's across the plan, 2 m high at a scale up of 1, and is
+// usually 2 m a side; a wall is 2.9 m high and usually 40 m long and 0.3 m thick; a floor
+// shows the box of its corners, usually 20 m a side; a ceiling element its box, usually 20 m
+// a side and 0.5 m high. A value the loader refuses (beyond 10 km, not a number) leaves the
+// entity as it would load.
+TEST(EntityHoldings, ASolidWeighsTheSurfaceItShows)
 {
+    const auto floor = [](const char* corners) {
+        QByteArray points;
+        for (const QByteArray& corner : QByteArray(corners).split(' '))
+            points += "<HomeAreaPoint position=\"" + corner + "\"/>";
+        return "<HomeArea><points>" + points + "</points></HomeArea>";
+    };
     const auto object = [](const char* attributes) {
         return QByteArray("<HomeObject symbolUrl=\"embed:m.dxf\" ") + attributes + "/>";
     };
@@ -561,6 +569,26 @@ TEST(EntityHoldings, APillarOrAnObjectWeighsTheSurfaceItShows)
         {"<HomeObject symbolUrl=\"embed:point.dxf\" scale=\"10000,10000,1\"/>", 0},
         {"<HomeObject symbolUrl=\"embed:far.dxf\" scale=\"10000,10000,1\"/>", 0},
         {"<HomeObject symbolUrl=\"embed:none.dxf\" scale=\"10000,10000,1\"/>", 0},
+        {"<HomeWall position1=\"0,0\" position2=\"4,0\" thickness=\"0.2\"/>", 0},     // 13 square metres shown
+        {"<HomeWall position1=\"0,0\" position2=\"0,40\" thickness=\"0.3\"/>", 0},    // 128.9, the usual wall's
+        {"<HomeWall position1=\"0,0\" position2=\"-41,0\" thickness=\"0.3\"/>", 4},   // 132.1
+        {"<HomeWall position1=\"0,0\" position2=\"60,80\" thickness=\"0.2\"/>", 182}, // 310.6
+        {"<HomeWall position1=\"-5000,0\" position2=\"5000,0\" thickness=\"0.2\"/>", 30872},
+        {"<HomeWall position1=\"-5000,0\" position2=\"5000,0\" thickness=\"10000\"/>", DesignFile::kMaxDesignUnits},
+        {"<HomeWall position2=\"40,0\"/>", 0}, // 0.12 m thick
+        {"<HomeWall position1=\"0,0\" position2=\"1e9,0\" thickness=\"1e9\"/>", 0},
+        {floor("0,0 3.5,0 3.5,3.5 0,3.5"), 0},
+        {floor("0,0 20,0 20,20 0,20"), 0},
+        {floor("-10,0 20,0 0,20"), 200},          // 30 by 20
+        {floor("-4990,-4990 4990,4990 0,1"), DesignFile::kMaxDesignUnits},
+        {floor("nan,0 1e9,1e9 4,4"), 0},
+        {"<HomeArea/>", 0},
+        {"<HomeCeiling size=\"2,0.5,0.3\"/>", 0},
+        {"<HomeCeiling size=\"20,20,0.5\"/>", 0},   // 420, the usual ceiling's
+        {"<HomeCeiling size=\"30,-30,1\"/>", 540},  // 960
+        {"<HomeCeiling size=\"9990,9990,0.1\"/>", DesignFile::kMaxDesignUnits},
+        {"<HomeCeiling size=\"1e9,1e9,1\"/>", 0},
+        {"<HomeCeiling/>", 0},
     };
     Holdings weighed;
     weighed.drawings["embed:m.dxf"] = {4, Vector2(1000, 1000), true};
@@ -570,8 +598,8 @@ TEST(EntityHoldings, APillarOrAnObjectWeighsTheSurfaceItShows)
         SCOPED_TRACE(c.entity.toStdString());
         EXPECT_EQ(weighed.weigh(c.entity).own, c.beyond);
     }
-    // A pillar or an object of 10 km alone takes a design past the limit, for what it holds,
-    // as the file's own drawing measures the object; one of 1 m opens.
+    // A solid of 10 km alone takes a design past the limit, for what it holds, as the file's
+    // own drawing measures an object; one of 1 m opens.
     const QByteArray drawing = embeddedDrawing("embed:s.dxf", 4);
     const struct {
         QByteArray entities;
@@ -581,6 +609,10 @@ TEST(EntityHoldings, APillarOrAnObjectWeighsTheSurfaceItShows)
         {"<HomePillar size=\"10000,10000\"/>", "", DesignFile::Refusal::HoldsTooMuch},
         {symbolObjects(1, "embed:s.dxf", "0,0,0", "10000,10000,1"), drawing, DesignFile::Refusal::HoldsTooMuch},
         {symbolObjects(1, "embed:s.dxf", "0,0,0", "1,1,1"), drawing, DesignFile::Refusal::None},
+        {"<HomeWall position1=\"0,0\" position2=\"10000,0\" thickness=\"10000\"/>", "", DesignFile::Refusal::HoldsTooMuch},
+        {floor("-4990,-4990 4990,-4990 4990,4990"), "", DesignFile::Refusal::HoldsTooMuch},
+        {"<HomeCeiling size=\"9990,9990,0.1\"><HomeCeilingRectangleShape/></HomeCeiling>", "",
+         DesignFile::Refusal::HoldsTooMuch},
     };
     for (const auto& d : designs) {
         SCOPED_TRACE(d.entities.toStdString());

@@ -429,6 +429,29 @@ std::vector<Kind> makeKinds()
              design.embedSymbols = squareDrawing(url);
              return design;
          }},
+        // Walls of 100 m, floors and ceiling elements of 25 m stacked where the camera first
+        // looks, each covering the view; bare, the same of the size a house has.
+        {"wall_size", DesignFile::Refusal::HoldsTooMuch,
+         [](std::size_t count, bool bare) {
+             return entities(count, [bare](std::size_t i) { return wall(i + 1, 6.5 - (bare ? 2 : 50), 4, bare ? 4 : 100); });
+         }},
+        {"floor_size", DesignFile::Refusal::HoldsTooMuch,
+         [](std::size_t count, bool bare) {
+             return entities(count, [bare](std::size_t i) {
+                 const QByteArray low = bare ? "5,3" : "-6,-8.5", high = bare ? "8,5" : "19,16.5";
+                 const QByteArray lowHigh = bare ? "5,5" : "-6,16.5", highLow = bare ? "8,3" : "19,-8.5";
+                 return "<HomeArea" + id(i + 1) + "><points><HomeAreaPoint position=\"" + low
+                        + "\"/><HomeAreaPoint position=\"" + highLow + "\"/><HomeAreaPoint position=\"" + high
+                        + "\"/><HomeAreaPoint position=\"" + lowHigh + "\"/></points></HomeArea>";
+             });
+         }},
+        {"ceiling_size", DesignFile::Refusal::HoldsTooMuch,
+         [](std::size_t count, bool bare) {
+             return entities(count, [bare](std::size_t i) {
+                 return "<HomeCeiling" + id(i + 1) + " position=\"6.5,4,2.6\" size=\"" + (bare ? "2,0.5,0.3" : "25,25,0.3")
+                        + "\"><HomeCeilingRectangleShape/></HomeCeiling>";
+             });
+         }},
         entityKind("wall", {5, 1}, [](std::size_t saveId, const Grid& grid, std::size_t i) {
             return wall(saveId, grid.x(i), grid.y(i), 4);
         }),

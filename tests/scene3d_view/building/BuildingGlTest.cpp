@@ -14,7 +14,10 @@
 #include "document/walls/HomeWall.h"
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/PictureFile.h"
+#include "render/engine/RenderEngine.h"
+#include "render/lights/PointLightShared.h"
 #include "render/materials/TextureDecodes.h"
+#include "render/scene/SolidDrawBudget.h"
 #include "render/scene/SubtreeBounds.h"
 #include "scene3d/building/Door3dObject.h"
 #include "scene3d/building/BorderFrame.h"
@@ -221,6 +224,10 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     ViewGlobals::setCameraDirection(Ogre::Vector3(1, 0, -0.3f).normalisedCopy());
     Ogre::Image picture = render();
     EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/building_two_rooms.png"));
+    // Every solid of the rooms in view is drawn, far within the frame's budget.
+    const SolidDrawBudget::Spent& spent = RenderEngine::instance()->solidDrawBudget()->lastPicture();
+    EXPECT_EQ(spent.drawn, spent.solids);
+    EXPECT_LT(spent.views, SolidDrawBudget::kViewsPerPicture / 2);
 
     // Through the hole: the red pillar in the second room, not the blue wall.
     const Ogre::ColourValue hole = at(picture, Ogre::Vector3(4, 2.0f, 1.1f));
@@ -245,6 +252,22 @@ TEST_F(BuildingGlTest, AFurnishedTwoRoomPlanShowsHolesMaterialsAndLight)
     const Ogre::ColourValue ambient = at(render(), floorPoint);
     ViewGlobals::sun->setDiffuseColour(sun);
     EXPECT_GT(lit.r + lit.g + lit.b, ambient.r + ambient.g + ambient.b + 0.1f) << lit << " " << ambient;
+
+    // Lamps in each room and one low in a corner: the frame that first shows them draws every
+    // one's shadow map, far within the frame's budget of maps, and leaves none for the next.
+    effect->setShadowEnabled(true);
+    for (const Ogre::Vector3& place : {Ogre::Vector3(2, 2, 2.4f), Ogre::Vector3(6, 2, 2.4f), Ogre::Vector3(0.5f, 0.5f, 1)}) {
+        Ogre::Light* lamp = RenderEngine::instance()->createPointLight();
+        lamp->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 0.3f));
+        lamp->setAttenuation(6, 1, 0, 0);
+        lamp->getParentSceneNode()->setPosition(place);
+    }
+    render();
+    const PointLightShared& shared = RenderEngine::instance()->pointLightShared();
+    EXPECT_GT(shared.facesDrawn, 0.0f);
+    EXPECT_LT(shared.facesDrawn, PointLightShared::kFacesPerPicture / 2);
+    render();
+    EXPECT_EQ(shared.facesDrawn, 0.0f) << "a map left for a later frame";
 }
 
 // A pillar whose material names a picture of the design shows untextured while the picture
