@@ -117,6 +117,12 @@ void IObjectEditor::selectEntity(HomeEntityBase* entity, bool additive)
     announce();
 }
 
+void IObjectEditor::selectFromOutside(const std::vector<HomeEntityBase*>& entities)
+{
+    selectingFromOutside.emit();
+    selectEntities(entities, false);
+}
+
 bool IObjectEditor::isSelected(const HomeEntityBase* entity) const
 {
     return std::any_of(m_selection.begin(), m_selection.end(),

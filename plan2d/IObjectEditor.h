@@ -85,6 +85,9 @@ public:
     Signal<void(IObjectEditor*, const Selection&)> selectionChanged;
     // True when a tool starts dragging entities, false when the drag ends.
     Signal<void(bool)> transforming;
+    // Before something other than the plan's select tool selects (a search, a layer's
+    // objects): a tool still armed would keep the view, and its keys the selection to act on.
+    Signal<void()> selectingFromOutside;
 
     // Unless additive, empties the selection first; then toggles the entity (null: nothing).
     void selectEntity(HomeEntityBase* entity, bool additive);
@@ -100,6 +103,9 @@ public:
         }
         announce();
     }
+    // Selects exactly the entities for something other than the select tool, which is
+    // told first.
+    void selectFromOutside(const std::vector<HomeEntityBase*>& entities);
     bool isSelected(const HomeEntityBase* entity) const;
     const Selection& selection() const { return m_selection; }
     std::vector<HomeEntityBase*> selectedEntities() const;

@@ -342,16 +342,13 @@ void QLayerManager::selectLayer()
             return;
         std::vector<HomeEntityBase*> entities;
         m_currentLayer->collectEntities(entities);
-        // An entity still being placed is no object of the layer, and switching the tool
-        // below ends it.
+        // An entity still being placed is no object of the layer; its tool ends as the select
+        // tool takes the view for the selection.
         entities.erase(std::remove_if(entities.begin(), entities.end(),
                                       [](HomeEntityBase* entity) { return entity->isPreview(); }),
                        entities.end());
-        if (entities.empty())
-            return;
-        if (beforeSelect)
-            beforeSelect();
-        editor->selectEntities(entities, false);
+        if (!entities.empty())
+            editor->selectFromOutside(entities);
     });
 }
 

@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,9 +37,6 @@ public:
 
     explicit QLayerManager(QWidget* parent = nullptr);
     ~QLayerManager() override;
-
-    // Run before "选择该层所有对象" selects; the owner switches its select tool on here.
-    std::function<void()> beforeSelect;
 
     void setMode3D(bool in3d);
     bool isMode3D() const { return m_mode3D; }

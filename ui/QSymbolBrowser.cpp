@@ -232,7 +232,7 @@ void QSymbolBrowser::findNextReference()
         if (auto* graphicsView = view ? qobject_cast<QGraphicsView*>(view->widget()) : nullptr)
             graphicsView->centerOn(object->getPosition2d().toScenePoint());
         if (IObjectEditor* editor = IObjectEditor::service())
-            editor->selectEntity(object, false);
+            editor->selectFromOutside({object});
         s_lastFoundIndex = i;
         return;
     }

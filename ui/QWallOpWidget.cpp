@@ -124,11 +124,14 @@ QWallOpWidget::QWallOpWidget(QWidget* parent) : QFrame(parent)
 
     // Delete and the stacking buttons act on the selection: they take a press only when there
     // is one to act on.
-    if (IObjectEditor* editor = IObjectEditor::service())
+    if (IObjectEditor* editor = IObjectEditor::service()) {
         m_selectionConnection = std::make_unique<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>>(
             editor->selectionChanged,
             SignalSlotRecord<void(IObjectEditor*, const IObjectEditor::Selection&)>(this, &QWallOpWidget::onSelectionChanged),
             0.5f);
+        m_outsideSelectionConnection = std::make_unique<SignalSafer<void()>>(
+            editor->selectingFromOutside, SignalSlotRecord<void()>(this, &QWallOpWidget::onSelectingFromOutside), 0.5f);
+    }
     if (ISymbolManager* symbols = ISymbolManager::service())
         m_symbolConnection = std::make_unique<SignalSafer<void(DxfSymbol*)>>(
             symbols->currentSymbolChanged, SignalSlotRecord<void(DxfSymbol*)>(this, &QWallOpWidget::onCurrentSymbolChanged),
@@ -188,6 +191,7 @@ QWallOpWidget::~QWallOpWidget()
     }
     m_symbolConnection.reset();
     m_selectionConnection.reset();
+    m_outsideSelectionConnection.reset();
     m_resetConnection.reset();
 }
 
@@ -269,6 +273,15 @@ void QWallOpWidget::enableSelectionButtons()
     m_form._btnDeleteObject->setEnabled(selected);
     m_form._btnToTop->setEnabled(selected);
     m_form._btnToBottom->setEnabled(selected);
+}
+
+void QWallOpWidget::onSelectingFromOutside()
+{
+    IViewService2D* service = IViewService2D::service();
+    if (!service || service->handler(1) == selectTool())
+        return;
+    m_form._btnSelObj->setChecked(true);
+    selectTool()->syncWithButton();
 }
 
 void QWallOpWidget::onZoomIn()
@@ -398,12 +411,6 @@ void QWallOpWidget::onLayerManageClick()
         if (!layers)
             return;
         layers->setMode3D(false);
-        layers->beforeSelect = [this] {
-            if (!m_form._btnSelObj->isChecked()) {
-                m_form._btnSelObj->setChecked(true);
-                selectTool()->syncWithButton();
-            }
-        };
         showInPanel(layers);
     });
 }

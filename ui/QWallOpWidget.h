@@ -83,6 +83,9 @@ public Q_SLOTS:
 private:
     void onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection&);
     void enableSelectionButtons();
+    // Something other than the select tool is about to select: the select tool takes the
+    // view, ending the tool that held it, as a click on its button does.
+    void onSelectingFromOutside();
     void onDocumentReset();
     // The zoom box shows the view's zoom as the current entry; a zoom between the box's own
     // entries gets one in its place for as long as it lasts.
@@ -106,5 +109,6 @@ private:
     QPointer<QWidget> m_helpStandsOn;
     std::unique_ptr<SignalSafer<void(DxfSymbol*)>> m_symbolConnection;
     std::unique_ptr<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>> m_selectionConnection;
+    std::unique_ptr<SignalSafer<void()>> m_outsideSelectionConnection;
     std::unique_ptr<SignalSafer<void()>> m_resetConnection;
 };

@@ -290,7 +290,8 @@ TEST_F(LayerManagerTest, ShowOnlyOneTopLayerHidesTheOthersWithTheirSubLayers)
 TEST_F(LayerManagerTest, SelectingALayerWithoutObjectsLeavesTheToolAlone)
 {
     int toolSwitches = 0;
-    manager->beforeSelect = [&] { ++toolSwitches; };
+    SignalSaferGroup connections;
+    connections.connectFunction(editor->selectingFromOutside, [&] { ++toolSwitches; });
     HomePillar* other = pillarOn(0, {5, 5});
     editor->selectEntity(other, false);
 
@@ -309,7 +310,8 @@ TEST_F(LayerManagerTest, SelectingALayerWithoutObjectsLeavesTheToolAlone)
 TEST_F(LayerManagerTest, SelectingALayerSwitchesTheToolAndSelectsExactlyItsObjects)
 {
     std::vector<HomeEntityBase*> seenAtSwitch;
-    manager->beforeSelect = [&] { seenAtSwitch = editor->selectedEntities(); };
+    SignalSaferGroup connections;
+    connections.connectFunction(editor->selectingFromOutside, [&] { seenAtSwitch = editor->selectedEntities(); });
     HomePillar* a = pillarOn(1, {1, 1});
     HomePillar* elsewhere = pillarOn(2, {2, 2});
     HomePillar* b = pillarOn(1, {3, 3});

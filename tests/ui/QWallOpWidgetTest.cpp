@@ -7,25 +7,33 @@
 #include "document/contents/HomePillar.h"
 #include "document/contents/HomePointLight.h"
 #include "document/contents/HomeText.h"
+#include "document/home/HomeDesignLayer.h"
 #include "document/symbols/DxfSymbol.h"
+#include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
 #include "plan2d/Home2DView.h"
 #include "plan2d/IViewService2D.h"
+#include "plan2d/PlanSamples.h"
 #include "plan2d/WithButtonViewHandler.h"
 #include "ui/QHelpWidget.h"
+#include "ui/QLayerManager.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/QWallOpWidget.h"
+#include "ui_QLayerManager.h"
+#include "ui_QSymbolBrowser.h"
 #include "widgets/IEditorApp.h"
 #include "widgets/QOperationPanel.h"
 #include "widgets/StripScroller.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QPointer>
 #include <QTest>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -292,13 +300,55 @@ TEST_F(ToolPanelTest, EscapeEndsAToolArmedFromItsButtonWhereverTheKeyboardWas)
 
 // However a tool of the plan is armed (its button, its key, its menu, a symbol chosen), one tool
 // button is checked and nothing stays selected for Delete to take: the plan's select tool,
-// which acts on the selection, gives the view to the tool with nothing selected.
+// which acts on the selection, gives the view to the tool with nothing selected. What selects
+// from outside the select tool (the library's search for a symbol's objects, a layer's objects
+// chosen in the layer manager) ends the armed tool first, as arming another tool does: the
+// search used to select the object it found beside the object tool, and Delete deleted it.
 TEST_F(ToolPanelTest, EveryWayOfArmingAToolLeavesOneButtonCheckedAndNothingForDeleteToTake)
 {
     OneWindow window(panel.get(), view());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    browser->importDxfFile(appFilePath(QStringLiteral("/innersymbol/chair.dxf")));
+    QListWidget* imported = browser->form()->_lstEmbedIcons;
+    ASSERT_EQ(imported->count(), 1);
+    imported->item(0)->setSelected(true);
+    HomeObject* chair = PlanSamples::addObject({3, 3}, QSymbolBrowser::defineOf(imported->item(0))->symbol()->symbolUrl());
+    // On the chair's layer, which the layer manager's case selects.
     auto* pillar = new HomePillar;
+    pillar->setLayerId(chair->layerId());
     doc()->addEntity(pillar);
+    QLayerManager layers;
+    // The keys go on to the plan's window.
+    layers.setAttribute(Qt::WA_ShowWithoutActivating);
+    layers.show();
+    HomeDesignLayer* layer = doc()->findLayer(chair->layerId());
+    ASSERT_NE(layer, nullptr);
+    const auto selectTheLayer = [&] {
+        const QRect item = layers.form()->_treLayerStruct->visualItemRect(layers.itemOf(layer));
+        rightClickAt(layers.form()->_treLayerStruct, item.center());
+        ASSERT_EQ(layers.currentLayer(), layer);
+        layers.contextMenu()->hide();
+        layers.selectLayer();
+        // Back to the plan, as a click on it does, once the menu's showing and hiding have
+        // reached the windows.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(window.window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    };
+    // Past the last object of the symbol the search finds none, and the next press starts
+    // again from the first.
+    const auto search = [&] {
+        browser->form()->_btnFindRef->click();
+        if (editor->selection().empty())
+            browser->form()->_btnFindRef->click();
+    };
+    const struct {
+        const char* how;
+        std::function<void()> select;
+        HomeEntityBase* selected;
+    } outside[] = {{"", nullptr, nullptr},
+                   {", then 查找 of the library", search, chair},
+                   {", then 选择该层所有对象", selectTheLayer, pillar}};
     const auto click = [&](QToolButton* Ui_QWallOpWidget::*button) { return [&, button] { (f().*button)->click(); }; };
     // A key's shortcut clicks its button a moment later, as a press shows.
     const auto key = [&](Qt::Key letter) { return [letter] { pressKeyWhereTheKeyboardIs(letter); }; };
@@ -328,20 +378,29 @@ TEST_F(ToolPanelTest, EveryWayOfArmingAToolLeavesOneButtonCheckedAndNothingForDe
         {"标尺寸", click(&Ui_QWallOpWidget::_btnRule), &Ui_QWallOpWidget::_btnRule, panel->ruleTool()},
     };
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.way);
-        if (!f()._btnSelObj->isChecked())
-            f()._btnSelObj->click();
-        ASSERT_EQ(active(), panel->selectTool());
-        editor->selectEntity(pillar, false);
-        ASSERT_FALSE(editor->selection().empty());
-        view()->setFocus();
-        way.arm();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return active() == way.tool; }, 10000)) << "the tool is not armed";
-        for (QToolButton* button : toolButtons())
-            EXPECT_EQ(button->isChecked(), button == f().*way.checked) << button->objectName().toStdString();
-        EXPECT_TRUE(editor->selection().empty());
-        pressKeyWhereTheKeyboardIs(Qt::Key_Delete);
-        EXPECT_TRUE(pillar->isAlive()) << "Delete took the pillar selected before the tool";
+        for (const auto& then : outside) {
+            SCOPED_TRACE(std::string(way.way) + then.how);
+            if (!f()._btnSelObj->isChecked())
+                f()._btnSelObj->click();
+            ASSERT_EQ(active(), panel->selectTool());
+            editor->selectEntity(pillar, false);
+            ASSERT_FALSE(editor->selection().empty());
+            view()->setFocus();
+            way.arm();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return active() == way.tool; }, 10000)) << "the tool is not armed";
+            for (QToolButton* button : toolButtons())
+                EXPECT_EQ(button->isChecked(), button == f().*way.checked) << button->objectName().toStdString();
+            EXPECT_TRUE(editor->selection().empty());
+            pressKeyWhereTheKeyboardIs(Qt::Key_Delete);
+            EXPECT_TRUE(pillar->isAlive()) << "Delete took the pillar selected before the tool";
+            if (!then.select)
+                continue;
+            then.select();
+            EXPECT_TRUE(editor->isSelected(then.selected));
+            EXPECT_EQ(active(), panel->selectTool()) << "the tool stayed armed beside a selection";
+            for (QToolButton* button : toolButtons())
+                EXPECT_EQ(button->isChecked(), button == f()._btnSelObj) << button->objectName().toStdString();
+        }
     }
 }
 
