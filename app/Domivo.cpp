@@ -52,6 +52,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyleOption>
 #include <QWindow>
@@ -303,7 +304,7 @@ void Domivo::on2d3dClick()
             detached->windowHandle()->installEventFilter(this);
             detached->installEventFilter(this);
             m_placeBesideFramed = true;
-            placeBeside(detached);
+            placeAgainAsFramed();
             m_frame3d->view()->followSizeNow();
             moveProfileEditors(this, detached);
             if (auto* plan = static_cast<Q2DMainFrame*>(m_frame2d))
@@ -339,17 +340,30 @@ void Domivo::closeDetachedWindow()
     detached->deleteLater();
 }
 
-void Domivo::placeBeside(QWidget* window)
+namespace {
+
+QMargins frameOf(const QWidget* window)
 {
     const QRect framed = window->frameGeometry();
     const QRect inner = window->geometry();
-    const QMargins frame(inner.left() - framed.left(), inner.top() - framed.top(), framed.right() - inner.right(),
-                         framed.bottom() - inner.bottom());
-    const QRect beside = besideWindowRect(frameGeometry(), window->size().grownBy(frame), m_displays(),
-                                          m_taskBarStrip(), topStripHeight());
-    window->resize(beside.size().shrunkBy(frame));
-    // A window's position is its frame's.
-    window->move(beside.topLeft());
+    return QMargins(inner.left() - framed.left(), inner.top() - framed.top(), framed.right() - inner.right(),
+                    framed.bottom() - inner.bottom());
+}
+
+} // namespace
+
+QRect Domivo::besideRect(const QWidget* window) const
+{
+    return besideWindowRect(frameGeometry(), window->size().grownBy(frameOf(window)), m_displays(), m_taskBarStrip(),
+                            topStripHeight());
+}
+
+void Domivo::placeBeside(QWidget* window)
+{
+    // Size and place in one request, the frame around them; the window's own move and resize
+    // events on the way are no news from the window manager.
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    window->setGeometry(besideRect(window).marginsRemoved(frameOf(window)));
 }
 
 void Domivo::moveProfileEditors(QWidget* from, QWidget* to)
@@ -394,17 +408,22 @@ int Domivo::topStripHeight() const
     return panel->mapTo(this, QPoint(0, panel->height())).y() + (geometry().top() - frameGeometry().top());
 }
 
-void Domivo::placeAgainOnceFramed()
+void Domivo::placeAgainAsFramed()
 {
     Detached3DWindow* detached = m_window3d.data();
-    if (!m_placeBesideFramed || !detached || !detached->isVisible())
+    if (!m_placeBesideFramed || m_placing || !detached || !detached->isVisible())
         return;
     const QRect framed = detached->frameGeometry();
-    const QRect inner = detached->geometry();
-    if (framed == inner)
+    if (framed == detached->geometry())
         return;
-    m_placeBesideFramed = false;
-    placeBeside(detached);
+    // A window manager places a window as it frames it, before it shows it, and moves it after
+    // that only when asked; it tells the frame and the place it chose in any order, and the
+    // program may hear of them after the window shows. Each place it reports with the frame
+    // known is corrected, up to the first report of the window shown.
+    if (detached->windowHandle()->isExposed())
+        m_placeBesideFramed = false;
+    if (framed != besideRect(detached))
+        placeBeside(detached);
 }
 
 QSize Domivo::minimumWindowSize() const
@@ -770,7 +789,7 @@ bool Domivo::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (m_window3d && m_placeBesideFramed && (watched == m_window3d || watched == m_window3d->windowHandle())
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
-        EventBoundary::run("3D window framed", [&] { placeAgainOnceFramed(); });
+        EventBoundary::run("3D window framed", [&] { placeAgainAsFramed(); });
     // An expose of no region is the native window going from the screen; any other, its
     // being there.
     if (watched == windowHandle() && type == QEvent::Expose && m_buttonMinimise != ButtonMinimise::None) {

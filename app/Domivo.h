@@ -142,11 +142,14 @@ private:
     // Puts a window of its own beside this one, whole on the screen's available area with the
     // frame the window manager has given it so far, clear of this window's top strip.
     void placeBeside(QWidget* window);
+    // Where placeBeside puts the window: its frame's rectangle.
+    QRect besideRect(const QWidget* window) const;
     // From this window's top to the bottom of its 2D tool panel: the title strip's controls
     // and the panel's, which a window beside must leave uncovered.
     int topStripHeight() const;
-    // Places the 3D window of 2D+3D beside this one again once, when its frame is first known.
-    void placeAgainOnceFramed();
+    // Places the 3D window of 2D+3D beside this one again with the frame its window manager
+    // gives it, until the window manager shows it there.
+    void placeAgainAsFramed();
     // Makes the profile editors that are windows of `from` windows of `to`, where they stay
     // above `to`, shown as they were: they follow the 3D frame into the window of 2D+3D and
     // back into this one, whichever mode comes next.
@@ -188,6 +191,8 @@ private:
     ButtonMinimise m_buttonMinimise = ButtonMinimise::None;
     // The 3D window of 2D+3D waits for its window manager's frame to be placed again.
     bool m_placeBesideFramed = false;
+    // placeBeside is under way.
+    bool m_placing = false;
     bool m_closed = false;
     // The design is taken down behind the hidden windows.
     bool m_closing = false;
