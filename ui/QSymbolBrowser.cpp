@@ -67,7 +67,7 @@ QSymbolBrowser::QSymbolBrowser(QWidget* parent) : QWidget(parent), m_form(std::m
         for (SymbolDefine* define : library) {
             if (!define->symbol() || define->symbol()->isNull())
                 continue;
-            auto* item = new SymbolListItem(define, m_form->_lstSysIcons->fontMetrics());
+            auto* item = new SymbolListItem(define, m_form->_lstSysIcons->fontMetrics(), m_builtInIcons);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             m_form->_lstSysIcons->addItem(item);
             if (define == library.front())
@@ -91,6 +91,9 @@ QSymbolBrowser::~QSymbolBrowser()
         m_symbols->setEmbedSymbolsChanged({});
     if (s_instance == this)
         s_instance = nullptr;
+    // The items ask the icons, which end before the lists do.
+    m_form->_lstSysIcons->clear();
+    m_form->_lstEmbedIcons->clear();
 }
 
 SymbolDefine* QSymbolBrowser::defineOf(const QListWidgetItem* item)
@@ -105,13 +108,14 @@ SymbolDefine* QSymbolBrowser::defineOf(const QListWidgetItem* item)
 
 void QSymbolBrowser::reloadEmbedSymbols()
 {
+    m_importedIcons.dropAll();
     m_form->_lstEmbedIcons->clear();
     if (!m_symbols)
         return;
     const QFontMetrics font = m_form->_lstEmbedIcons->fontMetrics();
     for (SymbolDefine* define : m_symbols->symbols()) {
         if (define->isEmbed())
-            m_form->_lstEmbedIcons->addItem(new SymbolListItem(define, font));
+            m_form->_lstEmbedIcons->addItem(new SymbolListItem(define, font, m_importedIcons));
     }
 }
 
@@ -168,7 +172,7 @@ void QSymbolBrowser::importDxfFile(const QString& path)
         const auto place = std::find(library.begin(), library.end(), define) - library.begin();
         commands->push(new SymbolEntryCommand(define, false, int(place)));
     }
-    m_form->_lstEmbedIcons->addItem(new SymbolListItem(define, m_form->_lstEmbedIcons->fontMetrics()));
+    m_form->_lstEmbedIcons->addItem(new SymbolListItem(define, m_form->_lstEmbedIcons->fontMetrics(), m_importedIcons));
 }
 
 QListWidgetItem* QSymbolBrowser::selectedEmbedItem() const

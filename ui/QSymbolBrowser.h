@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/SymbolIcons.h"
 #include "ui/SymbolListItem.h"
 
 #include <QWidget>
@@ -31,13 +32,17 @@ public:
 
     // The entry an item carries, or null.
     static SymbolDefine* defineOf(const QListWidgetItem* item);
-    // Rebuilds the imported list from the library. Its icons are drawn as the list shows them.
+    // Rebuilds the imported list from the library; the icons still to come for the list before
+    // are dropped. Its icons are drawn as the list shows them.
     void reloadEmbedSymbols();
     // Imports the DXF file as a symbol of the design and lists it; a file that is no
     // drawing is refused with a message. The new symbol does not become the current one.
     void importDxfFile(const QString& path);
 
     Ui::QSymbolBrowser* form() const { return m_form.get(); }
+    // The icons of the built-in and of the imported list.
+    SymbolIcons& builtInIcons() { return m_builtInIcons; }
+    SymbolIcons& importedIcons() { return m_importedIcons; }
 
 public Q_SLOTS:
     void onExportClick();
@@ -54,6 +59,8 @@ private:
     void findNextReference();
 
     std::unique_ptr<Ui::QSymbolBrowser> m_form;
+    SymbolIcons m_builtInIcons;
+    SymbolIcons m_importedIcons;
     // The library this browser reloads for; its callback is taken back when the browser ends.
     ISymbolManager* m_symbols = nullptr;
 };

@@ -1,23 +1,18 @@
 #include "ui/SymbolListItem.h"
 
-#include "document/symbols/DxfSymbol.h"
 #include "document/symbols/SymbolDefine.h"
-
-#include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 
 namespace {
 
-const QColor kIconBackground(48, 48, 48, 255);
-constexpr float kIconMargin = 6.0f;
 // Around the icon and the title line below it, as the list's style lays an item out.
 constexpr int kItemMargin = 8;
 
 } // namespace
 
-SymbolListItem::SymbolListItem(SymbolDefine* define, const QFontMetrics& font) : m_define(define)
+SymbolListItem::SymbolListItem(SymbolDefine* define, const QFontMetrics& font, SymbolIcons& icons)
+    : m_define(define), m_icons(icons), m_waiter(std::make_shared<SymbolIcons::Waiter>(SymbolIcons::Waiter{this}))
 {
     setText(define->title());
     setData(kDefineRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(define)));
@@ -26,20 +21,18 @@ SymbolListItem::SymbolListItem(SymbolDefine* define, const QFontMetrics& font) :
     setSizeHint(QSize(width, kIconSize + font.height() + kItemMargin));
 }
 
+bool SymbolListItem::hasIcon() const
+{
+    return QListWidgetItem::data(Qt::DecorationRole).isValid();
+}
+
 QVariant SymbolListItem::data(int role) const
 {
-    if (role != Qt::DecorationRole)
+    if (role != Qt::DecorationRole || hasIcon())
         return QListWidgetItem::data(role);
-    if (!m_drawn) {
-        m_drawn = true;
-        QPixmap icon(kIconSize, kIconSize);
-        icon.fill(kIconBackground);
-        if (const DxfSymbol* symbol = m_define->symbol()) {
-            QPainter painter(&icon);
-            painter.setRenderHint(QPainter::Antialiasing);
-            symbol->paintIcon(&painter, kIconSize, kIconMargin, m_define->iconScale());
-        }
-        m_icon = QIcon(icon);
+    if (!m_asked) {
+        m_asked = true;
+        m_icons.ask(*m_define, m_waiter);
     }
-    return m_icon;
+    return m_icons.placeholder();
 }

@@ -108,23 +108,28 @@ void DxfSymbol::paintScaled(QPainter* painter, const Vector2& scale) const
 
 void DxfSymbol::paintIcon(QPainter* painter, float size, float margin, float zoom) const
 {
-    painter->setPen(QPen(kSymbolColour, 0));
-    const Box2d box = bounds();
+    painter->setPen(planPen());
+    if (const std::optional<QTransform> t = iconTransform(bounds(), size, margin, zoom)) {
+        painter->setWorldTransform(*t, true);
+        paint(painter);
+    }
+}
+
+std::optional<QTransform> DxfSymbol::iconTransform(const Box2d& box, float size, float margin, float zoom)
+{
     if (box.isEmpty())
-        return;
+        return std::nullopt;
     const Vector2 extent = box.size();
     const float m = std::max(extent.x, extent.y);
     // A drawing without extent (a single point, or zero-length lines) cannot be fitted.
     if (!(m > 0))
-        return;
+        return std::nullopt;
     const float f = (size - 2 * margin) * zoom / m;
     // The zoom comes from the entry's "iconScale", which a design file may give any value.
     if (!std::isfinite(f))
-        return;
+        return std::nullopt;
     const float d = size * 0.5f - 0.5f;
     const Vector2 centre = box.center();
-    const QTransform t = QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(f, -f)
-                         * QTransform::fromTranslate(d, d - 0.5f);
-    painter->setWorldTransform(t, true);
-    paint(painter);
+    return QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(f, -f)
+           * QTransform::fromTranslate(d, d - 0.5f);
 }

@@ -12,7 +12,6 @@
 #include <QGraphicsView>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRunnable>
 #include <QThread>
 
 #include <algorithm>
@@ -108,17 +107,14 @@ void drawVisiblePart(QPainter* painter, const QImage& image, qreal ratio, const 
 
 } // namespace
 
-SymbolPictures::SymbolPictures() : m_pictures(int(keptBytes() >> 10))
+SymbolPictures::SymbolPictures()
+    : m_pictures(int(keptBytes() >> 10)),
+      m_work("symbol picture made", workerCount(),
+             [this](std::uint64_t request, SymbolPictureWork::Picture made) { handOver(request, std::move(made)); })
 {
-    m_workers.setMaxThreadCount(workerCount());
 }
 
-SymbolPictures::~SymbolPictures()
-{
-    ++m_generation;
-    m_workers.clear();
-    m_workers.waitForDone();
-}
+SymbolPictures::~SymbolPictures() = default;
 
 std::size_t SymbolPictures::keptBytes()
 {
@@ -162,7 +158,8 @@ void SymbolPictures::paint(QPainter* painter, QWidget* viewport, DxfSymbol& symb
     if (!kept || kept->image.isNull()) {
         drawOutline(painter, local, drawing, background);
         if (!kept && m_asking)
-            ask(Job{key, 0, 0, symbol.sharedGeometry(), drawing, upright, side * ratio, ratio, background}, symbol, waiter);
+            ask(key, Job{antialiased, symbol.sharedGeometry(), drawing, upright, side * ratio, ratio, background}, symbol,
+                waiter);
         return;
     }
     const QImage& image = kept->image;
@@ -207,35 +204,32 @@ void SymbolPictures::followScale(QWidget* viewport)
 
 void SymbolPictures::dropAll()
 {
-    ++m_generation;
-    m_workers.clear();
+    m_work.dropAll();
     m_pictures.clear();
+    m_asked.clear();
     m_requests.clear();
 }
 
-void SymbolPictures::ask(const Job& job, DxfSymbol& symbol, const std::shared_ptr<Waiter>& waiter)
+void SymbolPictures::ask(const Key& key, const Job& job, DxfSymbol& symbol, const std::shared_ptr<Waiter>& waiter)
 {
-    Request& request = m_requests[job.key];
+    const auto asked = m_asked.constFind(key);
+    auto found = asked != m_asked.constEnd() ? m_requests.find(*asked) : m_requests.end();
     // None asked yet, or asked for a drawing freed since, whose address this one took.
-    if (request.id == 0 || request.symbol.get() != &symbol) {
-        request = Request{++m_lastRequest, &symbol, {}};
-        Job asked = job;
-        asked.request = request.id;
-        asked.generation = m_generation;
-        m_workers.start(QRunnable::create([this, asked] { make(asked); }));
+    if (found == m_requests.end() || found->second.symbol.get() != &symbol) {
+        if (found != m_requests.end())
+            m_requests.erase(found);
+        const std::uint64_t id = m_work.ask([job](const std::function<bool()>& current) { return make(job, current); });
+        m_asked.insert(key, id);
+        found = m_requests.emplace(id, Request{key, &symbol, {}}).first;
     }
-    if (waiter && waiter->request != request.id) {
-        waiter->request = request.id;
-        request.waiters.push_back(waiter);
+    if (waiter && waiter->request != found->first) {
+        waiter->request = found->first;
+        found->second.waiters.push_back(waiter);
     }
 }
 
-void SymbolPictures::make(const Job& job)
+std::optional<SymbolPictureWork::Picture> SymbolPictures::make(const Job& job, const std::function<bool()>& current)
 {
-    // Work gone stale stops between the drawing's paths, a small part of a second.
-    const auto current = [&] { return job.generation == m_generation; };
-    if (!current())
-        return;
     // The picture of the drawing over its box filled with the background, through the
     // picture's map, made smaller by shrink.
     const double shrink = symbolPicture::shrinkOf(job.side, DxfSymbol::strokeCount(*job.geometry));
@@ -248,39 +242,35 @@ void SymbolPictures::make(const Job& job)
         image.setDevicePixelRatio(job.ratio);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, job.key.antialiased);
+        painter.setRenderHint(QPainter::Antialiasing, job.antialiased);
         painter.setTransform(job.upright * QTransform::fromScale(shrink, shrink)
                              * QTransform::fromTranslate(kMargin - spanned.left() * shrink, kMargin - spanned.top() * shrink));
         painter.fillRect(job.drawing, job.background);
         painter.setPen(DxfSymbol::planPen());
         if (!SymbolStrokes::of(*job.geometry).paint(&painter, current))
-            return;
-        ++m_made;
+            return std::nullopt;
     }
-    m_ended.put({job.key, job.request, std::move(image), shrink});
+    return SymbolPictureWork::Picture{std::move(image), shrink};
 }
 
-bool SymbolPictures::handOver()
+void SymbolPictures::handOver(std::uint64_t id, SymbolPictureWork::Picture made)
 {
-    std::optional<Made> made = m_ended.take();
-    if (!made)
-        return false;
-    // Asked for a scale or a design gone since, or for a drawing freed meanwhile.
-    const auto found = m_requests.find(made->key);
-    if (found == m_requests.end() || found->id != made->request)
-        return true;
-    const Request request = std::move(*found);
+    // Asked for a drawing freed meanwhile, whose address another one took.
+    const auto found = m_requests.find(id);
+    if (found == m_requests.end())
+        return;
+    const Request request = std::move(found->second);
     m_requests.erase(found);
+    m_asked.remove(request.key);
     // One that could not be made is kept as such: the objects go on showing their outlines
     // rather than ask for it at every repaint.
-    const int kib = int(made->image.sizeInBytes() >> 10) + 1;
-    m_pictures.insert(made->key, new Picture{request.symbol, std::move(made->image), made->shrink}, kib);
+    const int kib = int(made.image.sizeInBytes() >> 10) + 1;
+    m_pictures.insert(request.key, new Picture{request.symbol, std::move(made.image), made.shrink}, kib);
     for (const std::weak_ptr<Waiter>& weak : request.waiters) {
         const std::shared_ptr<Waiter> waiter = weak.lock();
-        if (waiter && waiter->request == request.id)
+        if (waiter && waiter->request == id)
             waiter->item->update();
     }
-    return true;
 }
 
 void SymbolPictures::suspend()
@@ -296,9 +286,7 @@ void SymbolPictures::resume()
 
 void SymbolPictures::finish()
 {
-    m_workers.waitForDone();
-    while (handOver()) {
-    }
+    m_work.finish();
 }
 
 std::size_t SymbolPictures::keptNow() const

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/symbols/SymbolPictureWork.h"
 #include "foundation/WeakRef.h"
-#include "foundation/WorkerResults.h"
 #include "foundation/geometry/Vector2.h"
 
 #include <QCache>
@@ -9,13 +9,12 @@
 #include <QHash>
 #include <QImage>
 #include <QRectF>
-#include <QThreadPool>
 #include <QTransform>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DfxDataClass;
@@ -31,8 +30,8 @@ class QWidget;
 // turns make no pictures. A picture is made again only when the view's scale or the object's
 // size changes.
 //
-// The pictures are made on worker threads, from the drawing's geometry shared with them: one
-// takes up to a second or two at the largest, and a design shows many. A paint never waits
+// The pictures are made on worker threads (SymbolPictureWork), from the drawing's geometry
+// shared with them: one takes up to a second or two at the largest, and a design shows many. A paint never waits
 // for one: until it comes the object draws its outline, and repaints when it comes. A new
 // scale drops the pictures of the one before and the work asked for it, so that what the
 // pictures hold is what one scale of the design shows, which its weight counts. The plan
@@ -75,11 +74,11 @@ public:
     void finish();
 
     // How many pictures have been made so far, each walking a whole drawing.
-    std::size_t made() const { return m_made; }
+    std::size_t made() const { return m_work.made(); }
     // The bytes of the pictures kept now.
     std::size_t keptNow() const;
     // Pictures asked for and not yet handed over.
-    std::size_t underWay() const { return std::size_t(m_requests.size()); }
+    std::size_t underWay() const { return m_requests.size(); }
 
     // What tells pictures apart: one serves every object drawn through the same linear map
     // from drawing units to the picture's pixels over the same background, with the same
@@ -104,9 +103,7 @@ private:
     };
     // What a worker needs to make a picture; nothing of it is touched by another thread.
     struct Job {
-        Key key;
-        std::uint64_t request;
-        std::uint64_t generation;
+        bool antialiased;
         std::shared_ptr<const DfxDataClass> geometry;
         QRectF drawing;
         QTransform upright;
@@ -115,14 +112,8 @@ private:
         qreal ratio;
         QColor background;
     };
-    struct Made {
-        Key key;
-        std::uint64_t request;
-        QImage image;
-        double shrink;
-    };
     struct Request {
-        std::uint64_t id = 0;
+        Key key;
         WeakRef<DxfSymbol> symbol;
         std::vector<std::weak_ptr<Waiter>> waiters;
     };
@@ -130,28 +121,23 @@ private:
     // The view's scale changed: what was asked and kept for the one before goes.
     void followScale(QWidget* viewport);
     void dropAll();
-    void ask(const Job& job, DxfSymbol& symbol, const std::shared_ptr<Waiter>& waiter);
-    // On a worker.
-    void make(const Job& job);
-    // Keeps the first picture made and repaints the items waiting on it; false when none was.
-    bool handOver();
+    void ask(const Key& key, const Job& job, DxfSymbol& symbol, const std::shared_ptr<Waiter>& waiter);
+    // On a worker; none when `current` turns false meanwhile.
+    static std::optional<SymbolPictureWork::Picture> make(const Job& job, const std::function<bool()>& current);
+    // Keeps the picture and repaints the items waiting on it.
+    void handOver(std::uint64_t request, SymbolPictureWork::Picture made);
 
     QCache<Key, Picture> m_pictures;
-    QHash<Key, Request> m_requests;
-    std::uint64_t m_lastRequest = 0;
+    // The request asked for each key, and what waits on each request.
+    QHash<Key, std::uint64_t> m_asked;
+    std::unordered_map<std::uint64_t, Request> m_requests;
     bool m_asking = true;
     // The linear part of the view's transform and the viewport's pixel ratio the pictures
     // are made for.
     QTransform m_viewScale;
     qreal m_viewRatio = 0;
 
-    // Moves on as the work asked for so far goes stale: a worker skips, or stops, a job of an
-    // earlier one.
-    std::atomic<std::uint64_t> m_generation{0};
-    std::atomic<std::size_t> m_made{0};
-    WorkerResults<Made> m_ended{"symbol picture made", [this] { handOver(); }};
-    // Last, so that it ends first: its running jobs still hand over what they made.
-    QThreadPool m_workers;
+    SymbolPictureWork m_work;
 };
 
 uint qHash(const SymbolPictures::Key& key, uint seed = 0);

@@ -8,20 +8,28 @@
 
 #include "document/home/DesignFile.h"
 #include "document/storage/ZipArchive.h"
+#include "document/symbols/DfxDataClass.h"
+#include "document/symbols/DxfSymbol.h"
 #include "document/symbols/SymbolDefine.h"
 #include "foundation/Files.h"
 #include "foundation/TempAppDir.h"
+#include "foundation/XmlFile.h"
 #include "widgets/FileDialogDirKeeper.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QToolBox>
 #include <QToolButton>
@@ -36,6 +44,66 @@ QString shippedDxf(const char* name)
 {
     return appFilePath(QStringLiteral("/innersymbol/") + QLatin1String(name));
 }
+
+// A drawing of `lines` lines across a box of 1,000 millimetres, as a design embeds it.
+QByteArray hatch(const char* url, int lines)
+{
+    QByteArray records;
+    for (qint64 k = 0; k < lines; ++k)
+        records += "<DL_LineData x1=\"" + QByteArray::number(k * 7919 % 1000) + "\" y1=\"0\" x2=\""
+                   + QByteArray::number((k * 104729 + 500) % 1000) + "\" y2=\"1000\"/>";
+    return QByteArray("<SymbolDefine title=\"hatch\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"") + url + "\"><lines>"
+           + records + "</lines></DxfSymbol></SymbolDefine>";
+}
+
+// The icon as the list's paint drew it before its icons were drawn on worker threads.
+QImage paintedIcon(const SymbolDefine& define)
+{
+    QPixmap icon(96, 96);
+    icon.fill(kBackground);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    define.symbol()->paintIcon(&painter, 96, 6, define.iconScale());
+    painter.end();
+    return icon.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage iconOf(const QListWidgetItem* item)
+{
+    return item->icon().pixmap(96, 96).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Notes, as the list paints each item, whether the item had its icon then.
+class PaintRecorder : public QStyledItemDelegate {
+public:
+    explicit PaintRecorder(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painted.push_back({index.row(), static_cast<SymbolListItem*>(m_list->item(index.row()))->hasIcon()});
+    }
+
+    struct Paint {
+        int row;
+        bool withIcon;
+    };
+    mutable std::vector<Paint> painted;
+
+private:
+    QListWidget* m_list;
+};
+
+// Gathers what a widget paints.
+struct PaintWatch : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -107,6 +175,16 @@ protected:
         return scene / 70.0;
     }
 
+    // Runs the event loop until the icons asked for have come.
+    static void iconsCome(const SymbolIcons& icons)
+    {
+        // Icons of a few thousand strokes: only a fault takes a minute.
+        const QDeadlineTimer deadline(60000);
+        while (icons.underWay() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_EQ(icons.underWay(), 0u);
+    }
+
     std::unique_ptr<QSymbolBrowser> browser;
 };
 
@@ -137,6 +215,9 @@ TEST_F(SymbolBrowserTest, ScreenshotOfTheBuiltInIcons)
     browser->form()->toolBox->setCurrentIndex(0);
     browser->resize(328, 463);
     QApplication::processEvents();
+    for (int i = 0; i < sysList()->count(); ++i)
+        sysList()->item(i)->icon();
+    iconsCome(browser->builtInIcons());
     const QImage shot = browser->grab().toImage();
     ASSERT_TRUE(keepArtefact(shot, QStringLiteral("ui_symbol_browser.png")));
     for (int i = 0; i < sysList()->count(); ++i) {
@@ -177,6 +258,8 @@ TEST_F(SymbolBrowserTest, ImportAddsOneItemWithADrawnIcon)
     EXPECT_EQ(symbols->symbols().size(), librarySize + 1);
     QListWidgetItem* item = embedItemOf(desk);
     EXPECT_EQ(item->text(), QStringLiteral("desk"));
+    item->icon();
+    iconsCome(browser->importedIcons());
     EXPECT_TRUE(hasPixelsOtherThan(item->icon().pixmap(96, 96).toImage(), kBackground));
     EXPECT_EQ(sysList()->count(), static_cast<int>(librarySize) - 2) << "the built-in list stays";
     ASSERT_TRUE(keepArtefact(browser->grab().toImage(), QStringLiteral("ui_symbol_browser_imported.png")));
@@ -473,8 +556,8 @@ TEST_F(SymbolBrowserTest, AfterNewAndOpenTheImportedListIsTheNewDesigns)
     EXPECT_EQ(sysList()->count(), builtIn);
 }
 
-// A design may embed thousands of symbols: opening it draws no icon, and the list draws those
-// its view shows, and the others as they come into sight.
+// A design may embed thousands of symbols: opening it draws no icon, and the list asks for
+// those its view shows, and the others as they come into sight.
 TEST_F(SymbolBrowserTest, OnlyTheIconsInSightAreDrawn)
 {
     QByteArray entries;
@@ -492,7 +575,7 @@ TEST_F(SymbolBrowserTest, OnlyTheIconsInSightAreDrawn)
     doc()->createDefaults();
     ASSERT_TRUE(doc()->load(path));
     ASSERT_EQ(embedList()->count(), 2000);
-    const auto drawn = [this](int row) { return static_cast<SymbolListItem*>(embedList()->item(row))->hasIcon(); };
+    const auto drawn = [this](int row) { return static_cast<SymbolListItem*>(embedList()->item(row))->iconAsked(); };
     for (int row : {0, 1000, 1999})
         EXPECT_FALSE(drawn(row)) << row;
 
@@ -513,6 +596,7 @@ TEST_F(SymbolBrowserTest, OnlyTheIconsInSightAreDrawn)
     QApplication::processEvents();
     embedList()->viewport()->grab();
     EXPECT_TRUE(drawn(1999));
+    iconsCome(browser->importedIcons());
     EXPECT_TRUE(hasPixelsOtherThan(embedList()->item(1999)->icon().pixmap(96, 96).toImage(), kBackground));
 }
 
@@ -547,4 +631,148 @@ TEST_F(SymbolBrowserTest, TheImportButtonAsksForADxfFileAndRemembersItsFolder)
     ASSERT_EQ(embedList()->count(), 1);
     EXPECT_EQ(embedList()->item(0)->text(), QStringLiteral("table"));
     EXPECT_EQ(readFileBytes(FileDialogDirKeeper::folderFile("dxfimport")), dir.path().toUtf8());
+}
+
+// A drawing of many thousand strokes held the list's paint for up to seconds while its icon was
+// drawn: the paint shows the placeholder and returns, and each icon, drawn on a worker thread,
+// comes through the event loop and repaints its item alone.
+TEST_F(SymbolBrowserTest, TheListsPaintDrawsNoIconEachComesLaterAndRepaintsItsItemAlone)
+{
+    XmlDocument library;
+    ASSERT_TRUE(parseXmlBytes("<embedSymbols>" + hatch("embed:light.dxf", 6) + hatch("embed:heavy.dxf", 60000)
+                                  + "</embedSymbols>",
+                              library));
+    auto* recorder = new PaintRecorder(embedList());
+    embedList()->setItemDelegate(recorder);
+    PaintWatch watch;
+    embedList()->viewport()->installEventFilter(&watch);
+    symbols->loadEmbedSymbols(library.root());
+    ASSERT_EQ(embedList()->count(), 2);
+    const auto firstPaint = [&](int row) {
+        for (const PaintRecorder::Paint& paint : recorder->painted)
+            if (paint.row == row)
+                return std::optional<bool>(paint.withIcon);
+        return std::optional<bool>();
+    };
+    // Laid out and painted as the event loop does it.
+    const QDeadlineTimer deadline(60000);
+    while (!(firstPaint(0) && firstPaint(1)) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_TRUE(firstPaint(0) && firstPaint(1));
+    EXPECT_FALSE(*firstPaint(0)) << "painted with its icon";
+    EXPECT_FALSE(*firstPaint(1)) << "painted with its icon";
+
+    watch.painted = QRegion();
+    recorder->painted.clear();
+    iconsCome(browser->importedIcons());
+    QCoreApplication::processEvents();
+    const QRegion items = QRegion(embedList()->visualItemRect(embedList()->item(0)).adjusted(-2, -2, 2, 2))
+                          + embedList()->visualItemRect(embedList()->item(1)).adjusted(-2, -2, 2, 2);
+    EXPECT_TRUE(watch.painted.intersects(embedList()->visualItemRect(embedList()->item(1))));
+    EXPECT_TRUE((watch.painted - items).isEmpty()) << "only the items repaint";
+    ASSERT_FALSE(recorder->painted.empty());
+    for (const PaintRecorder::Paint& paint : recorder->painted)
+        EXPECT_TRUE(paint.withIcon) << paint.row;
+    for (int row : {0, 1}) {
+        const QListWidgetItem* item = embedList()->item(row);
+        EXPECT_EQ(iconOf(item), paintedIcon(*QSymbolBrowser::defineOf(item))) << row;
+    }
+    embedList()->viewport()->removeEventFilter(&watch);
+    ASSERT_TRUE(keepArtefact(embedList()->viewport()->grab().toImage(), QStringLiteral("ui_symbol_browser_hatches.png")));
+}
+
+// Drawn on a worker thread, the icon is the one the list's paint drew, pixel for pixel.
+TEST_F(SymbolBrowserTest, TheIconIsTheOneThePaintDrewBefore)
+{
+    struct Case {
+        const char* file;
+        float zoom;
+    };
+    for (const Case c : {Case{"chair.dxf", 1}, Case{"round_table.dxf", 1}, Case{"desk.dxf", 0.5f},
+                         Case{"bathtub.dxf", 1.7f}}) {
+        SCOPED_TRACE(c.file);
+        SymbolDefine* define = import(c.file);
+        ASSERT_TRUE(define);
+        define->setIconScale(c.zoom);
+        QListWidgetItem* item = embedItemOf(define);
+        item->icon();
+        iconsCome(browser->importedIcons());
+        const QImage before = paintedIcon(*define);
+        EXPECT_TRUE(hasPixelsOtherThan(before, kBackground));
+        EXPECT_EQ(iconOf(item), before);
+    }
+}
+
+// Icons still to come for a list that is cleared, for a design that goes or for a browser that
+// ends are drawn for nobody: they are dropped at once, the worker stops, and nothing of them
+// reaches a list.
+TEST_F(SymbolBrowserTest, IconsStillToComeGoWithTheirList)
+{
+    XmlDocument heavy;
+    XmlDocument light;
+    // A third of a second of a worker's time and more.
+    ASSERT_TRUE(parseXmlBytes("<embedSymbols>" + hatch("embed:heavy.dxf", 199000) + "</embedSymbols>", heavy));
+    ASSERT_TRUE(parseXmlBytes("<embedSymbols>" + hatch("embed:light.dxf", 6) + "</embedSymbols>", light));
+    enum class Then { ListRebuilt, DesignClosed, BrowserClosed };
+    for (const Then then : {Then::ListRebuilt, Then::DesignClosed, Then::BrowserClosed}) {
+        SCOPED_TRACE(int(then));
+        symbols->loadEmbedSymbols(heavy.root());
+        ASSERT_EQ(embedList()->count(), 1);
+        const std::weak_ptr<const DfxDataClass> drawing =
+            QSymbolBrowser::defineOf(embedList()->item(0))->symbol()->sharedGeometry();
+        const std::size_t made = browser->importedIcons().made();
+        embedList()->item(0)->icon();
+        ASSERT_EQ(browser->importedIcons().underWay(), 1u);
+
+        switch (then) {
+        case Then::ListRebuilt:
+            browser->reloadEmbedSymbols();
+            break;
+        case Then::DesignClosed:
+            doc()->clear();
+            doc()->createDefaults();
+            symbols->loadEmbedSymbols(nullptr);
+            break;
+        case Then::BrowserClosed:
+            browser.reset();
+            break;
+        }
+        if (browser) {
+            EXPECT_EQ(browser->importedIcons().underWay(), 0u);
+            browser->importedIcons().finish();
+            EXPECT_EQ(browser->importedIcons().made(), made) << "the drawing was drawn to its end";
+        }
+        // Gone from the library, the drawing is held by no worker either.
+        symbols->loadEmbedSymbols(nullptr);
+        EXPECT_TRUE(drawing.expired());
+
+        if (!browser) {
+            browser = std::make_unique<QSymbolBrowser>();
+            browser->show();
+            browser->form()->toolBox->setCurrentIndex(1);
+        }
+        // The next list's icons are its own.
+        symbols->loadEmbedSymbols(light.root());
+        embedList()->item(0)->icon();
+        iconsCome(browser->importedIcons());
+        EXPECT_EQ(iconOf(embedList()->item(0)), paintedIcon(*QSymbolBrowser::defineOf(embedList()->item(0))));
+        symbols->loadEmbedSymbols(nullptr);
+    }
+}
+
+// A worker asks between a drawing's paths whether its icon is still wanted, and stops at the
+// first no: a stale icon costs no more than a path of strokes.
+TEST(SymbolIconsDraw, StopsAtTheFirstPathNoLongerWanted)
+{
+    XmlDocument xml;
+    ASSERT_TRUE(parseXmlBytes(hatch("embed:h.dxf", 10 * SymbolStrokes::kStrokesPerPath), xml));
+    const DxfSymbol drawing(xml.root()->first_node("DxfSymbol"));
+    const std::optional<QTransform> toIcon = DxfSymbol::iconTransform(drawing.bounds(), 96, 6, 1);
+    ASSERT_TRUE(toIcon);
+    int asked = 0;
+    EXPECT_FALSE(SymbolIcons::draw(*drawing.geometry(), *toIcon, [&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    EXPECT_TRUE(SymbolIcons::draw(*drawing.geometry(), *toIcon, [&] { return ++asked > 0; }));
+    EXPECT_GE(asked, 10) << "asked at every path";
 }
