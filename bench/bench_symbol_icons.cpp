@@ -1,19 +1,24 @@
 // The symbol browser's imported list shown for the first time, as a design's drawings come
 // into it: the GUI thread's processor time from the list's rebuild until the icon shows, the
-// list holding one drawing of 6 strokes, one of 199,001 and one of 198,000 circles. The icons
-// are drawn on a worker thread, and the list's paint shows a placeholder until each comes.
-// Goal: the heaviest within twice the light one (drawn in the paint, its icon took more than
+// list holding one drawing of 198,000 circles (594,000 strokes). The icons are drawn on a
+// worker thread, and the list's paint shows a placeholder until each comes. The reference is
+// the drawing of that icon, which the list's paint did before.
+// Goal: the first showing within a fiftieth of the drawing (drawn in the paint, it took more than
 // a second).
 #include "CaseTimes.h"
 #include "PlanBenchProgram.h"
 #include "ThreadTime.h"
 
+#include "document/symbols/DxfSymbol.h"
+#include "document/symbols/SymbolDefine.h"
 #include "foundation/XmlFile.h"
 #include "ui/QSymbolBrowser.h"
 #include "ui/SymbolListItem.h"
 #include "ui_QSymbolBrowser.h"
 
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QToolBox>
 #include <benchmark/benchmark.h>
 
@@ -21,48 +26,26 @@ namespace {
 
 QSymbolBrowser* browser = nullptr;
 ISymbolManager* symbols = nullptr;
-XmlDocument libraries[3];
+XmlDocument library;
 
-// A drawing in a box of 1,000 millimetres: light, its outline and diagonals; heavy, 199,000
-// lines across it and a diagonal; heaviest, 198,000 circles across it, nearly as many records
-// as a design may hold, each of three strokes and far more pixels.
-QByteArray library(int weight)
+// 198,000 circles across a box of a metre, nearly as many records as a design may hold.
+QByteArray circles()
 {
     QByteArray records;
-    const auto line = [&records](qint64 x1, qint64 y1, qint64 x2, qint64 y2) {
-        records += "<DL_LineData x1=\"" + QByteArray::number(x1) + "\" y1=\"" + QByteArray::number(y1) + "\" x2=\""
-                   + QByteArray::number(x2) + "\" y2=\"" + QByteArray::number(y2) + "\"/>";
-    };
-    if (weight == 0) {
-        const int corners[][4] = {{0, 0, 1000, 0}, {1000, 0, 1000, 1000}, {1000, 1000, 0, 1000},
-                                  {0, 1000, 0, 0}, {0, 0, 1000, 1000}, {0, 1000, 1000, 0}};
-        for (const auto& c : corners)
-            line(c[0], c[1], c[2], c[3]);
-    } else if (weight == 1) {
-        for (qint64 k = 0; k < 199000; ++k)
-            line(k * 7919 % 1000, 0, (k * 104729 + 500) % 1000, 1000);
-        line(0, 0, 1000, 1000);
-    }
-    QByteArray circles;
-    if (weight == 2) {
-        for (qint64 k = 0; k < 198000; ++k)
-            circles += "<DL_CircleData cx=\"" + QByteArray::number(250 + k * 7919 % 500) + "\" cy=\""
-                       + QByteArray::number(250 + k * 104729 % 500) + "\" radius=\"" + QByteArray::number(100 + k % 150)
-                       + "\"/>";
-    }
-    return "<embedSymbols><SymbolDefine title=\"S\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"embed:s.dxf\">"
-           + (records.isEmpty() ? QByteArray() : "<lines>" + records + "</lines>")
-           + (circles.isEmpty() ? QByteArray() : "<circles>" + circles + "</circles>")
-           + "</DxfSymbol></SymbolDefine></embedSymbols>";
+    for (qint64 k = 0; k < 198000; ++k)
+        records += "<DL_CircleData cx=\"" + QByteArray::number(250 + k * 7919 % 500) + "\" cy=\""
+                   + QByteArray::number(250 + k * 104729 % 500) + "\" radius=\"" + QByteArray::number(100 + k % 150)
+                   + "\"/>";
+    return "<embedSymbols><SymbolDefine title=\"S\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"embed:s.dxf\"><circles>"
+           + records + "</circles></DxfSymbol></SymbolDefine></embedSymbols>";
 }
 
 void FirstShowing(benchmark::State& state)
 {
-    const XmlDocument& shown = libraries[state.range(0)];
     QListWidget* list = browser->form()->_lstEmbedIcons;
     for (auto _ : state) {
         // A design opened: its drawings are new, and the list is rebuilt.
-        symbols->loadEmbedSymbols(shown.root());
+        symbols->loadEmbedSymbols(library.root());
         const double start = threadSeconds();
         // Laid out and painted, the icon shown once it comes.
         QApplication::processEvents();
@@ -79,17 +62,35 @@ void FirstShowing(benchmark::State& state)
     }
 }
 
+// The same icon drawn on the GUI thread, as the list's paint drew it.
+void Drawing(benchmark::State& state)
+{
+    for (auto _ : state) {
+        symbols->loadEmbedSymbols(library.root());
+        const SymbolDefine* define = symbols->symbols().back();
+        const double start = threadSeconds();
+        QImage icon(SymbolListItem::kIconSize, SymbolListItem::kIconSize, QImage::Format_RGB32);
+        icon.fill(QColor(48, 48, 48));
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::Antialiasing);
+        DxfSymbol::paintIcon(&painter, define->symbol()->geometry(), SymbolListItem::kIconSize, 6, define->iconScale());
+        painter.end();
+        state.SetIterationTime(threadSeconds() - start);
+        benchmark::DoNotOptimize(icon.constBits());
+    }
+}
+
 } // namespace
 
-BENCHMARK(FirstShowing)->Arg(2)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstShowing)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Drawing)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     PlanBenchProgram program(argc, argv);
     symbols = &program.services.library;
-    for (int weight = 0; weight < 3; ++weight)
-        if (!parseXmlBytes(library(weight), libraries[weight]))
-            return 1;
+    if (!parseXmlBytes(circles(), library))
+        return 1;
 
     QSymbolBrowser shown;
     shown.form()->toolBox->setCurrentIndex(1);
@@ -100,7 +101,6 @@ int main(int argc, char** argv)
     initializeInTurns(&argc, argv, 5);
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
-    reportCaseRatio(times, "symbol_icons.first_showing_heaviest_per_light", "FirstShowing/2", "FirstShowing/0",
-                    GoalBase::Reference, 2);
+    reportCaseRatio(times, "symbol_icons.first_showing_per_drawing", "FirstShowing", "Drawing", GoalBase::Reference, 0.02);
     return 0;
 }

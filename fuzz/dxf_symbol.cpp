@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.fill(Qt::black);
     {
         QPainter painter(&image);
-        symbol.paintIcon(&painter, 32, 2, 1);
+        DxfSymbol::paintIcon(&painter, symbol.geometry(), 32, 2, 1);
     }
     {
         QPainter painter(&image);

@@ -2,7 +2,6 @@
 
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/SymbolDefine.h"
-#include "document/symbols/SymbolStrokes.h"
 #include "ui/SymbolListItem.h"
 
 #include <QPainter>
@@ -13,8 +12,7 @@ namespace {
 const QColor kIconBackground(48, 48, 48, 255);
 constexpr float kIconMargin = 6.0f;
 
-// The list shows a few dozen icons at once, each a small picture: one worker brings them
-// while the plan's pictures take two.
+// The list shows a few dozen icons at once, each a small picture: one worker brings them.
 constexpr int kWorkers = 1;
 
 QImage background()
@@ -37,33 +35,20 @@ SymbolIcons::SymbolIcons()
 void SymbolIcons::ask(const SymbolDefine& define, const std::shared_ptr<Waiter>& waiter)
 {
     const DxfSymbol* symbol = define.symbol();
-    std::shared_ptr<const DfxDataClass> geometry = symbol ? symbol->sharedGeometry() : nullptr;
-    const std::optional<QTransform> toIcon =
-        geometry ? DxfSymbol::iconTransform(symbol->bounds(), kIconSize, kIconMargin, define.iconScale()) : std::nullopt;
-    if (!toIcon)
+    if (!symbol || symbol->isNull())
         return;
-    const std::uint64_t request =
-        m_work.ask([geometry = std::move(geometry), toIcon = *toIcon](const std::function<bool()>& current) {
-            std::optional<QImage> icon = draw(*geometry, toIcon, current);
-            return icon ? std::optional(SymbolPictureWork::Picture{std::move(*icon)}) : std::nullopt;
-        });
+    const std::uint64_t request = m_work.ask([geometry = symbol->sharedGeometry(), zoom = define.iconScale()](
+                                                 const std::function<bool()>& current) {
+        QImage icon = background();
+        if (!icon.isNull()) {
+            QPainter painter(&icon);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (!DxfSymbol::paintIcon(&painter, geometry.get(), kIconSize, kIconMargin, zoom, current))
+                return std::optional<SymbolPictureWork::Picture>();
+        }
+        return std::optional(SymbolPictureWork::Picture{std::move(icon)});
+    });
     m_waiting.emplace(request, waiter);
-}
-
-std::optional<QImage> SymbolIcons::draw(const DfxDataClass& geometry, const QTransform& toIcon,
-                                        const std::function<bool()>& current)
-{
-    QImage icon = background();
-    if (icon.isNull())
-        return icon;
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(DxfSymbol::planPen());
-    painter.setTransform(toIcon);
-    if (!SymbolStrokes::of(geometry).paint(&painter, current))
-        return std::nullopt;
-    painter.end();
-    return icon;
 }
 
 void SymbolIcons::give(std::uint64_t request, SymbolPictureWork::Picture icon)

@@ -3,17 +3,12 @@
 #include "document/symbols/SymbolPictureWork.h"
 
 #include <QIcon>
-#include <QImage>
-#include <QTransform>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
-class DfxDataClass;
 class SymbolDefine;
 class SymbolListItem;
 
@@ -33,8 +28,8 @@ public:
 
     SymbolIcons();
 
-    // Asks for the icon of the entry's drawing for the waiter's item. Where there is nothing
-    // to draw (no drawing, or one without extent) the placeholder is the icon: nothing is asked.
+    // Asks for the icon of the entry's drawing for the waiter's item. Without a drawing the
+    // placeholder is the icon: nothing is asked.
     void ask(const SymbolDefine& define, const std::shared_ptr<Waiter>& waiter);
     // Nothing asked for so far is drawn or given.
     void dropAll();
@@ -48,10 +43,6 @@ public:
 
     // The icon's background alone, shown until the icon comes.
     const QIcon& placeholder() const { return m_placeholder; }
-    // The icon of a drawing as paintIcon draws it over the background through the transform
-    // it gives (DxfSymbol::iconTransform); none when `current` turns false meanwhile. Any thread.
-    static std::optional<QImage> draw(const DfxDataClass& geometry, const QTransform& toIcon,
-                                      const std::function<bool()>& current);
 
 private:
     void give(std::uint64_t request, SymbolPictureWork::Picture icon);

@@ -106,30 +106,26 @@ void DxfSymbol::paintScaled(QPainter* painter, const Vector2& scale) const
     paint(painter);
 }
 
-void DxfSymbol::paintIcon(QPainter* painter, float size, float margin, float zoom) const
+bool DxfSymbol::paintIcon(QPainter* painter, const DfxDataClass* geometry, float size, float margin, float zoom,
+                          const std::function<bool()>& goOn)
 {
     painter->setPen(planPen());
-    if (const std::optional<QTransform> t = iconTransform(bounds(), size, margin, zoom)) {
-        painter->setWorldTransform(*t, true);
-        paint(painter);
-    }
-}
-
-std::optional<QTransform> DxfSymbol::iconTransform(const Box2d& box, float size, float margin, float zoom)
-{
-    if (box.isEmpty())
-        return std::nullopt;
+    if (!geometry || geometry->bounds.isEmpty())
+        return true;
+    const Box2d box = geometry->bounds;
     const Vector2 extent = box.size();
     const float m = std::max(extent.x, extent.y);
     // A drawing without extent (a single point, or zero-length lines) cannot be fitted.
     if (!(m > 0))
-        return std::nullopt;
+        return true;
     const float f = (size - 2 * margin) * zoom / m;
     // The zoom comes from the entry's "iconScale", which a design file may give any value.
     if (!std::isfinite(f))
-        return std::nullopt;
+        return true;
     const float d = size * 0.5f - 0.5f;
     const Vector2 centre = box.center();
-    return QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(f, -f)
-           * QTransform::fromTranslate(d, d - 0.5f);
+    const QTransform t = QTransform::fromTranslate(-centre.x, -centre.y) * QTransform::fromScale(f, -f)
+                         * QTransform::fromTranslate(d, d - 0.5f);
+    painter->setWorldTransform(t, true);
+    return SymbolStrokes::of(*geometry).paint(painter, goOn);
 }

@@ -5,12 +5,11 @@
 #include "foundation/geometry/Box2d.h"
 
 #include <QString>
-#include <QTransform>
 #include <rapidxml.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class ClassDefinitionBase;
@@ -20,6 +19,7 @@ class DL_Dxf;
 class DL_WriterA;
 class QPainter;
 class QPen;
+class QTransform;
 
 // A plan symbol: a small drawing in millimetres, read from a DXF file or from the XML a
 // design stores it in, known to the symbol library by its URL. The plan draws it scaled
@@ -73,12 +73,13 @@ public:
     // The transform paintScaled draws through, and its pen.
     QTransform scaledTransform(const Vector2& scale) const;
     static QPen planPen();
-    // Draws the symbol upright and centred in a size x size icon, fitted inside the margin
-    // and then zoomed, with the plan's pen. A symbol without extent draws nothing.
-    void paintIcon(QPainter* painter, float size, float margin, float zoom) const;
-    // The transform paintIcon draws a drawing of that box through; none for a drawing it
-    // cannot fit, which draws nothing.
-    static std::optional<QTransform> iconTransform(const Box2d& box, float size, float margin, float zoom);
+    // Draws the geometry upright and centred in a size x size icon, fitted inside the margin
+    // and then zoomed, with the plan's pen; the painter's transform is left changed. None, or
+    // a drawing without extent, draws nothing. With `goOn`, asked before each path of strokes:
+    // false stops the drawing there, and paintIcon returns false. Reading the geometry alone,
+    // it draws on any thread.
+    static bool paintIcon(QPainter* painter, const DfxDataClass* geometry, float size, float margin, float zoom,
+                          const std::function<bool()>& goOn = {});
 
     // The name of the symbol's block in an exported drawing: the URL with path separators,
     // ".dxf", control characters, line breaks and every character CAD programs refuse in a

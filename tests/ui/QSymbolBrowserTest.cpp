@@ -63,7 +63,7 @@ QImage paintedIcon(const SymbolDefine& define)
     icon.fill(kBackground);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
-    define.symbol()->paintIcon(&painter, 96, 6, define.iconScale());
+    DxfSymbol::paintIcon(&painter, define.symbol()->geometry(), 96, 6, define.iconScale());
     painter.end();
     return icon.toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -758,21 +758,4 @@ TEST_F(SymbolBrowserTest, IconsStillToComeGoWithTheirList)
         EXPECT_EQ(iconOf(embedList()->item(0)), paintedIcon(*QSymbolBrowser::defineOf(embedList()->item(0))));
         symbols->loadEmbedSymbols(nullptr);
     }
-}
-
-// A worker asks between a drawing's paths whether its icon is still wanted, and stops at the
-// first no: a stale icon costs no more than a path of strokes.
-TEST(SymbolIconsDraw, StopsAtTheFirstPathNoLongerWanted)
-{
-    XmlDocument xml;
-    ASSERT_TRUE(parseXmlBytes(hatch("embed:h.dxf", 10 * SymbolStrokes::kStrokesPerPath), xml));
-    const DxfSymbol drawing(xml.root()->first_node("DxfSymbol"));
-    const std::optional<QTransform> toIcon = DxfSymbol::iconTransform(drawing.bounds(), 96, 6, 1);
-    ASSERT_TRUE(toIcon);
-    int asked = 0;
-    EXPECT_FALSE(SymbolIcons::draw(*drawing.geometry(), *toIcon, [&] { return ++asked < 3; }));
-    EXPECT_EQ(asked, 3);
-    asked = 0;
-    EXPECT_TRUE(SymbolIcons::draw(*drawing.geometry(), *toIcon, [&] { return ++asked > 0; }));
-    EXPECT_GE(asked, 10) << "asked at every path";
 }

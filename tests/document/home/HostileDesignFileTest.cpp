@@ -203,7 +203,7 @@ TEST_F(HostileDesignFileTest, SymbolArcAnglesBeyondTheIntRangeDraw)
     ASSERT_NE(symbol, nullptr);
     QImage icon = blankCanvas(64);
     QPainter painter(&icon);
-    symbol->paintIcon(&painter, 64, 4, 1);
+    DxfSymbol::paintIcon(&painter, symbol->geometry(), 64, 4, 1);
     painter.end();
     EXPECT_GT(litCount(icon), 0);
 }

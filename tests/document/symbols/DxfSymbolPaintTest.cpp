@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST(DxfSymbolPaint, IconFitsTheDrawingUprightInsideTheMargin)
     auto symbol = symbolFromXml(R"(<DxfSymbol><lines>
         <DL_LineData x1="0" y1="0" x2="0" y2="1000"/>
         <DL_LineData x1="0" y1="0" x2="500" y2="0"/></lines></DxfSymbol>)");
-    const QImage image = painted([&](QPainter& p) { symbol->paintIcon(&p, 96, 6, 1.0f); }, 96);
+    const QImage image = painted([&](QPainter& p) { DxfSymbol::paintIcon(&p, symbol->geometry(), 96, 6, 1.0f); }, 96);
     // 1000 units fill 84 pixels; the box centre sits at the icon centre
     const double left = 47.5 - 250 * 0.084;
     EXPECT_TRUE(litNear(image, {left, 6}));
@@ -156,7 +157,7 @@ TEST(DxfSymbolPaint, IconFitsTheDrawingUprightInsideTheMargin)
         EXPECT_FALSE(lit(image, x, 93));
     }
 
-    const QImage half = painted([&](QPainter& p) { symbol->paintIcon(&p, 96, 6, 0.5f); }, 96);
+    const QImage half = painted([&](QPainter& p) { DxfSymbol::paintIcon(&p, symbol->geometry(), 96, 6, 0.5f); }, 96);
     EXPECT_TRUE(litNear(half, {47.5 - 250 * 0.042, 47.5 - 500 * 0.042}));
     EXPECT_FALSE(litNear(half, {left, 6}));
 }
@@ -168,7 +169,7 @@ TEST(DxfSymbolPaint, IconOfASymbolWithoutExtentDrawsNothing)
     auto point = symbolFromXml(R"(<DxfSymbol><lines><DL_LineData x1="5" y1="5" x2="5" y2="5"/></lines></DxfSymbol>)");
     for (const DxfSymbol* symbol : {&empty, &null, point.get()}) {
         const QImage image = painted([&](QPainter& p) {
-            symbol->paintIcon(&p, 96, 6, 1.0f);
+            DxfSymbol::paintIcon(&p, symbol->geometry(), 96, 6, 1.0f);
             EXPECT_TRUE(p.worldTransform().isIdentity());
         }, 96);
         EXPECT_EQ(litCount(image), 0);
@@ -182,11 +183,35 @@ TEST(DxfSymbolPaint, IconWithAZoomThatIsNoNumberDrawsNothing)
     for (float zoom : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(zoom);
         const QImage image = painted([&](QPainter& p) {
-            square->paintIcon(&p, 96, 6, zoom);
+            DxfSymbol::paintIcon(&p, square->geometry(), 96, 6, zoom);
             EXPECT_TRUE(p.worldTransform().isIdentity());
         }, 96);
         EXPECT_EQ(litCount(image), 0);
     }
+}
+
+// An icon drawn on a worker asks between the drawing's paths whether it is still wanted and
+// stops at the first no: a stale icon costs no more than a path of strokes.
+TEST(DxfSymbolPaint, IconStopsAtTheFirstPathNoLongerWanted)
+{
+    std::string xml = "<DxfSymbol><lines>";
+    for (int k = 0; k < 10 * SymbolStrokes::kStrokesPerPath; ++k)
+        xml += "<DL_LineData x1=\"" + std::to_string(k) + "\" y1=\"0\" x2=\"" + std::to_string(k) + "\" y2=\"1000\"/>";
+    xml += "</lines></DxfSymbol>";
+    auto symbol = symbolFromXml(xml.c_str());
+    ASSERT_TRUE(symbol);
+    int asked = 0;
+    const QImage stopped = painted([&](QPainter& p) {
+        EXPECT_FALSE(DxfSymbol::paintIcon(&p, symbol->geometry(), 96, 6, 1.0f, [&] { return ++asked < 3; }));
+    }, 96);
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    const QImage whole = painted([&](QPainter& p) {
+        EXPECT_TRUE(DxfSymbol::paintIcon(&p, symbol->geometry(), 96, 6, 1.0f, [&] { return ++asked > 0; }));
+    }, 96);
+    EXPECT_GE(asked, 10) << "asked at every path";
+    // Two paths of ten, each a tenth of the icon's width.
+    EXPECT_LT(litCount(stopped), litCount(whole) / 3);
 }
 
 TEST(DxfSymbolPaint, ScaledDrawingIsCentredAtSeventyUnitsPerMetre)

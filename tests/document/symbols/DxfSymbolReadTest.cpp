@@ -231,7 +231,7 @@ TEST(DxfSymbolRead, HugeCurveAnglesAreDrawn)
         ASSERT_TRUE(symbol.isReadable()) << name;
         QImage icon = blankCanvas(64);
         QPainter painter(&icon);
-        symbol.paintIcon(&painter, 64, 4, 1);
+        DxfSymbol::paintIcon(&painter, symbol.geometry(), 64, 4, 1);
         painter.end();
         EXPECT_GT(litCount(icon), 0) << name;
     }
