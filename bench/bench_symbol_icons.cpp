@@ -1,13 +1,12 @@
 // The symbol browser's imported list shown for the first time, as a design's drawings come
-// into it: the GUI thread's processor time from the list's rebuild until the icon shows, the
-// list holding one drawing of 198,000 circles (594,000 strokes). The icons are drawn on a
-// worker thread, and the list's paint shows a placeholder until each comes. The reference is
-// the drawing of that icon, which the list's paint did before.
-// Goal: the first showing within a fiftieth of the drawing (drawn in the paint, it took more than
-// a second).
+// into it: how long the GUI thread is held, by the wall clock, from the list's rebuild until
+// the icon shows, the list holding one drawing of 198,000 circles (594,000 strokes). The icons
+// are drawn on a worker thread, and the list's paint shows a placeholder until each comes.
+// The reference is the drawing of that icon, which the list's paint did before.
+// Goal: the GUI thread held within a fiftieth of the drawing (drawn in the paint, it took more
+// than a second).
 #include "CaseTimes.h"
 #include "PlanBenchProgram.h"
-#include "ThreadTime.h"
 
 #include "document/symbols/DxfSymbol.h"
 #include "document/symbols/SymbolDefine.h"
@@ -16,6 +15,8 @@
 #include "ui/SymbolListItem.h"
 #include "ui_QSymbolBrowser.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -40,13 +41,45 @@ QByteArray circles()
            + records + "</circles></DxfSymbol></SymbolDefine></embedSymbols>";
 }
 
+// The wall time the GUI thread spends outside its event loop's wait: its steps, whether they
+// work or wait on another thread.
+class HeldTime {
+public:
+    HeldTime()
+    {
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &m_receiver, [this] { m_held += held(); });
+        // Told also as each turn of the loop begins, unblocked.
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, &m_receiver, [this] {
+            if (!m_clock.isValid())
+                m_clock.start();
+        });
+        m_clock.start();
+    }
+    double seconds() { return (m_held + held()) * 1e-9; }
+
+private:
+    qint64 held()
+    {
+        const qint64 since = m_clock.isValid() ? m_clock.nsecsElapsed() : 0;
+        m_clock.invalidate();
+        return since;
+    }
+
+    QObject m_receiver;
+    QElapsedTimer m_clock;
+    qint64 m_held = 0;
+};
+
 void FirstShowing(benchmark::State& state)
 {
     QListWidget* list = browser->form()->_lstEmbedIcons;
     for (auto _ : state) {
-        // A design opened: its drawings are new, and the list is rebuilt.
+        // A design opened: its drawings are new, and the list is rebuilt, which the reading
+        // of the drawings has done and the held time begins with.
         symbols->loadEmbedSymbols(library.root());
-        const double start = threadSeconds();
+        HeldTime held;
+        browser->reloadEmbedSymbols();
         // Laid out and painted, the icon shown once it comes.
         QApplication::processEvents();
         list->viewport()->grab();
@@ -58,7 +91,7 @@ void FirstShowing(benchmark::State& state)
         while (!item->hasIcon())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(held.seconds());
     }
 }
 
@@ -68,14 +101,15 @@ void Drawing(benchmark::State& state)
     for (auto _ : state) {
         symbols->loadEmbedSymbols(library.root());
         const SymbolDefine* define = symbols->symbols().back();
-        const double start = threadSeconds();
+        QElapsedTimer clock;
+        clock.start();
         QImage icon(SymbolListItem::kIconSize, SymbolListItem::kIconSize, QImage::Format_RGB32);
         icon.fill(QColor(48, 48, 48));
         QPainter painter(&icon);
         painter.setRenderHint(QPainter::Antialiasing);
         DxfSymbol::paintIcon(&painter, define->symbol()->geometry(), SymbolListItem::kIconSize, 6, define->iconScale());
         painter.end();
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
         benchmark::DoNotOptimize(icon.constBits());
     }
 }
