@@ -31,8 +31,9 @@ class QWidget;
 // size changes.
 //
 // The pictures are made on worker threads (SymbolPictureWork), from the drawing's geometry
-// shared with them: one takes up to a second or two at the largest, and a design shows many. A paint never waits
-// for one: until it comes the object draws its outline, and repaints when it comes. A new
+// shared with them: one takes up to a second or two at the largest, and a design shows many.
+// A paint never waits for one: until it comes the object draws its outline, and repaints when
+// it comes. A new
 // scale drops the pictures of the one before and the work asked for it, so that what the
 // pictures hold is what one scale of the design shows, which its weight counts. The plan
 // scene keeps them for its design and drops them all as the design goes (QHomeScene2D).
