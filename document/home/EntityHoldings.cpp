@@ -62,6 +62,13 @@ constexpr std::size_t kMostOpeningsPerWall = 2000;
 // read, their sweep less, at load 20.
 constexpr std::size_t kMostProfilePoints = 131072;
 
+// An object, a lamp, a door or a window reads its materials, each an entity of its own, as it
+// is read, and the 3D view binds them to its model's parts, each in one step of the GUI
+// thread: one object of 990,000 materials held it 4.6 s reading them at load 35. A list holds
+// at most this many, more than a model within kMaxModelUnits has parts and sub-meshes to bind
+// them to: 32,768 took it 0.14 s to read at load 20, and their binding under 0.05 s.
+constexpr std::size_t kMostMaterials = 32768;
+
 // What each item adds to the peak memory and to the time of the GUI thread of opening the
 // design and showing it in 3D, measured over entities of 20,000 to 100,000 items against
 // pillars in the same run: the larger share of a pillar's, memory with a quarter more. A
@@ -78,11 +85,11 @@ const EntityHoldings::Items kItems[] = {
     {HomeWall::staticClassName(), kOwnChildren, WallLink::staticClassName(), 1, 12, 0},
     {HomeWall::staticClassName(), kAttachmentList, HomeWindow::staticClassName(), 0, 1, kMostOpeningsPerWall},
     {HomeWall::staticClassName(), kAttachmentList, HomeDoor::staticClassName(), 0, 1, kMostOpeningsPerWall},
-    {HomeObject::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
-    {HomeLampLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
-    {HomePointLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
-    {HomeDoor::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
-    {HomeWindow::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, 0},
+    {HomeObject::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, kMostMaterials},
+    {HomeLampLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, kMostMaterials},
+    {HomePointLight::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, kMostMaterials},
+    {HomeDoor::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, kMostMaterials},
+    {HomeWindow::staticClassName(), kMaterialList, RenderMaterial::staticClassName(), 1, 16, kMostMaterials},
 };
 // Where a wall keeps its doors and windows.
 const char* const kAttachments = "attachments";

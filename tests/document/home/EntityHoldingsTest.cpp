@@ -402,8 +402,9 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
     EXPECT_EQ(refusal(text(longest + 1), {}), DesignFile::Refusal::HoldsTooMuch);
 }
 
-// A wall builds its doors and windows in one step, and a moulding reads its profile and the 3D
-// view sweeps it in one: each holds no more of them than such a step makes.
+// A wall builds its doors and windows in one step, a moulding reads its profile and the 3D view
+// sweeps it in one, and an object, lamp, door or window reads its materials and the 3D view
+// binds them in one: each holds no more of them than such a step makes.
 TEST(EntityHoldings, AnEntityHoldsAtMostTheItemsItMakesInOneStep)
 {
     QTemporaryDir dir;
@@ -428,9 +429,19 @@ TEST(EntityHoldings, AnEntityHoldsAtMostTheItemsItMakesInOneStep)
         {"HomeDecorateLine", "BezierCurvePoint2d", "<HomeDecorateLine><shape><BezierCurveLine2d><points>",
          "<BezierCurvePoint2d position=\"1,2\" handle0=\"5,-9\" handle1=\"-5,9\"/>",
          "</points></BezierCurveLine2d></shape></HomeDecorateLine>"},
+        {"HomeObject", "RenderMaterial", "<HomeObject><materials>", "<RenderMaterial orginalName=\"m\"/>",
+         "</materials></HomeObject>"},
+        {"HomeLampLight", "RenderMaterial", "<HomeLampLight><materials>", "<RenderMaterial/>",
+         "</materials></HomeLampLight>"},
+        {"HomePointLight", "RenderMaterial", "<HomePointLight><materials>", "<RenderMaterial/>",
+         "</materials></HomePointLight>"},
+        {"HomeDoor", "RenderMaterial", "<HomeWall position2=\"4,0\"><attachments><HomeDoor><materials>",
+         "<RenderMaterial/>", "</materials></HomeDoor></attachments></HomeWall>"},
+        {"HomeWindow", "RenderMaterial", "<HomeWall position2=\"4,0\"><attachments><HomeWindow><materials>",
+         "<RenderMaterial/>", "</materials></HomeWindow></attachments></HomeWall>"},
     };
     for (const auto& entity : bounded) {
-        SCOPED_TRACE(entity.item);
+        SCOPED_TRACE(std::string(entity.owner) + " " + entity.item);
         const EntityHoldings::Items* items = EntityHoldings::itemsOf(entity.owner, entity.item);
         ASSERT_NE(items, nullptr);
         ASSERT_NE(items->most, 0u);
