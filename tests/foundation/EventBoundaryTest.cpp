@@ -299,6 +299,20 @@ TEST_F(EventBoundaryTest, AnUndoOrRedoTheGateRefusesLeavesTheCommandWhereItWas)
     EXPECT_EQ(commands.undoCount(), 2);
 }
 
+// What a write that continues a step keeps to be taken back alone goes as the outermost entry
+// from the event loop ends, not when its step leaves the history: a burst of keystrokes would
+// keep every text typed so far, and a slider's drag a value for each move.
+TEST_F(EventBoundaryTest, WhatAWriteKeptToBeTakenBackGoesAsTheOutermostEntryEnds)
+{
+    commands.push(new RecordingCommand(journal, 1));
+    EXPECT_TRUE(EventBoundary::run("outer", [&] {
+        EventBoundary::run("inner", [&] { commands.continueLast(std::make_unique<RecordingCommand>(journal, 2)); });
+        EXPECT_EQ(journal, Journal{}) << "the outer entry may still take it back";
+    }));
+    EXPECT_EQ(journal, Journal{"d2"});
+    EXPECT_EQ(commands.undoCount(), 1);
+}
+
 // A write that continues a step (a panel's next keystroke in a burst) pushes nothing, yet the
 // gate weighs it as it weighs a push: refused, the write is taken back and the step keeps what
 // it held before the entry, so that undo still takes the step back whole.
