@@ -613,11 +613,14 @@ void Domivo::closeEvent(QCloseEvent* event)
     event->ignore();
     if (m_closing)
         return;
-    // Nothing may be lost: the work under way ends first, and the close comes after it.
-    if (isBusy()) {
+    // Nothing may be lost: the work under way ends first, and the close comes after it; but
+    // an open past its prompt holds nothing to lose, and is given up.
+    if (isBusy() && !m_opening) {
         m_closeWanted = true;
         return;
     }
+    if (m_opening)
+        giveUpOpen();
     bool proceed = false;
     EventBoundary::run("close prompt", [&] {
         // An edit applied now belongs to the design whose save is asked for next.
@@ -884,10 +887,12 @@ void Domivo::endWork()
 void Domivo::onNewFile()
 {
     EventBoundary::run("new design", [&] {
-        if (isBusy()) {
-            writeLog("new design refused: a design is being opened or emptied");
+        if (isBusy() && !m_opening) {
+            writeLog("new design refused: a design is being read or emptied");
             return;
         }
+        if (m_opening)
+            giveUpOpen();
         if (!maybeSave())
             return;
         emptyDesign({});
@@ -903,8 +908,9 @@ void Domivo::emptyDesign(std::function<void()> then)
     HomeDocument* document = HomeDocument::current();
     holdInput();
     QPointer<Domivo> self(this);
-    const auto emptied = [self, document, then] {
-        if (!self)
+    const unsigned work = ++m_work;
+    const auto emptied = [self, document, then, work] {
+        if (!self || self->m_work != work)
             return;
         if (document)
             document->createDefaults();
@@ -941,8 +947,8 @@ void Domivo::onOpen()
 void Domivo::doOpen(QString path)
 {
     EventBoundary::run("open design", [&] {
-        if (isBusy()) {
-            writeLog("open of %s refused: a design is being opened or emptied", path.toLocal8Bit().constData());
+        if (isBusy() && !m_opening) {
+            writeLog("open of %s refused: a design is being read or emptied", path.toLocal8Bit().constData());
             return;
         }
         // The recent list keeps paths lower-cased, which names no file where case matters.
@@ -951,7 +957,17 @@ void Domivo::doOpen(QString path)
             showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("文件不存在"));
             return;
         }
-        readDesign(found, false);
+        if (!m_opening) {
+            readDesign(found, false);
+            return;
+        }
+        // What the open given up made goes first; the file is read into a new design.
+        giveUpOpen();
+        QPointer<Domivo> self(this);
+        emptyDesign([self, found] {
+            if (self)
+                self->readDesign(found, true);
+        });
     });
 }
 
@@ -994,14 +1010,16 @@ void Domivo::onDesignRead(const QString& path, std::unique_ptr<DesignFile> desig
     // Shared only to ride in the callable.
     auto file = std::make_shared<std::unique_ptr<DesignFile>>(std::move(design));
     QPointer<Domivo> self(this);
+    m_opening = true;
     emptyDesign([self, path, file] {
         if (!self)
             return;
         if (IViewService2D* view2d = IViewService2D::service())
             view2d->clearHandlers();
         HomeDocument* document = HomeDocument::current();
-        const bool started = document && document->startLoad(std::move(*file), [self, path](bool read) {
-            if (self)
+        const unsigned work = self->m_work;
+        const bool started = document && document->startLoad(std::move(*file), [self, path, work](bool read) {
+            if (self && self->m_work == work)
                 self->onDesignLoaded(path, read);
         });
         if (!started)
@@ -1009,8 +1027,17 @@ void Domivo::onDesignRead(const QString& path, std::unique_ptr<DesignFile> desig
     });
 }
 
+void Domivo::giveUpOpen()
+{
+    m_opening = false;
+    ++m_work;
+    // The design before it went at its prompt, and the design it made holds no edit.
+    markUnmodified();
+}
+
 void Domivo::onDesignLoaded(const QString& path, bool read)
 {
+    m_opening = false;
     endWork();
     if (!read) {
         showOpenFailure(nullptr);

@@ -130,9 +130,13 @@ private:
     void readDesign(const QString& path, bool prompted);
     void onDesignRead(const QString& path, std::unique_ptr<DesignFile> design, bool prompted);
     // Empties the design a slice at a time, input held, and makes it a new one; then `then`
-    // runs, or, without one, the work ends (endWork).
+    // runs, or, without one, the work ends (endWork). Work asked for on the design since
+    // (another emptying, an open given up) takes its place: it then does nothing.
     void emptyDesign(std::function<void()> then);
     void onDesignLoaded(const QString& path, bool read);
+    // Gives up the open past its prompt, whose design is emptied or made: what it made is
+    // taken down by whatever clears the design next, and nothing of it is told any more.
+    void giveUpOpen();
     // Holds the user's input back while work is under way; endWork lets it go and closes the
     // window when a close waited for the work.
     void holdInput();
@@ -198,6 +202,12 @@ private:
     bool m_closing = false;
     // A close asked for while work was under way, which it waits for.
     bool m_closeWanted = false;
+    // An open is past its prompt: the design before it is emptied, or the file's is made. A
+    // close, New or another open gives it up rather than wait for it.
+    bool m_opening = false;
+    // Counts the work asked for on the design (an emptying, an open given up): a step of work
+    // that finds the count moved on since it was asked for does nothing.
+    unsigned m_work = 0;
     std::unique_ptr<DesignFileRead> m_read;
     std::unique_ptr<InputHold> m_hold;
     std::unique_ptr<QDebugConsole> m_debugConsole;

@@ -35,6 +35,7 @@
 #include "ui/QLayerManager.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -133,8 +134,14 @@ void Open_SymbolObjects(benchmark::State& state)
 
 // Stands in for the engine's copy, which keeps the files as the engine's does.
 struct KeptMirror : IEmbedFileMirror {
-    std::vector<File> files;
-    void appendFiles(const std::vector<File>& added) override { files.insert(files.end(), added.begin(), added.end()); }
+    QHash<QString, QByteArray> files;
+    void reserve(std::size_t count) override { files.reserve(int(count)); }
+    void appendFile(const QString& name, const QByteArray& bytes) override
+    {
+        if (!files.contains(name))
+            files.insert(name, bytes);
+    }
+    void removeFile(const QString& name) override { files.remove(name); }
     void clear() override { files.clear(); }
 };
 

@@ -9,6 +9,22 @@
 #include "document/symbols/ISymbolManager.h"
 #include "foundation/HomeEntityBase.h"
 
+#include <QThreadPool>
+
+namespace {
+
+// Lets the file go on a worker thread: its text, its parts' trees and the archive's entries (a
+// name, bytes shared with the files kept and a digest for each of hundreds of thousands of
+// embedded files) take a time that grows with them.
+void letGo(std::unique_ptr<DesignFile> file)
+{
+    QThreadPool* workers = QThreadPool::globalInstance();
+    if (file && workers)
+        workers->start([file = std::shared_ptr<DesignFile>(std::move(file))]() mutable { file.reset(); });
+}
+
+} // namespace
+
 DesignLoad::DesignLoad(HomeDocument& document, DesignFile& file, Done done)
     : TickSlices::Job("design load"), m_document(document), m_file(&file), m_done(std::move(done))
 {
@@ -45,8 +61,10 @@ void DesignLoad::step()
     switch (m_stage) {
     case Stage::EmbeddedFiles: {
         // From here until it settles, what happens to the entities is part of the load.
-        if (m_next == 0)
+        if (m_next == 0) {
             m_document.weight().beginLoad();
+            EmbedFileManager::instance().reserve(file.embeddedFiles().size());
+        }
         // Before any entity: materials and models that name an embedded file find it as they
         // load. A file a unit: those the check weighed, no others.
         const std::vector<DesignFile::EmbeddedFile>& embedded = file.embeddedFiles();
@@ -55,7 +73,6 @@ void DesignLoad::step()
             EmbedFileManager::instance().loadFile(found.name, file.archive().entries()[found.entry].data);
             return;
         }
-        EmbedFileManager::instance().mirrorLoaded();
         m_next = 0;
         m_stage = Stage::Symbols;
         return;
@@ -116,7 +133,7 @@ void DesignLoad::step()
         m_document.loading.emit(&m_document, false);
         m_document.weight().settle();
         // The text and the archive's entries are let go before the views fill in.
-        m_owned.reset();
+        letGo(std::move(m_owned));
         const Done done = std::move(m_done);
         if (done)
             done(true);
@@ -129,27 +146,32 @@ void DesignLoad::step()
 
 void DesignLoad::abandon()
 {
+    for (HomeEntityBase* entity : giveUp())
+        entity->destroy();
+}
+
+std::vector<HomeEntityBase*> DesignLoad::giveUp()
+{
     if (m_stage == Stage::Ended)
-        return;
+        return {};
     m_stage = Stage::Ended;
     stop();
     m_document.weight().endLoad();
     std::vector<HomeEntityBase*> made;
     made.swap(m_loaded);
-    for (std::size_t i = m_added; i < made.size(); ++i)
-        made[i]->destroy();
+    made.erase(made.begin(), made.begin() + std::ptrdiff_t(m_added));
     if (m_adding) {
         m_adding = false;
         m_document.loading.emit(&m_document, false);
     }
-    m_owned.reset();
+    letGo(std::move(m_owned));
+    return made;
 }
 
 void DesignLoad::fail()
 {
     const bool sliced = isScheduled();
     const Done done = std::move(m_done);
-    abandon();
     HomeDocument& document = m_document;
     const auto emptied = [&document, done] {
         document.createDefaults();
@@ -158,6 +180,7 @@ void DesignLoad::fail()
         if (done)
             done(false);
     };
+    // The clear gives the load up, and ends what it made with the rest of the design.
     if (sliced) {
         document.startClear(emptied);
     } else {

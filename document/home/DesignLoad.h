@@ -38,6 +38,9 @@ public:
     // Ends a load under way without a word to `done`: the entities not yet in the document
     // end, those in it stay for whoever empties it.
     void abandon();
+    // The same, handing over the entities made and not yet in the document for whoever ends
+    // them (a teardown in slices: a design may have made all of its entities by then).
+    std::vector<HomeEntityBase*> giveUp();
 
 private:
     enum class Stage { EmbeddedFiles, Symbols, Entities, References, Layers, Adding, Environment, Ended };

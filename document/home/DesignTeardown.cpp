@@ -13,7 +13,7 @@ DesignTeardown::DesignTeardown(HomeDocument& document, std::function<void()> don
 {
 }
 
-void DesignTeardown::begin()
+void DesignTeardown::begin(std::vector<HomeEntityBase*> made)
 {
     m_document.clearing.emit(&m_document);
     m_document.weight().clear();
@@ -22,7 +22,9 @@ void DesignTeardown::begin()
     // see a list without the entities still to go.
     std::vector<HomeEntityBase*> listed;
     listed.swap(m_document.m_entities);
+    m_entities.reserve(listed.size() + made.size());
     m_entities.assign(listed.begin(), listed.end());
+    m_entities.insert(m_entities.end(), made.begin(), made.end());
 }
 
 void DesignTeardown::addFirst(Step step)
@@ -74,6 +76,12 @@ bool DesignTeardown::doUnit()
             return true;
         }
         m_layers.clear();
+        m_stage = Stage::EmbeddedFiles;
+        return true;
+    case Stage::EmbeddedFiles:
+        // Last, once nothing refers to them; the newest first, each out of the engine's copy too.
+        if (EmbedFileManager::instance().removeLast())
+            return true;
         break;
     case Stage::Ended:
         return false;
@@ -83,6 +91,7 @@ bool DesignTeardown::doUnit()
     // An entity whose adding failed half-way never said it ended.
     m_document.m_entitySet.clear();
     HomeEntityBase::reportLiveCount();
+    // With its files gone the mirror lets go of the engine's textures of the design's pictures.
     EmbedFileManager::instance().clear();
     // What ending them announced is of no design.
     m_document.weight().clear();

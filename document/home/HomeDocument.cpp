@@ -134,8 +134,10 @@ void HomeDocument::startClear(std::function<void()> done)
         m_cleared.push_back(std::move(done));
     if (m_teardown && m_teardown->isUnderWay())
         return;
+    // What a load given up made goes with the rest, in the same slices.
+    std::vector<HomeEntityBase*> made;
     if (m_load)
-        m_load->abandon();
+        made = m_load->giveUp();
     retireJob(std::move(m_teardown));
     m_teardown = std::make_unique<DesignTeardown>(*this, [this] {
         std::vector<std::function<void()>> cleared;
@@ -143,7 +145,7 @@ void HomeDocument::startClear(std::function<void()> done)
         for (const std::function<void()>& told : cleared)
             told();
     });
-    m_teardown->begin();
+    m_teardown->begin(std::move(made));
     m_teardown->start();
 }
 
@@ -155,7 +157,12 @@ void HomeDocument::takeDownFirst(std::function<bool()> step)
 
 bool HomeDocument::isBusy() const
 {
-    return (m_load && m_load->isUnderWay()) || (m_teardown && m_teardown->isUnderWay());
+    return isLoading() || (m_teardown && m_teardown->isUnderWay());
+}
+
+bool HomeDocument::isLoading() const
+{
+    return m_load && m_load->isUnderWay();
 }
 
 void HomeDocument::retireJob(std::unique_ptr<TickSlices::Job> job)
@@ -168,6 +175,9 @@ void HomeDocument::retireJob(std::unique_ptr<TickSlices::Job> job)
 
 void HomeDocument::createDefaults()
 {
+    // Clears joined into one teardown may each give the document its defaults as it ends.
+    if (m_env || !m_layers.empty())
+        return;
     m_env = new HomeEnv;
     entityAdded.emit(this, m_env);
 

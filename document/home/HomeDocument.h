@@ -64,7 +64,8 @@ public:
     // Whether the entity is one of the list's (a part of an entity never is).
     bool holds(const HomeEntityBase* entity) const { return m_entitySet.count(entity) != 0; }
     // Empties the document: the command history, every entity, the environment, the layers
-    // and the embedded files. The defaults are not recreated. A load under way is given up.
+    // and the embedded files. The defaults are not recreated. A load under way is given up,
+    // and what it made ends with the rest (its `done` is not told).
     void clear();
     // The same a slice at a time (DesignTeardown), so that no step of the GUI thread ends a
     // whole large design; `done` is told once the document is empty. A clear under way goes on
@@ -75,8 +76,10 @@ public:
     void takeDownFirst(std::function<bool()> step);
     // A load or a clear is under way: the design is not whole, and nothing may edit or save it.
     bool isBusy() const;
+    // A load is under way.
+    bool isLoading() const;
     // Gives an empty document its environment and its six top-level layers, and restarts
-    // child layer ids at 101.
+    // child layer ids at 101; a document that has them keeps them.
     void createDefaults();
 
     // What the design weighs as its file would, kept as it changes.

@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 const QString kPrefix = QString::fromLatin1(EmbedFileManager::kEntryPrefix);
@@ -119,7 +120,15 @@ void EmbedFileManager::loadFromZip(const ZipArchive& archive)
         if (!name.isEmpty())
             loadFile(name, entry.data);
     }
-    mirrorLoaded();
+}
+
+void EmbedFileManager::reserve(std::size_t more)
+{
+    const std::size_t files = m_files.size() + more;
+    m_files.reserve(files);
+    m_byName.reserve(int(std::min<std::size_t>(files, INT_MAX)));
+    if (IEmbedFileMirror* mirror = embedFileMirror())
+        mirror->reserve(files);
 }
 
 QString EmbedFileManager::fileOfEntry(const ZipEntry& entry, const QByteArray& digest)
@@ -146,18 +155,24 @@ QString EmbedFileManager::fileOfEntry(const ZipEntry& entry, const QByteArray& d
 void EmbedFileManager::loadFile(const QString& name, const QByteArray& data)
 {
     // A file of the same name carries nothing new: its name is its content's digest.
-    if (!findFile(name)) {
-        append(name, data);
-        m_unmirrored.push_back({name, data});
-    }
+    if (findFile(name))
+        return;
+    append(name, data);
+    // Handed over as it comes: the engine finds it as soon as a model or material names it.
+    if (IEmbedFileMirror* mirror = embedFileMirror())
+        mirror->appendFile(name, data);
 }
 
-void EmbedFileManager::mirrorLoaded()
+bool EmbedFileManager::removeLast()
 {
-    std::vector<IEmbedFileMirror::File> loaded;
-    loaded.swap(m_unmirrored);
-    if (IEmbedFileMirror* mirror = embedFileMirror(); mirror && !loaded.empty())
-        mirror->appendFiles(loaded);
+    if (m_files.empty())
+        return false;
+    const std::unique_ptr<EmbedFile> file(m_files.back());
+    m_files.pop_back();
+    m_byName.remove(file->name);
+    if (IEmbedFileMirror* mirror = embedFileMirror())
+        mirror->removeFile(file->name);
+    return true;
 }
 
 void EmbedFileManager::clear()
@@ -168,7 +183,6 @@ void EmbedFileManager::clear()
         delete file;
     m_files.clear();
     m_byName.clear();
-    m_unmirrored.clear();
 }
 
 void EmbedFileManager::append(const QString& name, const QByteArray& data)

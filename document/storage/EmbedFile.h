@@ -1,7 +1,5 @@
 #pragma once
 
-#include "document/storage/EmbedFileMirror.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -91,15 +89,18 @@ public:
     // of the form this manager gives or not the digest of its bytes. `digest`, when not empty,
     // is the MD5 digest of its bytes, worked out already. Any thread.
     static QString fileOfEntry(const ZipEntry& entry, const QByteArray& digest = {});
-    // Registers the "embed/" entries of a design being read (fileOfEntry), and mirrors them in
-    // one step.
+    // Registers and mirrors the "embed/" entries of a design being read (fileOfEntry).
     void loadFromZip(const ZipArchive& archive);
-    // Registers one file of a design being read, under the name fileOfEntry gave it, mirrored
-    // with the others registered since by mirrorLoaded.
+    // Makes room for that many files more, here and in the mirror, so that adding them never
+    // moves or rehashes those held: a design's files come one at a time, each a unit of its
+    // open, and a unit does not grow with the files before it.
+    void reserve(std::size_t more);
+    // Registers one file of a design being read, under the name fileOfEntry gave it, and
+    // mirrors it.
     void loadFile(const QString& name, const QByteArray& data);
-    // Mirrors the files loadFile registered, in one step: the engine indexes its copy again
-    // at each step.
-    void mirrorLoaded();
+    // Forgets the file added last, and its mirror's copy: a design's files are let go one
+    // at a time as a unit of its teardown. False when there is none.
+    bool removeLast();
     // Forgets every file; references still held are detached first.
     void clear();
 
@@ -113,8 +114,6 @@ private:
     // The same files by name: every material and model of a design finds its file as it is
     // read.
     QHash<QString, EmbedFile*> m_byName;
-    // Registered by loadFile, not yet mirrored.
-    std::vector<IEmbedFileMirror::File> m_unmirrored;
 };
 
 // The name under which bytes with this extension are embedded.

@@ -5,7 +5,6 @@
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/IView3DService.h"
 #include "render/materials/DocEmbedMirror.h"
-#include "render/materials/MemoryArchive.h"
 #include "render/scene/ProbeMask.h"
 #include "render/scene/SceneProber.h"
 #include "render/scene/ViewGlobals.h"
@@ -258,6 +257,7 @@ void RenderEngine::loadResources()
     groups.addResourceLocation("/usr/share/fonts/truetype/wqy", "FileSystem", general);
     // Files anywhere on the machine, named by their absolute paths.
     groups.addResourceLocation("/", "FileSystem", "Computer");
-    groups.addResourceLocation(DocEmbedMirror::ArchiveName, Ogre::MemoryArchiveFactory::Type, DocEmbedMirror::GroupName);
+    if (m_docEmbed)
+        m_docEmbed->follow();
     groups.initialiseAllResourceGroups();
 }

@@ -11,26 +11,60 @@
 const char* const DocEmbedMirror::ArchiveName = "DocEmbed";
 const char* const DocEmbedMirror::GroupName = "DocEmbed";
 
-DocEmbedMirror::DocEmbedMirror()
-{
-    // A design opened before the engine started has files already: the archive must hold
-    // every one of them, not only those added from now on.
-    for (const EmbedFile* file : EmbedFileManager::instance().files())
-        archive()->appendFile(file->name.toStdString(), file->data);
-    setEmbedFileMirror(this);
-}
+namespace {
+// The mirror following the design, which bringIn asks.
+DocEmbedMirror* g_following = nullptr;
+} // namespace
+
+DocEmbedMirror::DocEmbedMirror() : TickSlices::Job("embedded files mirrored") {}
 
 DocEmbedMirror::~DocEmbedMirror()
 {
+    if (g_following == this)
+        g_following = nullptr;
     if (embedFileMirror() == this)
         setEmbedFileMirror(nullptr);
+}
+
+void DocEmbedMirror::follow()
+{
+    // Writable, so that the group can be told of each file as it comes and goes.
+    if (!locationAdded())
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(ArchiveName, Ogre::MemoryArchiveFactory::Type,
+                                                                       GroupName, false, false);
+    g_following = this;
+    setEmbedFileMirror(this);
+    m_next = 0;
+    const std::size_t held = EmbedFileManager::instance().files().size();
+    if (held == 0)
+        return;
+    reserve(held);
+    start();
+}
+
+bool DocEmbedMirror::doUnit()
+{
+    const std::vector<EmbedFile*>& files = EmbedFileManager::instance().files();
+    if (m_next >= files.size())
+        return false;
+    const EmbedFile* file = files[m_next++];
+    appendFile(file->name, file->data);
+    return true;
+}
+
+void DocEmbedMirror::bringIn(const QString& name)
+{
+    if (!g_following || !g_following->isCatchingUp())
+        return;
+    if (const EmbedFile* file = EmbedFileManager::instance().findFile(name))
+        g_following->appendFile(file->name, file->data);
 }
 
 Ogre::MemoryArchive* DocEmbedMirror::archive() const
 {
     // The ArchiveManager hands out the one archive of this name, creating it on first use.
     Ogre::Archive* archive =
-        Ogre::ArchiveManager::getSingleton().load(ArchiveName, Ogre::MemoryArchiveFactory::Type, true);
+        Ogre::ArchiveManager::getSingleton().load(ArchiveName, Ogre::MemoryArchiveFactory::Type, false);
     auto* memory = dynamic_cast<Ogre::MemoryArchive*>(archive);
     if (!memory)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "the archive DocEmbed is not a memory archive",
@@ -38,12 +72,35 @@ Ogre::MemoryArchive* DocEmbedMirror::archive() const
     return memory;
 }
 
-void DocEmbedMirror::appendFiles(const std::vector<File>& files)
+bool DocEmbedMirror::locationAdded() const
 {
+    return Ogre::ResourceGroupManager::getSingleton().resourceLocationExists(ArchiveName, GroupName);
+}
+
+void DocEmbedMirror::reserve(std::size_t files)
+{
+    archive()->reserve(files);
+}
+
+void DocEmbedMirror::appendFile(const QString& name, const QByteArray& bytes)
+{
+    const std::string key = name.toStdString();
     Ogre::MemoryArchive* memory = archive();
-    for (const File& file : files)
-        memory->appendFile(file.name.toStdString(), file.bytes);
-    indexAgain();
+    if (memory->exists(key))
+        return;
+    memory->appendFile(key, bytes);
+    // The group indexes this name alone; a location added later indexes what the archive holds.
+    if (locationAdded())
+        Ogre::ResourceGroupManager::getSingleton().createResource(key, GroupName, true, ArchiveName);
+}
+
+void DocEmbedMirror::removeFile(const QString& name)
+{
+    const std::string key = name.toStdString();
+    if (locationAdded())
+        Ogre::ResourceGroupManager::getSingleton().deleteResource(key, GroupName, ArchiveName);
+    else
+        archive()->remove(key);
 }
 
 void DocEmbedMirror::clear()
@@ -51,15 +108,16 @@ void DocEmbedMirror::clear()
     archive()->clear();
     indexAgain();
     forgetEmbeddedTextures();
+    m_next = 0;
 }
 
 void DocEmbedMirror::indexAgain()
 {
-    // The engine looks names up only in the index it built when the location was added, so
-    // the location is added again to index the archive as it is now.
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    if (!groups.resourceLocationExists(ArchiveName, GroupName))
+    // What the group indexed leaves with the location, which is added again over the archive
+    // as it is now.
+    if (!locationAdded())
         return;
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.removeResourceLocation(ArchiveName, GroupName);
-    groups.addResourceLocation(ArchiveName, Ogre::MemoryArchiveFactory::Type, GroupName);
+    groups.addResourceLocation(ArchiveName, Ogre::MemoryArchiveFactory::Type, GroupName, false, false);
 }

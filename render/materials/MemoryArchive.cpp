@@ -6,46 +6,56 @@
 
 namespace Ogre {
 
-MemoryArchive::MemoryArchive(const String& name, const String& type)
+MemoryArchive::MemoryArchive(const String& name, const String& type, bool readOnly)
     : Archive(name, type)
 {
+    mReadOnly = readOnly;
 }
 
 void MemoryArchive::appendFile(const String& name, const QByteArray& bytes)
 {
-    mFirstByName.emplace(name, mFiles.size());
-    mFiles.push_back({name, bytes});
+    mFiles.emplace(name, bytes);
+}
+
+void MemoryArchive::reserve(size_t files)
+{
+    mFiles.reserve(files);
 }
 
 void MemoryArchive::clear()
 {
     mFiles.clear();
-    mFirstByName.clear();
-}
-
-const MemoryArchive::File* MemoryArchive::findFile(const String& name) const
-{
-    const auto it = mFirstByName.find(name);
-    return it == mFirstByName.end() ? nullptr : &mFiles[it->second];
 }
 
 DataStreamPtr MemoryArchive::open(const String& filename, bool) const
 {
-    const File* file = findFile(filename);
-    if (!file)
+    const auto file = mFiles.find(filename);
+    if (file == mFiles.end())
         return DataStreamPtr();
     // The stream gets its own copy: the archive may be cleared while a loader still reads.
-    const size_t size = static_cast<size_t>(file->bytes.size());
+    const QByteArray& bytes = file->second;
+    const size_t size = static_cast<size_t>(bytes.size());
     auto stream = std::make_shared<MemoryDataStream>(filename, size, true, true);
     if (size > 0)
-        std::memcpy(stream->getPtr(), file->bytes.constData(), size);
+        std::memcpy(stream->getPtr(), bytes.constData(), size);
     return stream;
 }
 
-FileInfo MemoryArchive::infoOf(const File& file) const
+DataStreamPtr MemoryArchive::create(const String& filename)
 {
-    const size_t size = static_cast<size_t>(file.bytes.size());
-    return FileInfo{this, file.name, String(), file.name, size, size};
+    mFiles.emplace(filename, QByteArray());
+    return std::make_shared<MemoryDataStream>(filename, size_t(0), true, false);
+}
+
+void MemoryArchive::remove(const String& filename)
+{
+    mFiles.erase(filename);
+}
+
+FileInfo MemoryArchive::infoOf(const String& name, const QByteArray& bytes) const
+{
+    const size_t size = static_cast<size_t>(bytes.size());
+    return FileInfo{this, name, String(), name, size, size};
 }
 
 StringVectorPtr MemoryArchive::list(bool recursive, bool dirs) const
@@ -72,15 +82,15 @@ FileInfoListPtr MemoryArchive::findFileInfo(const String& pattern, bool, bool di
     auto infos = std::make_shared<FileInfoList>();
     if (dirs)
         return infos;
-    for (const File& file : mFiles)
-        if (StringUtil::match(file.name, pattern, true))
-            infos->push_back(infoOf(file));
+    for (const auto& [name, bytes] : mFiles)
+        if (StringUtil::match(name, pattern, true))
+            infos->push_back(infoOf(name, bytes));
     return infos;
 }
 
 bool MemoryArchive::exists(const String& filename) const
 {
-    return findFile(filename) != nullptr;
+    return mFiles.count(filename) != 0;
 }
 
 time_t MemoryArchive::getModifiedTime(const String&) const
@@ -90,11 +100,11 @@ time_t MemoryArchive::getModifiedTime(const String&) const
 
 const String MemoryArchiveFactory::Type = "Memory";
 
-Archive* MemoryArchiveFactory::createInstance(const String& name, bool)
+Archive* MemoryArchiveFactory::createInstance(const String& name, bool readOnly)
 {
     auto*& archive = mArchives[name];
     if (!archive)
-        archive = new MemoryArchive(name, Type);
+        archive = new MemoryArchive(name, Type, readOnly);
     return archive;
 }
 

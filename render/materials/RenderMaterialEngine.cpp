@@ -4,6 +4,7 @@
 #include "document/materials/TextureName.h"
 #include "foundation/Conversions.h"
 #include "foundation/Log.h"
+#include "render/materials/DocEmbedMirror.h"
 #include "render/materials/ImageCodecGuard.h"
 #include "render/materials/TextureDecodes.h"
 
@@ -48,15 +49,23 @@ Ogre::TexturePtr decodedNow(const TextureSource& source, const Ogre::MemoryDataS
     }
 }
 
+// Whether the group serves the picture; a design's picture still waiting for its mirror comes now.
+bool groupServes(const TextureSource& source)
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (source.isNone() || !groups.resourceGroupExists(source.group))
+        return false;
+    if (source.group == kEmbedTextureGroup)
+        DocEmbedMirror::bringIn(QString::fromStdString(source.name));
+    return groups.resourceExists(source.group, source.name);
+}
+
 } // namespace
 
 Ogre::TexturePtr loadEngineTexture(const QString& textureName)
 {
     const TextureSource source = resolveTextureName(textureName);
-    if (source.isNone())
-        return {};
-    auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    if (!groups.resourceGroupExists(source.group) || !groups.resourceExists(source.group, source.name))
+    if (!groupServes(source))
         return {};
     auto& textures = Ogre::TextureManager::getSingleton();
     // One the manager holds was checked when it was made here, or is decoded by the guarded codecs.
@@ -85,9 +94,9 @@ Ogre::TexturePtr loadEngineTexture(const QString& textureName)
 std::optional<PictureSize> texturePictureSize(const QString& textureName)
 {
     const TextureSource source = resolveTextureName(textureName);
-    auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    if (source.isNone() || !groups.resourceGroupExists(source.group) || !groups.resourceExists(source.group, source.name))
+    if (!groupServes(source))
         return std::nullopt;
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
     return texturePictureSize(groups.openResource(source.name, source.group, nullptr, false), fileType(source));
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/UniqueNames.h"
 #include "render/engine/RenderEngine.h"
+#include "render/materials/DocEmbedMirror.h"
 #include "render/meshes/MeshFileCheck.h"
 #include "render/scene/EngineGuard.h"
 #include "render/scene/ProbeMask.h"
@@ -46,6 +47,7 @@ bool meshesUsable(const QStringList& meshes)
         return meshes.empty();
     for (const QString& name : meshes) {
         const std::string mesh = name.toStdString();
+        DocEmbedMirror::bringIn(name);
         if (!groups.resourceExists("DocEmbed", mesh)) {
             writeLog("custom model: mesh %s is not in the design", mesh.c_str());
             return false;

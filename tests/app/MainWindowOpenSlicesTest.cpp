@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -51,10 +52,10 @@ struct MainWindowOpenSlices : MainWindowFixture {
     std::chrono::steady_clock::time_point now;
 };
 
-// Until the design is whole the user's clicks reach nothing and the cursor says so; a save,
-// New and a second open are refused, and the design that comes is the one asked for, its
-// history clean and the design unmarked.
-TEST_F(MainWindowOpenSlices, WhileADesignOpensInputIsHeldAndWhatWouldSeeHalfOfItIsRefused)
+// Until the design is whole the user's clicks reach nothing and the cursor says so; a save is
+// refused, and the design that comes is the one asked for, its history clean and the design
+// unmarked.
+TEST_F(MainWindowOpenSlices, WhileADesignOpensInputIsHeldAndASaveIsRefused)
 {
     window->doOpen(file);
     ASSERT_NO_FATAL_FAILURE(runUntilHalfMade());
@@ -68,8 +69,6 @@ TEST_F(MainWindowOpenSlices, WhileADesignOpensInputIsHeldAndWhatWouldSeeHalfOfIt
     none.then(pressInBox(&seen, QMessageBox::Cancel));
     window->onSaveAs();
     window->onSave();
-    window->onNewFile();
-    window->doOpen(appDir.path("/other.homx"));
     EXPECT_EQ(none.pending(), 1) << "no dialog, no prompt";
 
     waitForWork();
@@ -82,36 +81,76 @@ TEST_F(MainWindowOpenSlices, WhileADesignOpensInputIsHeldAndWhatWouldSeeHalfOfIt
     EXPECT_FALSE(form()._btn3d->isEnabled()) << "a click reaches the window again";
 }
 
-// A close asked for while the design opens waits for it: the window stays until the design is
-// whole, and then closes for good, asking nothing.
-TEST_F(MainWindowOpenSlices, ACloseAskedWhileADesignOpensWaitsForItAndThenCloses)
+// A close asked for while the design opens gives the open up: the windows go at once and the
+// half-made design is taken down behind them, asking nothing; nothing of it stays.
+TEST_F(MainWindowOpenSlices, ACloseAskedWhileADesignOpensGivesItUpAndCloses)
 {
     // What the close's teardown finds.
-    int whole = -1;
-    QString opened;
+    int found = -1;
     SignalSaferGroup teardown;
-    teardown.connectFunction(document()->clearing, [&](HomeDocument*) {
-        whole = aliveEntities();
-        opened = window->path();
-    });
+    teardown.connectFunction(document()->clearing, [&](HomeDocument*) { found = aliveEntities(); });
+    const int liveBefore = HomeEntityBase::liveCount();
     window->doOpen(file);
     ASSERT_NO_FATAL_FAILURE(runUntilHalfMade());
     ModalScript none;
     SeenBox prompt;
     none.then(pressInBox(&prompt, QMessageBox::Cancel));
     window->close();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(window->frame2D(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(document()->isBusy());
 
     QDeadlineTimer deadline(60000);
     while (window->frame2D() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     teardown.clear();
-    EXPECT_EQ(whole, kPillars);
-    EXPECT_EQ(opened, file);
+    EXPECT_LT(found, kPillars);
     EXPECT_EQ(window->frame2D(), nullptr);
-    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(prompt.shown);
+    EXPECT_FALSE(document()->isBusy());
+    // The open's design and the defaults before it are gone.
+    EXPECT_EQ(HomeEntityBase::liveCount(), liveBefore - 1 - int(std::size(HomeDesignLayer::kTopLevelIds)));
+}
+
+// New, or another open, asked for while a design opens gives the open up: what it made is
+// taken down, asking nothing, and the design that comes is a new one, or the other file's,
+// unmarked with nothing to undo.
+TEST_F(MainWindowOpenSlices, ANewOrAnotherOpenAskedWhileADesignOpensGivesItUp)
+{
+    const QString other = appDir.path("/other.homx");
+    document()->clear();
+    document()->addEntity(new HomePillar);
+    document()->addEntity(new HomePillar);
+    ASSERT_TRUE(document()->save(other));
+    newDesign();
+    const int liveBefore = HomeEntityBase::liveCount();
+
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString path;
+        int entities;
+    } cases[] = {
+        {"New", [this] { window->onNewFile(); }, QString(), 0},
+        {"another open", [&] { window->doOpen(other); }, other, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->doOpen(file);
+        ASSERT_NO_FATAL_FAILURE(runUntilHalfMade());
+        ModalScript none;
+        SeenBox prompt;
+        none.then(pressInBox(&prompt, QMessageBox::Cancel));
+        c.ask();
+        waitForWork();
+        EXPECT_FALSE(prompt.shown);
+        EXPECT_EQ(window->path(), c.path);
+        EXPECT_EQ(aliveEntities(), c.entities);
+        EXPECT_EQ(HomeEntityBase::liveCount(), liveBefore + c.entities);
+        EXPECT_FALSE(window->isModified());
+        EXPECT_EQ(commands()->undoCount(), 0);
+        EXPECT_EQ(document()->layers().size(), std::size(HomeDesignLayer::kTopLevelIds));
+        newDesign();
+    }
 }
 
 // An entity that fails as it is added ends the open: the user is told the file was not opened,

@@ -21,7 +21,7 @@ TEST_F(FbxCustomModelTest, EmbeddedModelIsHeldByTheObjectAndLoadedFromTheDesign)
     files.clear();
     DocEmbedMirror mirror;
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation(DocEmbedMirror::ArchiveName, "Memory", DocEmbedMirror::GroupName);
+    mirror.follow();
     groups.initialiseResourceGroup(DocEmbedMirror::GroupName);
 
     TestScene scene;

@@ -34,7 +34,7 @@ protected:
     {
         mirror = std::make_unique<DocEmbedMirror>();
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(DocEmbedMirror::ArchiveName, "Memory", DocEmbedMirror::GroupName);
+        mirror->follow();
         groups.initialiseResourceGroup(DocEmbedMirror::GroupName);
     }
 

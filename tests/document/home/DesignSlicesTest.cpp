@@ -1,3 +1,4 @@
+#include "document/RecordingMirror.h"
 #include "document/SampleDesign.h"
 #include "document/ZipTestSupport.h"
 
@@ -8,7 +9,9 @@
 #include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -100,8 +103,9 @@ TEST_F(DesignSlicesTest, ADesignOpenedInSlicesIsTheOneOpenedAtOnce)
     EXPECT_TRUE(doc()->entities().empty());
     EXPECT_FALSE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), {}));
     const int ticks = tickUntil([&] {
-        if (doc()->entities().size() == atOnce.size() / 2)
+        if (doc()->entities().size() == atOnce.size() / 2) {
             EXPECT_FALSE(doc()->save(path("half.homx")));
+        }
         return read.has_value();
     });
     ASSERT_EQ(read, std::optional<bool>(true));
@@ -193,6 +197,135 @@ TEST_F(DesignSlicesTest, ALoadThatFailsHalfWayLeavesANewDesign)
     added = entities;
     ASSERT_TRUE(doc()->load(path("design.homx")));
     EXPECT_EQ(doc()->entities().size(), entities);
+}
+
+// A New asked for while a failed load empties the document joins that emptying: each gives the
+// document its defaults as it ends, and it has them once.
+TEST_F(DesignSlicesTest, ANewJoiningTheEmptyingOfAFailedLoadLeavesOneNewDesign)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("design.homx")));
+    newDesign();
+    SignalSaferGroup failing;
+    failing.connectFunction(doc()->entityAdded, [](HomeDocument*, HomeEntityBase*) {
+        throw std::runtime_error("planted fault");
+    });
+    std::optional<bool> read;
+    ASSERT_TRUE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), [&read](bool done) { read = done; }));
+    tickUntil([this] { return doc()->isBusy() && !doc()->isLoading(); });
+    failing.clear();
+    ASSERT_FALSE(read.has_value());
+    bool emptied = false;
+    doc()->startClear([&] {
+        doc()->createDefaults();
+        emptied = true;
+    });
+    tickUntil([&emptied] { return emptied; });
+    EXPECT_EQ(read, std::optional<bool>(false));
+    expectANewDesign();
+}
+
+// A design of many embedded files that nothing names: the engine's copy gets each file in a unit
+// of the open and lets it go in a unit of the close, never a design's files in one step.
+TEST_F(DesignSlicesTest, EachEmbeddedFileReachesTheEnginesCopyAndLeavesItInAUnitOfItsOwn)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("design.homx")));
+    ZipArchive archive = ZipArchive::fromData(readFileBytes(path("design.homx")));
+    constexpr int kUnnamed = 40;
+    for (int i = 0; i < kUnnamed; ++i) {
+        const QByteArray bytes = QByteArray::number(i);
+        archive.addEntry(EmbedFileManager::kEntryPrefix + embedFileName(bytes, QStringLiteral("bin")), bytes);
+    }
+    ASSERT_TRUE(writeFileBytes(archive.toData(), path("files.homx")));
+    newDesignInSlices();
+
+    RecordingMirror mirror;
+    int handled = 0;
+    int most = 0;
+    const auto tick = [&] {
+        most = std::max(most, mirror.handled - handled);
+        handled = mirror.handled;
+    };
+    std::optional<bool> read;
+    ASSERT_TRUE(doc()->startLoad(std::make_unique<DesignFile>(path("files.homx")), [&read](bool done) { read = done; }));
+    tickUntil([&] {
+        tick();
+        return read.has_value();
+    });
+    ASSERT_EQ(read, std::optional<bool>(true));
+    EXPECT_EQ(most, 1);
+    const std::vector<EmbedFile*>& files = EmbedFileManager::instance().files();
+    ASSERT_EQ(files.size(), std::size_t(3 + kUnnamed));
+    for (const EmbedFile* file : files)
+        EXPECT_EQ(mirror.files.value(file->name), file->data) << file->name.toStdString();
+
+    most = 0;
+    bool emptied = false;
+    doc()->startClear([&emptied] { emptied = true; });
+    tickUntil([&] {
+        tick();
+        return emptied;
+    });
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(most, 1);
+    EXPECT_TRUE(mirror.files.isEmpty());
+    EXPECT_TRUE(files.empty());
+}
+
+// A clear asked for while a design is opened in slices (a close, a New, another open) gives
+// the open up where it stands: what it made ends in the clear's slices, an entity a unit,
+// whether the document held it yet or not, and nothing of it stays; the open is never told.
+TEST_F(DesignSlicesTest, AClearDuringAnOpenGivesItUpAndTakesWhatItMadeDownInSlices)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("design.homx")));
+    const std::size_t entities = doc()->entities().size();
+    newDesignInSlices();
+    const int liveBefore = HomeEntityBase::liveCount();
+    // The ticks a clear of the whole design opened takes.
+    std::optional<bool> whole;
+    ASSERT_TRUE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), [&whole](bool done) { whole = done; }));
+    tickUntil([&whole] { return whole.has_value(); });
+    ASSERT_EQ(whole, std::optional<bool>(true));
+    bool cleared = false;
+    doc()->startClear([&cleared] { cleared = true; });
+    const int wholeClear = tickUntil([&cleared] { return cleared; });
+    doc()->createDefaults();
+    symbols->loadEmbedSymbols(nullptr);
+
+    struct Case {
+        const char* when;
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"while its files are read", [] { return !EmbedFileManager::instance().files().empty(); }},
+        {"once every entity is made and one is in", [this] { return doc()->entities().size() == 1; }},
+        {"once half of them are in", [&] { return doc()->entities().size() == entities / 2; }},
+    };
+    for (const Case& c : cases) {
+        std::optional<bool> read;
+        ASSERT_TRUE(doc()->startLoad(std::make_unique<DesignFile>(path("design.homx")), [&read](bool done) { read = done; }));
+        tickUntil(c.reached);
+        ASSERT_TRUE(c.reached()) << c.when;
+        const std::size_t added = doc()->entities().size();
+
+        bool emptied = false;
+        doc()->startClear([&emptied] { emptied = true; });
+        EXPECT_TRUE(doc()->isBusy()) << c.when;
+        const int ticks = tickUntil([&emptied] { return emptied; });
+        ASSERT_TRUE(emptied) << c.when;
+        // Every entity made, in the document or not, took a tick of its own, as in a clear of
+        // the whole design.
+        if (added > 0) {
+            EXPECT_EQ(ticks, wholeClear) << c.when;
+        }
+        EXPECT_FALSE(read.has_value()) << c.when;
+        doc()->createDefaults();
+        symbols->loadEmbedSymbols(nullptr);
+        EXPECT_EQ(HomeEntityBase::liveCount(), liveBefore) << c.when;
+        expectANewDesign();
+    }
 }
 
 } // namespace

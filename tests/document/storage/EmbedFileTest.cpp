@@ -1,5 +1,6 @@
+#include "document/RecordingMirror.h"
+
 #include "document/storage/EmbedFile.h"
-#include "document/storage/EmbedFileMirror.h"
 #include "document/storage/ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -162,27 +163,13 @@ TEST_F(EmbedFileTest, LoadsOnlyWellFormedEmbedEntries)
 
 namespace {
 
-// Stands in for the engine's memory archive.
-struct RecordingMirror : IEmbedFileMirror {
-    QMap<QString, QByteArray> files;
-    // The steps the files came in: the engine indexes its copy again at each.
-    std::vector<int> steps;
-    void appendFiles(const std::vector<File>& added) override
-    {
-        for (const File& file : added)
-            files.insert(file.name, file.bytes);
-        steps.push_back(int(added.size()));
-    }
-    void clear() override { files.clear(); }
-};
-
-TEST_F(EmbedFileTest, MirrorsEveryNewFileAndClearsWithTheManager)
+TEST_F(EmbedFileTest, MirrorsEachFileAsItComesAndLetsItGoWithIt)
 {
     RecordingMirror mirror;
-    setEmbedFileMirror(&mirror);
 
     manager().addFile("abc", "png");
     manager().addFile("abc", "png");
+    EXPECT_EQ(mirror.handled, 1);
     ZipArchive archive;
     archive.addEntry("embed/0cc175b9c0f1b6a831c399e269772661.tga", "a");
     archive.addEntry("embed/" + kAbcPng, "abc");
@@ -190,16 +177,22 @@ TEST_F(EmbedFileTest, MirrorsEveryNewFileAndClearsWithTheManager)
     archive.addEntry("embed/4a8a08f09d37b73795649038408b5f33.png", "c");
     manager().loadFromZip(ZipArchive::fromData(archive.toData()));
 
-    // A design's files come in one step, whatever their number; a file embedded already is
-    // not mirrored again.
-    EXPECT_EQ(mirror.steps, (std::vector<int>{1, 3}));
+    // A file a call, whatever a design holds; a file embedded already is not mirrored again.
+    EXPECT_EQ(mirror.handled, 4);
     EXPECT_EQ(mirror.files.value(kAbcPng), QByteArray("abc"));
     EXPECT_EQ(mirror.files.value("0cc175b9c0f1b6a831c399e269772661.tga"), QByteArray("a"));
     EXPECT_EQ(mirror.files.value("4a8a08f09d37b73795649038408b5f33.png"), QByteArray("c"));
 
+    // The newest goes first, from the manager and the mirror alike.
+    ASSERT_TRUE(manager().removeLast());
+    EXPECT_EQ(mirror.handled, 5);
+    EXPECT_FALSE(mirror.files.contains("4a8a08f09d37b73795649038408b5f33.png"));
+    EXPECT_EQ(manager().findFile("4a8a08f09d37b73795649038408b5f33.png"), nullptr);
+    EXPECT_EQ(manager().files().size(), 3u);
+
     manager().clear();
     EXPECT_TRUE(mirror.files.isEmpty());
-    setEmbedFileMirror(nullptr);
+    EXPECT_FALSE(manager().removeLast());
 }
 
 } // namespace

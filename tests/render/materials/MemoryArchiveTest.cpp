@@ -29,17 +29,39 @@ TEST_F(MemoryArchiveTest, ServesAppendedFilesByExactName)
     EXPECT_TRUE(archive.exists("two.mesh"));
     EXPECT_FALSE(archive.exists("ONE.png"));
     EXPECT_FALSE(archive.open("missing.png"));
-    EXPECT_EQ(*archive.find("*.png"), (Ogre::StringVector{"one.png", "one.png"}));
-    EXPECT_EQ(archive.list()->size(), 3u);
+    EXPECT_EQ(*archive.find("*.png"), Ogre::StringVector{"one.png"});
+    EXPECT_EQ(archive.list()->size(), 2u);
     EXPECT_TRUE(archive.list(true, true)->empty());
     const Ogre::FileInfoListPtr infos = archive.findFileInfo("two.*");
     ASSERT_EQ(infos->size(), 1u);
     EXPECT_EQ(infos->front().filename, "two.mesh");
     EXPECT_EQ(infos->front().uncompressedSize, 4u);
 
+    archive.remove("two.mesh");
+    EXPECT_FALSE(archive.exists("two.mesh"));
+    EXPECT_EQ(bytesOf(archive.open("one.png")), Binary);
+
     archive.clear();
     EXPECT_FALSE(archive.exists("one.png"));
     EXPECT_TRUE(archive.list()->empty());
+}
+
+// The group holding the archive is told of a file at a time, its index following each.
+TEST_F(MemoryArchiveTest, TheGroupIndexesAFileAtATime)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.addResourceLocation("Doc", "Memory", "Doc", false, false);
+    auto* archive = factory.getArchive("Doc");
+    ASSERT_NE(archive, nullptr);
+    archive->appendFile("one.png", Binary);
+    EXPECT_FALSE(groups.resourceExists("Doc", "one.png"));
+    groups.createResource("one.png", "Doc", true, "Doc");
+    EXPECT_TRUE(groups.resourceExists("Doc", "one.png"));
+    EXPECT_EQ(bytesOf(groups.openResource("one.png", "Doc")), Binary);
+
+    groups.deleteResource("one.png", "Doc", "Doc");
+    EXPECT_FALSE(groups.resourceExists("Doc", "one.png"));
+    EXPECT_FALSE(archive->exists("one.png"));
 }
 
 TEST_F(MemoryArchiveTest, OpenStreamOutlivesClear)

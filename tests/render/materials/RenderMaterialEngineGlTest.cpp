@@ -29,7 +29,7 @@ protected:
         mirror = std::make_unique<DocEmbedMirror>();
         auto& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(appFilePath("/engine/material/textures").toStdString(), "FileSystem", "General");
-        groups.addResourceLocation("DocEmbed", "Memory", "DocEmbed");
+        mirror->follow();
         groups.initialiseAllResourceGroups();
     }
     void TearDown() override

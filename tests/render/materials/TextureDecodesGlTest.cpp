@@ -30,7 +30,7 @@ protected:
         mirror = std::make_unique<DocEmbedMirror>();
         auto& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(appFilePath("/engine/material/textures").toStdString(), "FileSystem", "General");
-        groups.addResourceLocation("DocEmbed", "Memory", "DocEmbed");
+        mirror->follow();
         groups.initialiseAllResourceGroups();
         decodes = std::make_unique<TextureDecodes>();
         TextureDecodes::arrived().connect([this](const QString& texture) { arrivals.push_back(texture); });
