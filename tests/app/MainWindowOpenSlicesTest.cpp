@@ -164,7 +164,9 @@ TEST_F(MainWindowOpenSlices, AnOpenThatFailsHalfWayLeavesANewDesignAndSaysSo)
             throw std::runtime_error("planted fault");
     });
     SeenBox error;
-    ModalScript script;
+    // The box comes once the failed open's design is taken down, a unit a tick: the script
+    // waits for it as long as the open is waited for.
+    ModalScript script(60000);
     script.then(pressInBox(&error, QMessageBox::Ok));
     window->doOpen(file);
     waitForWork();
