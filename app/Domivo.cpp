@@ -99,6 +99,26 @@ void giveDefaultAction(QToolButton* button, QAction* action)
     button->setDefaultAction(action);
 }
 
+// Tells the user why the design file was not opened.
+void showOpenFailure(QWidget* parent, DesignFile::Refusal why)
+{
+    QString text = QStringLiteral("打开文件失败，文件不是有效的设计文档");
+    if (why == DesignFile::Refusal::TooManyEntities)
+        text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::HoldsTooMuch)
+        text = QStringLiteral("打开文件失败：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::TextTooLarge)
+        text = QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::PicturesTooLarge)
+        text = QStringLiteral("打开文件失败：设计中的贴图图片太多或太大，本软件打不开这么大的设计");
+    else if (why == DesignFile::Refusal::OutOfMemory)
+        text = QStringLiteral("打开文件失败：内存不足，这台电脑打不开这么大的设计");
+    else if (why == DesignFile::Refusal::EmbeddedTooLarge)
+        text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
+                   .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
+    showPlainMessage(parent, QMessageBox::Critical, QStringLiteral("错误"), text);
+}
+
 } // namespace
 
 Domivo::Domivo(QWidget* parent, Qt::WindowFlags flags)
@@ -578,28 +598,24 @@ void Domivo::triggerMenuShortcut(const QKeySequence& sequence, QWidget* menu)
 
 // Save prompt and closing ------------------------------------------------------------------
 
-bool Domivo::maybeSave()
+void Domivo::maybeSave(std::function<void()> proceed)
 {
-    m_mayProceed = false;
     if (!m_modified) {
-        m_mayProceed = true;
-        return true;
+        proceed();
+        return;
     }
     switch (askPlain(nullptr, QMessageBox::NoIcon, QString(), textDocumentModified(),
                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
                      textAskSaveDocument())) {
     case QMessageBox::Save:
-        m_saveCancelled = false;
-        m_saveFailed = false;
-        onSave();
-        // A cancelled or failed save keeps the design: whatever asked must not go on.
-        m_mayProceed = !m_saveCancelled && !m_saveFailed;
-        return m_mayProceed;
+        // A cancelled or failed save keeps the design: whatever asked does not go on.
+        save(std::move(proceed));
+        return;
     case QMessageBox::Discard:
-        m_mayProceed = true;
-        return true;
+        proceed();
+        return;
     default:
-        return false;
+        return;
     }
 }
 
@@ -624,7 +640,24 @@ void Domivo::closeEvent(QCloseEvent* event)
     bool proceed = false;
     EventBoundary::run("close prompt", [&] {
         // An edit applied now belongs to the design whose save is asked for next.
-        proceed = profileEditsSettled() && (!m_modified || maybeSave());
+        if (!profileEditsSettled())
+            return;
+        proceed = !m_modified || m_closeDiscards;
+        if (proceed)
+            return;
+        // Let go at once, and the close goes on; or saved a slice at a time, and then it is
+        // asked for again.
+        QPointer<Domivo> self(this);
+        const auto prompting = std::make_shared<bool>(true);
+        maybeSave([self, prompting] {
+            if (!self)
+                return;
+            self->m_closeDiscards = true;
+            if (!*prompting)
+                self->close();
+        });
+        *prompting = false;
+        proceed = m_closeDiscards;
     });
     if (!proceed)
         return;
@@ -893,9 +926,11 @@ void Domivo::onNewFile()
         }
         if (m_opening)
             giveUpOpen();
-        if (!maybeSave())
-            return;
-        emptyDesign({});
+        QPointer<Domivo> self(this);
+        maybeSave([self] {
+            if (self)
+                self->emptyDesign({});
+        });
     });
 }
 
@@ -994,21 +1029,31 @@ void Domivo::onDesignRead(const QString& path, std::unique_ptr<DesignFile> desig
     // Read before the save prompt and before New: a file that is no design leaves the open
     // design, its history and its path as they are.
     if (!design || !design->isReadable()) {
-        showOpenFailure(design.get());
+        // No file at all: memory ran out before even a refusal could be made.
+        showOpenFailure(this, design ? design->refusal() : DesignFile::Refusal::OutOfMemory);
         return;
     }
+    // Shared only to ride in the callables.
+    auto file = std::make_shared<std::unique_ptr<DesignFile>>(std::move(design));
     if (!prompted) {
         // The prompt may save the open design over the very file being opened: it is read again.
         const bool reopening = !m_path.isEmpty() && QFileInfo(m_path) == QFileInfo(path);
-        if (!maybeSave())
-            return;
-        if (reopening) {
-            readDesign(path, true);
-            return;
-        }
+        QPointer<Domivo> self(this);
+        maybeSave([self, path, file, reopening] {
+            if (!self)
+                return;
+            if (reopening)
+                self->readDesign(path, true);
+            else
+                self->loadDesign(path, file);
+        });
+        return;
     }
-    // Shared only to ride in the callable.
-    auto file = std::make_shared<std::unique_ptr<DesignFile>>(std::move(design));
+    loadDesign(path, file);
+}
+
+void Domivo::loadDesign(const QString& path, std::shared_ptr<std::unique_ptr<DesignFile>> file)
+{
     QPointer<Domivo> self(this);
     m_opening = true;
     emptyDesign([self, path, file] {
@@ -1040,7 +1085,7 @@ void Domivo::onDesignLoaded(const QString& path, bool read)
     m_opening = false;
     endWork();
     if (!read) {
-        showOpenFailure(nullptr);
+        showOpenFailure(this, DesignFile::Refusal::Unreadable);
         return;
     }
     documentReset.emit();
@@ -1051,84 +1096,89 @@ void Domivo::onDesignLoaded(const QString& path, bool read)
     RecentFile::instance()->fillMenu(m_mainMenu);
 }
 
-void Domivo::showOpenFailure(const DesignFile* design)
-{
-    const DesignFile::Refusal why = design ? design->refusal() : DesignFile::Refusal::Unreadable;
-    QString text = QStringLiteral("打开文件失败，文件不是有效的设计文档");
-    if (why == DesignFile::Refusal::TooManyEntities)
-        text = QStringLiteral("打开文件失败：设计中的对象太多，本软件打不开这么大的设计");
-    else if (why == DesignFile::Refusal::HoldsTooMuch)
-        text = QStringLiteral("打开文件失败：设计中的对象太大，或所含的点、模型部件或文字太多，本软件打不开这么大的设计");
-    else if (why == DesignFile::Refusal::TextTooLarge)
-        text = QStringLiteral("打开文件失败：设计中的内容太多，本软件打不开这么大的设计");
-    else if (why == DesignFile::Refusal::PicturesTooLarge)
-        text = QStringLiteral("打开文件失败：设计中的贴图图片太多或太大，本软件打不开这么大的设计");
-    else if (why == DesignFile::Refusal::EmbeddedTooLarge)
-        text = QStringLiteral("打开文件失败：设计中嵌入的贴图和模型文件合计超过 %1 MB，本软件打不开")
-                   .arg(EmbedFileManager::kMaxTotalBytes / (1024 * 1024));
-    showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"), text);
-}
-
-bool Domivo::saveTo(const QString& file)
+void Domivo::saveTo(const QString& file, std::function<void()> saved)
 {
     HomeDocument* document = HomeDocument::current();
-    DesignLimit refused = DesignLimit::None;
-    if (document && document->save(file, &refused))
-        return true;
-    m_saveFailed = true;
-    showPlainMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
-                     refused != DesignLimit::None
-                         ? textSaveRefused(refused)
-                         : QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
-    return false;
+    // The design may not change while it is written, nor another file command start.
+    holdInput();
+    QPointer<Domivo> self(this);
+    const auto told = [self, saved](const DesignSave::Outcome& outcome) {
+        if (!self)
+            return;
+        self->endWork();
+        if (outcome.written) {
+            if (saved)
+                saved();
+            return;
+        }
+        showPlainMessage(self, QMessageBox::Critical, QStringLiteral("错误"),
+                         outcome.refused != DesignLimit::None ? textSaveRefused(outcome.refused)
+                         : outcome.outOfMemory
+                             ? QStringLiteral("保存文件失败：内存不足。原来的文件没有改动")
+                             : QStringLiteral("保存文件失败，请检查文件夹是否可写、文件是否被其它程序占用"));
+    };
+    if (!document || !document->startSave(file, told))
+        told({});
 }
 
 void Domivo::onSave()
 {
-    EventBoundary::run("save design", [&] {
-        // Half a design is never written.
-        if (isBusy()) {
-            m_saveFailed = true;
-            writeLog("save refused: a design is being opened or emptied");
+    EventBoundary::run("save design", [&] { save({}); });
+}
+
+void Domivo::save(std::function<void()> then)
+{
+    // Half a design is never written.
+    if (isBusy()) {
+        writeLog("save refused: a design is being opened, emptied or saved");
+        return;
+    }
+    if (m_path.isEmpty()) {
+        saveAs(std::move(then));
+        return;
+    }
+    QPointer<Domivo> self(this);
+    saveTo(m_path, [self, then] {
+        if (!self)
             return;
-        }
-        if (m_path.isEmpty()) {
-            onSaveAs();
-            return;
-        }
-        if (!saveTo(m_path))
-            return;
-        markUnmodified();
-        updateTitle();
+        self->markUnmodified();
+        self->updateTitle();
+        if (then)
+            then();
     });
 }
 
 void Domivo::onSaveAs()
 {
-    EventBoundary::run("save design as", [&] {
-        if (isBusy()) {
-            m_saveFailed = true;
-            writeLog("save refused: a design is being opened or emptied");
+    EventBoundary::run("save design as", [&] { saveAs({}); });
+}
+
+void Domivo::saveAs(std::function<void()> then)
+{
+    if (isBusy()) {
+        writeLog("save refused: a design is being opened, emptied or saved");
+        return;
+    }
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromUtf8(kFileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("homx"));
+    FileDialogDirKeeper keeper(&dialog, kDialogKey);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().first();
+    QPointer<Domivo> self(this);
+    saveTo(file, [self, file, then] {
+        if (!self)
             return;
-        }
-        QFileDialog dialog;
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QString::fromUtf8(kFileFilter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("homx"));
-        FileDialogDirKeeper keeper(&dialog, kDialogKey);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            m_saveCancelled = true;
-            return;
-        }
-        const QString file = dialog.selectedFiles().first();
-        if (!saveTo(file))
-            return;
-        m_path = file;
-        markUnmodified();
+        self->m_path = file;
+        self->markUnmodified();
         RecentFile::instance()->add(file);
-        RecentFile::instance()->fillMenu(m_mainMenu);
-        updateTitle();
+        RecentFile::instance()->fillMenu(self->m_mainMenu);
+        self->updateTitle();
+        if (then)
+            then();
     });
 }
 

@@ -46,8 +46,10 @@ public:
     // the hidden windows; the application tick stops on it.
     Signal<void()> closing;
 
-    // Asks about a modified design: true when the caller may discard or replace it.
-    bool maybeSave();
+    // Asks about a modified design, and runs `proceed` once the caller may discard or replace
+    // it: at once when it is not modified or the user lets it go, once saved when the user asks
+    // for a save; never when the user cancels or the save fails.
+    void maybeSave(std::function<void()> proceed);
     void updateTitle();
     // Fits a frame between the menu strip and the status strip, inside the margin.
     void placeFrame(QWidget* frame);
@@ -116,19 +118,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Saves to the file; on failure says so and changes nothing. Returns whether it worked.
-    bool saveTo(const QString& file);
+    // Saves to the file a slice at a time, input held (DesignSave), then runs `saved`; on
+    // failure says so and changes nothing.
+    void saveTo(const QString& file, std::function<void()> saved);
+    // Save and Save As, then `then` once the design is saved.
+    void save(std::function<void()> then);
+    void saveAs(std::function<void()> then);
     // The design as it is now is the saved one, also for the history (ICommandManager::markClean).
     void markUnmodified();
     // Asks of each profile editor with edits not applied whether they are applied first, as
     // the program closes: whether it may go on closing.
     bool profileEditsSettled();
-    // Tells the user why the design file was not opened; null: it could not be read at all.
-    void showOpenFailure(const DesignFile* design);
     // Reads the design file on a worker thread, input held meanwhile, and goes on with it
     // (onDesignRead).
     void readDesign(const QString& path, bool prompted);
     void onDesignRead(const QString& path, std::unique_ptr<DesignFile> design, bool prompted);
+    // Empties the design and loads the file read in its place.
+    void loadDesign(const QString& path, std::shared_ptr<std::unique_ptr<DesignFile>> file);
     // Empties the design a slice at a time, input held, and makes it a new one; then `then`
     // runs, or, without one, the work ends (endWork). Work asked for on the design since
     // (another emptying, an open given up) takes its place: it then does nothing.
@@ -180,9 +186,6 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     bool m_modified = false;
-    bool m_saveCancelled = false;
-    bool m_saveFailed = false;
-    bool m_mayProceed = false;
     QRect m_normalRect;
     bool m_maximised = false;
     QWidget* m_frame2d = nullptr;
@@ -208,6 +211,8 @@ private:
     // Counts the work asked for on the design (an emptying, an open given up): a step of work
     // that finds the count moved on since it was asked for does nothing.
     unsigned m_work = 0;
+    // The user let the modified design go as the window closes.
+    bool m_closeDiscards = false;
     std::unique_ptr<DesignFileRead> m_read;
     std::unique_ptr<InputHold> m_hold;
     std::unique_ptr<QDebugConsole> m_debugConsole;

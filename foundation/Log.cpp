@@ -11,6 +11,7 @@
 namespace {
 
 thread_local LogSummary* t_gathering = nullptr;
+thread_local bool t_silent = false;
 
 // The line as the log keeps it, on standard error and in the log file. A design is read on a
 // worker thread: lines of two threads must neither interleave nor both make way for a new file.
@@ -39,8 +40,20 @@ void writeLine(const char* message)
 
 } // namespace
 
+LogSilence::LogSilence() : m_was(t_silent)
+{
+    t_silent = true;
+}
+
+LogSilence::~LogSilence()
+{
+    t_silent = m_was;
+}
+
 void writeLog(const char* format, ...)
 {
+    if (t_silent)
+        return;
     va_list args;
     va_start(args, format);
     if (!LogSummary::gather(format, args)) {

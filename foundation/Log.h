@@ -14,6 +14,19 @@ void writeLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 constexpr long long kMaxLogFileBytes = 4 * 1024 * 1024;
 
+// While one lives, the log lines this thread writes go nowhere: for objects made only to see
+// what they are (what a save writes of a new one), whose complaints concern no design.
+class LogSilence {
+public:
+    LogSilence();
+    ~LogSilence();
+    LogSilence(const LogSilence&) = delete;
+    LogSilence& operator=(const LogSilence&) = delete;
+
+private:
+    bool m_was;
+};
+
 // The program's version text, "major.minor.build.revision", valid for the whole run.
 const char* getAppVersion();
 

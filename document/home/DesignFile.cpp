@@ -90,6 +90,14 @@ XmlLimits DesignFile::outlineLimits()
     return limits;
 }
 
+bool DesignFile::savedWithinLimits(const SavedSize& whole, const SavedSize& outline)
+{
+    const XmlLimits text = textLimits();
+    const XmlLimits outlineText = outlineLimits();
+    return whole.bytes <= kMaxMainXmlBytes && whole.elements <= text.maxElements && whole.attributes <= text.maxAttributes
+           && outline.elements <= outlineText.maxElements && outline.attributes <= outlineText.maxAttributes;
+}
+
 // Itself and the elements of its first "attachments" element. The names are not cut off by a
 // NUL.
 std::size_t DesignFile::kindUnits(const rapidxml::xml_node<>& part)
@@ -104,15 +112,22 @@ std::size_t DesignFile::kindUnits(const rapidxml::xml_node<>& part)
     return units;
 }
 
-DesignFile::PartWeight DesignFile::weighPart(const rapidxml::xml_node<>& entity, EntityHoldings& holdings)
+DesignFile::PartWeight DesignFile::weighPart(const rapidxml::xml_node<>& entity, EntityHoldings& holdings,
+                                             const SavedForms& forms)
 {
     PartWeight weight;
     weight.kindUnits = kindUnits(entity);
-    weight.held = holdings.weigh(entity);
-    const XmlTreeSize tree = xmlTreeSize(entity);
-    weight.elements = tree.elements;
-    weight.attributes = tree.attributes;
+    const SavedSize saved = forms.entity(entity, EntityHoldings::stringApart({entity.name(), entity.name_size()}));
+    weight.held = holdings.weigh(entity, saved.stringUnits);
+    weight.elements = saved.elements;
+    weight.attributes = saved.attributes;
+    weight.bytes = saved.bytes;
     return weight;
+}
+
+DesignFile::Context DesignFile::Context::ofProgram()
+{
+    return {ISymbolManager::shippedDrawingsOfLibrary(), SavedForms::ofProgram()};
 }
 
 std::size_t DesignFile::entityUnits(std::string_view className)
@@ -124,17 +139,27 @@ std::size_t DesignFile::entityUnits(std::string_view className)
     return kUnweighedUnits;
 }
 
-DesignFile::DesignFile(const QString& path) : m_archive(path, designLimits())
+DesignFile::DesignFile(const QString& path, Context context) : m_archive(path, designLimits())
 {
     findEmbeddedFiles();
-    check(path);
+    check(path, context);
 }
 
-DesignFile::DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name)
+DesignFile::DesignFile(const QString& path) : DesignFile(path, Context::ofProgram()) {}
+
+DesignFile::DesignFile(const QByteArray& zipBytes, std::vector<ZipEntry> entries, const QString& name,
+                       Context context)
     : m_archive(ZipArchive::fromWritten(zipBytes, std::move(entries), designLimits()))
 {
     findEmbeddedFiles();
-    check(name);
+    check(name, context);
+}
+
+std::unique_ptr<DesignFile> DesignFile::refused(Refusal why)
+{
+    std::unique_ptr<DesignFile> file(new DesignFile);
+    file->m_refusal = why;
+    return file;
 }
 
 void DesignFile::findEmbeddedFiles()
@@ -166,12 +191,16 @@ QByteArray DesignFile::embeddedFile(const QString& name) const
     return it == m_embeddedByName.constEnd() ? QByteArray() : m_archive.entries()[m_embedded[*it].entry].data;
 }
 
-void DesignFile::check(const QString& path)
+void DesignFile::check(const QString& path, const Context& context)
 {
+    // Numbers out of range and the like are met again as the design is made.
+    const LogSummary summary("design file check");
     const QByteArray localPath = path.toLocal8Bit();
     if (!m_archive.errorString().isEmpty()) {
         writeLog("design file: %s not read: %s", localPath.constData(), m_archive.errorString().toLocal8Bit().constData());
-        if (m_archive.groupTooLarge())
+        if (m_archive.ranOutOfMemory())
+            m_refusal = Refusal::OutOfMemory;
+        else if (m_archive.groupTooLarge())
             m_refusal = Refusal::EmbeddedTooLarge;
         else if (m_archive.namedEntryTooLarge())
             m_refusal = Refusal::TextTooLarge;
@@ -190,30 +219,40 @@ void DesignFile::check(const QString& path)
     std::size_t& heldUnits = m_heldUnits;
     // The outline, with the drawings of the embedded symbols, is parsed before the entities.
     EntityHoldings holdings([this](const QString& name) { return embeddedFile(name); },
-                            EntityHoldings::storedDrawings([this] {
-        const rapidxml::xml_node<>* root = m_xml.root();
-        return root ? root->first_node(kEmbedSymbolsSection) : nullptr;
-    }));
+                            EntityHoldings::storedDrawings(
+                                [this] {
+                                    const rapidxml::xml_node<>* root = m_xml.root();
+                                    return root ? root->first_node(kEmbedSymbolsSection) : nullptr;
+                                },
+                                context.shipped));
     // What the design holds beside its entities, though nothing may show it, weighs from the
     // start: the outline is parsed before the first entity is checked.
     std::size_t& outlineUnits = m_outlineUnits;
+    // The text as a save writes it: the limits of the text are kept by what a save of the
+    // design writes, whatever wrote the file.
+    const SavedForms& forms = *context.forms;
+    SavedSize savedOutline;
+    const auto savedWithin = [&] { return savedWithinLimits(m_saved, savedOutline); };
     bool outlineCounted = false;
     const auto countOutline = [&] {
-        if (outlineCounted)
+        if (outlineCounted || !m_xml.root())
             return;
         outlineCounted = true;
         EntityHoldings::Weight outline = EntityHoldings::outlineWeight(m_xml.root());
         outlineUnits = outline.own + EntityHoldings::embeddedFileUnits(m_embedded.size());
         outline.own = 0;
         heldUnits += holdings.unitsOf(outline);
+        savedOutline = forms.outline(*m_xml.root(), m_xml.partCount() > 0);
+        m_saved += savedOutline;
     };
     const auto countUnits = [&](const rapidxml::xml_node<>& part) {
         countOutline();
-        PartWeight weight = weighPart(part, holdings);
+        PartWeight weight = weighPart(part, holdings, forms);
         kindUnits += weight.kindUnits;
         heldUnits += holdings.unitsOf(weight.held);
+        m_saved += {weight.bytes, weight.elements, weight.attributes};
         m_weights.push_back(std::move(weight));
-        return kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits;
+        return kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits && savedWithin();
     };
     // The entities are read one at a time: a tree of the whole design would take several times
     // its text in fresh memory, which is most of what a first load costs.
@@ -221,7 +260,7 @@ void DesignFile::check(const QString& path)
                   && m_xml.root();
     if (parsed) {
         countOutline();
-        parsed = kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits;
+        parsed = kindUnits + heldUnits + outlineUnits <= kMaxDesignUnits && savedWithin();
     }
     if (!parsed) {
         const std::size_t units = kindUnits + heldUnits + outlineUnits;
@@ -234,6 +273,12 @@ void DesignFile::check(const QString& path)
                         : units - holdings.pictureUnitsCounted() <= kMaxDesignUnits ? Refusal::PicturesTooLarge
                         : kindUnits + heldUnits <= kMaxDesignUnits                 ? Refusal::TextTooLarge
                                                                                    : Refusal::HoldsTooMuch;
+        } else if (!savedWithin()) {
+            writeLog("design file: %s not read: \"%s\" as a save writes it passes its limits (%lld bytes, %zu "
+                     "elements and %zu attributes, %zu and %zu of them beside the entities, when the check stopped)",
+                     localPath.constData(), kMainEntry, static_cast<long long>(m_saved.bytes), m_saved.elements,
+                     m_saved.attributes, savedOutline.elements, savedOutline.attributes);
+            m_refusal = Refusal::TextTooLarge;
         } else if (m_xml.holdsTooMuch()) {
             writeLog("design file: %s not read: \"%s\" holds more elements or attributes than are read",
                      localPath.constData(), kMainEntry);

@@ -11,7 +11,8 @@ DesignLimit designLimitOf(const DesignFile& file)
     case DesignFile::Refusal::EmbeddedTooLarge: return DesignLimit::Embedded;
     case DesignFile::Refusal::PicturesTooLarge: return DesignLimit::Pictures;
     case DesignFile::Refusal::TextTooLarge: return DesignLimit::Document;
-    case DesignFile::Refusal::Unreadable: break;
+    case DesignFile::Refusal::Unreadable:
+    case DesignFile::Refusal::OutOfMemory: break;
     }
     return DesignLimit::Unreadable;
 }

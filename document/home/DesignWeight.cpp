@@ -6,12 +6,6 @@
 #include "foundation/EntityChanges.h"
 #include "foundation/HomeEntityBase.h"
 
-// The printer has an unused parameter that -Wextra reports.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#include <rapidxml_print.hpp>
-#pragma GCC diagnostic pop
-
 #include <algorithm>
 #include <cstring>
 #include <tuple>
@@ -33,57 +27,6 @@ bool mayBeWritten(EntityBase* part)
     if (auto* entity = dynamic_cast<HomeEntityBase*>(part))
         return isWritten(entity);
     return !part->isModelDefault();
-}
-
-// Counts what the printer writes instead of keeping it.
-struct CountingOutput {
-    std::size_t* count;
-    CountingOutput& operator*() { return *this; }
-    CountingOutput& operator=(char)
-    {
-        ++*count;
-        return *this;
-    }
-    CountingOutput& operator++() { return *this; }
-    CountingOutput operator++(int) { return *this; }
-};
-
-// The bytes the element takes in the printed text at that depth, as a save prints it.
-qint64 printedSize(const Element& element, int depth)
-{
-    std::size_t count = 0;
-    rapidxml::internal::print_node(CountingOutput{&count}, &element, 0, depth);
-    return static_cast<qint64>(count);
-}
-
-// Depths in "main.xml": the root, its sections, the entities.
-constexpr int kEntityDepth = 2;
-
-// A save numbers every entity and its parts anew (HomeDocument::saveXml), and writes the
-// numbers of the entities a field refers to. Weighed between saves, such a field shows the
-// number of the last save, or -1: what a save may write is counted as wide as the largest
-// number of a design within its limits (a million elements), so that the text a save writes
-// is never longer than weighed.
-constexpr int kWidestNumber = 7;
-
-bool holdsSaveNumber(const ClassDefinitionBase::Field& field)
-{
-    // A wall's joint keeps its partner's number in "targetId".
-    return field.type == FieldEntityRef || field.name == "saveId" || field.name == "targetId";
-}
-
-qint64 numberAllowance(const std::vector<EntityBase*>& written)
-{
-    qint64 allowance = 0;
-    for (EntityBase* object : written) {
-        for (const ClassDefinitionBase::Field& field : object->classDefinition()->fields()) {
-            if (!holdsSaveNumber(field))
-                continue;
-            const int shown = field.type == FieldInt ? QByteArray::number(field.value<int>(object)).size() : 0;
-            allowance += std::max(kWidestNumber - shown, 0);
-        }
-    }
-    return allowance;
 }
 
 // The bytes of the embedded file of that name that a save writes: files in use only.
@@ -216,8 +159,6 @@ void DesignWeight::addWeighed(HomeEntityBase* entity, const DesignFile& file, st
     if (!record.written)
         return;
     static_cast<DesignFile::PartWeight&>(record.weight) = *weighed;
-    // As a save prints it: indented at its depth, a line of its own.
-    record.weight.bytes = static_cast<qint64>(file.partBytes(part)) + kEntityDepth + 1;
     enter(record.weight);
 }
 
@@ -341,11 +282,17 @@ EntityHoldings DesignWeight::holdings(const EntityHoldings::EmbeddedFiles& extra
         drawings);
 }
 
+const SavedForms& DesignWeight::forms()
+{
+    if (!m_forms)
+        m_forms = SavedForms::ofProgram();
+    return *m_forms;
+}
+
 DesignWeight::EntityWeight DesignWeight::weighElement(const Element& element, EntityHoldings& holdings)
 {
     EntityWeight weight;
-    static_cast<DesignFile::PartWeight&>(weight) = DesignFile::weighPart(element, holdings);
-    weight.bytes = printedSize(element, kEntityDepth);
+    static_cast<DesignFile::PartWeight&>(weight) = DesignFile::weighPart(element, holdings, forms());
     return weight;
 }
 
@@ -367,7 +314,6 @@ void DesignWeight::reweigh(const HomeEntityBase* entity, Record& record, EntityH
     WrittenEntities written;
     const Element* element = record.entity->saveXml(scratch);
     record.weight = weighElement(*element, holdings);
-    record.weight.bytes += numberAllowance(written.list());
     for (EntityBase* part : written.list()) {
         if (part == record.entity)
             continue;
@@ -477,14 +423,12 @@ void DesignWeight::countOutline()
     rapidxml::xml_document<> scratch;
     WrittenEntities written;
     Element* root = m_document.writeMainXml(scratch, false);
+    // As a save writes it, weighed as the reader weighs the file it writes.
+    const SavedSize saved = forms().outline(*root, false);
     Totals outline;
-    for (const Element* node = scratch.first_node(); node; node = node->next_sibling()) {
-        const XmlTreeSize tree = xmlTreeSize(*node);
-        outline.outlineElements += tree.elements;
-        outline.outlineAttributes += tree.attributes;
-    }
-    // The whole document, as a save prints it.
-    outline.mainBytes = printedSize(scratch, 0);
+    outline.outlineElements = saved.elements;
+    outline.outlineAttributes = saved.attributes;
+    outline.mainBytes = saved.bytes;
     m_outlineTotals = outline;
     // The drawings of the embedded symbols stay counted while the outline still holds them.
     EntityHoldings::Weight held = EntityHoldings::outlineWeight(root);
@@ -494,12 +438,7 @@ void DesignWeight::countOutline()
     m_outlineShared = std::move(held.shared);
     // The entities' section grows by its start and end tags, instead of an empty element, once
     // it holds an entity.
-    if (Element* section = root->first_node(DesignFile::kEntitiesSection)) {
-        const qint64 empty = printedSize(*section, kEntityDepth - 1);
-        Element* entity = scratch.allocate_node(rapidxml::node_element, "e");
-        section->append_node(entity);
-        m_sectionGrowth = printedSize(*section, kEntityDepth - 1) - printedSize(*entity, kEntityDepth) - empty;
-    }
+    m_sectionGrowth = forms().outline(*root, true).bytes - saved.bytes;
     m_outline.clear();
     for (EntityBase* object : written.list())
         m_outline.insert(object, WeakRef<EntityBase>(object));
@@ -628,7 +567,6 @@ DesignLimit DesignWeight::limitPassedIfSet(HomeEntityBase* entity, const char* f
     {
         const Busy busy(m_writing);
         rapidxml::xml_document<> scratch;
-        WrittenEntities written;
         Element* element = entity->saveXml(scratch);
         const QByteArray utf8 = value.toUtf8();
         char* text = scratch.allocate_string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
@@ -639,7 +577,6 @@ DesignLimit DesignWeight::limitPassedIfSet(HomeEntityBase* entity, const char* f
         }
         attribute->value(text, static_cast<std::size_t>(utf8.size()));
         weight = weigh(*element);
-        weight.bytes += numberAllowance(written.list());
     }
     return limitPassedWith(weight, entity);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,10 +29,9 @@ class HomeEntityBase;
 // entities that come and go; ChangeGate asks it whether a change may stay.
 class DesignWeight {
 public:
-    // What one entity weighs in the file: its kinds and holdings, and its element's tree.
-    struct EntityWeight : DesignFile::PartWeight {
-        qint64 bytes = 0; // of its text in "main.xml"
-    };
+    // What one entity weighs in the file: its kinds and holdings, and its element as a save
+    // writes it.
+    struct EntityWeight : DesignFile::PartWeight {};
     // What the whole design weighs, each measure with its limit (limitPassed).
     struct Totals {
         std::size_t kindUnits = 0;
@@ -128,12 +128,15 @@ private:
     void useShared(const std::vector<EntityHoldings::Shared>& shared);
     void releaseShared(const std::vector<EntityHoldings::Shared>& shared);
     EntityHoldings holdings(const EntityHoldings::EmbeddedFiles& extra = {}) const;
-    static EntityWeight weighElement(const rapidxml::xml_node<>& element, EntityHoldings& holdings);
+    // What a save writes of each class, taken when first weighed (on the GUI thread).
+    const SavedForms& forms();
+    EntityWeight weighElement(const rapidxml::xml_node<>& element, EntityHoldings& holdings);
     // The first limit `now` passes, and passes by more than `before` does; by a change from
     // `before`, or as the reader tells it.
     static DesignLimit firstPassed(const Totals& now, const Totals& before, bool byChange);
 
     HomeDocument& m_document;
+    std::shared_ptr<const SavedForms> m_forms;
     std::unordered_map<const EntityBase*, Record> m_records;
     std::vector<const HomeEntityBase*> m_dirty;
     // Entities weighed while previews: placing one clears the flag without a signal.

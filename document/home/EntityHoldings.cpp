@@ -13,6 +13,7 @@
 #include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
 #include "document/home/HomeDesignLayer.h"
+#include "document/home/SavedForms.h"
 #include "document/materials/RenderMaterial.h"
 #include "document/materials/TextureName.h"
 #include "document/mouldings/BezierCurveLine2d.h"
@@ -203,25 +204,6 @@ std::optional<std::pair<EntityHoldings::Shown, EntityHoldings::Shown>> shownSize
     return std::nullopt;
 }
 
-// The units of the strings of the element and its descendants: each element's attribute
-// values together, its own and then those of what it holds (the doors and windows of a wall,
-// the points of an area), so that the short values of many elements never add up to a unit.
-// The attribute `besides` of the element itself is left out.
-std::size_t stringUnits(const Element& element, std::string_view besides = {})
-{
-    std::size_t bytes = 0;
-    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute()) {
-        if (std::string_view(a->name(), a->name_size()) != besides)
-            bytes += a->value_size();
-    }
-    std::size_t units = bytes / EntityHoldings::kStringBytesPerUnit;
-    for (const Element* child = element.first_node(); child; child = child->next_sibling()) {
-        if (child->type() == rapidxml::node_element)
-            units += stringUnits(*child);
-    }
-    return units;
-}
-
 // The elements of that name in the text, an upper bound on those a reader finds in it.
 std::size_t countTags(const QByteArray& text, const char* name)
 {
@@ -238,6 +220,9 @@ std::size_t countTags(const QByteArray& text, const char* name)
 const char* const kPictureFields[] = {"diffuse", "normalMap"};
 // The key of an embedded picture's shared work is its file's name (the digest of its bytes).
 const char* const kPictureKey = "picture:";
+
+// The string of a text, which weighs apart from its other strings.
+const char* const kTextString = "text";
 
 // The key of a font's shared work: its family and pixel size.
 const char* const kFontKey = "font\n";
@@ -297,27 +282,39 @@ std::optional<EntityHoldings::SymbolDrawing> drawingOf(const DxfSymbol* symbol, 
 
 } // namespace
 
-EntityHoldings::SymbolDrawings EntityHoldings::storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols)
+EntityHoldings::SymbolDrawings
+EntityHoldings::storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols,
+                               std::shared_ptr<const ISymbolManager::ShippedDrawings> shipped)
 {
     struct Stored {
         std::function<const rapidxml::xml_node<>*()> section;
-        std::optional<QHash<QString, const rapidxml::xml_node<>*>> elements;
+        std::shared_ptr<const ISymbolManager::ShippedDrawings> shipped;
+        std::optional<QHash<QString, std::vector<const rapidxml::xml_node<>*>>> elements;
         QHash<QString, std::optional<SymbolDrawing>> weighed;
     };
     auto stored = std::make_shared<Stored>();
     stored->section = std::move(embedSymbols);
+    stored->shipped = std::move(shipped);
     return [stored](const QString& url) {
         const auto known = stored->weighed.constFind(url);
         if (known != stored->weighed.constEnd())
             return *known;
-        if (!stored->elements)
-            stored->elements = ISymbolManager::storedEmbedDrawings(stored->section());
         std::optional<SymbolDrawing> drawing;
-        if (const rapidxml::xml_node<>* element = stored->elements->value(url)) {
-            const DxfSymbol read(element);
-            drawing = drawingOf(&read, true);
-        } else if (const ISymbolManager* library = ISymbolManager::service()) {
-            drawing = drawingOf(library->getSymbol(url), false);
+        // What the library answers for the URL once the design is in: a shipped drawing before
+        // any the design embeds, else the first embedded one it keeps.
+        const auto shippedDrawing = stored->shipped->constFind(url);
+        if (shippedDrawing != stored->shipped->constEnd()) {
+            drawing = SymbolDrawing{shippedDrawing->strokes, shippedDrawing->box, false};
+        } else {
+            if (!stored->elements)
+                stored->elements = ISymbolManager::storedEmbedDrawings(stored->section());
+            for (const rapidxml::xml_node<>* element : stored->elements->value(url)) {
+                const DxfSymbol read(element);
+                if (ISymbolManager::isDrawable(read)) {
+                    drawing = drawingOf(&read, true);
+                    break;
+                }
+            }
         }
         stored->weighed.insert(url, drawing);
         return drawing;
@@ -352,11 +349,6 @@ std::size_t EntityHoldings::textLines(std::string_view text)
     return lines;
 }
 
-std::size_t EntityHoldings::unitsOf(const Element& entity)
-{
-    return unitsOf(weigh(entity));
-}
-
 std::size_t EntityHoldings::unitsOf(const Weight& weight)
 {
     std::size_t units = weight.own;
@@ -386,22 +378,28 @@ std::size_t EntityHoldings::Items::unitsOf(std::size_t count) const
     return most != 0 && count > most ? DesignFile::kMaxDesignUnits + 1 : count * units / items;
 }
 
-EntityHoldings::Weight EntityHoldings::weigh(const Element& entity)
+std::string_view EntityHoldings::stringApart(std::string_view owner)
+{
+    return owner == HomeText::staticClassName() ? kTextString : std::string_view();
+}
+
+EntityHoldings::Weight EntityHoldings::weigh(const Element& entity, std::size_t strings)
 {
     Weight weight;
     const std::string_view owner(entity.name(), entity.name_size());
     if (owner == HomeText::staticClassName()) {
-        // The string the plan lays out weighs as such, not as the other strings.
-        const std::string_view text = valueOf(entity, "text");
-        weight.own = text.size() > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
-                                                 : stringUnits(entity, "text") + text.size() / kTextBytesPerUnit
-                                                       + textLines(text) / kTextLinesPerUnit;
+        // The string the plan lays out weighs as such, not as the other strings, in the bytes
+        // a save writes of it.
+        const std::string_view text = valueOf(entity, kTextString);
+        const std::size_t bytes = SavedForms::stringBytes(text.data(), text.size());
+        weight.own = bytes > kMaxTextBytes ? DesignFile::kMaxDesignUnits + 1
+                                           : strings + bytes / kTextBytesPerUnit + textLines(text) / kTextLinesPerUnit;
         const HomeText::StoredFont font = HomeText::storedFont(entity);
         weight.shared.push_back({QLatin1String(kFontKey) + QString::number(font.pixelSize) + QLatin1Char('\n') + font.family, 0});
         return weight;
     }
     std::size_t& units = weight.own;
-    units = stringUnits(entity) + listUnits(entity);
+    units = strings + listUnits(entity);
     if (const Element* attachments = firstChildNamed(entity, kAttachments)) {
         for (const Element* child = attachments->first_node(); child; child = child->next_sibling()) {
             if (child->type() == rapidxml::node_element)

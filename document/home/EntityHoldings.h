@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/home/MeshFileCounts.h"
+#include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolPictureSize.h"
 #include "foundation/geometry/Vector2.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -69,7 +71,8 @@ public:
     // Whether the shared work of that key is a font: its units are fontUnits of how many the
     // design asks for, not its own.
     static bool isFont(const QString& key);
-    // Bytes of the other strings of an entity (every attribute's value) that weigh a unit:
+    // Bytes of the other strings of each element of an entity, together as a save writes them,
+    // that weigh a unit:
     // measured with the calibration (bench_design_weights, three runs), 4 KiB of a reflection
     // cube's name took the program 0.7 to 1.3 of a pillar's processor time and 0.44 of its
     // memory (8 KiB, the unit before, about twice a pillar's time).
@@ -164,10 +167,13 @@ public:
     static std::size_t symbolPictureUnits(std::size_t strokes, const symbolPicture::Closest& picture);
     static constexpr std::size_t kSymbolPicturePixelsPerUnit = 3600;
     static constexpr double kSymbolPictureStrokePixelsPerUnit = 3000;
-    // The drawings a design's "embedSymbols" element holds (the element asked for once, when
-    // a drawing is first weighed), each read as the open reads it the first time it is asked
-    // for, and for other URLs the shipped drawings of the library (SymbolDrawings).
-    static SymbolDrawings storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols);
+    // The drawings the library will answer with once a design is in: the shipped drawings of
+    // the library (ISymbolManager::shippedDrawings), and for other URLs those the design's
+    // "embedSymbols" element holds (the element asked for once, when a drawing is first
+    // weighed), each read as the open reads it the first time it is asked for. Asks nothing of
+    // the library itself, so that a design file is weighed on any thread.
+    static SymbolDrawings storedDrawings(std::function<const rapidxml::xml_node<>*()> embedSymbols,
+                                         std::shared_ptr<const ISymbolManager::ShippedDrawings> shipped);
     // The drawings the library holds now, embedded and shipped.
     static SymbolDrawings libraryDrawings();
 
@@ -236,21 +242,23 @@ public:
     EntityHoldings(const EntityHoldings&) = delete;
     EntityHoldings& operator=(const EntityHoldings&) = delete;
 
-    // What the entity of this element holds. The element's names and values may run on past
+    // What the entity of this element holds, its strings' units given: those of what a save
+    // writes of them (SavedSize::stringUnits). The element's names and values may run on past
     // their sizes (they are not cut off by a NUL).
-    Weight weigh(const rapidxml::xml_node<>& entity);
+    Weight weigh(const rapidxml::xml_node<>& entity, std::size_t stringUnits);
+    // The attribute of an entity of the class that weighs apart from its other strings (a
+    // text's string), or none.
+    static std::string_view stringApart(std::string_view owner);
     // What the custom model of that part list weighs on the entity that shows it (beside the
     // entity's kind), the reading of its meshes as shared work keyed by the mesh files' names.
     Weight modelWeight(const QString& partList);
-    // The units the entity adds to the design's entities weighed before it through this
+    // The units an entity weighed adds to the design's entities weighed before it through this
     // object: its own, and the shared work none of them used.
-    std::size_t unitsOf(const rapidxml::xml_node<>& entity);
+    std::size_t unitsOf(const Weight& weight);
     // Of the units unitsOf counted so far, those of pictures.
     std::size_t pictureUnitsCounted() const { return m_pictureUnitsCounted; }
     // The distinct fonts unitsOf counted so far.
     std::size_t fontsCounted() const { return m_fontsCounted; }
-    // The same for an entity weighed already.
-    std::size_t unitsOf(const Weight& weight);
 
 private:
     struct Model {

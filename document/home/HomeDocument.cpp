@@ -157,7 +157,7 @@ void HomeDocument::takeDownFirst(std::function<bool()> step)
 
 bool HomeDocument::isBusy() const
 {
-    return isLoading() || (m_teardown && m_teardown->isUnderWay());
+    return isLoading() || (m_save && m_save->isUnderWay()) || (m_teardown && m_teardown->isUnderWay());
 }
 
 bool HomeDocument::isLoading() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/home/DesignLimit.h"
+#include "document/home/DesignSave.h"
 #include "document/home/DesignSaveTime.h"
 #include "document/home/LayerIndex.h"
 #include "foundation/EntityBase.h"
@@ -37,6 +38,8 @@ public:
 
     REFLECTED_CLASS(HomeDocument, 0)
     static void declareFields(ClassDefinitionBase& definition);
+    // The version of the file format a save writes.
+    static constexpr const char* kDocVersion = "2.0";
 
     // A new top-level entity (its plan item and 3D object are made here), and the
     // environment when the defaults are created.
@@ -74,7 +77,8 @@ public:
     // Run by the clearing, in the order handed over, before any entity ends: a unit of a view's
     // teardown per call, until the step returns false. Only while `clearing` is announced.
     void takeDownFirst(std::function<bool()> step);
-    // A load or a clear is under way: the design is not whole, and nothing may edit or save it.
+    // A load, a clear or a save is under way: the design is not whole or is being written, and
+    // nothing may edit or save it.
     bool isBusy() const;
     // A load is under way.
     bool isLoading() const;
@@ -118,6 +122,10 @@ public:
     // be written is first read as an open reads it (DesignFile): a file the program would
     // refuse to open is not written, and `refused` (when given) says which limit it passes.
     bool save(const QString& path, DesignLimit* refused = nullptr);
+    // The same a slice at a time, the file made and written on a worker thread (DesignSave):
+    // `done` is told the outcome once it is known. Nothing may change the design meanwhile.
+    // False, with nothing done, while the document is busy.
+    bool startSave(const QString& path, std::function<void(const DesignSave::Outcome&)> done);
     // Reads a ".homx" file into this document, which holds only its defaults (New ran just
     // before). A file that is no readable design is refused before anything changes;
     // elements that do not belong where they stand are skipped with a log line. Returns
@@ -143,7 +151,11 @@ public:
 
 private:
     friend class DesignLoad;
+    friend class DesignSave;
     friend class DesignTeardown;
+
+    // Numbers every entity for a save (saveXml).
+    void numberForSave();
 
     void onEntityDestroyed(DestroySender* sender);
     void onEntityLayerChanged(HomeEntityBase* entity);
@@ -173,6 +185,7 @@ private:
     DesignSaveTime m_saveTime;
     std::unique_ptr<DesignWeight> m_weight;
     std::unique_ptr<DesignLoad> m_load;
+    std::unique_ptr<DesignSave> m_save;
     std::unique_ptr<DesignTeardown> m_teardown;
     // What the clear under way tells as it ends.
     std::vector<std::function<void()>> m_cleared;

@@ -7,37 +7,21 @@
 #include "document/home/DesignLoad.h"
 #include "document/home/DesignPlaces.h"
 #include "document/home/DesignWeight.h"
-#include "document/storage/EmbedFile.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/environment/HomeEnv.h"
 #include "document/home/I2DSceneManager.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/symbols/SymbolDefine.h"
-#include "document/storage/ZipArchive.h"
 
-#include "foundation/Digest.h"
-#include "foundation/Files.h"
 #include "foundation/HomeEntityBase.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
 
-// The printer has an unused parameter that -Wextra reports.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#include <rapidxml_print.hpp>
-#pragma GCC diagnostic pop
-
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
-#include <iterator>
-#include <string>
 #include <utility>
 
 namespace {
-
-const char* const kDocVersion = "2.0";
 
 ISymbolManager* symbolLibrary()
 {
@@ -110,10 +94,15 @@ template <class Visit> void forEachElement(rapidxml::xml_node<>* parent, Visit v
 
 } // namespace
 
+void HomeDocument::numberForSave()
+{
+    numberEntities(m_entities);
+}
+
 rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
 {
     rapidxml::xml_node<>* root = EntityBase::saveXml(document);
-    numberEntities(m_entities);
+    numberForSave();
     rapidxml::xml_node<>* entities = appendSection(document, root, DesignFile::kEntitiesSection);
     for (HomeEntityBase* entity : m_entities) {
         if (isWritten(entity))
@@ -154,48 +143,29 @@ bool HomeDocument::save(const QString& path, DesignLimit* refused)
 {
     if (refused)
         *refused = DesignLimit::None;
-    const QByteArray localPath = path.toLocal8Bit();
     if (isBusy()) {
-        writeLog("design file: %s not written: the design is being opened or emptied", localPath.constData());
+        writeLog("design file: %s not written: the design is being opened, emptied or saved",
+                 path.toLocal8Bit().constData());
         return false;
     }
-    rapidxml::xml_document<> document;
-    writeMainXml(document, true);
+    DesignSave::Outcome outcome;
+    DesignSave save(*this, path, [&outcome](const DesignSave::Outcome& told) { outcome = told; });
+    save.saveHere();
+    if (refused)
+        *refused = outcome.refused;
+    return outcome.written;
+}
 
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document);
-
-    ZipArchive archive;
-    archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), QByteArray::fromStdString(text));
-    text = std::string();
-    EmbedFileManager::instance().saveToZip(archive);
-    // The embedded files are named by their digests: with the text they fix the content. The
-    // text's CRC and length tell a content saved before: a cryptographic digest of a large
-    // text would cost a good part of the save, and a rare match of another content would only
-    // date its entries with an earlier save of this run.
-    const QByteArray& mainText = archive.entries().front().data;
-    QByteArray content = QByteArray::number(qulonglong(mainText.size())) + ':' +
-                         QByteArray::number(qulonglong(crc32(0L, reinterpret_cast<const Bytef*>(mainText.constData()),
-                                                             static_cast<uInt>(mainText.size())))) + '\0';
-    for (const ZipEntry& entry : archive.entries())
-        content += entry.name.toUtf8() + '\0';
-    archive.setEntryTime(m_saveTime.stamp(md5(content), QDateTime::currentDateTime()));
-    const QByteArray bytes = archive.toData();
-    // A file the open would refuse is no save: the one there stays. The text is checked where
-    // it lies, no longer shared with the archive, rather than inflated again.
-    const DesignLimit limit =
-        bytes.isEmpty() ? DesignLimit::Document : designLimitOf(DesignFile(bytes, archive.takeEntries(), path));
-    if (limit != DesignLimit::None) {
-        writeLog("design file: %s not written: an open would refuse it; the file there is unchanged",
-                 localPath.constData());
-        if (refused)
-            *refused = limit;
+bool HomeDocument::startSave(const QString& path, std::function<void(const DesignSave::Outcome&)> done)
+{
+    if (isBusy()) {
+        writeLog("design file: %s not written: the design is being opened, emptied or saved",
+                 path.toLocal8Bit().constData());
         return false;
     }
-    if (!writeFileBytes(bytes, path)) {
-        writeLog("design file: could not write %s; the file there is unchanged", localPath.constData());
-        return false;
-    }
+    retireJob(std::move(m_save));
+    m_save = std::make_unique<DesignSave>(*this, path, std::move(done));
+    m_save->start();
     return true;
 }
 

@@ -44,7 +44,8 @@ class BezierCurveLine2d : public EntityBase {
     // only: the copies inherit no listeners of the originals.
     std::vector<BezierCurvePoint2d*> copyPoints() const;
     // Holds exactly the given points from now on and emits changed, also when the list is
-    // the same as before.
+    // the same as before. The points held before are let go, not ended: the caller, or the
+    // undo step that took them, ends them.
     void setPoints(const std::vector<BezierCurvePoint2d*>& points);
 
     // Appends one segment per pair of neighbouring points.

@@ -149,7 +149,9 @@ void ZipArchive::read(QIODevice& device)
             if (!readEntry(zip.file, declared, dataEnd))
                 return;
         } catch (const std::bad_alloc&) {
-            return fail(QStringLiteral("not enough memory to unpack entry %1").arg(declared.name));
+            fail(QStringLiteral("not enough memory to unpack entry %1").arg(declared.name));
+            m_outOfMemory = true;
+            return;
         }
         status = unzGoToNextFile(zip.file);
     }

@@ -83,6 +83,8 @@ public:
 
     // Why reading failed; empty after a successful read and for a built archive.
     QString errorString() const { return m_error; }
+    // Whether reading failed because memory ran out as an entry was unpacked.
+    bool ranOutOfMemory() const { return m_outOfMemory; }
     // Whether reading failed because the group of the limits would unpack beyond its bound.
     bool groupTooLarge() const { return m_groupTooLarge; }
     // Whether reading failed because an entry the limits bound by its name (maxSizeByName)
@@ -111,5 +113,6 @@ private:
     QString m_error;
     bool m_groupTooLarge = false;
     bool m_namedEntryTooLarge = false;
+    bool m_outOfMemory = false;
     QDateTime m_entryTime;
 };

@@ -22,17 +22,6 @@ const char* kSymbolFolder = "/innersymbol/";
 // relative size.
 constexpr float kFullIconSize = 2000.0f;
 
-// Coordinates that are no numbers or lie beyond float range would give objects drawn with
-// the symbol no size or an endless one. An empty box is finite.
-bool hasFiniteBounds(const DxfSymbol& symbol)
-{
-    const Box2d box = symbol.bounds();
-    if (box.isEmpty())
-        return true;
-    const Vector2 size = box.size();
-    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(size.x) && std::isfinite(size.y);
-}
-
 } // namespace
 
 ISymbolManager::ISymbolManager()
@@ -44,6 +33,13 @@ ISymbolManager::ISymbolManager()
     addBuiltIn(QStringLiteral("吸顶灯"), kPointLightUrl);
     addBuiltIn(QStringLiteral("射灯"), kLampLightUrl);
     reindex();
+    auto shipped = std::make_shared<ShippedDrawings>();
+    for (auto it = m_shippedByUrl.constBegin(); it != m_shippedByUrl.constEnd(); ++it) {
+        const DxfSymbol* symbol = it.value()->symbol();
+        const Box2d box = symbol->bounds();
+        shipped->insert(it.key(), {symbol->strokeCount(), box.isEmpty() ? Vector2(0, 0) : box.size()});
+    }
+    m_shippedDrawings = std::move(shipped);
 }
 
 ISymbolManager::~ISymbolManager()
@@ -55,6 +51,23 @@ ISymbolManager::~ISymbolManager()
 ISymbolManager* ISymbolManager::service()
 {
     return dynamic_cast<ISymbolManager*>(ServiceRegistry::instance()->getService(kServiceId));
+}
+
+std::shared_ptr<const ISymbolManager::ShippedDrawings> ISymbolManager::shippedDrawingsOfLibrary()
+{
+    const ISymbolManager* library = service();
+    return library ? library->shippedDrawings() : std::make_shared<const ShippedDrawings>();
+}
+
+// Coordinates that are no numbers or lie beyond float range would give objects drawn with the
+// symbol no size or an endless one. An empty box is finite.
+bool ISymbolManager::isDrawable(const DxfSymbol& symbol)
+{
+    const Box2d box = symbol.bounds();
+    if (box.isEmpty())
+        return true;
+    const Vector2 size = box.size();
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(size.x) && std::isfinite(size.y);
 }
 
 void ISymbolManager::readConfig()
@@ -140,9 +153,10 @@ std::size_t ISymbolManager::embedStrokes(const QString& url) const
     return entry && entry->isEmbed() ? entry->symbol()->strokeCount() : 0;
 }
 
-QHash<QString, const rapidxml::xml_node<>*> ISymbolManager::storedEmbedDrawings(const rapidxml::xml_node<>* element)
+QHash<QString, std::vector<const rapidxml::xml_node<>*>>
+ISymbolManager::storedEmbedDrawings(const rapidxml::xml_node<>* element)
 {
-    QHash<QString, const rapidxml::xml_node<>*> drawings;
+    QHash<QString, std::vector<const rapidxml::xml_node<>*>> drawings;
     const char* entryName = SymbolDefine::staticClassName();
     for (const rapidxml::xml_node<>* child = element ? element->first_node(entryName) : nullptr; child;
          child = child->next_sibling(entryName)) {
@@ -151,8 +165,7 @@ QHash<QString, const rapidxml::xml_node<>*> ISymbolManager::storedEmbedDrawings(
             continue;
         const rapidxml::xml_attribute<>* url = drawing->first_attribute("symbolUrl", 0, true);
         const QString key = url ? QString::fromUtf8(url->value(), static_cast<int>(url->value_size())) : QString();
-        if (!drawings.contains(key))
-            drawings.insert(key, drawing);
+        drawings[key].push_back(drawing);
     }
     return drawings;
 }
@@ -183,7 +196,7 @@ SymbolDefine* ISymbolManager::importDxfSymbol(const QString& path, const std::fu
     const float m = size.y > size.x ? size.y : size.x;
     // A drawing without extent (nothing outside its blocks, a single point) would give
     // objects of no size.
-    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !hasFiniteBounds(*symbol)) {
+    if (!symbol->isReadable() || box.isEmpty() || !(m > 0) || !isDrawable(*symbol)) {
         writeLog("symbol import refused: %s %s", path.toLocal8Bit().constData(),
                  symbol->isReadable() ? "holds no drawing of usable size" : "could not be read");
         delete symbol;
@@ -282,7 +295,7 @@ void ISymbolManager::loadEmbedSymbols(rapidxml::xml_node<>* element)
                 continue;
             }
             auto* symbol = new DxfSymbol(drawing);
-            if (!hasFiniteBounds(*symbol)) {
+            if (!isDrawable(*symbol)) {
                 writeLog("design file: embedded symbol %s skipped, its coordinates are out of range",
                          symbol->symbolUrl().toUtf8().constData());
                 delete symbol;

@@ -2,6 +2,7 @@
 
 #include "foundation/ServiceRegistry.h"
 #include "foundation/Signal.h"
+#include "foundation/geometry/Vector2.h"
 
 #include <QHash>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DxfSymbol;
@@ -71,8 +73,26 @@ public:
     // range, are skipped and logged.
     void loadEmbedSymbols(rapidxml::xml_node<>* element);
     // The "DxfSymbol" element of each drawing among the "SymbolDefine" children of element, by
-    // URL, the first of each URL: the drawings a design embeds, to weigh before any is made.
-    static QHash<QString, const rapidxml::xml_node<>*> storedEmbedDrawings(const rapidxml::xml_node<>* element);
+    // URL, those of one URL in their order: the drawings a design embeds, to weigh before any
+    // is made.
+    static QHash<QString, std::vector<const rapidxml::xml_node<>*>>
+    storedEmbedDrawings(const rapidxml::xml_node<>* element);
+    // Whether loadEmbedSymbols keeps an embedded entry of that drawing: one whose coordinates
+    // are out of float range would give the objects drawn with it no size or an endless one.
+    static bool isDrawable(const DxfSymbol& drawing);
+    // What weighing a design asks of a shipped drawing.
+    struct ShippedDrawing {
+        std::size_t strokes = 0; // DxfSymbol::strokeCount
+        Vector2 box;             // in drawing units, empty for a drawing without extent
+    };
+    using ShippedDrawings = QHash<QString, ShippedDrawing>;
+    // The drawings of the entries that are not embedded, by URL, the first of each: those that
+    // getSymbol answers for their URLs whatever a design embeds, as they come before every
+    // embedded entry. Made once as the library is read; they never change after, so that a
+    // design file may be weighed with them on another thread while the library serves its own.
+    std::shared_ptr<const ShippedDrawings> shippedDrawings() const { return m_shippedDrawings; }
+    // Those of the registered library, none without one; asked on the library's thread.
+    static std::shared_ptr<const ShippedDrawings> shippedDrawingsOfLibrary();
     // The strokes of the drawing that getSymbol answers for url when it is embedded in the
     // design; 0 for a shipped symbol or none.
     std::size_t embedStrokes(const QString& url) const;
@@ -104,4 +124,5 @@ private:
     QHash<const DxfSymbol*, SymbolDefine*> m_byDrawing;
     DxfSymbol* m_currentSymbol = nullptr;
     std::function<void()> m_embedSymbolsChanged;
+    std::shared_ptr<const ShippedDrawings> m_shippedDrawings;
 };

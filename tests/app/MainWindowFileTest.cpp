@@ -65,7 +65,10 @@ TEST_F(MainWindowFile, SaveChosenInThePromptThenCancelledDialogKeepsTheWindow)
     ModalScript again;
     again.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
     again.then(pressInBox(&seen, QMessageBox::Save)).then(chooseInDialog(QString()));
-    EXPECT_FALSE(window->maybeSave());
+    bool proceeded = false;
+    window->maybeSave([&proceeded] { proceeded = true; });
+    waitForWork();
+    EXPECT_FALSE(proceeded);
     newDesign();
     EXPECT_EQ(again.pending(), 0);
     EXPECT_EQ(aliveEntities(), 1);
@@ -79,6 +82,7 @@ TEST_F(MainWindowFile, SaveAsWritesTheDesignTheRecentListAndTheDialogFolder)
     ModalScript script;
     script.then(chooseInDialog(file));
     window->onSaveAs();
+    waitForWork();
 
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(window->path(), file);
@@ -90,6 +94,7 @@ TEST_F(MainWindowFile, SaveAsWritesTheDesignTheRecentListAndTheDialogFolder)
     addPillar();
     writeFileBytes(QByteArray("/elsewhere.homx"), RecentFile::filePath());
     window->onSave();
+    waitForWork();
     EXPECT_FALSE(window->isModified());
     EXPECT_EQ(readFileBytes(RecentFile::filePath()), QByteArray("/elsewhere.homx"));
 }
@@ -134,6 +139,7 @@ TEST_F(MainWindowFile, OpenAndSaveDialogsStartInTheDocumentsFolderAndNameTheFile
         ModalScript script;
         script.then(look(&save, file));
         window->onSaveAs();
+        waitForWork();
     }
     ASSERT_EQ(window->path(), file);
     EXPECT_EQ(save.folder, home.path(QStringLiteral("/文档")));
@@ -166,6 +172,7 @@ TEST_F(MainWindowFile, FailedSaveSaysSoAndKeepsTheMarkThePathAndTheRecentList)
         ModalScript script;
         script.then(chooseInDialog(target)).then(pressInBox(&seen, QMessageBox::Ok));
         window->onSaveAs();
+        waitForWork();
 
         EXPECT_EQ(script.pending(), 0) << target.toStdString();
         EXPECT_EQ(seen.title, QStringLiteral("错误")) << target.toStdString();
@@ -215,10 +222,39 @@ TEST_F(MainWindowFile, ASaveTheOpenWouldRefuseSaysWhy)
         ModalScript script;
         script.then(chooseInDialog(target)).then(pressInBox(&seen, QMessageBox::Ok));
         window->onSaveAs();
+        waitForWork();
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(seen.text.toStdString(), c.message);
         EXPECT_FALSE(QFile::exists(target));
     }
+}
+
+// The close's prompt goes on with the close once the design is let go, at once, or once the
+// save it asked for, made in slices behind the busy cursor, has written the file.
+TEST_F(MainWindowFile, DiscardInTheClosePromptCloses)
+{
+    addPillar();
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Discard));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(prompt.shown);
+}
+
+TEST_F(MainWindowFile, SaveInTheClosePromptWritesTheDesignThenCloses)
+{
+    const QString file = appDir.path("/flat.homx");
+    addPillar();
+    saveAs(file);
+    const QByteArray before = readFileBytes(file);
+    addPillar();
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Save));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(prompt.shown);
+    EXPECT_NE(readFileBytes(file), before);
+    EXPECT_EQ(DesignFile(file).countedKindUnits(), DesignFile::entityUnits("HomePillar") * 2);
 }
 
 TEST_F(MainWindowFile, FailedSaveInThePromptKeepsTheWindowOpen)
@@ -423,6 +459,7 @@ TEST_F(MainWindowFile, AFileThatIsNoDesignLeavesTheOpenDesignAsItWas)
 
     // A design without edits is no more to be replaced by an empty one.
     window->onSave();
+    waitForWork();
     ASSERT_FALSE(window->isModified());
     SeenBox error;
     ModalScript script;
@@ -457,6 +494,7 @@ TEST_F(MainWindowFile, UndoBackToTheSavedDesignClearsTheMarkAndClosingAsksNothin
 
     // Saved again and undone back to it: closing goes ahead without a prompt.
     window->onSave();
+    waitForWork();
     addPillar();
     commands()->undo();
     SeenBox prompt;
@@ -506,6 +544,7 @@ TEST_F(MainWindowFile, ARecentEntryWithCapitalsOpensTheRealFile)
     ModalScript save;
     save.then(chooseInDialog(real));
     window->onSaveAs();
+    waitForWork();
     ASSERT_EQ(RecentFile::instance()->list().last(), real.toLower());
 
     newDesign();

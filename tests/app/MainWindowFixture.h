@@ -166,6 +166,7 @@ struct MainWindowFixture : ::testing::Test {
         ModalScript script;
         script.then(chooseInDialog(file));
         window->onSaveAs();
+        waitForWork();
         ASSERT_EQ(window->path(), file);
     }
     // Runs the event loop, tick and all, until the window's work is done: a design read, emptied

@@ -94,6 +94,7 @@ TEST_F(MainWindowMenu, TitleIsEmptyThenUnsavedWithTheMarkThenThePath)
     ModalScript script;
     script.then(chooseInDialog(file));
     window->onSave();
+    waitForWork();
     EXPECT_EQ(form()._lbTitle->text(), file);
     EXPECT_FALSE(window->isModified());
 

@@ -266,8 +266,8 @@ public:
         return file;
     }
 
-    // Pillars whose materials' names fill "main.xml" to 700 bytes below its limit, and a
-    // reflection cube: room for one more pillar, not for two.
+    // Pillars whose materials' names fill "main.xml", as the reader counts what a save writes,
+    // to 700 bytes below its limit, and a reflection cube: room for one more pillar, not for two.
     QString fullTextDesign()
     {
         const QString file = path(QStringLiteral("bytes.homx"));
@@ -283,15 +283,16 @@ public:
             material->fieldChanged.emit(field, material);
         };
         HomePillar* last = nullptr;
-        for (int i = 0; i < 1020; ++i) {
+        const auto counted = [&file] { return DesignFile(file).countedSaved().bytes; };
+        for (int i = 0; i < int(target / 66000); ++i) {
             last = addPillar({float(i % 50), float(i / 50) + 10});
             name(last, 65000);
         }
         // The text grows by a byte with each byte of a name.
         EXPECT_TRUE(doc()->save(file));
-        name(last, int(65000 + target - mainXmlOf(file).size()));
+        name(last, int(65000 + target - counted()));
         EXPECT_TRUE(doc()->save(file));
-        EXPECT_EQ(mainXmlOf(file).size(), target);
+        EXPECT_EQ(counted(), target);
         return file;
     }
 
@@ -464,6 +465,8 @@ public:
 namespace {
 
 struct Row {
+    // The row's name among the tests.
+    const char* name;
     const char* what;
     QString (DesignLimitsTest::*design)();
     // The steps up to the limit, each of which the editor takes.
@@ -476,23 +479,26 @@ struct Row {
     bool continues = false;
 };
 
-} // namespace
-
-TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
+void PrintTo(const Row& row, std::ostream* out)
 {
-    const std::vector<Row> rows = {
-        {"the pillar tool at the entities' limit", &DesignLimitsTest::unitsDesign,
+    *out << row.name;
+}
+
+const std::vector<Row>& limitRows()
+{
+    static const std::vector<Row> rows = {
+        {"PillarToolAtTheEntities", "the pillar tool at the entities' limit", &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) { t.placePillar({2, 5}); },
          [](DesignLimitsTest& t) { t.placePillar({3, 5}); }, kTooMany},
-        {"a copy dragged out of a pillar at the entities' limit", &DesignLimitsTest::unitsDesign,
+        {"CopyDraggedAtTheEntities", "a copy dragged out of a pillar at the entities' limit", &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) { t.copyPillar(1); }, [](DesignLimitsTest& t) { t.copyPillar(2); }, kTooMany},
-        {"typing into the text panel up to what the entities may hold", &DesignLimitsTest::unitsDesign,
+        {"TextTypedUpToTheHoldings", "typing into the text panel up to what the entities may hold", &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) {
              // 1,728 bytes weigh a unit more than 1,727; 1,823 no more than 1,728.
              QTest::keyClicks(t.textBox(t.theText()), QString(96, QLatin1Char('a')));
          },
          [](DesignLimitsTest& t) { QTest::keyClicks(t.textBox(t.theText()), QStringLiteral("a")); }, kHoldsTooMuch},
-        {"undoing a removal when a change made past the limit behind the editor's back was taken away",
+        {"UndoOfARemovalPastTheLimit", "undoing a removal when a change made past the limit behind the editor's back was taken away",
          &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) {
              DesignLimitsTest::addPillarBehindTheEditorsBack({4, 5});
@@ -500,7 +506,7 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
              t.deleteAt({5, 5});
          },
          [](DesignLimitsTest& t) { t.undo(); }, kTooMany},
-        {"redoing a placed pillar when the design grew behind the editor's back",
+        {"RedoOfAPlacedPillar", "redoing a placed pillar when the design grew behind the editor's back",
          &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) {
              t.placePillar({2, 5});
@@ -510,13 +516,13 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
          [](DesignLimitsTest& t) { t.redo(); }, kTooMany},
         // A pillar of 0.6 by 0.4 m weighs 2 units, of 0.6 by 0.6 m 3. The pillar is moved in
         // between, so that the size's second write is a step of its own.
-        {"the pillar panel making a pillar larger up to what the entities may hold", &DesignLimitsTest::unitsDesign,
+        {"PillarPanelUpToTheHoldings", "the pillar panel making a pillar larger up to what the entities may hold", &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) {
              t.pillarBox(&Ui::QPillarProperties::_spWidth, 600);
              t.pillarBox(&Ui::QPillarProperties::_spPositionX, 1500);
          },
          [](DesignLimitsTest& t) { t.pillarBox(&Ui::QPillarProperties::_spHeight, 600); }, kHoldsTooMuch},
-        {"redoing a pillar made larger when a pillar was added behind the editor's back",
+        {"RedoOfALargerPillar", "redoing a pillar made larger when a pillar was added behind the editor's back",
          &DesignLimitsTest::unitsDesign,
          [](DesignLimitsTest& t) {
              t.pillarBox(&Ui::QPillarProperties::_spWidth, 600);
@@ -524,24 +530,24 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
              DesignLimitsTest::addPillarBehindTheEditorsBack({4, 5});
          },
          [](DesignLimitsTest& t) { t.redo(); }, kTooMany},
-        {"pasting into the text panel up to the most a text may hold", &DesignLimitsTest::longTextDesign,
+        {"TextPastedUpToItsMost", "pasting into the text panel up to the most a text may hold", &DesignLimitsTest::longTextDesign,
          [](DesignLimitsTest& t) { t.textBox(t.theText())->insertPlainText(QString(30, QLatin1Char('p'))); },
          // One Chinese character is three bytes of UTF-8.
          [](DesignLimitsTest& t) { t.textBox(t.theText())->insertPlainText(QStringLiteral("中")); }, kTextTooLong},
-        {"the pillar tool at the size of \"main.xml\"", &DesignLimitsTest::fullTextDesign,
+        {"PillarToolAtTheTextsBytes", "the pillar tool at the size of \"main.xml\"", &DesignLimitsTest::fullTextDesign,
          [](DesignLimitsTest& t) { t.placePillar({-2, -2}); }, [](DesignLimitsTest& t) { t.placePillar({-3, -2}); },
          kDocumentTooLarge},
-        {"importing a drawing as a symbol at the outline's elements", &DesignLimitsTest::fullOutlineDesign,
+        {"SymbolImportAtTheOutline", "importing a drawing as a symbol at the outline's elements", &DesignLimitsTest::fullOutlineDesign,
          [](DesignLimitsTest& t) { t.importThroughButton(t.path(QStringLiteral("three.dxf"))); },
          [](DesignLimitsTest& t) { t.importThroughButton(t.path(QStringLiteral("three.dxf"))); }, kDocumentTooLarge},
-        {"a second picture dropped on the same texture row within a burst", &DesignLimitsTest::picturesRoomDesign,
+        {"SecondPictureInABurst", "a second picture dropped on the same texture row within a burst", &DesignLimitsTest::picturesRoomDesign,
          [](DesignLimitsTest& t) { t.dropPicture(t.path(QStringLiteral("small.png"))); },
          [](DesignLimitsTest& t) {
              t.now += std::chrono::seconds(1);
              t.dropPicture(t.path(QStringLiteral("large.png")));
          },
          kHoldsTooMuch, true},
-        {"a name pasted into a reflection cube's name row within a burst", &DesignLimitsTest::fullTextDesign,
+        {"CubeNamePastedInABurst", "a name pasted into a reflection cube's name row within a burst", &DesignLimitsTest::fullTextDesign,
          [](DesignLimitsTest& t) { t.pasteIntoName(QString(300, QLatin1Char('c'))); },
          [](DesignLimitsTest& t) {
              t.now += std::chrono::seconds(1);
@@ -549,6 +555,17 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
          },
          kDocumentTooLarge, true},
     };
+    return rows;
+}
+
+} // namespace
+
+class EachLimit : public DesignLimitsTest, public testing::WithParamInterface<Row> {};
+
+TEST_P(EachLimit, IsKeptWhereTheDesignChanges)
+{
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.what);
     {
         QFile three(path(QStringLiteral("three.dxf")));
         ASSERT_TRUE(three.open(QIODevice::WriteOnly));
@@ -557,29 +574,29 @@ TEST_F(DesignLimitsTest, EachLimitIsKeptWhereTheDesignChanges)
     writePicture(path(QStringLiteral("small.png")), 4);
     writePicture(path(QStringLiteral("large.png")), 512);
 
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const QString base = (this->*row.design)();
-        open(base);
-        const std::string beforeGrowing = row.continues ? designText() : std::string();
-        EXPECT_EQ(boxesAfter([&] { row.grow(*this); }), "");
-        expectSavedAndOpened(path(QStringLiteral("grown.homx")));
+    const QString base = (this->*row.design)();
+    open(base);
+    const std::string beforeGrowing = row.continues ? designText() : std::string();
+    EXPECT_EQ(boxesAfter([&] { row.grow(*this); }), "");
+    expectSavedAndOpened(path(QStringLiteral("grown.homx")));
 
-        const std::string before = designText();
-        const int undoCount = commands.undoCount();
-        const ICommand* lastUndo = commands.lastUndoCommand();
-        EXPECT_EQ(boxesAfter([&] { row.step(*this); }), row.message);
-        // Not compared as text: a difference of two large texts is a large diff to print.
-        EXPECT_TRUE(designText() == before) << "the design changed";
-        EXPECT_EQ(commands.undoCount(), undoCount);
-        EXPECT_EQ(commands.lastUndoCommand(), lastUndo);
-        if (row.continues) {
-            // The step keeps what it held before the refused write: undone, the burst goes whole.
-            QTest::keyClick(lastBox, Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_TRUE(designText() == beforeGrowing) << "undo did not take the burst back";
-        }
+    const std::string before = designText();
+    const int undoCount = commands.undoCount();
+    const ICommand* lastUndo = commands.lastUndoCommand();
+    EXPECT_EQ(boxesAfter([&] { row.step(*this); }), row.message);
+    // Not compared as text: a difference of two large texts is a large diff to print.
+    EXPECT_TRUE(designText() == before) << "the design changed";
+    EXPECT_EQ(commands.undoCount(), undoCount);
+    EXPECT_EQ(commands.lastUndoCommand(), lastUndo);
+    if (row.continues) {
+        // The step keeps what it held before the refused write: undone, the burst goes whole.
+        QTest::keyClick(lastBox, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(designText() == beforeGrowing) << "undo did not take the burst back";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DesignLimitsTest, EachLimit, testing::ValuesIn(limitRows()),
+                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 // A key held at the limit is refused at each repeat: the user is told once, not in a box
 // opened inside the one before for each repeat, also while the box shows.

@@ -825,6 +825,7 @@ TEST_F(DesignCommandsGlTest, EveryCommandThatChangesWhatASaveWritesMarksTheDesig
             ASSERT_NO_FATAL_FAILURE(c.prepare());
         tick();
         window->onSave();
+        finishWork();
         ASSERT_FALSE(window->isModified());
         const QByteArray before = readFileBytes(window->path());
         const int steps = commands()->undoCount();

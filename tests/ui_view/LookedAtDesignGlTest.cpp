@@ -149,6 +149,7 @@ TEST_F(LookedAtDesignGlTest, ALookTheUserChangedIsSavedAndReadBack)
     ASSERT_FALSE(changedName.isEmpty());
 
     window->onSave();
+    finishWork();
     EXPECT_FALSE(window->isModified());
     const QByteArray changed = fileBytes(designPath);
     const std::string text = mainXml(changed);

@@ -4,7 +4,9 @@
 // items and 3D objects, running until the GUI thread is idle, showing the plan again as the
 // event loop paints it, painting it once more, then once more scrolled to the middle of what
 // the design holds and zoomed in there as far as the plan goes, exporting its picture as the
-// 2D panel's PNG export does (until written), and closing the window as the program's end does.
+// 2D panel's PNG export does (until written), saving it as Ctrl+S does (until written) and
+// opening what was saved again, and closing the window as the program's end does. The design
+// is opened from a copy of the file, which the save writes over.
 // Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
 // renderer's threads included) and the wall time of each step (the export's longest step and
@@ -46,6 +48,7 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
 
@@ -262,7 +265,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: DesignProbe DESIGN.homx\n");
         return 2;
     }
-    const QString design = QString::fromLocal8Bit(argv[1]);
+    // A copy of the design, which the save writes over.
+    QTemporaryDir copies;
+    const QString design = copies.filePath(QFileInfo(QString::fromLocal8Bit(argv[1])).fileName());
+    if (!copies.isValid() || !QFile::copy(QString::fromLocal8Bit(argv[1]), design)) {
+        std::fprintf(stderr, "DesignProbe: %s could not be copied\n", argv[1]);
+        return 2;
+    }
     initHttp();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     initAppDir();
@@ -459,7 +468,29 @@ int main(int argc, char** argv)
     const double exportPeak = peakMiB();
     const qint64 exportBytes = QFileInfo(picturePath).size();
     QFile::remove(picturePath);
-    const QString exportMessage = std::exchange(message, openMessage);
+    const QString exportMessage = std::exchange(message, QString());
+
+    // The design saved as Ctrl+S saves it, until written or refused: its longest step. Then the
+    // file it wrote opened again, until whole or refused: its longest step, and the units it
+    // weighs as the reader counted them.
+    stall.phase = "the save";
+    stall.startSpan();
+    const Step saved = measure([&] {
+        window->onSave();
+        while (window->isBusy())
+            pump(5);
+    });
+    const Step saveLongest{stall.spanStepCpu, stall.spanStepWall};
+    const QString saveMessage = std::exchange(message, QString());
+    stall.phase = "the reopen";
+    stall.startSpan();
+    const Step reopened = measure([&] {
+        window->doOpen(design);
+        while (window->isBusy())
+            pump(5);
+    });
+    const Step reopenLongest{stall.spanStepCpu, stall.spanStepWall};
+    const QString reopenMessage = std::exchange(message, openMessage);
     const qint64 longestStall = stall.longestMs;
 
     // The windows hide at once and the design is taken down behind them, a slice a tick, until
@@ -496,7 +527,8 @@ int main(int argc, char** argv)
                 "plan shown %.2fs cpu %.2fs wall | plan repaint %.2fs cpu %.2fs wall | plan middle %.2fs cpu %.2fs wall | "
                 "plan zoomed %.2fs cpu %.2fs wall | "
                 "export %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) peak %.0f MiB (%.0f before) %lld bytes, "
-                "its box: %s | message: %s\n",
+                "its box: %s | save %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) %lld bytes, its box: %s | "
+                "reopen %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall), its box: %s | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
@@ -505,7 +537,10 @@ int main(int argc, char** argv)
                 planShown.wall, planRepaint.cpu, planRepaint.wall, planMiddle.cpu, planMiddle.wall, planZoomed.cpu,
                 planZoomed.wall, exported.cpu,
                 exported.wall, exportLongest.cpu, exportLongest.wall, exportPeak, peakBeforeExport, exportBytes,
-                exportMessage.isEmpty() ? "none" : exportMessage.toUtf8().constData(),
+                exportMessage.isEmpty() ? "none" : exportMessage.toUtf8().constData(), saved.cpu, saved.wall,
+                saveLongest.cpu, saveLongest.wall, static_cast<long long>(QFileInfo(design).size()),
+                saveMessage.isEmpty() ? "none" : saveMessage.toUtf8().constData(), reopened.cpu, reopened.wall,
+                reopenLongest.cpu, reopenLongest.wall, reopenMessage.isEmpty() ? "none" : reopenMessage.toUtf8().constData(),
                 message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

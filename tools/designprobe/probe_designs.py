@@ -3,8 +3,9 @@
 prints a line per design: the GUI thread's longest step (processor and wall time, and what the
 probe was doing when it ended), the open, the
 first frame, the redraw, the plan's repaint and its paint at the design's middle and zoomed in there,
-the PNG export and its longest step, the close and its longest step, the peak memory, the longest frame
-in the processor time of all the program's threads (and what the probe was doing then) and any refusal.
+the PNG export and its longest step, the save (Ctrl+S) and the open of what it wrote, each with its
+longest step, the close and its longest step, the peak memory, the longest frame in the processor
+time of all the program's threads (and what the probe was doing then) and any refusal.
 
 usage: probe_designs.py [--probe build/bin/DesignProbe] [--timeout 300] DESIGN_OR_FOLDER...
 Runs each probe under its own xvfb-run with Mesa's software renderer, as the tests do. A design
@@ -30,6 +31,8 @@ FIELDS = [
     ("zoomed", r"plan zoomed ([\d.]+)s cpu"),
     ("export", r"export ([\d.]+)s cpu"),
     ("exportstep", r"export [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
+    ("savestep", r"save [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
+    ("reopenstep", r"reopen [\d.]+s cpu [\d.]+s wall \(longest step ([\d.]+)s cpu"),
 ]
 
 
@@ -51,9 +54,10 @@ def main():
     args = parser.parse_args()
     probe = os.path.abspath(args.probe)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
-    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s  %-24s %6s  %-24s %s" % (
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %6s  %-24s %6s  %-24s %s" % (
         "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "middle",
-        "zoomed", "export", "(step)", "stall", "longest step in", "frame", "longest frame in", "message"))
+        "zoomed", "export", "(step)", "save", "reopen", "stall", "longest step in", "frame", "longest frame in",
+        "message"))
     for design in designs(args.paths):
         name = os.path.splitext(os.path.basename(design))[0]
         start = time.time()
@@ -80,10 +84,11 @@ def main():
             m = re.search(pattern, line)
             got[key] = m.group(1) if m else "-"
         message = line.rsplit("| message: ", 1)[-1]
-        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s  %-24s %6s  %-24s %s" % (
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %6s  %-24s %6s  %-24s %s" % (
             name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
             got["closestep"], got["peak"], got["repaint"], got["middle"], got["zoomed"], got["export"],
-            got["exportstep"], got["stall"], got["where"], got["frame"], got["framewhere"], message), flush=True)
+            got["exportstep"], got["savestep"], got["reopenstep"], got["stall"], got["where"], got["frame"],
+            got["framewhere"], message), flush=True)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/ZipTestSupport.h"
 
+#include "document/home/DesignFile.h"
 #include "document/home/DesignSaveTime.h"
 #include "document/symbols/DxfSymbol.h"
 #include "document/storage/EmbedFile.h"
@@ -597,4 +598,71 @@ TEST_F(DesignFileTest, HostileFilesAreRefusedOrReadInPartAndLeaveTheDocumentWhol
         EXPECT_TRUE(doc()->save(path("after.homx")));
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("x")));
+}
+
+namespace {
+
+// An object showing the symbol of that URL.
+QByteArray objectShowing(const char* url)
+{
+    return QByteArray("<HomeObject saveId=\"1\" position=\"1,1,0\" symbolUrl=\"") + url + "\"/>";
+}
+
+// An embedded symbol entry of that URL whose drawing is `lines` lines to (x, x).
+QByteArray symbolEntry(const char* url, int lines, const char* x)
+{
+    return QByteArray("<SymbolDefine title=\"s\" isEmbed=\"1\"><DxfSymbol symbolUrl=\"") + url + "\"><lines>"
+           + QByteArray("<DL_LineData x1=\"0\" y1=\"0\" x2=\"").append(x).append("\" y2=\"").append(x).append("\"/>").repeated(lines)
+           + "</lines></DxfSymbol></SymbolDefine>";
+}
+
+} // namespace
+
+// A symbol is weighed by the drawing the library answers for its URL once the design is in:
+// a shipped drawing before one the design embeds under the same URL, the first embedded one
+// the open keeps, and none that only the design open now embeds, which the open removes.
+TEST_F(DesignFileTest, ASymbolIsWeighedByTheDrawingTheOpenWillShow)
+{
+    const char* const shipped = "/innersymbol/double_bed.dxf";
+    ASSERT_TRUE(symbols->shippedDrawings()->contains(QString::fromLatin1(shipped)));
+    const auto heldUnits = [this](const QByteArray& entities, const QByteArray& embedded) {
+        const QByteArray text = "<HomeDocument><entities>" + entities + "</entities><embedSymbols>" + embedded
+                                + "</embedSymbols></HomeDocument>";
+        EXPECT_TRUE(writeFileBytes(zipOf({{"main.xml", text}}), path("symbols.homx")));
+        const DesignFile file(path("symbols.homx"));
+        EXPECT_TRUE(file.isReadable());
+        return file.countedHeldUnits();
+    };
+    // What the object adds to a design that embeds `embedded`.
+    const auto objectUnits = [&](const char* url, const QByteArray& embedded) {
+        return heldUnits(objectShowing(url), embedded) - heldUnits(QByteArray(), embedded);
+    };
+
+    const QByteArray large = symbolEntry(shipped, 5000, "1000");
+    EXPECT_EQ(objectUnits(shipped, large), objectUnits(shipped, QByteArray()));
+
+    const QByteArray drawn = symbolEntry("embed:s.dxf", 5000, "1000");
+    const QByteArray unreadable = symbolEntry("embed:s.dxf", 1, "1e39");
+    EXPECT_EQ(objectUnits("embed:s.dxf", unreadable + drawn), objectUnits("embed:s.dxf", drawn));
+
+    const std::size_t without = objectUnits("embed:s.dxf", QByteArray());
+    XmlDocument open;
+    ASSERT_TRUE(parseXmlBytes("<embedSymbols>" + drawn + "</embedSymbols>", open));
+    symbols->loadEmbedSymbols(open.root());
+    ASSERT_NE(symbols->getSymbol(QStringLiteral("embed:s.dxf")), nullptr);
+    EXPECT_EQ(objectUnits("embed:s.dxf", QByteArray()), without);
+}
+
+// A file is read on a worker thread while the symbol library serves the GUI thread: the read
+// weighs with the shipped drawings taken before it and asks nothing of the library.
+TEST_F(DesignFileTest, TheReadAsksNothingOfTheSymbolLibrary)
+{
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", "<HomeDocument><entities>" + objectShowing("/innersymbol/double_bed.dxf")
+                                                       + "</entities></HomeDocument>"}}),
+                               path("bed.homx")));
+    const DesignFile::Context context = DesignFile::Context::ofProgram();
+    const std::size_t withLibrary = DesignFile(path("bed.homx"), context).countedHeldUnits();
+    EXPECT_GT(withLibrary, 0u);
+    ServiceRegistry::instance()->reset();
+    EXPECT_EQ(DesignFile(path("bed.homx"), context).countedHeldUnits(), withLibrary);
 }

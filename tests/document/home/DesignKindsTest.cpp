@@ -134,13 +134,6 @@ DesignFile::Refusal refusalOf(const designKinds::Design& design)
 
 } // namespace
 
-namespace designKinds {
-// A failing case names its kind.
-void PrintTo(const Kind& kind, std::ostream* out)
-{
-    *out << kind.name;
-}
-} // namespace designKinds
 
 TEST_P(DesignKindsTest, IsWeighedUpToTheLimit)
 {

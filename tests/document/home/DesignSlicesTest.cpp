@@ -2,14 +2,22 @@
 #include "document/SampleDesign.h"
 #include "document/ZipTestSupport.h"
 
+#include "document/contents/HomePillar.h"
 #include "document/home/DesignFile.h"
 #include "document/home/DesignWeight.h"
+#include "foundation/CreateEntityCommand.h"
 #include "foundation/DeferredCallQueue.h"
+#include "foundation/Files.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/TickSlices.h"
 #include "foundation/WeakRef.h"
 
 #include <algorithm>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -329,3 +337,68 @@ TEST_F(DesignSlicesTest, AClearDuringAnOpenGivesItUpAndTakesWhatItMadeDownInSlic
 }
 
 } // namespace
+
+namespace {
+
+// Runs the ticks and the event queue, where a save's worker hands its outcome over, until
+// `done` holds: how many ticks it took, or -1 past a minute, which only a fault reaches.
+template <class Done> int tickAndWaitUntil(Done done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int ticks = 0;
+    while (!done()) {
+        if (waited.elapsed() > 60000)
+            return -1;
+        DeferredCallQueue::run();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ++ticks;
+    }
+    return ticks;
+}
+
+} // namespace
+
+// A save in slices writes the file a save at once writes, an entity a slice, and the document
+// is busy until it is told; nothing is written before then, and no second save starts.
+TEST_F(DesignSlicesTest, ADesignSavedInSlicesIsTheFileASaveWritesAtOnce)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("at_once.homx")));
+
+    std::optional<DesignSave::Outcome> told;
+    ASSERT_TRUE(doc()->startSave(path("sliced.homx"), [&told](const DesignSave::Outcome& outcome) { told = outcome; }));
+    EXPECT_TRUE(doc()->isBusy());
+    EXPECT_FALSE(doc()->startSave(path("second.homx"), {}));
+    EXPECT_FALSE(doc()->save(path("second.homx")));
+    EXPECT_FALSE(QFile::exists(path("sliced.homx")));
+    const int ticks = tickAndWaitUntil([&told] { return told.has_value(); });
+    ASSERT_TRUE(told);
+    EXPECT_GT(ticks, int(doc()->entities().size()));
+    EXPECT_TRUE(told->written);
+    EXPECT_FALSE(doc()->isBusy());
+    EXPECT_EQ(readFileBytes(path("sliced.homx")), readFileBytes(path("at_once.homx")));
+    EXPECT_FALSE(QFile::exists(path("second.homx")));
+}
+
+// A design that changes while it is written would be written half old, half new: the save is
+// given up, and the file there stays as it was.
+TEST_F(DesignSlicesTest, ADesignChangedWhileItIsSavedIsNotWritten)
+{
+    buildWholeDesign();
+    ASSERT_TRUE(doc()->save(path("design.homx")));
+    const QByteArray before = readFileBytes(path("design.homx"));
+    auto* pillar = new HomePillar;
+    doc()->addEntity(pillar);
+    commands.push(new CreateEntityCommand(pillar, false));
+
+    std::optional<DesignSave::Outcome> told;
+    ASSERT_TRUE(doc()->startSave(path("design.homx"), [&told](const DesignSave::Outcome& outcome) { told = outcome; }));
+    DeferredCallQueue::run();
+    DeferredCallQueue::run();
+    commands.undo();
+    ASSERT_GE(tickAndWaitUntil([&told] { return told.has_value(); }), 0);
+    EXPECT_FALSE(told->written);
+    EXPECT_EQ(told->refused, DesignLimit::None);
+    EXPECT_EQ(readFileBytes(path("design.homx")), before);
+}

@@ -30,55 +30,59 @@ void countTree(const rapidxml::xml_node<>& element, std::size_t& elements, std::
     }
 }
 
-// What the saved file holds, counted from its bytes: units by the reader itself, the rest by
-// a parse of the whole "main.xml" and the archive's entries.
-Totals countedOnFile(const QString& path)
+// What the saved file holds: units and the text as a save writes it by the reader itself, the
+// rest by a parse of the whole "main.xml" and the archive's entries.
+struct Counted {
+    Totals totals;
+    qint64 textBytes = 0;
+};
+
+Counted countedOnFile(const QString& path)
 {
-    Totals counted;
+    Counted counted;
+    Totals& totals = counted.totals;
     const DesignFile file(path);
     EXPECT_TRUE(file.isReadable());
-    counted.kindUnits = file.countedKindUnits();
-    counted.heldUnits = file.countedHeldUnits();
-    counted.outlineUnits = file.countedOutlineUnits();
+    totals.kindUnits = file.countedKindUnits();
+    totals.heldUnits = file.countedHeldUnits();
+    totals.outlineUnits = file.countedOutlineUnits();
+    totals.mainBytes = file.countedSaved().bytes;
     const QByteArray main = mainXmlOf(path);
-    counted.mainBytes = main.size();
+    counted.textBytes = main.size();
     XmlDocument xml;
     EXPECT_TRUE(parseXmlBytes(main, xml));
-    countTree(*xml.root(), counted.elements, counted.attributes);
+    countTree(*xml.root(), totals.elements, totals.attributes);
     std::size_t entityElements = 0;
     std::size_t entityAttributes = 0;
     for (auto* entity = xml.root()->first_node("entities")->first_node(); entity; entity = entity->next_sibling())
         countTree(*entity, entityElements, entityAttributes);
-    counted.outlineElements = counted.elements - entityElements;
-    counted.outlineAttributes = counted.attributes - entityAttributes;
+    totals.outlineElements = totals.elements - entityElements;
+    totals.outlineAttributes = totals.attributes - entityAttributes;
     const ZipArchive archive(path);
     for (const ZipEntry& entry : archive.entries()) {
         if (entry.name.startsWith(QStringLiteral("embed/")))
-            counted.embeddedBytes += entry.data.size();
+            totals.embeddedBytes += entry.data.size();
     }
     return counted;
 }
 
-// Each measure alike. The text's bytes exactly for entities weighed as the reader read them
-// (a design just opened); entities weighed since count the numbers a save gives them as wide
-// as a design's numbers can be, so the text is never longer than weighed.
-void expectSameTotals(const Totals& live, const Totals& file, bool bytes, const char* when)
+// Each measure alike. The text as the reader counts it what a save writes, the numbers a save
+// gives entities and their parts as wide as a design's numbers can be: never shorter than the
+// text, and longer by no more than that room for each element.
+void expectSameTotals(const Totals& live, const Counted& file, const char* when)
 {
     SCOPED_TRACE(when);
-    EXPECT_EQ(live.kindUnits, file.kindUnits);
-    EXPECT_EQ(live.heldUnits, file.heldUnits);
-    EXPECT_EQ(live.outlineUnits, file.outlineUnits);
-    EXPECT_EQ(live.elements, file.elements);
-    EXPECT_EQ(live.attributes, file.attributes);
-    EXPECT_EQ(live.outlineElements, file.outlineElements);
-    EXPECT_EQ(live.outlineAttributes, file.outlineAttributes);
-    EXPECT_EQ(live.embeddedBytes, file.embeddedBytes);
-    if (bytes) {
-        EXPECT_EQ(live.mainBytes, file.mainBytes);
-    } else {
-        EXPECT_GE(live.mainBytes, file.mainBytes);
-        EXPECT_LE(live.mainBytes, file.mainBytes + 7 * qint64(file.elements));
-    }
+    EXPECT_EQ(live.kindUnits, file.totals.kindUnits);
+    EXPECT_EQ(live.heldUnits, file.totals.heldUnits);
+    EXPECT_EQ(live.outlineUnits, file.totals.outlineUnits);
+    EXPECT_EQ(live.elements, file.totals.elements);
+    EXPECT_EQ(live.attributes, file.totals.attributes);
+    EXPECT_EQ(live.outlineElements, file.totals.outlineElements);
+    EXPECT_EQ(live.outlineAttributes, file.totals.outlineAttributes);
+    EXPECT_EQ(live.embeddedBytes, file.totals.embeddedBytes);
+    EXPECT_EQ(live.mainBytes, file.totals.mainBytes);
+    EXPECT_GE(live.mainBytes, file.textBytes);
+    EXPECT_LE(live.mainBytes, file.textBytes + qint64(SavedForms::kWidestSaveNumber * file.totals.elements));
 }
 
 } // namespace
@@ -87,11 +91,11 @@ class DesignWeightTest : public SampleDesignFixture {
 protected:
     DesignWeight& weight() { return doc()->weight(); }
 
-    void expectWeightOfSavedFile(const char* when, bool bytes = false)
+    void expectWeightOfSavedFile(const char* when)
     {
         const Totals live = weight().totals();
         ASSERT_TRUE(doc()->save(path("weighed.homx"))) << when;
-        expectSameTotals(live, countedOnFile(path("weighed.homx")), bytes, when);
+        expectSameTotals(live, countedOnFile(path("weighed.homx")), when);
     }
 };
 
@@ -103,7 +107,7 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
 
     newDesign();
     ASSERT_TRUE(doc()->load(path("weighed.homx")));
-    expectWeightOfSavedFile("opened", true);
+    expectWeightOfSavedFile("opened");
 
     // Every change below goes through the entities' own setters and signals, as the tools'
     // and panels' commands make them, on entities and parts the opened design never wrote.
@@ -145,7 +149,11 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
     std::vector<BezierCurvePoint2d*> profile;
     for (int i = 0; i < 40; ++i)
         profile.push_back(new BezierCurvePoint2d(float(i % 2), float(i)));
+    // The curve lets go of the points it held without ending them, as an undo step keeps them.
+    const std::vector<BezierCurvePoint2d*> replaced = moulding->profile()->points();
     moulding->profile()->setPoints(profile);
+    for (BezierCurvePoint2d* point : replaced)
+        point->destroy();
     expectWeightOfSavedFile("points, corners, text and profile grown");
 
     // An opening placed as the tool places it: a preview on the wall, moved, then its flag
@@ -313,10 +321,10 @@ TEST_F(DesignWeightTest, ASaveNeverWritesWhatTheOpenRefuses)
              }
          },
          DesignLimit::Entities},
-        {"a \"main.xml\" of more than 64 MiB in names of a unit each",
+        {"a \"main.xml\" of more than 128 MiB in names of a unit each",
          [](HomeDocument* document) {
              const QString name(8191, QLatin1Char('n'));
-             for (int i = 0; i < 8300; ++i) {
+             for (qint64 i = 0; i < DesignFile::kMaxMainXmlBytes / name.size(); ++i) {
                  auto* object = new HomeObject;
                  object->setSymbolUrl(name);
                  document->addEntity(object);

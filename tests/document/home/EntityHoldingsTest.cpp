@@ -255,8 +255,10 @@ TEST(EntityHoldings, WhatOneEntityHoldsIsWeighedUpToTheDesignBound)
                + p.texture.toUtf8() + "\"/></materials></HomeWindow></attachments></HomeWall>";
     };
     const auto text = [](std::size_t bytes) { return "<HomeText text=\"" + QByteArray(int(bytes), 'x') + "\"/>"; };
+    // A string a save writes: the name of a pillar's face.
     const auto pillar = [](std::size_t bytes) {
-        return "<HomePillar symbol=\"" + QByteArray(int(bytes), 'x') + "\"/>";
+        return "<HomePillar><materials><RenderMaterial orginalName=\"" + QByteArray(int(bytes), 'x')
+               + "\"/></materials></HomePillar>";
     };
     std::vector<Shape> shapes = {
         {"area points", area(false), area(true), {"HomeArea"}, {}, {}},
@@ -478,7 +480,9 @@ struct Holdings {
         std::string text = entity.toStdString();
         rapidxml::xml_document<> document;
         document.parse<0>(text.data());
-        return holdings.weigh(*document.first_node());
+        const rapidxml::xml_node<>& element = *document.first_node();
+        const std::string_view name(element.name(), element.name_size());
+        return holdings.weigh(element, SavedForms::ofProgram()->entity(element, EntityHoldings::stringApart(name)).stringUnits);
     }
 };
 

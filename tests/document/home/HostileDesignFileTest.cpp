@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -431,49 +433,72 @@ TEST_F(HostileDesignFileTest, DesignsBeyondTheEntityBoundAreRefused)
 // Designs past the element limits of "main.xml", or its size, were refused as damaged files,
 // with "not well-formed" in the log, though they are sound designs too large to open: the
 // refusal says so. A text nested past the depth limit is no design of ours.
-TEST_F(HostileDesignFileTest, DesignsPastTheTextsElementLimitsAreTooLargeNotDamaged)
+struct TextLimitRow {
+    const char* name;
+    std::function<QByteArray()> text;
+    DesignFile::Refusal refusal;
+};
+
+QByteArray designOf(const QByteArray& entities, const QByteArray& layers)
 {
-    const auto design = [](const QByteArray& entities, const QByteArray& layers) {
-        return "<HomeDocument><entities>" + entities + "</entities><layers>" + layers + "</layers></HomeDocument>";
-    };
-    // The root, the entities and the layers are three elements of the text and of its outline
-    // (what it holds beside its entities).
-    const QByteArray tenAttributes = "<l a='1' b='1' c='1' d='1' e='1' f='1' g='1' h='1' i='1' j='1'/>";
-    const auto pillarHolding = [](int elements) {
-        return "<HomePillar saveId=\"1\">" + QByteArray("<p/>").repeated(elements) + "</HomePillar>";
-    };
-    // Letters that deflate no further than the archive lets a sound entry.
-    const auto letters = [](int count) {
-        QByteArray text = randomBytes(count, 7);
-        for (char& c : text)
-            c = char('a' + (static_cast<unsigned char>(c) & 15));
-        return text;
-    };
-    using Refusal = DesignFile::Refusal;
-    const struct {
-        const char* name;
-        QByteArray text;
-        Refusal refusal;
-    } cases[] = {
-        {"layers at the outline's 200,000 elements", design({}, QByteArray("<l/>").repeated(199997)), Refusal::None},
-        {"one layer more", design({}, QByteArray("<l/>").repeated(199998)), Refusal::TextTooLarge},
-        {"layers at the outline's 1,000,000 attributes", design({}, tenAttributes.repeated(100000)), Refusal::None},
-        {"one attribute more", design({}, tenAttributes.repeated(100000) + "<l a='1'/>"), Refusal::TextTooLarge},
-        {"an entity at the text's 1,000,000 elements", design(pillarHolding(999996), {}), Refusal::None},
-        {"one element more", design(pillarHolding(999997), {}), Refusal::TextTooLarge},
-        {"layers nested past 1,000 levels", design({}, QByteArray("<l>").repeated(1000) + QByteArray("</l>").repeated(1000)),
-         Refusal::Unreadable},
-        {"a text of 64 MiB", design({}, "<l n='" + letters(int(DesignFile::kMaxMainXmlBytes) - 76) + "'/>"),
-         Refusal::None},
-        {"a text one byte past 64 MiB", design({}, "<l n='" + letters(int(DesignFile::kMaxMainXmlBytes) - 75) + "'/>"),
-         Refusal::TextTooLarge},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", c.text}}), path("large.homx")));
-        EXPECT_EQ(DesignFile(path("large.homx")).refusal(), c.refusal);
-    }
+    return "<HomeDocument><entities>" + entities + "</entities><layers>" + layers + "</layers></HomeDocument>";
 }
+
+// The root, the entities and the layers are three elements of the text and of its outline
+// (what it holds beside its entities).
+const QByteArray kTenAttributes = "<l a='1' b='1' c='1' d='1' e='1' f='1' g='1' h='1' i='1' j='1'/>";
+
+QByteArray pillarHolding(int elements)
+{
+    return "<HomePillar saveId=\"1\">" + QByteArray("<p/>").repeated(elements) + "</HomePillar>";
+}
+
+// Letters that deflate no further than the archive lets a sound entry.
+QByteArray letters(int count)
+{
+    QByteArray text = randomBytes(count, 7);
+    for (char& c : text)
+        c = char('a' + (static_cast<unsigned char>(c) & 15));
+    return text;
+}
+
+const TextLimitRow kTextLimitRows[] = {
+    {"LayersAtTheOutlinesElements", [] { return designOf({}, QByteArray("<l/>").repeated(199997)); },
+     DesignFile::Refusal::None},
+    {"OneLayerMore", [] { return designOf({}, QByteArray("<l/>").repeated(199998)); },
+     DesignFile::Refusal::TextTooLarge},
+    {"LayersAtTheOutlinesAttributes", [] { return designOf({}, kTenAttributes.repeated(100000)); },
+     DesignFile::Refusal::None},
+    {"OneAttributeMore", [] { return designOf({}, kTenAttributes.repeated(100000) + "<l a='1'/>"); },
+     DesignFile::Refusal::TextTooLarge},
+    {"AnEntityAtTheTextsElements", [] { return designOf(pillarHolding(999996), {}); }, DesignFile::Refusal::None},
+    {"OneElementMore", [] { return designOf(pillarHolding(999997), {}); }, DesignFile::Refusal::TextTooLarge},
+    {"LayersNestedPastTheDepth",
+     [] { return designOf({}, QByteArray("<l>").repeated(1000) + QByteArray("</l>").repeated(1000)); },
+     DesignFile::Refusal::Unreadable},
+    {"ATextOfItsMostBytes",
+     [] { return designOf({}, "<l n='" + letters(int(DesignFile::kMaxMainXmlBytes) - 76) + "'/>"); },
+     DesignFile::Refusal::None},
+    {"ATextOneByteLonger",
+     [] { return designOf({}, "<l n='" + letters(int(DesignFile::kMaxMainXmlBytes) - 75) + "'/>"); },
+     DesignFile::Refusal::TextTooLarge},
+};
+
+void PrintTo(const TextLimitRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DesignPastTheTextsLimits : public HostileDesignFileTest, public testing::WithParamInterface<TextLimitRow> {};
+
+TEST_P(DesignPastTheTextsLimits, IsTooLargeNotDamaged)
+{
+    ASSERT_TRUE(writeFileBytes(zipOf({{"main.xml", GetParam().text()}}), path("large.homx")));
+    EXPECT_EQ(DesignFile(path("large.homx")).refusal(), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileDesignFileTest, DesignPastTheTextsLimits, testing::ValuesIn(kTextLimitRows),
+                         [](const testing::TestParamInfo<TextLimitRow>& info) { return std::string(info.param.name); });
 
 // Two embedded files of 500 MiB in a 1.1 MB design were unpacked (22 s, 1.05 GB). What a design
 // embeds in all is bounded, checked on the sizes the archive declares before anything is

@@ -707,6 +707,11 @@ Design pillars(std::size_t count)
     return pillarsFrom(10000001, count);
 }
 
+void PrintTo(const Kind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 const std::vector<Kind>& kinds()
 {
     static const std::vector<Kind> all = makeKinds();
@@ -736,11 +741,17 @@ std::optional<std::size_t> designUnits(const Design& design)
             }
             return QByteArray();
         },
-        EntityHoldings::storedDrawings([&xml] {
-            const rapidxml::xml_node<>* root = xml.root();
-            return root ? root->first_node("embedSymbols") : nullptr;
-        }));
+        EntityHoldings::storedDrawings(
+            [&xml] {
+                const rapidxml::xml_node<>* root = xml.root();
+                return root ? root->first_node("embedSymbols") : nullptr;
+            },
+            ISymbolManager::shippedDrawingsOfLibrary()));
     std::size_t units = 0;
+    // And the text as a save writes it.
+    const SavedForms& forms = *SavedForms::ofProgram();
+    SavedSize saved;
+    SavedSize savedOutline;
     // What the design holds beside its entities, with the outline.
     bool outlineCounted = false;
     const auto countOutline = [&] {
@@ -749,11 +760,14 @@ std::optional<std::size_t> designUnits(const Design& design)
         outlineCounted = true;
         const EntityHoldings::Weight outline = EntityHoldings::outlineWeight(xml.root());
         units += EntityHoldings::embeddedFileUnits(design.files.size()) + holdings.unitsOf(outline);
+        savedOutline = forms.outline(*xml.root(), xml.partCount() > 0);
+        saved += savedOutline;
     };
     const auto count = [&](const rapidxml::xml_node<>& part) {
         countOutline();
-        const DesignFile::PartWeight weight = DesignFile::weighPart(part, holdings);
+        const DesignFile::PartWeight weight = DesignFile::weighPart(part, holdings, forms);
         units += weight.kindUnits + holdings.unitsOf(weight.held);
+        saved += {weight.bytes, weight.elements, weight.attributes};
         return true;
     };
     if (design.mainXml().size() > DesignFile::kMaxMainXmlBytes
@@ -761,6 +775,8 @@ std::optional<std::size_t> designUnits(const Design& design)
                       DesignFile::outlineLimits(), count))
         return std::nullopt;
     countOutline();
+    if (!DesignFile::savedWithinLimits(saved, savedOutline))
+        return std::nullopt;
     return units;
 }
 

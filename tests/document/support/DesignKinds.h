@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Kind {
     std::size_t bareItems = 0;
 };
 
+// A test of a kind names its kind.
+void PrintTo(const Kind& kind, std::ostream* out);
+
 // Pillars first: the unit the others are measured in.
 const std::vector<Kind>& kinds();
 const Kind* findKind(const std::string& name);
@@ -58,7 +62,8 @@ const Kind* findKind(const std::string& name);
 Design pillars(std::size_t count);
 
 // The units the design file's check counts for the design, shared work once; nullopt when its
-// "main.xml" is beyond the reader's other limits (size, elements, attributes).
+// "main.xml", as it is or as a save writes it, is beyond the reader's other limits (size,
+// elements, attributes).
 std::optional<std::size_t> designUnits(const Design& design);
 
 struct Sized {
