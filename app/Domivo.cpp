@@ -539,6 +539,11 @@ void Domivo::updateTitle()
 void Domivo::onUndo()
 {
     EventBoundary::run("undo", [&] {
+        // The history may name entities a load or a teardown under way has half made or taken.
+        if (isBusy()) {
+            writeLog("undo refused: a design is being opened or emptied");
+            return;
+        }
         if (ICommandManager* commands = ICommandManager::service())
             commands->undo();
     });
@@ -547,6 +552,10 @@ void Domivo::onUndo()
 void Domivo::onRedo()
 {
     EventBoundary::run("redo", [&] {
+        if (isBusy()) {
+            writeLog("redo refused: a design is being opened or emptied");
+            return;
+        }
         if (ICommandManager* commands = ICommandManager::service())
             commands->redo();
     });
@@ -555,6 +564,10 @@ void Domivo::onRedo()
 void Domivo::onDel()
 {
     EventBoundary::run("delete", [&] {
+        if (isBusy()) {
+            writeLog("delete refused: a design is being opened or emptied");
+            return;
+        }
         // With the plan shown (2D and 2D+3D) Delete is the plan's, else the 3D view's.
         if (m_frame2d && m_frame2d->isVisible()) {
             if (IObjectEditor* editor = IObjectEditor::service())

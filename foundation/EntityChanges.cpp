@@ -14,10 +14,10 @@ void entityChanges::listen(Listener listener, void* context)
     g_context = listener ? context : nullptr;
 }
 
-void entityChanges::notify(EntityBase* changed)
+void entityChanges::notify(EntityBase* changed, Change change)
 {
     if (g_listener)
-        g_listener(g_context, changed);
+        g_listener(g_context, changed, change);
 }
 
 WrittenEntities::WrittenEntities() : m_outer(g_written)

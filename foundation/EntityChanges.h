@@ -10,11 +10,15 @@ class EntityBase;
 // a plan entity's geometry or alive flag changed, or a list of parts grown or shrunk.
 namespace entityChanges {
 
-using Listener = void (*)(void* context, EntityBase* changed);
+// What changed: what the entity writes, or only whether it is written at all (a plan entity
+// deleted or brought back, its element as it was).
+enum class Change { Written, Alive };
+
+using Listener = void (*)(void* context, EntityBase* changed, Change change);
 // One listener at a time; a null listener ends it.
 void listen(Listener listener, void* context);
 // Tells the listener, if any, that the entity's saved state may have changed.
-void notify(EntityBase* changed);
+void notify(EntityBase* changed, Change change = Change::Written);
 
 } // namespace entityChanges
 

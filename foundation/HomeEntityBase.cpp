@@ -98,7 +98,7 @@ void HomeEntityBase::setAlive(bool alive)
 {
     m_alive = alive;
     aliveChanged.emit(alive);
-    entityChanges::notify(this);
+    entityChanges::notify(this, entityChanges::Change::Alive);
 }
 
 int HomeEntityBase::assignSaveId(int n)

@@ -14,6 +14,7 @@
 #include "plan2d/PlanStyle.h"
 #include "plan2d/IPropertyManager.h"
 #include "plan2d/QUnMoveNotice.h"
+#include "plan2d/SelectionFrames.h"
 #include "plan2d/items/QGraphicsArrow.h"
 
 #include <QGraphicsRectItem>
@@ -21,6 +22,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -34,27 +36,27 @@ IObjectEditor* IObjectEditor::service()
 }
 
 IObjectEditor::SelectionRecord::SelectionRecord(IObjectEditor* editor, HomeEntityBase* entity, QGraphicsScene* scene)
-    : m_editor(editor), m_entity(entity), m_scene(scene)
+    : m_editor(editor), m_entity(entity), m_key(entity), m_scene(scene)
 {
-    if (scene) {
-        m_frame = new QGraphicsRectItem;
-        scene->addItem(m_frame);
-        m_frame->setZValue(kFrameZ);
-        m_frame->setPen(framePen(PlanStyle::overlayColor(), 2));
-    }
-    m_connections.connect(entity->geometryChanged, this, &SelectionRecord::onGeometryChanged, entity);
-    m_connections.connect(entity->aliveChanged, this, &SelectionRecord::onAliveChanged, entity);
-    m_connections.connect(entity->visible2dChanged, this, &SelectionRecord::onVisibilityChanged, entity);
-    m_connections.connect(entity->destroyed, this, &SelectionRecord::onDestroyed, entity);
+    // Plain connections, taken back as the record goes: a record lives no longer than its
+    // entity, which drops it as it ends, and a selection of every entity of a large design
+    // makes as few allocations as it can.
+    entity->geometryChanged.connect(this, &SelectionRecord::onGeometryChanged);
+    entity->aliveChanged.connect(this, &SelectionRecord::onAliveChanged);
+    entity->visible2dChanged.connect(this, &SelectionRecord::onVisibilityChanged);
+    entity->destroyed.connect(this, &SelectionRecord::onDestroyed);
 }
 
 IObjectEditor::SelectionRecord::~SelectionRecord()
 {
-    m_connections.clear();
-    if (m_scene) {
-        delete m_axes; // the green arrow is its child
-        delete m_frame;
+    if (HomeEntityBase* entity = m_entity.get()) {
+        entity->geometryChanged.disconnect(this, &SelectionRecord::onGeometryChanged);
+        entity->aliveChanged.disconnect(this, &SelectionRecord::onAliveChanged);
+        entity->visible2dChanged.disconnect(this, &SelectionRecord::onVisibilityChanged);
+        entity->destroyed.disconnect(this, &SelectionRecord::onDestroyed);
     }
+    if (m_scene)
+        delete m_axes; // the green arrow is its child
 }
 
 void IObjectEditor::SelectionRecord::createAxes()
@@ -100,6 +102,8 @@ IObjectEditor::IObjectEditor()
 IObjectEditor::~IObjectEditor()
 {
     clearSelection();
+    if (m_framesScene)
+        delete m_frames;
     if (m_hoverScene)
         delete m_hoverFrame;
 }
@@ -123,25 +127,62 @@ void IObjectEditor::selectFromOutside(const std::vector<HomeEntityBase*>& entiti
     selectEntities(entities, false);
 }
 
-bool IObjectEditor::isSelected(const HomeEntityBase* entity) const
+const IObjectEditor::Selection& IObjectEditor::selection() const
 {
-    return std::any_of(m_selection.begin(), m_selection.end(),
-                       [entity](const SelectionRecord* r) { return r->entity() == entity; });
+    if (m_gone > 0) {
+        m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), nullptr), m_selection.end());
+        for (std::size_t i = 0; i < m_selection.size(); ++i)
+            m_selection[i]->m_place = i;
+        m_gone = 0;
+        m_firstPlace = 0;
+    }
+    return m_selection;
+}
+
+HomeEntityBase* IObjectEditor::firstSelected() const
+{
+    while (m_firstPlace < m_selection.size() && !m_selection[m_firstPlace])
+        ++m_firstPlace;
+    return m_firstPlace < m_selection.size() ? m_selection[m_firstPlace]->entity() : nullptr;
 }
 
 std::vector<HomeEntityBase*> IObjectEditor::selectedEntities() const
 {
     std::vector<HomeEntityBase*> entities;
-    entities.reserve(m_selection.size());
-    for (const SelectionRecord* record : m_selection)
+    entities.reserve(m_records.size());
+    for (const SelectionRecord* record : selection())
         entities.push_back(record->entity());
     return entities;
+}
+
+const SelectionFrames* IObjectEditor::frames() const
+{
+    return m_framesScene ? m_frames : nullptr;
+}
+
+SelectionFrames* IObjectEditor::framesItem()
+{
+    QGraphicsScene* scene = registeredPlanScene();
+    if (scene && scene != m_framesScene) {
+        if (m_framesScene)
+            delete m_frames;
+        m_frames = new SelectionFrames;
+        m_frames->setAlpha(m_frameAlpha);
+        scene->addItem(m_frames);
+        m_framesScene = scene;
+    }
+    return frames() ? m_frames : nullptr;
 }
 
 void IObjectEditor::clearSelection()
 {
     Selection records;
     records.swap(m_selection);
+    m_records.clear();
+    m_gone = 0;
+    m_firstPlace = 0;
+    if (SelectionFrames* frames = m_framesScene ? m_frames : nullptr)
+        frames->clear();
     for (SelectionRecord* record : records)
         delete record;
 }
@@ -149,35 +190,45 @@ void IObjectEditor::clearSelection()
 void IObjectEditor::addToSelection(HomeEntityBase* entity)
 {
     auto* record = new SelectionRecord(this, entity, registeredPlanScene());
+    record->m_place = m_selection.size();
     m_selection.push_back(record);
-    if (m_selection.size() == 1)
+    m_records.emplace(entity, record);
+    if (m_records.size() == 1)
         record->createAxes();
     updateSelectionFrame(record);
 }
 
 void IObjectEditor::removeFromSelection(HomeEntityBase* entity)
 {
-    Selection removed;
-    auto keep = std::stable_partition(m_selection.begin(), m_selection.end(),
-                                      [entity](const SelectionRecord* r) { return r->entity() != entity; });
-    removed.assign(keep, m_selection.end());
-    m_selection.erase(keep, m_selection.end());
-    for (SelectionRecord* record : removed)
-        delete record;
+    const auto found = m_records.find(entity);
+    if (found != m_records.end())
+        dropRecord(found->second);
+}
+
+void IObjectEditor::dropRecord(SelectionRecord* record)
+{
+    m_records.erase(record->m_key);
+    m_selection[record->m_place] = nullptr;
+    ++m_gone;
+    if (SelectionFrames* frames = m_framesScene ? m_frames : nullptr)
+        frames->remove(record);
+    delete record;
+    // The list holds at most twice what is selected.
+    if (m_gone > m_selection.size() / 2)
+        selection();
 }
 
 void IObjectEditor::announce()
 {
     updatePropertyPopup();
-    selectionChanged.emit(this, m_selection);
+    selectionChanged.emit(this);
 }
 
 void IObjectEditor::onEntityGone(SelectionRecord* record)
 {
-    HomeEntityBase* entity = record->entity();
-    if (entity == hoveredEntity())
+    if (record->entity() == hoveredEntity())
         hideHover();
-    removeFromSelection(entity);
+    dropRecord(record);
     announce();
 }
 
@@ -190,20 +241,26 @@ void IObjectEditor::onDocumentReset()
 
 void IObjectEditor::placeFrame(QGraphicsRectItem* frame, const OrientedRect2d& bounds)
 {
-    const Box2d& box = bounds.localBox();
-    const Vector2 size = box.size();
     frame->setPos(bounds.origin().toScenePoint());
-    frame->setRect(box.min.x * kScale, box.min.y * kScale - 0.5, size.x * kScale + 1, size.y * kScale + 1);
+    frame->setRect(frameRect(bounds));
     frame->setRotation(bounds.axis().angle());
 }
 
-void IObjectEditor::updateSelectionFrame(SelectionRecord* record)
+QRectF IObjectEditor::frameRect(const OrientedRect2d& bounds)
+{
+    const Box2d& box = bounds.localBox();
+    const Vector2 size = box.size();
+    return QRectF(box.min.x * kScale, box.min.y * kScale - 0.5, size.x * kScale + 1, size.y * kScale + 1);
+}
+
+void IObjectEditor::updateSelectionFrame(const SelectionRecord* record)
 {
     HomeEntityBase* entity = record->entity();
-    if (!entity || !record->frame())
+    if (!entity)
         return;
     const OrientedRect2d bounds = entity->bounds();
-    placeFrame(record->frame(), bounds);
+    if (SelectionFrames* frames = framesItem())
+        frames->place(record, bounds);
     if (QGraphicsArrow* axes = record->axes()) {
         axes->setPos(bounds.origin().toScenePoint());
         axes->setVector(bounds.axis() * kScale);
@@ -242,11 +299,9 @@ void IObjectEditor::hideHover()
 
 void IObjectEditor::onTransforming(bool on)
 {
-    const qreal alpha = on ? kFadedAlpha : 1.0;
-    for (SelectionRecord* record : m_selection) {
-        if (record->frame())
-            setShapeAlpha(record->frame(), alpha);
-    }
+    m_frameAlpha = on ? kFadedAlpha : 1.0;
+    if (SelectionFrames* frames = m_framesScene ? m_frames : nullptr)
+        frames->setAlpha(m_frameAlpha);
     if (on && m_hoverFrame && m_hoverScene)
         m_hoverFrame->hide();
 }
@@ -254,11 +309,11 @@ void IObjectEditor::onTransforming(bool on)
 void IObjectEditor::deleteSelection()
 {
     ICommandManager* commands = ICommandManager::service();
-    if (m_selection.empty() || !commands)
+    if (m_records.empty() || !commands)
         return;
     const std::vector<HomeEntityBase*> entities = selectedEntities();
     clearSelection();
-    selectionChanged.emit(this, m_selection);
+    selectionChanged.emit(this);
 
     auto* command = new MultipleCommand;
     commands->push(command);
@@ -285,14 +340,20 @@ void IObjectEditor::changeStacking(bool toFront)
 {
     HomeDocument* document = HomeDocument::current();
     ICommandManager* commands = ICommandManager::service();
-    if (m_selection.empty() || !document || !commands)
+    if (m_records.empty() || !document || !commands)
         return;
     auto* command = new MultipleCommand;
+    // The extreme of each z level looked up once and carried on, so that several entities of
+    // one level stack up in order, at a cost that does not grow with the design for each.
+    std::unordered_map<int, double> extremes;
     for (HomeEntityBase* entity : selectedEntities()) {
-        // Looked up again for each entity, so that several of one level stack up in order.
-        const double z = toFront ? document->getMaxZOffset(entity->typeId()) : document->getMinZOffset(entity->typeId());
+        const int type = entity->typeId();
+        auto [extreme, first] = extremes.try_emplace(HomeEntityBase::zLevelOfType(type), 0.0);
+        if (first)
+            extreme->second = toFront ? document->getMaxZOffset(type) : document->getMinZOffset(type);
         command->add(new EntityZOffsetCommand(entity));
-        entity->setZOffset(static_cast<float>(toFront ? z + kZOffsetStep : z - kZOffsetStep));
+        entity->setZOffset(static_cast<float>(toFront ? extreme->second + kZOffsetStep : extreme->second - kZOffsetStep));
+        extreme->second = entity->zOffset();
     }
     commands->push(command);
 }
@@ -303,11 +364,11 @@ void IObjectEditor::updatePropertyPopup()
     if (!popup)
         return;
     IView2D* view = IViewService2D::registeredView();
-    if (m_selection.size() != 1 || !view) {
+    if (selectionSize() != 1 || !view) {
         popup->showEntityProperties(nullptr, QPoint(0, 0));
         return;
     }
-    HomeEntityBase* entity = m_selection.front()->entity();
+    HomeEntityBase* entity = firstSelected();
     const Box2d box = entity->bounds().boundingBox();
     const Vector2 q = view->mapFromScene(Vector2(box.max.x, box.min.y) * kScale);
     const int y = std::max(clampToInt(q.y), kPopupMinY);

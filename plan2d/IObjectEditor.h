@@ -4,12 +4,14 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/Signal.h"
 #include "foundation/SignalSafer.h"
-#include "foundation/SignalSaferGroup.h"
 #include "foundation/WeakRef.h"
 #include "plan2d/PlanStyle.h"
 
 #include <QPointer>
+#include <QRectF>
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DestroySender;
@@ -19,12 +21,18 @@ class QGraphicsArrow;
 class QGraphicsRectItem;
 class QGraphicsScene;
 class QMouseEvent;
+class SelectionFrames;
 
 // The 2D selection: the selected entities in the order they were selected, a frame around
 // each, axis arrows on the one that started the selection, the hover frame under the cursor
 // and the class filter of the selection tools. It performs the edits of the whole selection
 // (delete, back, front), each as one undo step, and shows the property widget of a single
 // selected entity. Registered under kServiceId.
+//
+// Whatever the selection holds, what one entity adds to it, or takes from it as it leaves,
+// costs the same: each record is found by its entity, the frames are one item of the scene
+// (SelectionFrames), and a record that leaves is only marked gone in the list until the list
+// is next asked for whole (selection()).
 class IObjectEditor : public IService {
 public:
     static constexpr const char* kServiceId = "vy8XhoVA3fe=";
@@ -42,7 +50,6 @@ public:
         SelectionRecord& operator=(const SelectionRecord&) = delete;
 
         HomeEntityBase* entity() const { return m_entity.get(); }
-        QGraphicsRectItem* frame() const { return m_frame; }
         // The red arrow (the green one is its child), or null.
         QGraphicsArrow* axes() const { return m_axes; }
         void createAxes();
@@ -56,11 +63,13 @@ public:
 
         IObjectEditor* m_editor;
         WeakRef<HomeEntityBase> m_entity;
-        // The frame and the arrows belong to the scene once it is gone.
+        // The editor's key for it, also once the entity has ended.
+        const HomeEntityBase* m_key;
+        // The arrows belong to the scene once it is gone.
         QPointer<QGraphicsScene> m_scene;
-        QGraphicsRectItem* m_frame = nullptr;
         QGraphicsArrow* m_axes = nullptr;
-        SignalSaferGroup m_connections;
+        // Where it stands in the editor's list.
+        std::size_t m_place = 0;
     };
     using Selection = std::vector<SelectionRecord*>;
 
@@ -81,8 +90,10 @@ public:
 
     // A press selected an entity; the move tools start their drags from it.
     Signal<void(HomeEntityBase*, QMouseEvent*, IView2D*)> entityPressed;
-    // After every change of the selection, with the editor's own list.
-    Signal<void(IObjectEditor*, const Selection&)> selectionChanged;
+    // After every change of the selection. A listener asks what it needs (selectionSize,
+    // firstSelected), so that each entity that leaves a large selection costs it no more than
+    // the last.
+    Signal<void(IObjectEditor*)> selectionChanged;
     // True when a tool starts dragging entities, false when the drag ends.
     Signal<void(bool)> transforming;
     // Before something other than the plan's select tool selects (a search, a layer's
@@ -106,9 +117,16 @@ public:
     // Selects exactly the entities for something other than the select tool, which is
     // told first.
     void selectFromOutside(const std::vector<HomeEntityBase*>& entities);
-    bool isSelected(const HomeEntityBase* entity) const;
-    const Selection& selection() const { return m_selection; }
+    bool isSelected(const HomeEntityBase* entity) const { return m_records.count(entity) != 0; }
+    // The records in the order they were selected.
+    const Selection& selection() const;
+    std::size_t selectionSize() const { return m_records.size(); }
+    // The entity that started the selection, or null.
+    HomeEntityBase* firstSelected() const;
     std::vector<HomeEntityBase*> selectedEntities() const;
+    // The frames of the selection, in the registered plan scene; null until a selection had
+    // one there.
+    const SelectionFrames* frames() const;
 
     // Removes every record without a signal.
     void clearSelection();
@@ -125,7 +143,7 @@ public:
     HomeEntityBase* hoveredEntity() const { return m_hoveredEntity.get(); }
     QGraphicsRectItem* hoverFrame() const { return m_hoverFrame; }
 
-    void updateSelectionFrame(SelectionRecord* record);
+    void updateSelectionFrame(const SelectionRecord* record);
     // Shows the property widget of a single selected entity beside it, or hides it.
     void updatePropertyPopup();
     // The blinking "not supported" notice over the entity.
@@ -138,10 +156,14 @@ public:
     // Lays out a frame the way selection frames are: at the origin of the bounds, turned to
     // their axis (scene units).
     static void placeFrame(QGraphicsRectItem* frame, const OrientedRect2d& bounds);
+    // That frame's rectangle, about the bounds' origin and along their axis.
+    static QRectF frameRect(const OrientedRect2d& bounds);
 
 private:
     void addToSelection(HomeEntityBase* entity);
     void removeFromSelection(HomeEntityBase* entity);
+    // Takes the record out and deletes it.
+    void dropRecord(SelectionRecord* record);
     void announce();
     void onTransforming(bool on);
     // The entity left the design (deleted by undo, or destroyed) or the plan (hidden).
@@ -149,7 +171,18 @@ private:
     void onDocumentReset();
     void changeStacking(bool toFront);
 
-    Selection m_selection;
+    // The frames item of the registered plan scene, made the first time a frame is placed.
+    SelectionFrames* framesItem();
+
+    // Records that left are null here until the list is next asked for.
+    mutable Selection m_selection;
+    mutable std::size_t m_gone = 0;
+    std::unordered_map<const HomeEntityBase*, SelectionRecord*> m_records;
+    // The first live record lies at or after this place.
+    mutable std::size_t m_firstPlace = 0;
+    QPointer<QGraphicsScene> m_framesScene;
+    SelectionFrames* m_frames = nullptr;
+    qreal m_frameAlpha = 1.0;
     QPointer<QGraphicsScene> m_hoverScene;
     QGraphicsRectItem* m_hoverFrame = nullptr;
     WeakRef<HomeEntityBase> m_hoveredEntity;

@@ -125,9 +125,9 @@ QWallOpWidget::QWallOpWidget(QWidget* parent) : QFrame(parent)
     // Delete and the stacking buttons act on the selection: they take a press only when there
     // is one to act on.
     if (IObjectEditor* editor = IObjectEditor::service()) {
-        m_selectionConnection = std::make_unique<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>>(
+        m_selectionConnection = std::make_unique<SignalSafer<void(IObjectEditor*)>>(
             editor->selectionChanged,
-            SignalSlotRecord<void(IObjectEditor*, const IObjectEditor::Selection&)>(this, &QWallOpWidget::onSelectionChanged),
+            SignalSlotRecord<void(IObjectEditor*)>(this, &QWallOpWidget::onSelectionChanged),
             0.5f);
         m_outsideSelectionConnection = std::make_unique<SignalSafer<void()>>(
             editor->selectingFromOutside, SignalSlotRecord<void()>(this, &QWallOpWidget::onSelectingFromOutside), 0.5f);
@@ -261,7 +261,7 @@ void QWallOpWidget::onObjButtonToggle(bool)
     enableSelectionButtons();
 }
 
-void QWallOpWidget::onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection&)
+void QWallOpWidget::onSelectionChanged(IObjectEditor*)
 {
     enableSelectionButtons();
 }
@@ -269,7 +269,7 @@ void QWallOpWidget::onSelectionChanged(IObjectEditor*, const IObjectEditor::Sele
 void QWallOpWidget::enableSelectionButtons()
 {
     const IObjectEditor* editor = IObjectEditor::service();
-    const bool selected = m_form._btnSelObj->isChecked() && editor && !editor->selection().empty();
+    const bool selected = m_form._btnSelObj->isChecked() && editor && editor->selectionSize() > 0;
     m_form._btnDeleteObject->setEnabled(selected);
     m_form._btnToTop->setEnabled(selected);
     m_form._btnToBottom->setEnabled(selected);

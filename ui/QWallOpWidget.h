@@ -81,7 +81,7 @@ public Q_SLOTS:
     void onSelectFilterChange();
 
 private:
-    void onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection&);
+    void onSelectionChanged(IObjectEditor*);
     void enableSelectionButtons();
     // Something other than the select tool is about to select: the select tool takes the
     // view, ending the tool that held it, as a click on its button does.
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<QHelpWidget> m_helpWidget;
     QPointer<QWidget> m_helpStandsOn;
     std::unique_ptr<SignalSafer<void(DxfSymbol*)>> m_symbolConnection;
-    std::unique_ptr<SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)>> m_selectionConnection;
+    std::unique_ptr<SignalSafer<void(IObjectEditor*)>> m_selectionConnection;
     std::unique_ptr<SignalSafer<void()>> m_outsideSelectionConnection;
     std::unique_ptr<SignalSafer<void()>> m_resetConnection;
 };

@@ -19,7 +19,8 @@ void DesignTeardown::begin(std::vector<HomeEntityBase*> made)
     m_document.weight().clear();
     // Ended in list order. The list is handed over first: erasing each entity from the front
     // of the list as it ends would make clearing a large design quadratic. Listeners meanwhile
-    // see a list without the entities still to go.
+    // see a list without the entities still to go. The places of those that ended go first.
+    m_document.entities();
     std::vector<HomeEntityBase*> listed;
     listed.swap(m_document.m_entities);
     m_entities.reserve(listed.size() + made.size());
@@ -89,7 +90,7 @@ bool DesignTeardown::doUnit()
     m_stage = Stage::Ended;
     stop();
     // An entity whose adding failed half-way never said it ended.
-    m_document.m_entitySet.clear();
+    m_document.m_places.clear();
     HomeEntityBase::reportLiveCount();
     // With its files gone the mirror lets go of the engine's textures of the design's pictures.
     EmbedFileManager::instance().clear();

@@ -93,17 +93,17 @@ void DesignWeight::listen()
     m_listening = true;
 }
 
-void DesignWeight::onChanged(void* self, EntityBase* changed)
+void DesignWeight::onChanged(void* self, EntityBase* changed, entityChanges::Change change)
 {
-    static_cast<DesignWeight*>(self)->changed(changed);
+    static_cast<DesignWeight*>(self)->changed(changed, change);
 }
 
-void DesignWeight::changed(EntityBase* object)
+void DesignWeight::changed(EntityBase* object, entityChanges::Change change)
 {
     if (m_writing || m_loading)
         return;
     if (const auto it = m_records.find(object); it != m_records.end()) {
-        markDirty(it->second.entity, it->second);
+        markDirty(it->second.entity, it->second, change == entityChanges::Change::Written);
         return;
     }
     if (const auto owner = m_owners.find(object); owner != m_owners.end()) {
@@ -126,8 +126,9 @@ void DesignWeight::changed(EntityBase* object)
     m_unknown.emplace_back(object);
 }
 
-void DesignWeight::markDirty(const HomeEntityBase* entity, Record& record)
+void DesignWeight::markDirty(const HomeEntityBase* entity, Record& record, bool rewrite)
 {
+    record.rewrite = record.rewrite || rewrite;
     if (record.dirty)
         return;
     record.dirty = true;
@@ -155,7 +156,9 @@ void DesignWeight::addWeighed(HomeEntityBase* entity, const DesignFile& file, st
         leave(record.weight);
     record.entity = entity;
     record.dirty = false;
+    record.rewrite = false;
     record.written = isWritten(entity);
+    record.elementKnown = record.written;
     if (!record.written)
         return;
     static_cast<DesignFile::PartWeight&>(record.weight) = *weighed;
@@ -210,7 +213,7 @@ void DesignWeight::endLoad() noexcept
         return;
     m_loading = false;
     for (auto& [object, record] : m_records)
-        record.dirty = false;
+        record.dirty = record.rewrite = false;
     m_dirty.clear();
 }
 
@@ -300,10 +303,12 @@ void DesignWeight::reweigh(const HomeEntityBase* entity, Record& record, EntityH
                            std::unordered_set<const EntityBase*>* seen)
 {
     record.dirty = false;
+    record.rewrite = false;
     if (record.written)
         leave(record.weight);
     record.weight = {};
     record.written = isWritten(entity);
+    record.elementKnown = record.written;
     if (!record.written) {
         if (entity->isPreview() && std::find(m_previews.begin(), m_previews.end(), entity) == m_previews.end())
             m_previews.push_back(entity);
@@ -322,6 +327,19 @@ void DesignWeight::reweigh(const HomeEntityBase* entity, Record& record, EntityH
             seen->insert(part);
     }
     enter(record.weight);
+}
+
+void DesignWeight::rejoin(const HomeEntityBase* entity, Record& record)
+{
+    record.dirty = false;
+    const bool written = entity->isAlive();
+    if (written == record.written)
+        return;
+    record.written = written;
+    if (written)
+        enter(record.weight);
+    else
+        leave(record.weight);
 }
 
 void DesignWeight::refresh()
@@ -381,8 +399,14 @@ void DesignWeight::refresh()
         dirty.swap(m_dirty);
         for (const HomeEntityBase* entity : dirty) {
             const auto it = m_records.find(entity);
-            if (it != m_records.end() && it->second.dirty)
-                reweigh(entity, it->second, weighing, seenParts);
+            if (it == m_records.end() || !it->second.dirty)
+                continue;
+            Record& record = it->second;
+            // Deleted or brought back, and nothing else: what it writes is what it wrote.
+            if (!record.rewrite && record.elementKnown && !entity->isPreview())
+                rejoin(entity, record);
+            else
+                reweigh(entity, record, weighing, seenParts);
         }
         // A part its entity no longer writes has moved to another one, or its address now
         // holds a new object.
@@ -553,6 +577,28 @@ DesignLimit DesignWeight::limitPassedWith(const EntityWeight& entity, HomeEntity
     with.heldUnits -= EntityHoldings::fontUnits(m_fonts);
     with.embeddedBytes += embeddedBytes;
     return firstPassed(with, now, true);
+}
+
+bool DesignWeight::admitCopies(const std::vector<HomeEntityBase*>& sources)
+{
+    const Totals now = totals();
+    Totals with = now;
+    for (const HomeEntityBase* source : sources) {
+        const auto record = m_records.find(source);
+        if (record == m_records.end() || !record->second.written)
+            continue;
+        const EntityWeight& weight = record->second.weight;
+        with.kindUnits += weight.kindUnits;
+        with.heldUnits += weight.held.own;
+        with.elements += weight.elements;
+        with.attributes += weight.attributes;
+        with.mainBytes += weight.bytes;
+    }
+    const DesignLimit limit = firstPassed(with, now, true);
+    if (limit == DesignLimit::None)
+        return true;
+    refused.emit(limit);
+    return false;
 }
 
 DesignWeight::EntityWeight DesignWeight::weigh(const Element& element, const EntityHoldings::EmbeddedFiles& extra)

@@ -3,6 +3,7 @@
 #include "document/home/DesignFile.h"
 #include "document/home/DesignLimit.h"
 #include "document/home/EntityHoldings.h"
+#include "foundation/EntityChanges.h"
 #include "foundation/Signal.h"
 #include "foundation/WeakRef.h"
 
@@ -84,6 +85,11 @@ public:
     // the design holds already adds nothing.
     DesignLimit limitPassedWith(const EntityWeight& entity, HomeEntityBase* replacing = nullptr,
                                 qint64 embeddedBytes = 0);
+    // Whether a copy of each of the entities may be added (a copy weighs what its entity does,
+    // and shares the work its entity shares): when not, refused tells why. Asked before the
+    // copies are made, so that a copy the design cannot hold is refused before it costs
+    // anything.
+    bool admitCopies(const std::vector<HomeEntityBase*>& sources);
     // What an entity's element weighs in this design, with the design's embedded files and
     // those `extra` gives (files about to be embedded; empty bytes for none) beside them.
     EntityWeight weigh(const rapidxml::xml_node<>& element, const EntityHoldings::EmbeddedFiles& extra = {});
@@ -100,6 +106,11 @@ private:
         EntityWeight weight;
         bool written = false; // alive and not a preview when weighed
         bool dirty = false;
+        // The weight is that of the element as the entity writes it now, written or not: its
+        // deletion and its undo only enter or leave it again.
+        bool elementKnown = false;
+        bool rewrite = false; // what it writes may have changed since
+
     };
     // The sums over the written entities.
     struct EntitySums {
@@ -111,13 +122,15 @@ private:
         std::size_t units = 0;
     };
 
-    static void onChanged(void* self, EntityBase* changed);
-    void changed(EntityBase* changed);
-    void markDirty(const HomeEntityBase* entity, Record& record);
+    static void onChanged(void* self, EntityBase* changed, entityChanges::Change change);
+    void changed(EntityBase* changed, entityChanges::Change change);
+    void markDirty(const HomeEntityBase* entity, Record& record, bool rewrite = true);
     // Weighs again what changed since the last time.
     void refresh();
     // Weighs every entity, learning which entity each part belongs to.
     void learnAll();
+    // An entity whose alive flag alone changed: its known weight enters or leaves the sums.
+    void rejoin(const HomeEntityBase* entity, Record& record);
     // Writes the entity as a save does and weighs it; the parts it writes are entered as
     // its own (and in seen, when given).
     void reweigh(const HomeEntityBase* entity, Record& record, EntityHoldings& holdings,

@@ -50,7 +50,7 @@ HomeDocument::HomeDocument() : m_docVersion(QStringLiteral("2.0")), m_weight(std
 HomeDocument::~HomeDocument()
 {
     entityLayerChanged.disconnect(this, &HomeDocument::onEntityLayerChanged);
-    for (HomeEntityBase* entity : m_entities)
+    for (HomeEntityBase* entity : entities())
         entity->destroyed.disconnect(this, &HomeDocument::onEntityDestroyed);
 }
 
@@ -77,7 +77,7 @@ void HomeDocument::createCurrent()
 void HomeDocument::addEntity(HomeEntityBase* entity)
 {
     // A second entry would be destroyed twice by clear().
-    if (!entity || !m_entitySet.insert(entity).second)
+    if (!entity || !m_places.emplace(entity, m_entities.size()).second)
         return;
     m_entities.push_back(entity);
     m_weight->add(entity);
@@ -113,13 +113,31 @@ void HomeDocument::onEntityLayerChanged(HomeEntityBase* entity)
 void HomeDocument::onEntityDestroyed(DestroySender* sender)
 {
     auto* entity = static_cast<HomeEntityBase*>(sender);
-    if (m_entitySet.erase(entity) == 0)
+    const auto found = m_places.find(entity);
+    if (found == m_places.end())
         return;
+    const std::size_t place = found->second;
+    m_places.erase(found);
     m_weight->remove(entity);
-    // Not found while the document clears: the list was handed over to clear() then.
-    const auto it = std::find(m_entities.begin(), m_entities.end(), entity);
-    if (it != m_entities.end())
-        m_entities.erase(it);
+    // Not there while the document clears: the list was handed over to clear() then.
+    if (place < m_entities.size() && m_entities[place] == entity) {
+        m_entities[place] = nullptr;
+        ++m_gone;
+        // The list holds at most twice what the document does.
+        if (m_gone > m_entities.size() / 2)
+            entities();
+    }
+}
+
+const std::vector<HomeEntityBase*>& HomeDocument::entities() const
+{
+    if (m_gone > 0) {
+        m_entities.erase(std::remove(m_entities.begin(), m_entities.end(), nullptr), m_entities.end());
+        for (std::size_t i = 0; i < m_entities.size(); ++i)
+            m_places[m_entities[i]] = i;
+        m_gone = 0;
+    }
+    return m_entities;
 }
 
 void HomeDocument::clear()
@@ -190,7 +208,7 @@ void HomeDocument::createDefaults()
 
 template <class Out> void HomeDocument::collectInto(Out& out, int typeId) const
 {
-    for (HomeEntityBase* entity : m_entities) {
+    for (HomeEntityBase* entity : entities()) {
         if (entity->isAlive() && !entity->isPreview() && (typeId == 0 || entity->typeId() == typeId))
             out.push_back(entity);
     }
@@ -208,7 +226,7 @@ void HomeDocument::collectEntities(std::list<HomeEntityBase*>& out, int typeId) 
 
 void HomeDocument::collectLayerEntities(std::vector<HomeEntityBase*>& out, int layerId) const
 {
-    for (HomeEntityBase* entity : m_entities) {
+    for (HomeEntityBase* entity : entities()) {
         if (entity->layerId() == layerId && entity->isAlive())
             out.push_back(entity);
     }
@@ -217,7 +235,7 @@ void HomeDocument::collectLayerEntities(std::vector<HomeEntityBase*>& out, int l
 Box2d HomeDocument::getBounds2d() const
 {
     Box2d result;
-    for (HomeEntityBase* entity : m_entities) {
+    for (HomeEntityBase* entity : entities()) {
         const OrientedRect2d bounds = entity->bounds();
         if (hasPlanExtent(bounds))
             result.merge(bounds.boundingBox());
@@ -227,10 +245,10 @@ Box2d HomeDocument::getBounds2d() const
 
 float HomeDocument::getMaxZOffset(int typeId) const
 {
-    return extremeZOffset(m_entities, typeId, [](float a, float b) { return std::max(a, b); });
+    return extremeZOffset(entities(), typeId, [](float a, float b) { return std::max(a, b); });
 }
 
 float HomeDocument::getMinZOffset(int typeId) const
 {
-    return extremeZOffset(m_entities, typeId, [](float a, float b) { return std::min(a, b); });
+    return extremeZOffset(entities(), typeId, [](float a, float b) { return std::min(a, b); });
 }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class DesignFile;
@@ -65,7 +65,7 @@ public:
     // does, and so leaves the selection as that layer hides it.
     void addEntity(HomeEntityBase* entity);
     // Whether the entity is one of the list's (a part of an entity never is).
-    bool holds(const HomeEntityBase* entity) const { return m_entitySet.count(entity) != 0; }
+    bool holds(const HomeEntityBase* entity) const { return m_places.count(entity) != 0; }
     // Empties the document: the command history, every entity, the environment, the layers
     // and the embedded files. The defaults are not recreated. A load under way is given up,
     // and what it made ends with the rest (its `done` is not told).
@@ -91,7 +91,7 @@ public:
 
     HomeEnv* getEnv() const { return m_env; }
     const std::vector<HomeDesignLayer*>& layers() const { return m_layers; }
-    const std::vector<HomeEntityBase*>& entities() const { return m_entities; }
+    const std::vector<HomeEntityBase*>& entities() const;
     // The layer of the tree with the id (LayerIndex::find); null if none.
     HomeDesignLayer* findLayer(int id) const { return m_layerIndex.find(id); }
 
@@ -173,11 +173,16 @@ private:
 
     QString m_docVersion;
     QString m_appVersion;
-    std::vector<HomeEntityBase*> m_entities;
-    // The same entities, for the test that keeps an entity from entering the list twice.
-    std::unordered_set<const HomeEntityBase*, std::hash<const HomeEntityBase*>, std::equal_to<const HomeEntityBase*>,
-                       SmallBlockAllocator<const HomeEntityBase*>>
-        m_entitySet;
+    // An entity that ends leaves a null in its place until the list is next asked for: ending
+    // many entities of a large design costs each of them the same.
+    mutable std::vector<HomeEntityBase*> m_entities;
+    mutable std::size_t m_gone = 0;
+    // The same entities with their places in the list, for the test that keeps an entity from
+    // entering it twice.
+    using Places = std::unordered_map<const HomeEntityBase*, std::size_t, std::hash<const HomeEntityBase*>,
+                                      std::equal_to<const HomeEntityBase*>,
+                                      SmallBlockAllocator<std::pair<const HomeEntityBase* const, std::size_t>>>;
+    mutable Places m_places;
     std::vector<HomeDesignLayer*> m_layers;
     // Every layer of the tree, the top-level ones first.
     LayerIndex m_layerIndex;

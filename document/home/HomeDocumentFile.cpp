@@ -96,7 +96,7 @@ template <class Visit> void forEachElement(rapidxml::xml_node<>* parent, Visit v
 
 void HomeDocument::numberForSave()
 {
-    numberEntities(m_entities);
+    numberEntities(entities());
 }
 
 rapidxml::xml_node<>* HomeDocument::saveXml(rapidxml::xml_document<>& document)
@@ -208,7 +208,7 @@ void HomeDocument::beginAdding(std::size_t count)
 {
     // The lists grow once for the whole design instead of rehashing as they fill.
     m_entities.reserve(m_entities.size() + count);
-    m_entitySet.reserve(m_entitySet.size() + count);
+    m_places.reserve(m_places.size() + count);
     if (I2DSceneManager* pickSet = I2DSceneManager::service())
         pickSet->reserve(count);
     loading.emit(this, true);

@@ -54,7 +54,7 @@ bool HomeDocument::snapToWallsAndPillars(const Box2d& box, Vector2& offset) cons
 {
     offset = Vector2(0, 0);
     bool found = false;
-    for (HomeEntityBase* entity : m_entities) {
+    for (HomeEntityBase* entity : entities()) {
         if (auto* wall = dynamic_cast<HomeWall*>(entity)) {
             // A wall along y has its faces across x, one along x across y.
             if (wall->getDirection() == HomeWall::AlongY)

@@ -65,14 +65,14 @@ void AreaEditHandler::refreshCandidates()
     m_candidateWalls = currentDocumentWalls();
 }
 
-void AreaEditHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection& selection)
+void AreaEditHandler::onSelectionChanged(IObjectEditor* editor)
 {
     if (m_dragIndex != -1)
         abandonDrag();
     m_areaConnection.clear();
     m_editedArea = nullptr;
 
-    HomeEntityBase* entity = selection.size() == 1 ? selection.front()->entity() : nullptr;
+    HomeEntityBase* entity = editor->selectionSize() == 1 ? editor->firstSelected() : nullptr;
     if (entity && entity->typeId() == HomeArea::kTypeId) {
         auto* area = static_cast<HomeArea*>(entity);
         m_editedArea = area;

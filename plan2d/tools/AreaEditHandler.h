@@ -38,7 +38,7 @@ public:
     bool mouseMoved(QMouseEvent* event, IView2D* view) override;
     void activate() override;
 
-    void onSelectionChanged(IObjectEditor* editor, const IObjectEditor::Selection& selection);
+    void onSelectionChanged(IObjectEditor* editor);
     // The outline and one marker per alive corner, from the room as it stands.
     void updateItems();
     void setItemsVisible(bool visible);
@@ -73,5 +73,5 @@ private:
 
     QPointer<QGraphicsScene> m_overlayScene;
     SignalSaferGroup m_areaConnection;
-    SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)> m_selectionConnection;
+    SignalSafer<void(IObjectEditor*)> m_selectionConnection;
 };

@@ -1,5 +1,6 @@
 #include "plan2d/tools/MoveObjectHandler.h"
 
+#include "document/home/DesignWeight.h"
 #include "document/home/HomeDocument.h"
 #include "foundation/CommandManager.h"
 #include "foundation/CreateEntityCommand.h"
@@ -93,6 +94,10 @@ bool MoveObjectHandler::mousePressed(QMouseEvent* event, IView2D* view)
         m_pendingUnmovable = refused; // the next move shows the notice
         return true;
     }
+    // A copy the design cannot hold is refused before any of it is made.
+    HomeDocument* document = HomeDocument::current();
+    if (copy && document && !document->weight().admitCopies(selection))
+        return true;
     startDrag(selection, copy, view, event);
     return true;
 }

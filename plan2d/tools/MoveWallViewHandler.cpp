@@ -34,6 +34,7 @@ MoveWallViewHandler::MoveWallViewHandler()
     m_connections.connectFunction(documentReset, [this] {
         dropDrag();
         m_selectedWalls.clear();
+        m_wallsStale = false;
     });
     // The click selection reports the press that selected an entity again, so a press on
     // an unselected wall selects it and starts dragging it in one gesture.
@@ -45,24 +46,13 @@ MoveWallViewHandler::MoveWallViewHandler()
     }
 }
 
-void MoveWallViewHandler::onSelectionChanged(IObjectEditor*, const std::vector<IObjectEditor::SelectionRecord*>& selection)
+void MoveWallViewHandler::onSelectionChanged(IObjectEditor*)
 {
-    std::vector<HomeEntityBase*> entities;
-    for (const IObjectEditor::SelectionRecord* record : selection)
-        entities.push_back(record->entity());
-    setSelection(entities);
+    // Looked for when next asked: each entity that leaves a large selection announces it.
+    m_wallsStale = true;
 }
 
 MoveWallViewHandler::~MoveWallViewHandler() = default;
-
-void MoveWallViewHandler::setSelection(const std::vector<HomeEntityBase*>& entities)
-{
-    m_selectedWalls.clear();
-    for (HomeEntityBase* entity : entities) {
-        if (entity && entity->typeId() == HomeWall::kTypeId)
-            m_selectedWalls.emplace_back(static_cast<HomeWall*>(entity));
-    }
-}
 
 HomeWall* MoveWallViewHandler::draggedWall() const
 {
@@ -71,6 +61,17 @@ HomeWall* MoveWallViewHandler::draggedWall() const
 
 std::vector<HomeWall*> MoveWallViewHandler::selectedWalls() const
 {
+    if (m_wallsStale) {
+        m_wallsStale = false;
+        m_selectedWalls.clear();
+        if (const IObjectEditor* editor = IObjectEditor::service()) {
+            for (const IObjectEditor::SelectionRecord* record : editor->selection()) {
+                HomeEntityBase* entity = record->entity();
+                if (entity && entity->typeId() == HomeWall::kTypeId)
+                    m_selectedWalls.emplace_back(static_cast<HomeWall*>(entity));
+            }
+        }
+    }
     std::vector<HomeWall*> walls;
     for (const WeakRef<HomeWall>& wall : m_selectedWalls) {
         if (HomeWall* w = wall.get())

@@ -40,15 +40,14 @@ public:
     // A drag under way ends without being recorded.
     void deactivate() override;
 
-    // The walls among the selected entities, in selection order.
-    void setSelection(const std::vector<HomeEntityBase*>& entities);
-    void onSelectionChanged(IObjectEditor* editor, const std::vector<IObjectEditor::SelectionRecord*>& selection);
+    void onSelectionChanged(IObjectEditor* editor);
     // The drag mode for the pointer over the walls (NoDrag: nothing to drag); sets the
     // cursor, and `wall` and the dragged end when there is something to drag.
     int pickDragTarget(QMouseEvent* event, IView2D* view, HomeWall*& wall, const std::vector<HomeWall*>& walls);
     // Moves the dragged wall or end for the pointer at q (scene units).
     void dragTo(const Vector2& q);
 
+    // The walls among the selected entities, in selection order.
     std::vector<HomeWall*> selectedWalls() const;
     HomeWall* draggedWall() const;
     int dragMode() const { return m_dragMode; }
@@ -69,7 +68,8 @@ private:
     void dropDrag();
     void ensureGuides();
 
-    std::vector<WeakRef<HomeWall>> m_selectedWalls;
+    mutable std::vector<WeakRef<HomeWall>> m_selectedWalls;
+    mutable bool m_wallsStale = false;
     WeakRef<HomeWall> m_draggedWall;
     Box2d m_limits;
     Vector2 m_anchor;

@@ -71,7 +71,7 @@ void ResizeObjectHandler::setGripsVisible(bool visible)
     }
 }
 
-void ResizeObjectHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection& selection)
+void ResizeObjectHandler::onSelectionChanged(IObjectEditor* editor)
 {
     if (m_activeGrip != -1)
         abandonDrag();
@@ -79,9 +79,9 @@ void ResizeObjectHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor
     m_resizable = nullptr;
     m_target = nullptr;
     setGripsVisible(false);
-    if (selection.size() != 1)
+    if (editor->selectionSize() != 1)
         return;
-    HomeEntityBase* entity = selection.front()->entity();
+    HomeEntityBase* entity = editor->firstSelected();
     m_resizable = static_cast<IResizableEntity*>(entity->queryInterface(ResizableEntityId));
     if (!m_resizable)
         return;

@@ -45,7 +45,7 @@ public:
     Qt::CursorShape gripCursor(int i) const;
 
 private:
-    void onSelectionChanged(IObjectEditor* editor, const IObjectEditor::Selection& selection);
+    void onSelectionChanged(IObjectEditor* editor);
     void onTransforming(bool on);
     void placeGrips(HomeEntityBase* entity);
     void setGripsVisible(bool visible);
@@ -64,6 +64,6 @@ private:
     Vector2 m_pressPosition;
     Vector2 m_pressSize;
     PendingCommand<EntityTransformCommand> m_pendingCommand;
-    SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)> m_selectionConnection;
+    SignalSafer<void(IObjectEditor*)> m_selectionConnection;
     SignalSafer<void(bool)> m_transformingConnection;
 };

@@ -46,7 +46,7 @@ void RotateObjectHandler::activate()
     m_propertiesButton = makeButton("/icon/properties.png", scene);
 }
 
-void RotateObjectHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor::Selection& selection)
+void RotateObjectHandler::onSelectionChanged(IObjectEditor* editor)
 {
     if (m_dragging)
         abandonDrag();
@@ -56,9 +56,9 @@ void RotateObjectHandler::onSelectionChanged(IObjectEditor*, const IObjectEditor
         return;
     m_rotateButton->hide();
     m_propertiesButton->hide();
-    if (selection.size() != 1)
+    if (editor->selectionSize() != 1)
         return;
-    HomeEntityBase* entity = selection.front()->entity();
+    HomeEntityBase* entity = editor->firstSelected();
     m_geometryConnection = std::make_unique<SignalSafer<void(HomeEntityBase*)>>(
         entity->geometryChanged, SignalSafer<void(HomeEntityBase*)>::Slot(this, &RotateObjectHandler::placeButtons));
     m_geometryConnection->bind(entity);

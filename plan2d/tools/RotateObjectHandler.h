@@ -41,7 +41,7 @@ public:
     bool isDragging() const { return m_dragging; }
 
 private:
-    void onSelectionChanged(IObjectEditor* editor, const IObjectEditor::Selection& selection);
+    void onSelectionChanged(IObjectEditor* editor);
     void onTransforming(bool on);
     void placeButtons(HomeEntityBase* entity);
     bool isOver(const QGraphicsPixmapButton* button, const Vector2& scenePoint) const;
@@ -57,6 +57,6 @@ private:
     QPoint m_pressPixel;
     PendingCommand<EntityTransformCommand> m_pendingCommand;
     bool m_dragging = false;
-    SignalSafer<void(IObjectEditor*, const IObjectEditor::Selection&)> m_selectionConnection;
+    SignalSafer<void(IObjectEditor*)> m_selectionConnection;
     SignalSafer<void(bool)> m_transformingConnection;
 };

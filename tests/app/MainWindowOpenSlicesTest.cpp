@@ -1,10 +1,13 @@
 #include "MainWindowFixture.h"
 
 #include "document/home/HomeDesignLayer.h"
+#include "plan2d/IObjectEditor.h"
 #include "foundation/SignalSaferGroup.h"
 #include "foundation/TickSlices.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QMenu>
 #include <QTest>
 
 #include <chrono>
@@ -179,6 +182,41 @@ TEST_F(MainWindowOpenSlices, AnOpenThatFailsHalfWayLeavesANewDesignAndSaysSo)
     EXPECT_EQ(commands()->undoCount(), 0);
     EXPECT_EQ(document()->layers().size(), std::size(HomeDesignLayer::kTopLevelIds));
     EXPECT_TRUE(RecentFile::instance()->list().isEmpty());
+}
+
+// The history names entities a teardown takes down: until the design is emptied, the edit
+// menu's undo, redo and delete change nothing, however their actions are triggered.
+TEST_F(MainWindowOpenSlices, WhileADesignIsEmptiedUndoRedoAndDeleteChangeNothing)
+{
+    HomePillar* kept = addPillar();
+    HomePillar* undone = addPillar();
+    commands()->undo();
+    ASSERT_FALSE(undone->isAlive());
+    IObjectEditor* editor = IObjectEditor::service();
+    ASSERT_NE(editor, nullptr);
+
+    SeenBox prompt;
+    ModalScript script;
+    script.then(pressInBox(&prompt, QMessageBox::Discard));
+    window->onNewFile();
+    ASSERT_TRUE(prompt.shown);
+    ASSERT_TRUE(window->isBusy());
+    ASSERT_TRUE(document()->isBusy());
+    // As a panel may select, with the select tool gone.
+    editor->selectEntity(kept, false);
+
+    const QList<QAction*> edit = window->editMenu()->actions();
+    edit[0]->trigger();
+    EXPECT_TRUE(kept->isAlive()) << "undo";
+    edit[1]->trigger();
+    EXPECT_FALSE(undone->isAlive()) << "redo";
+    edit[2]->trigger();
+    EXPECT_TRUE(kept->isAlive()) << "delete";
+    EXPECT_EQ(commands()->undoCount(), 1);
+
+    waitForWork();
+    EXPECT_EQ(aliveEntities(), 0);
+    EXPECT_EQ(commands()->undoCount(), 0);
 }
 
 } // namespace

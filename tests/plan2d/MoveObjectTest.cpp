@@ -1,6 +1,8 @@
 #include "PlanSamples.h"
 #include "SelectToolFixture.h"
 
+#include "document/home/DesignWeight.h"
+#include "foundation/SignalSaferGroup.h"
 #include "plan2d/QOpTip.h"
 #include "plan2d/QUnMoveNotice.h"
 #include "plan2d/tools/MoveObjectHandler.h"
@@ -184,6 +186,45 @@ TEST_F(MoveObjectTest, ShiftDragLeavesCopiesWhereTheSelectionStood)
     commands.redo();
     EXPECT_TRUE(objectCopy->isAlive());
     expectNear(object->position(), Vector2(3, 3));
+}
+
+// A copy is weighed before any of it is made: one the design cannot hold is refused at the
+// press, with its reason told once, and nothing is made, moved or recorded; one that fits is
+// made. Pillars of 100 m weigh over 10,000 units each, so a few reach the limit.
+TEST_F(MoveObjectTest, ACopyTheDesignCannotHoldIsRefusedAtThePress)
+{
+    struct Case {
+        int others;
+        bool refused;
+    };
+    for (const Case& c : {Case{12, false}, Case{13, true}}) {
+        SCOPED_TRACE(c.others);
+        doc()->clear();
+        doc()->createDefaults();
+        for (int i = 0; i < c.others; ++i)
+            addPillar({200.0f * float(i + 1), 0}, {100, 100});
+        HomePillar* copied = addPillar({2, 2}, {100, 100});
+        editor->selectEntity(copied, false);
+        const std::size_t before = doc()->entities().size();
+        int added = 0;
+        std::vector<DesignLimit> told;
+        SignalSaferGroup listening;
+        listening.connectFunction(doc()->entityAdded, [&added](HomeDocument*, HomeEntityBase*) { ++added; });
+        listening.connectFunction(doc()->weight().refused, [&told](DesignLimit limit) { told.push_back(limit); });
+
+        driver->move({2, 2}, Qt::ShiftModifier);
+        driver->press({2, 2}, Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(added, c.refused ? 0 : 1) << "at the press";
+        const QPoint start = driver->pixelAt({2, 2});
+        driver->movePixel(start + QPoint(70, -70), Qt::ShiftModifier);
+        releasePixel(start + QPoint(70, -70), Qt::ShiftModifier);
+
+        EXPECT_EQ(doc()->entities().size(), before + (c.refused ? 0 : 1));
+        EXPECT_EQ(told, c.refused ? std::vector<DesignLimit>{DesignLimit::Entities} : std::vector<DesignLimit>{});
+        expectNear(copied->position(), c.refused ? Vector2(2, 2) : Vector2(3, 3));
+        EXPECT_EQ(commands.undoCount(), c.refused ? 0 : 1);
+        commands.clear();
+    }
 }
 
 TEST_F(MoveObjectTest, ArrowKeysNudgeBySevenScreenPixels)

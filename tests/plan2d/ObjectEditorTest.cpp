@@ -4,6 +4,7 @@
 #include "foundation/CreateEntityCommand.h"
 #include "plan2d/QOpTip.h"
 #include "plan2d/QUnMoveNotice.h"
+#include "plan2d/SelectionFrames.h"
 #include "plan2d/items/QGraphicsArrow.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,20 @@ TEST_F(ObjectEditorTest, OnlyTheRecordThatStartedTheSelectionHasAxes)
     EXPECT_NEAR(red->rotation(), 90, 1e-3) << "the red arrow follows the entity's x axis";
     EXPECT_EQ(red->color(), QColor(255, 0, 0, 255));
 
-    QGraphicsRectItem* frame = records[1]->frame();
-    EXPECT_EQ(frame->zValue(), IObjectEditor::kFrameZ);
-    EXPECT_EQ(frame->pen().color(), QColor(0, 153, 255, 255));
-    EXPECT_EQ(frame->pen().widthF(), 2.0);
-    EXPECT_EQ(frame->pos(), QPointF(210, 70));
-    EXPECT_EQ(frame->rect(), QRectF(-35, -17.5 - 0.5, 71, 36));
+    const SelectionFrames* frames = editor->frames();
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->zValue(), IObjectEditor::kFrameZ);
+    EXPECT_EQ(frames->pen().color(), QColor(0, 153, 255, 255));
+    EXPECT_EQ(frames->pen().widthF(), 2.0);
+    // Around the entity's bounds, half a unit up and one wider and taller.
+    EXPECT_EQ(frames->frameOf(records[1]).boundingRect(), QRectF(210 - 35, 70 - 18, 71, 36));
+    // Turned with its entity.
+    EXPECT_EQ(frames->frameOf(records[0]).boundingRect().toAlignedRect(), QRect(70 - 18, 70 - 35, 36, 71));
 
     // The frame follows the entity.
     b->setPosition(Vector2(4, 1));
-    EXPECT_EQ(frame->pos(), QPointF(280, 70));
+    EXPECT_EQ(frames->frameOf(records[1]).boundingRect(), QRectF(280 - 35, 70 - 18, 71, 36));
+    EXPECT_TRUE(frames->boundingRect().contains(frames->frameOf(records[1]).boundingRect()));
 
     clickAt({1, 1}, Qt::ControlModifier);
     EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{b}));
@@ -51,7 +56,7 @@ TEST_F(ObjectEditorTest, SelectEntitiesAddsEachEntityOnce)
     editor->selectEntity(a, false);
     editor->selectEntities(std::vector<HomeEntityBase*>{b, a, b, nullptr}, true);
     EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{a, b}));
-    EXPECT_EQ(scene()->items().count(editor->selection()[0]->frame()), 1);
+    EXPECT_EQ(editor->frames()->count(), 2u);
 }
 
 TEST_F(ObjectEditorTest, DeleteKeyRemovesTwoEntitiesAsOneUndoStep)
@@ -162,12 +167,12 @@ TEST_F(ObjectEditorTest, FramesFadeWhileATransformRuns)
     ASSERT_TRUE(editor->hoverFrame()->isVisible());
 
     editor->transforming.emit(true);
-    QGraphicsRectItem* frame = editor->selection()[0]->frame();
-    EXPECT_NEAR(frame->pen().color().alphaF(), 0.2, 1e-2);
+    const SelectionFrames* frames = editor->frames();
+    EXPECT_NEAR(frames->pen().color().alphaF(), 0.2, 1e-2);
     EXPECT_FALSE(editor->hoverFrame()->isVisible());
     EXPECT_EQ(editor->selection()[0]->axes()->color().alpha(), 255);
     editor->transforming.emit(false);
-    EXPECT_EQ(frame->pen().color().alpha(), 255);
+    EXPECT_EQ(frames->pen().color().alpha(), 255);
 }
 
 TEST_F(ObjectEditorTest, HoverFrameRoundsOutward)
@@ -235,11 +240,10 @@ TEST_F(ObjectEditorTest, ClearingTheDocumentEmptiesASelectionMadeOutsideTheSelec
     HomeObject* a = addObject({1, 1});
     HomeObject* b = addObject({3, 1});
     editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false); // as the layer manager does
-    const int itemsBefore = scene()->items().size();
 
     doc()->clear();
     EXPECT_TRUE(editor->selection().empty());
-    EXPECT_LT(scene()->items().size(), itemsBefore) << "the frames went with the records";
+    EXPECT_EQ(editor->frames()->count(), 0u) << "the frames went with the records";
 
     doc()->createDefaults();
     HomeObject* c = addObject({1, 1});
@@ -260,7 +264,6 @@ TEST_F(ObjectEditorTest, WhatThePlanStopsShowingLeavesTheSelection)
     editor->selectEntities(std::vector<HomeEntityBase*>{a, b}, false);
     driver->move({1, 1});
     ASSERT_EQ(editor->hoveredEntity(), a);
-    const int itemsBefore = scene()->items().size();
     selectionChanges = 0;
 
     // Hidden in 3D, it still shows in the plan.
@@ -271,7 +274,7 @@ TEST_F(ObjectEditorTest, WhatThePlanStopsShowingLeavesTheSelection)
     doc()->findLayer(a->layerId())->setVisible(false, false);
     EXPECT_EQ(selected(), (std::vector<HomeEntityBase*>{b}));
     EXPECT_EQ(selectionChanges, 1);
-    EXPECT_LT(scene()->items().size(), itemsBefore) << "its frame went with it";
+    EXPECT_EQ(editor->frames()->count(), 1u) << "its frame went with it";
     EXPECT_EQ(editor->hoveredEntity(), nullptr);
     EXPECT_FALSE(editor->hoverFrame()->isVisible());
     EXPECT_EQ(properties.shown, b);

@@ -172,6 +172,22 @@ TEST_F(PlanItemLifecycleTest, ClearingTheDocumentRemovesEveryItem)
     EXPECT_NE(itemOf(scene(), wall), nullptr);
 }
 
+// Something may end an entity between two units of the plan's teardown: its item went with it,
+// and the teardown passes over it rather than deleting it again.
+TEST_F(PlanItemLifecycleTest, AnEntityEndingWhileThePlanIsTakenDownTakesItsItemAlong)
+{
+    const int empty = scene()->items().size();
+    addOneOfEach();
+    HomePillar* ending = addPillar({5, 5});
+    addOneOfEach();
+    doc()->startClear({});
+    const HomeEntityBase* raw = ending;
+    ending->destroy();
+    EXPECT_TRUE(itemsOf(scene(), raw).empty());
+    doc()->clear();
+    EXPECT_EQ(scene()->items().size(), empty);
+}
+
 // Every wall ending while the document clears used to lay the walls joined to it out again,
 // each at a cost that grows with the scene: closing a large plan took seconds.
 TEST_F(PlanItemLifecycleTest, ClearingLaysNoWallOutAgain)

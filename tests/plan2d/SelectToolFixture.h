@@ -44,7 +44,7 @@ protected:
         ServiceRegistry::instance()->registerService(&properties, IPropertyWidgetRefresher::serviceId);
         editor = std::make_unique<IObjectEditor>();
         ServiceRegistry::instance()->registerService(editor.get(), IObjectEditor::kServiceId);
-        editor->selectionChanged.connect([this](IObjectEditor*, const IObjectEditor::Selection&) { ++selectionChanges; });
+        editor->selectionChanged.connect([this](IObjectEditor*) { ++selectionChanges; });
         tool = createSelectTool();
         viewService.setHandler(tool->handler(), 1);
     }

@@ -1,5 +1,6 @@
 #include "widgets/InputHold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -61,6 +62,25 @@ TEST(InputHoldTest, KeysAndClicksReachNoWindowWhileHeldAndTheCursorSaysBusy)
     window.use();
     EXPECT_EQ(window.edit->text(), QStringLiteral("ab"));
     EXPECT_EQ(window.clicks, 2);
+}
+
+// A menu's shortcut is input as well: undo typed while a design is half made would edit it.
+TEST(InputHoldTest, ShortcutsTriggerNothingWhileHeld)
+{
+    Window window;
+    QAction action(&window.widget);
+    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.widget.addAction(&action);
+    int triggered = 0;
+    QObject::connect(&action, &QAction::triggered, [&triggered] { ++triggered; });
+    QApplication::setActiveWindow(&window.widget);
+    {
+        InputHold hold;
+        QTest::keyClick(window.edit, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(triggered, 0);
+    }
+    QTest::keyClick(window.edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1) << "the key reaches the shortcut once the hold is gone";
 }
 
 // A box the program shows while it is busy (a failure told) must still be answered.

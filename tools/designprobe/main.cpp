@@ -5,16 +5,17 @@
 // event loop paints it, painting it once more, then once more scrolled to the middle of what
 // the design holds and zoomed in there as far as the plan goes, exporting its picture as the
 // 2D panel's PNG export does (until written), saving it as Ctrl+S does (until written) and
-// opening what was saved again, and closing the window as the program's end does. The design
-// is opened from a copy of the file, which the save writes over.
-// Prints one line of
+// opening what was saved again, editing it as a user does (UserActions.h: select everything,
+// copy, move, save, delete, undo, redo, each step measured as the others), and closing the
+// window as the program's end does. The design is opened from a copy of the file, which the
+// save writes over. Prints one line of
 // figures: the GUI thread's processor time (a redraw's: the whole process's, the software
 // renderer's threads included) and the wall time of each step (the export's longest step and
 // the peak memory it reached too), how long the event
 // loop was kept from running in all and at most at once (the GUI thread also waits for the
 // software renderer's threads), the longest frame in the processor time of all the process's
-// threads, the peak memory of the process, and the text of any message
-// box shown (a refusal). The close runs the event loop until the design has been taken down
+// threads, the peak memory of the process, and the texts of the message boxes shown
+// (refusals). The close runs the event loop until the design has been taken down
 // behind the hidden windows, as the program's end does, and counts as steps of its own.
 // Run under an X server (xvfb-run) with the program's folder laid out beside it.
 #include "app/Domivo.h"
@@ -38,6 +39,7 @@
 #include "web/HttpTransport.h"
 #include "widgets/AppStyleSheet.h"
 #include "widgets/ShellResources.h"
+#include "UserActions.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
@@ -48,6 +50,7 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
@@ -257,6 +260,40 @@ void pump(int ms, QEventLoop* loop = nullptr)
     running.exec();
 }
 
+// The box a step shows: a refusal's text is kept, with any before it, and the box closed; the
+// save prompt of a design changed by the user's actions is answered without a save.
+void answerBox(QString& messages)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box)
+        return;
+    if (QAbstractButton* discard = box->button(QMessageBox::Discard)) {
+        discard->click();
+        return;
+    }
+    if (!messages.contains(box->text()))
+        messages += (messages.isEmpty() ? QString() : QStringLiteral(" / ")) + box->text();
+    box->reject();
+}
+
+// One of the user's actions: its input given, the event loop run until the work it started
+// has ended (behind the busy cursor) and the plan has painted what it did. The processor time
+// counts the paint, the wall time the work alone.
+userActions::Cost measureAction(Stall& stall, Domivo* window, const char* step, const std::function<void()>& input)
+{
+    stall.phase = step;
+    stall.startSpan();
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = threadSeconds();
+    input();
+    while (window->isBusy())
+        pump(5);
+    const double worked = wall.elapsed() / 1000.0;
+    pump(200);
+    return {threadSeconds() - cpu, worked, stall.spanStepCpu, stall.spanStepWall};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -288,14 +325,14 @@ int main(int argc, char** argv)
     window->show();
     pump(1000);
 
-    // A refusal shows a message box; it is read and closed.
+    // A refusal shows a message box; it is read and closed. A file dialog is answered with a
+    // file of a folder of the probe's own.
     QString message;
+    QTemporaryDir files;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->reject();
-        }
+    QObject::connect(&answer, &QTimer::timeout, [&message, &files] {
+        if (!userActions::answerFileDialog(files.path()))
+            answerBox(message);
     });
     answer.start(50);
 
@@ -491,6 +528,13 @@ int main(int argc, char** argv)
     });
     const Step reopenLongest{stall.spanStepCpu, stall.spanStepWall};
     const QString reopenMessage = std::exchange(message, openMessage);
+
+    // The user's actions on the design opened again. DESIGNPROBE_ACTIONS=0 leaves them out.
+    std::vector<userActions::Measured> actions;
+    if (qEnvironmentVariable("DESIGNPROBE_ACTIONS") != QLatin1String("0"))
+        actions = userActions::run(window, [&](const char* step, const std::function<void()>& input) {
+            return measureAction(stall, window, step, input);
+        });
     const qint64 longestStall = stall.longestMs;
 
     // The windows hide at once and the design is taken down behind them, a slice a tick, until
@@ -528,7 +572,7 @@ int main(int argc, char** argv)
                 "plan zoomed %.2fs cpu %.2fs wall | "
                 "export %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) peak %.0f MiB (%.0f before) %lld bytes, "
                 "its box: %s | save %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall) %lld bytes, its box: %s | "
-                "reopen %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall), its box: %s | message: %s\n",
+                "reopen %.2fs cpu %.2fs wall (longest step %.2fs cpu %.2fs wall), its box: %s%s | message: %s\n",
                 open.cpu, open.wall, openPeak, first.cpu, firstBlocked / 1000.0, first.wall, firstPeak, built.cpu,
                 builtBlocked / 1000.0, built.wall, settle.cpu,
                 settleBlocked / 1000.0, settle.wall, settlePeak, redraw.cpu, redraw.wall, longestStall / 1000.0, longestStepCpu,
@@ -541,6 +585,7 @@ int main(int argc, char** argv)
                 saveLongest.cpu, saveLongest.wall, static_cast<long long>(QFileInfo(design).size()),
                 saveMessage.isEmpty() ? "none" : saveMessage.toUtf8().constData(), reopened.cpu, reopened.wall,
                 reopenLongest.cpu, reopenLongest.wall, reopenMessage.isEmpty() ? "none" : reopenMessage.toUtf8().constData(),
+                userActions::describe(actions).toUtf8().constData(),
                 message.isEmpty() ? "none" : message.toUtf8().constData());
     return 0;
 }

@@ -4,8 +4,10 @@ prints a line per design: the GUI thread's longest step (processor and wall time
 probe was doing when it ended), the open, the
 first frame, the redraw, the plan's repaint and its paint at the design's middle and zoomed in there,
 the PNG export and its longest step, the save (Ctrl+S) and the open of what it wrote, each with its
-longest step, the close and its longest step, the peak memory, the longest frame in the processor
-time of all the program's threads (and what the probe was doing then) and any refusal.
+longest step, the longest step of the user's actions (select, copy, move, save, delete, undo,
+redo) and which one it was, the close and its longest step, the peak memory, the longest frame in
+the processor time of all the program's threads (and what the probe was doing then) and any
+refusal.
 
 usage: probe_designs.py [--probe build/bin/DesignProbe] [--timeout 300] DESIGN_OR_FOLDER...
 Runs each probe under its own xvfb-run with Mesa's software renderer, as the tests do. A design
@@ -36,6 +38,15 @@ FIELDS = [
 ]
 
 
+# Each of the user's actions: " | NAME C s cpu W s wall (longest L s)".
+ACTION = re.compile(r"\| ([a-z][a-z0-9 ]*?) [\d.]+s cpu [\d.]+s wall \(longest ([\d.]+)s\)")
+
+
+def longest_action(line):
+    actions = [(float(longest), name) for name, longest in ACTION.findall(line)]
+    return max(actions) if actions else (None, "-")
+
+
 def designs(paths):
     for path in paths:
         if os.path.isdir(path):
@@ -54,10 +65,10 @@ def main():
     args = parser.parse_args()
     probe = os.path.abspath(args.probe)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
-    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %6s  %-24s %6s  %-24s %s" % (
+    print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %6s %6s %-14s  %-24s %6s  %-24s %s" % (
         "design", "step", "(wall)", "open", "first", "built", "redraw", "close", "(step)", "peakMiB", "repnt", "middle",
-        "zoomed", "export", "(step)", "save", "reopen", "stall", "longest step in", "frame", "longest frame in",
-        "message"))
+        "zoomed", "export", "(step)", "save", "reopen", "stall", "action", "(which)", "longest step in", "frame",
+        "longest frame in", "message"))
     for design in designs(args.paths):
         name = os.path.splitext(os.path.basename(design))[0]
         start = time.time()
@@ -84,11 +95,13 @@ def main():
             m = re.search(pattern, line)
             got[key] = m.group(1) if m else "-"
         message = line.rsplit("| message: ", 1)[-1]
-        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %6s  %-24s %6s  %-24s %s" % (
+        action, which = longest_action(line)
+        print("%-34s %6s %6s %6s %6s %6s %6s %6s %6s %7s %6s %6s %6s %6s %6s %6s %6s %6s %6s %-14s  %-24s %6s  %-24s %s" % (
             name, got["step"], got["stepwall"], got["open"], got["first"], got["built"], got["redraw"], got["close"],
             got["closestep"], got["peak"], got["repaint"], got["middle"], got["zoomed"], got["export"],
-            got["exportstep"], got["savestep"], got["reopenstep"], got["stall"], got["where"], got["frame"],
-            got["framewhere"], message), flush=True)
+            got["exportstep"], got["savestep"], got["reopenstep"], got["stall"],
+            "-" if action is None else "%.2f" % action, which, got["where"], got["frame"], got["framewhere"], message),
+            flush=True)
 
 
 if __name__ == "__main__":

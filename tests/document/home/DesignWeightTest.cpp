@@ -178,6 +178,16 @@ TEST_F(DesignWeightTest, TheLiveWeightIsWhatTheReaderCountsOnTheSavedFile)
 
     south->setAlive(false);
     expectWeightOfSavedFile("a wall with its openings deleted");
+    // Deleted and brought back, an entity weighs what it did; changed meanwhile, what it is now.
+    HomeText* text = entitiesOf<HomeText>(doc()).at(0);
+    text->setAlive(false);
+    expectWeightOfSavedFile("a text deleted");
+    text->setText(QString(1000, QLatin1Char('t')));
+    text->setAlive(true);
+    expectWeightOfSavedFile("the text back, changed while deleted");
+    south->setAlive(true);
+    expectWeightOfSavedFile("the wall back with its openings");
+    south->setAlive(false);
 
     // What nothing shows weighs alike: layers and embedded symbols as the layer manager and the
     // symbol browser make them and take them out, drawings no object shows, files in use.

@@ -229,6 +229,37 @@ TEST_F(HomeDocumentTest, ClearEndsTheEntitiesInListOrderEachOnce)
     EXPECT_EQ(HomeEntityBase::liveCount(), 0);
 }
 
+// An entity that ends leaves the list at once whatever else ended before it, the others keep
+// their order, and one added afterwards comes last, once; a clear then ends each one left once.
+TEST_F(HomeDocumentTest, EntitiesThatEndLeaveTheListInOrder)
+{
+    std::vector<HomeEntityBase*> kept;
+    for (int i = 0; i < 10; ++i) {
+        HomeEntityBase* entity = add<TestItem>();
+        if (i % 3 == 1 || i == 9)
+            entity->destroy();
+        else
+            kept.push_back(entity);
+        EXPECT_EQ(doc()->entities(), kept) << i;
+    }
+    // Most of the list ends, one by one.
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+        kept[i]->destroy();
+    kept.erase(kept.begin(), kept.end() - 1);
+    HomeEntityBase* late = add<TestItem>();
+    doc()->addEntity(late);
+    kept.push_back(late);
+    EXPECT_EQ(doc()->entities(), kept);
+    EXPECT_TRUE(doc()->holds(late));
+
+    int ended = 0;
+    for (HomeEntityBase* entity : kept)
+        entity->destroyed.connect([&ended](DestroySender*) { ++ended; });
+    doc()->clear();
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(HomeEntityBase::liveCount(), 0);
+}
+
 // Every entity that joins the document finds its layer by id: the answer follows the tree
 // through every way a layer comes and goes.
 TEST_F(HomeDocumentTest, FindLayerFollowsTheTreeThroughEveryChange)
