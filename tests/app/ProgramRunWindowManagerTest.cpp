@@ -79,6 +79,20 @@ struct UnderAWindowManager {
         return help;
     }
 
+    // Where a test's picture of the screen goes, the folder made if need be.
+    QString artefact(const QString& name) const
+    {
+        const QString folder = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+        QDir().mkpath(folder);
+        return folder + "/" + name;
+    }
+
+    // A picture of the window (the whole screen by default) for a person to look at.
+    void shoot(const QString& name, const QString& window = QStringLiteral("root")) const
+    {
+        QProcess::execute("import", {"-window", window, artefact(name)});
+    }
+
     PrivateXServer server;
     WebStandIn standIn;
     ProgramFolder program;
@@ -107,27 +121,15 @@ protected:
 // made so small that the window buttons stood over the title and the view-mode buttons.
 TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndTheModeFollowsIt)
 {
-    PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    const QString windowManager = server.startWindowManager();
-    ASSERT_TRUE(windowManager.isEmpty()) << windowManager.toStdString();
-    WebStandIn standIn;
-    ASSERT_TRUE(standIn.start()) << standIn.error().toStdString();
-    ProgramFolder program;
-    program.copyShippedData();
-    startServedBy(standIn, program);
-    const qint64 pid = program.process.processId();
-    QString main;
-    ASSERT_TRUE(waitFor([&] { return !(main = managedWindow("Domivo", pid)).isEmpty(); }, 60000))
-        << "no main window within a minute";
-    QDir().mkpath(HOMEDESIGN_TEST_ARTIFACTS);
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
+    UnderAWindowManager run(QSize(1280, 1024));
+    const std::string failure = run.start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const QString& main = run.main;
+    const qint64 pid = run.pid;
 
     const QRect mainRect = screenRect(main);
-    ASSERT_TRUE(pointerClick(mainRect.topLeft() + k2d3dButton));
-    QString detached;
-    ASSERT_TRUE(waitFor([&] { return !(detached = managedWindow(QStringLiteral("3D视图"), pid)).isEmpty(); }, 60000))
-        << "no 3D window after a click on 2D+3D";
+    const QString detached = run.show2d3d();
+    ASSERT_FALSE(detached.isEmpty()) << "no 3D window after a click on 2D+3D";
     EXPECT_EQ(transientFor(detached).toStdString(), main.toStdString());
 
     // A click on the plan, beside the 3D window: the window manager focuses the main window and
@@ -138,14 +140,14 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndT
     ASSERT_TRUE(waitFor([&] { return activeWindow() == main; }, 60000)) << "the click did not reach the main window";
     const QStringList stack = clientsBottomToTop();
     EXPECT_GT(stack.indexOf(detached), stack.indexOf(main)) << "the 3D window went behind the main window";
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-2d3d-after-click.png"});
+    run.shoot("domivo-wm-2d3d-after-click.png");
 
     // Closed through the window manager, the 3D window takes 2D+3D with it: the plan is left
     // alone in the 2D mode, and 2D+3D brings the window back.
     ASSERT_TRUE(askWindowManagerToClose(detached));
     ASSERT_TRUE(waitFor([&] { return !isViewable(detached); }, 60000)) << "the 3D window is still shown";
-    EXPECT_FALSE(program.process.waitForFinished(0)) << "closing the 3D window ended the program";
-    QProcess::execute("import", {"-window", main, artefacts + "/domivo-wm-after-3d-close.png"});
+    EXPECT_FALSE(run.program.process.waitForFinished(0)) << "closing the 3D window ended the program";
+    run.shoot("domivo-wm-after-3d-close.png", main);
     ASSERT_TRUE(pointerClick(mainRect.topLeft() + k2d3dButton));
     EXPECT_TRUE(waitFor([&] { return !managedWindow(QStringLiteral("3D视图"), pid).isEmpty(); }, 60000))
         << "2D+3D did nothing after the 3D window was closed";
@@ -164,13 +166,13 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowStaysAboveTheMainWindowAndT
     const QSize least = screenRect(main).size();
     EXPECT_GE(least.width(), 427 + 200 + 95) << "no room for the title beside the window buttons";
     EXPECT_GE(least.height(), 500);
-    QProcess::execute("import", {"-window", main, artefacts + "/domivo-wm-least-size.png"});
+    run.shoot("domivo-wm-least-size.png", main);
 
     // The close button, at the window's top-right corner.
     ASSERT_TRUE(pointerClick(screenRect(main).topLeft() + QPoint(least.width() - 15, 13)));
-    ASSERT_TRUE(program.process.waitForFinished(60000)) << "still running after the close button";
-    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.process.exitCode(), 0);
+    ASSERT_TRUE(run.program.process.waitForFinished(60000)) << "still running after the close button";
+    EXPECT_EQ(run.program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.process.exitCode(), 0);
 }
 
 // The 2D+3D window used to take the right half of the screen from the top, over the main
@@ -183,8 +185,6 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsC
     UnderAWindowManager run(screen.size());
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
 
     struct Case {
         const char* name;
@@ -202,7 +202,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsC
             const QRect framed = framedRect(detached);
             return framed != screenRect(detached) && !framed.intersects(strip) && screen.contains(framed);
         }, 60000);
-        QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-2d3d-" + QString::number(c.maximised) + ".png"});
+        run.shoot("domivo-wm-2d3d-" + QString::number(c.maximised) + ".png");
         const QRect framed = framedRect(detached);
         EXPECT_TRUE(placed) << "the 3D window's frame at " << framed.x() << "," << framed.y() << " " << framed.width()
                             << "x" << framed.height() << ", the main window's strip " << strip.x() << "," << strip.y()
@@ -215,7 +215,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowBesideLeavesTheMainWindowsC
             ASSERT_TRUE(askWindowManagerToMinimise(detached));
             EXPECT_TRUE(waitFor([&] { return !isViewable(detached) && isViewable(run.main); }, 60000))
                 << "the main window is gone with the 3D window";
-            QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-3d-minimised.png"});
+            run.shoot("domivo-wm-3d-minimised.png");
             ASSERT_TRUE(pointerClick(screenRect(run.main).topLeft() + k2d3dButton));
             EXPECT_TRUE(waitFor([&] { return !managedWindow(QStringLiteral("3D视图"), run.pid).isEmpty(); }, 60000))
                 << "2D+3D did nothing after the 3D window was minimised";
@@ -240,8 +240,6 @@ TEST_F(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDView
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
     const QString log = run.program.path("/appState/log.txt");
 
     // The engine starts in the view's inner native window the first time the view shows.
@@ -275,10 +273,10 @@ TEST_F(ProgramRunUnderAWindowManager, EverySwitchOfTheViewModeShowsTheThreeDView
         }
         EXPECT_TRUE(waitFor([&] { return isViewable(inner) && screenRect(holder).contains(screenRect(inner)); }, 60000))
             << "the 3D view is not shown in its window: " << windowInfo(inner).toStdString();
-        const QString shot = artefacts + QStringLiteral("/domivo-wm-switch-%1.png").arg(i);
+        const QString shot = run.artefact(QStringLiteral("domivo-wm-switch-%1.png").arg(i));
         EXPECT_GT(distinctColours(settledGrab(inner, shot)), 20) << "the 3D view draws nothing; see " << shot.toStdString();
     }
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-switches.png"});
+    run.shoot("domivo-wm-switches.png");
 }
 
 // In 2D+3D the main window's own minimise button used to leave the main window up in 2D: the
@@ -290,21 +288,19 @@ TEST_F(ProgramRunUnderAWindowManager, TheMainWindowsMinimiseButtonMinimisesThePr
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
     const QString detached = run.show2d3d();
     ASSERT_FALSE(detached.isEmpty()) << "no 3D window after a click on 2D+3D";
 
     ASSERT_TRUE(pointerClick(screenRect(run.main).topRight() + QPoint(1, 0) + kMinimiseButton));
     EXPECT_TRUE(waitFor([&] { return !isViewable(run.main) && !isViewable(detached); }, 60000))
         << "the program is still on the screen";
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-minimised.png"});
+    run.shoot("domivo-wm-minimised.png");
 
     // Brought back as a panel brings a window back: both windows, the mode as it was.
     ASSERT_TRUE(askWindowManagerToActivate(run.main));
     EXPECT_TRUE(waitFor([&] { return isViewable(run.main) && isViewable(detached); }, 60000))
         << "the program did not come back in 2D+3D";
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-restored.png"});
+    run.shoot("domivo-wm-restored.png");
 
     ASSERT_TRUE(askWindowManagerToMinimise(detached));
     EXPECT_TRUE(waitFor([&] { return !isViewable(detached) && isViewable(run.main); }, 60000))
@@ -340,7 +336,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowMinimisedAloneWhileTheProgr
     EXPECT_TRUE(waitFor([&] { return !isViewable(detached) && isViewable(run.main); }, 60000))
         << "the 3D window minimised alone did not go back to 2D";
     EXPECT_TRUE(managedWindow(QStringLiteral("3D视图"), run.pid).isEmpty());
-    QProcess::execute("import", {"-window", "root", QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS) + "/domivo-wm-busy-minimised.png"});
+    run.shoot("domivo-wm-busy-minimised.png");
 }
 
 // After its window manager had maximised it, the 3D window of 2D+3D, closed and chosen again,
@@ -352,8 +348,6 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowMaximisedAndClosedComesBack
     UnderAWindowManager run(screen.size());
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
     const QRect main = screenRect(run.main);
     const QRect strip(main.topLeft(), QSize(main.width(), kTopStripHeight));
     const auto placedBeside = [&](const QString& window) {
@@ -373,7 +367,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheThreeDWindowMaximisedAndClosedComesBack
     detached = run.show2d3d();
     ASSERT_FALSE(detached.isEmpty()) << "no 3D window after the second click on 2D+3D";
     const bool placed = waitFor([&] { return placedBeside(detached); }, 60000);
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-2d3d-after-maximised.png"});
+    run.shoot("domivo-wm-2d3d-after-maximised.png");
     const QRect framed = framedRect(detached);
     EXPECT_TRUE(placed) << "the 3D window's frame at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
                         << framed.height();
@@ -387,8 +381,6 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClo
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
     const QRect main = screenRect(run.main);
 
     QString help = run.openHelp();
@@ -402,7 +394,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowStaysAboveTheMainWindowAndClo
     ASSERT_TRUE(waitFor([&] { return activeWindow() == run.main; }, 60000)) << "the click did not reach the main window";
     const QStringList stack = clientsBottomToTop();
     EXPECT_GT(stack.indexOf(help), stack.indexOf(run.main)) << "the help went behind the main window";
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-help.png"});
+    run.shoot("domivo-wm-help.png");
 
     ASSERT_TRUE(pointerClick(screenRect(help).center()));
     ASSERT_TRUE(waitFor([&] { return activeWindow() == help; }, 60000)) << "the click did not reach the help";
@@ -425,8 +417,6 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowOffersNoMinimiseAndStaysAbove
     UnderAWindowManager run(QSize(1600, 1000));
     const std::string failure = run.start();
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
     const QRect main = screenRect(run.main);
     const QString help = run.openHelp();
     ASSERT_FALSE(help.isEmpty()) << "no help window after a click on 帮助";
@@ -443,7 +433,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowOffersNoMinimiseAndStaysAbove
         return isViewable(below) && isViewable(help) && stack.indexOf(help) > stack.indexOf(below);
     };
     const bool back = waitFor([&] { return onTop(run.main); }, 60000);
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-help-minimise.png"});
+    run.shoot("domivo-wm-help-minimise.png");
     ASSERT_TRUE(back) << "the program is minimised or the help is not on top";
 
     const QString detached = run.show2d3d();
@@ -460,7 +450,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheHelpWindowOffersNoMinimiseAndStaysAbove
     ASSERT_TRUE(pointerClick(onView));
     ASSERT_TRUE(waitFor([&] { return activeWindow() == detached; }, 60000)) << "the click did not reach the 3D window";
     const bool above = onTop(detached);
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-help-over-2d3d.png"});
+    run.shoot("domivo-wm-help-over-2d3d.png");
     EXPECT_TRUE(above) << "the help went behind the 3D window";
 }
 
@@ -480,8 +470,6 @@ TEST_F(ProgramRunUnderAWindowManager, TheAdvertisingPopupKeepsClearOfTheMainWind
                                run.program.path("/appState/ui_geometry.dat")));
     const std::string failure = run.start(R"({"ad": true})");
     ASSERT_TRUE(failure.empty()) << failure;
-    const QString artefacts = QStringLiteral(HOMEDESIGN_TEST_ARTIFACTS);
-    QDir().mkpath(artefacts);
     const QRect main = screenRect(run.main);
     const QRect strip(main.topLeft(), QSize(main.width(), kTopStripHeight));
 
@@ -494,7 +482,7 @@ TEST_F(ProgramRunUnderAWindowManager, TheAdvertisingPopupKeepsClearOfTheMainWind
         const QRect framed = framedRect(ad);
         return framed != screenRect(ad) && !framed.intersects(strip) && screen.contains(framed);
     }, 60000);
-    QProcess::execute("import", {"-window", "root", artefacts + "/domivo-wm-ad.png"});
+    run.shoot("domivo-wm-ad.png");
     const QRect framed = framedRect(ad);
     EXPECT_TRUE(clear) << "the popup's frame at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
                        << framed.height();
