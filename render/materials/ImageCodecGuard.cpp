@@ -24,39 +24,18 @@
 
 namespace {
 
-// The engine's own decoder (stb_image, built with its assertions) stops the program on some
-// damaged JPEG data; Qt's readers (libjpeg, libpng) report damage as an error. PNG, JPEG and
-// BMP pictures are therefore decoded by Qt, into 8-bit RGBA; false leaves a picture of
-// another format (TGA, which Qt here does not read) to the engine's codec. A valid `scaled`
-// size has the reader make the picture at that size: libjpeg decodes at a fraction of the
-// size, libpng row by row into the smaller picture, without the whole one in memory.
+// PNG, JPEG and BMP pictures decoded by Qt (decodePictureByQt); false leaves a picture of
+// another format (TGA, which Qt here does not read) to the engine's codec.
 bool decodedByQt(Ogre::MemoryDataStream& bytes, Ogre::Image& image, const QSize& scaled = QSize())
 {
-    const QByteArray data =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.getPtr()), static_cast<int>(bytes.size()));
-    const char* format = data.startsWith("\x89PNG") ? "png"
-                         : data.startsWith("\xFF\xD8\xFF") ? "jpeg"
-                         : data.startsWith("BM")           ? "bmp"
-                                                           : nullptr;
-    if (!format)
+    const std::optional<QImage> picture = decodePictureByQt(bytes, scaled);
+    if (!picture)
         return false;
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    if (scaled.isValid())
-        reader.setScaledSize(scaled);
-    const QImage picture = reader.read().convertToFormat(QImage::Format_RGBA8888);
-    if (picture.isNull()) {
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "damaged picture: " + reader.errorString().toStdString(),
-                    "ImageCodecGuard");
-    }
-    const auto width = static_cast<Ogre::uint32>(picture.width());
-    const auto height = static_cast<Ogre::uint32>(picture.height());
+    const auto width = static_cast<Ogre::uint32>(picture->width());
+    const auto height = static_cast<Ogre::uint32>(picture->height());
     image.create(Ogre::PF_BYTE_RGBA, width, height);
     for (Ogre::uint32 row = 0; row < height; ++row)
-        std::memcpy(image.getData() + size_t(row) * width * 4, picture.constScanLine(int(row)), size_t(width) * 4);
+        std::memcpy(image.getData() + size_t(row) * width * 4, picture->constScanLine(int(row)), size_t(width) * 4);
     return true;
 }
 
@@ -301,4 +280,33 @@ void decodeTexturePicture(const Ogre::MemoryDataStreamPtr& bytes, const std::str
                         + " pixels where its header declares " + std::to_string(declared->width) + " x "
                         + std::to_string(declared->height),
                     "decodeTexturePicture");
+}
+
+// The engine's own decoder (stb_image, built with its assertions) stops the program on some
+// damaged JPEG data; Qt's readers (libjpeg, libpng) report damage as an error. A valid `scaled`
+// size has the reader make the picture at that size: libjpeg decodes at a fraction of the
+// size, libpng row by row into the smaller picture, without the whole one in memory.
+std::optional<QImage> decodePictureByQt(Ogre::MemoryDataStream& bytes, const QSize& scaled)
+{
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.getPtr()),
+                                                    static_cast<int>(bytes.size()));
+    const char* format = data.startsWith("\x89PNG") ? "png"
+                         : data.startsWith("\xFF\xD8\xFF") ? "jpeg"
+                         : data.startsWith("BM")           ? "bmp"
+                                                           : nullptr;
+    if (!format)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    if (scaled.isValid())
+        reader.setScaledSize(scaled);
+    QImage picture = reader.read().convertToFormat(QImage::Format_RGBA8888);
+    if (picture.isNull()) {
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "damaged picture: " + reader.errorString().toStdString(),
+                    "ImageCodecGuard");
+    }
+    return picture;
 }

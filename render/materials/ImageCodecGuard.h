@@ -4,6 +4,8 @@
 
 #include <OgreDataStream.h>
 #include <OgreImage.h>
+#include <QImage>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -59,3 +61,9 @@ std::optional<PictureSize> texturePictureSize(const Ogre::DataStreamPtr& picture
 // the engine's exception for a damaged picture. Needs no engine root for PNG, JPEG and BMP;
 // any thread may run it while the guard lives.
 void decodeTexturePicture(const Ogre::MemoryDataStreamPtr& bytes, const std::string& type, Ogre::Image& image);
+
+// The bytes of a picture that passed that check decoded by Qt's readers into
+// QImage::Format_RGBA8888 when they are a PNG, JPEG or BMP picture, as the guard decodes them,
+// made at `scaled` when it is valid; nothing for a picture of another format. Throws the
+// engine's exception for a damaged picture. Any thread may run it.
+std::optional<QImage> decodePictureByQt(Ogre::MemoryDataStream& bytes, const QSize& scaled = QSize());

@@ -2,6 +2,8 @@
 
 #include "document/materials/TextureName.h"
 #include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "render/materials/ImageCodecGuard.h"
 
 #include <OgreCodec.h>
 #include <OgreDataStream.h>
@@ -13,6 +15,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +79,23 @@ QImage decodeToRgba(const Ogre::Codec& codec, const Ogre::DataStreamPtr& stream)
     return rgba;
 }
 
+// The picture as the renderer reads it, checked as the guard checks it. Those Qt reads are
+// decoded straight into the picture handed back, not through the engine's picture: a
+// thumbnail of a large texture pays for every buffer of the picture's size it passes through.
+QImage decodeChecked(const char* type, const Ogre::DataStreamPtr& picture)
+{
+    Ogre::MemoryDataStreamPtr bytes;
+    const std::string fault = texturePictureFault(picture, type, &bytes);
+    if (!fault.empty()) {
+        writeLog("picture %s refused: %s", picture->getName().c_str(), fault.c_str());
+        return {};
+    }
+    if (std::optional<QImage> decoded = decodePictureByQt(*bytes))
+        return std::move(*decoded);
+    const Ogre::Codec* codec = Ogre::Codec::getCodec(type);
+    return codec ? decodeToRgba(*codec, bytes) : QImage();
+}
+
 } // namespace
 
 Ogre::DataStreamPtr openTexturePicture(const QString& reference)
@@ -95,10 +116,7 @@ QImage decodeTextureImage(const QString& reference, const Ogre::DataStreamPtr& p
     if (!type || !picture || size.isEmpty())
         return {};
     try {
-        const Ogre::Codec* codec = Ogre::Codec::getCodec(type);
-        if (!codec)
-            return {};
-        const QImage full = decodeToRgba(*codec, picture);
+        const QImage full = decodeChecked(type, picture);
         if (full.isNull())
             return {};
         return full.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
