@@ -17,8 +17,10 @@ namespace {
 
 // Entries are inflated straight into their buffer, which grows by this much per call.
 constexpr int ReadChunk = 1024 * 1024;
-// Deflated textures and models unpack to a few times their size, design text to about ten.
-constexpr qint64 OrdinaryRatio = 4;
+// Deflated textures and models unpack to a few times their size, design text to 10 to 20
+// times (copies of one entity stacked, up to 80): a buffer that must grow on the way is
+// copied, and the fresh memory of each copy is filled page by page.
+constexpr qint64 OrdinaryRatio = 20;
 // The largest QByteArray Qt 5 can hold, with room for its header.
 constexpr qint64 MaxByteArraySize = std::numeric_limits<int>::max() - 4096;
 // The zip format stores name lengths in 16 bits.
