@@ -26,13 +26,16 @@
 #include <exception>
 #include <iterator>
 #include <new>
+#include <string>
+#include <string_view>
 
 // What the worker takes: nothing of it is the GUI thread's any more.
 struct DesignSave::Written {
     QString path;
-    // "main.xml" with its entities section empty, and the entities' lines to go in it.
-    QByteArray outline;
-    QByteArray entities;
+    // "main.xml" with its entities section empty, and the entities' lines to go in it. Printed
+    // a character at a time: a standard string takes each inline, a QByteArray in a call.
+    std::string outline;
+    std::string entities;
     std::vector<ZipEntry> files;
     // The times of the contents saved before, which the save adds its own to.
     DesignSaveTime saveTime;
@@ -53,18 +56,21 @@ bool isWritten(const HomeEntityBase* entity)
 }
 
 // The whole of "main.xml": the entities' lines in their section of the outline.
-QByteArray mainText(const QByteArray& outline, const QByteArray& entities)
+QByteArray mainText(const std::string& outline, const std::string& entities)
 {
-    static const QByteArray empty("\n\t<entities/>\n");
-    const int at = outline.indexOf(empty);
-    if (entities.isEmpty() || at < 0)
-        return outline;
-    const QByteArray start("\n\t<entities>\n");
-    const QByteArray end("\t</entities>\n");
+    static const std::string_view empty("\n\t<entities/>\n");
+    const std::size_t at = outline.find(empty);
+    if (entities.empty() || at == std::string::npos)
+        return QByteArray(outline.data(), int(outline.size()));
+    const std::string_view start("\n\t<entities>\n");
+    const std::string_view end("\t</entities>\n");
     QByteArray text;
-    text.reserve(outline.size() - empty.size() + start.size() + entities.size() + end.size());
-    text.append(outline.constData(), at).append(start).append(entities).append(end);
-    text.append(outline.constData() + at + empty.size(), outline.size() - at - empty.size());
+    text.reserve(int(outline.size() - empty.size() + start.size() + entities.size() + end.size()));
+    text.append(outline.data(), int(at))
+        .append(start.data(), int(start.size()))
+        .append(entities.data(), int(entities.size()))
+        .append(end.data(), int(end.size()));
+    text.append(outline.data() + at + empty.size(), int(outline.size() - at - empty.size()));
     return text;
 }
 
@@ -77,7 +83,7 @@ DesignSave::Outcome writeFile(DesignSave::Written& written)
         ZipArchive archive;
         {
             const QByteArray text = mainText(written.outline, written.entities);
-            written.outline = written.entities = QByteArray();
+            written.outline = written.entities = std::string();
             archive.addEntry(QString::fromLatin1(DesignFile::kMainEntry), text);
         }
         for (const ZipEntry& file : written.files)
