@@ -12,12 +12,17 @@ namespace {
 // running sum is each pixel's covered area, counted with its winding. Two cells more than the
 // row's pixels take what edges at or past the right side add. With traces kept, it marks each
 // pixel an edge passes through, as the float sums cannot tell a tiny cover from their rounding.
+//
+// Its cells are the thread's, kept from one coverage to the next: a paint of a large floor
+// works out a band of a million pixels or more, and the system fills fresh memory page by page
+// at a cost above that of the sums.
 class Accumulator {
 public:
     Accumulator(int width, int height, bool keepTraces)
-        : m_width(width), m_height(height), m_cells(std::size_t(width + 2) * std::size_t(height), 0.0f),
-          m_passed(keepTraces ? std::size_t(width) * std::size_t(height) : 0, 0)
+        : m_width(width), m_height(height), m_cells(threadCells()), m_passed(threadPassed())
     {
+        m_cells.assign(std::size_t(width + 2) * std::size_t(height), 0.0f);
+        m_passed.assign(keepTraces ? std::size_t(width) * std::size_t(height) : 0, 0);
     }
 
     // An edge in the area's pixels. The parts beyond the left or right side are laid along it,
@@ -88,7 +93,9 @@ private:
         const double dxdy = (b.x() - a.x()) / (b.y() - a.y());
         const double top = std::max(a.y(), 0.0);
         const double bottom = std::min(b.y(), double(m_height));
-        for (int y = int(std::floor(top)); y < bottom; ++y) {
+        // top, left and right are not negative: a cast floors them, inline where std::floor
+        // and std::ceil are calls, a few a row of every edge.
+        for (int y = int(top); y < bottom; ++y) {
             const double y0 = std::max(double(y), top);
             const double y1 = std::min(double(y + 1), bottom);
             if (y1 <= y0)
@@ -99,12 +106,19 @@ private:
             const double right = std::clamp(std::max(x0, x1), 0.0, double(m_width));
             addInRow(row(y), left, right, (y1 - y0) * winding);
             if (within && !m_passed.empty()) {
-                const int first = std::min(int(std::floor(left)), m_width - 1);
-                const int last = std::min(std::max(first, int(std::ceil(right)) - 1), m_width - 1);
+                const int first = std::min(int(left), m_width - 1);
+                const int last = std::min(std::max(first, ceilOf(right) - 1), m_width - 1);
                 std::fill(m_passed.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(m_width)) + first,
                           m_passed.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(m_width)) + last + 1, 1);
             }
         }
+    }
+
+    // Of a value that is not negative.
+    static int ceilOf(double value)
+    {
+        const int whole = int(value);
+        return whole < value ? whole + 1 : whole;
     }
 
     // A segment's piece within one row, from `left` to `right`, covering `cover` of the row's
@@ -112,8 +126,8 @@ private:
     // right of the segment, the pixels beyond it all of it.
     static void addInRow(float* cells, double left, double right, double cover)
     {
-        const int first = int(std::floor(left));
-        const int last = std::max(first, int(std::ceil(right)) - 1);
+        const int first = int(left);
+        const int last = std::max(first, ceilOf(right) - 1);
         if (first == last) {
             const double middle = (left + right) / 2 - first;
             cells[first] += float(cover * (1 - middle));
@@ -131,11 +145,22 @@ private:
         }
     }
 
+    static std::vector<float>& threadCells()
+    {
+        thread_local std::vector<float> cells;
+        return cells;
+    }
+    static std::vector<unsigned char>& threadPassed()
+    {
+        thread_local std::vector<unsigned char> passed;
+        return passed;
+    }
+
     int m_width;
     int m_height;
-    std::vector<float> m_cells;
+    std::vector<float>& m_cells;
     // The pixels an edge passes through, when traces are kept.
-    std::vector<unsigned char> m_passed;
+    std::vector<unsigned char>& m_passed;
 };
 
 } // namespace

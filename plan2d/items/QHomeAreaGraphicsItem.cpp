@@ -152,7 +152,8 @@ void AreaFill::fillThroughCoverage(QPainter* painter, const QPolygonF& cut, cons
     const QPolygonF onDevice = cut.translated(QPointF(world.dx(), world.dy()) * ratio);
     const QRectF exposedPixels(exposed.topLeft() * ratio, exposed.size() * ratio);
     const QRect pixels = (onDevice.boundingRect() & exposedPixels).toAlignedRect();
-    if (pixels.isEmpty())
+    // A wood picture that could not be read fills nothing.
+    if (pixels.isEmpty() || (brush().style() == Qt::TexturePattern && brush().textureImage().isNull()))
         return;
     painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     // In bands of a bounded number of pixels: a picture of the plan (an export) may be tens of
@@ -160,12 +161,17 @@ void AreaFill::fillThroughCoverage(QPainter* painter, const QPolygonF& cut, cons
     const int bandRows = std::max(1, kBandPixels / pixels.width());
     for (int top = pixels.top(); top <= pixels.bottom(); top += bandRows) {
         const QRect band(pixels.left(), top, pixels.width(), std::min(bandRows, pixels.bottom() + 1 - top));
-        QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
+        // The thread's picture of a band, kept from paint to paint while its size does: the
+        // system fills fresh memory page by page at a cost above that of painting it.
+        thread_local QImage picture;
+        if (picture.size() != band.size())
+            picture = QImage(band.size(), QImage::Format_ARGB32_Premultiplied);
         QPainter onPicture(&picture);
         onPicture.setRenderHints(painter->renderHints());
         QBrush fill = brush();
         fill.setTransform(brushToDevice * QTransform::fromTranslate(-band.x(), -band.y()));
+        // The brush takes every pixel's place, whatever the band held before.
+        onPicture.setCompositionMode(QPainter::CompositionMode_Source);
         onPicture.fillRect(picture.rect(), fill);
         onPicture.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         onPicture.drawImage(0, 0, CoverageMask::coverage(onDevice, band, fillRule()));

@@ -8,6 +8,28 @@
 
 namespace {
 
+// Within this, a double's whole part fits a long long and its fraction is exact.
+constexpr double kWholeBelow = 4503599627370496.0; // 2^52
+
+// std::floor and std::round, inline: an outline of tens of thousands of corners is reduced at
+// every zoom, and the library's calls were a fifth of it.
+double floorOf(double v)
+{
+    if (!(std::abs(v) < kWholeBelow))
+        return std::floor(v);
+    const double whole = double(static_cast<long long>(v));
+    return whole > v ? whole - 1 : whole;
+}
+
+double roundOf(double v)
+{
+    if (!(std::abs(v) < kWholeBelow))
+        return std::round(v);
+    const double whole = double(static_cast<long long>(v));
+    const double fraction = v - whole;
+    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+}
+
 // Exact on the grid: its coordinates are quarters, whose products a double holds whole.
 bool onOneLine(const QPointF& a, const QPointF& b, const QPointF& c)
 {
@@ -63,9 +85,9 @@ void appendRun(std::vector<QPointF>& out, const std::vector<QPointF>& corners, s
 // How many corners from `begin` on share its pixel column (vertical) or row.
 std::size_t runEnd(const std::vector<QPointF>& corners, std::size_t begin, bool vertical)
 {
-    const double cell = std::floor(vertical ? corners[begin].x() : corners[begin].y());
+    const double cell = floorOf(vertical ? corners[begin].x() : corners[begin].y());
     std::size_t end = begin + 1;
-    while (end < corners.size() && std::floor(vertical ? corners[end].x() : corners[end].y()) == cell)
+    while (end < corners.size() && floorOf(vertical ? corners[end].x() : corners[end].y()) == cell)
         ++end;
     return end;
 }
@@ -107,9 +129,14 @@ QPolygonF ShownPolygon::reduce(const QPolygonF& outline, const QTransform& linea
 {
     std::vector<QPointF> snapped;
     snapped.reserve(std::size_t(outline.size()));
+    // An affine map by hand: QTransform::map is a call a corner.
+    const bool affine = linear.type() <= QTransform::TxShear;
+    const double m11 = linear.m11(), m12 = linear.m12(), m21 = linear.m21(), m22 = linear.m22();
+    const double dx = linear.dx(), dy = linear.dy();
     for (const QPointF& corner : outline) {
-        const QPointF at = linear.map(corner);
-        const QPointF onGrid(std::round(at.x() / kGrid) * kGrid, std::round(at.y() / kGrid) * kGrid);
+        const QPointF at = affine ? QPointF(m11 * corner.x() + m21 * corner.y() + dx, m12 * corner.x() + m22 * corner.y() + dy)
+                                  : linear.map(corner);
+        const QPointF onGrid(roundOf(at.x() / kGrid) * kGrid, roundOf(at.y() / kGrid) * kGrid);
         if (snapped.empty() || snapped.back() != onGrid)
             snapped.push_back(onGrid);
     }
