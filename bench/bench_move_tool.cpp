@@ -1,7 +1,10 @@
 // One drag step of the 3D move tool (the mouse move through the 3D view service, the entity's
 // position, its signals, the object's node and the arrows following) among 2,000 furniture
 // objects, against its floor: the same camera ray crossed with the same drag plane and the
-// object's node set to the point (BareRayAndSet), which the step does too. Goals: among 2,000
+// object's node set to the point and brought up to date, its place in the octree with it
+// (BareRayAndSet), which the step does too: a node only set waits for the next frame to be
+// brought up to date, work the step does now and a floor that left it out would never pay.
+// Goals: among 2,000
 // objects within 1.5 times the floor, and within 1.2 times the same step among 20: a drag step
 // touches its own object only.
 // Run under xvfb-run: the octree scene manager comes with the GL render system.
@@ -144,6 +147,7 @@ void BareRayAndSet(benchmark::State& state)
     for (auto _ : state) {
         const Ogre::Ray ray = scene.view.cameraRayAt(stepX(scene, i++), scene.start[1]);
         node->setPosition(ray.getPoint(ray.intersects(plane).second));
+        node->_update(true, false);
     }
 }
 
