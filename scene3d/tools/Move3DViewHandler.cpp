@@ -20,6 +20,8 @@
 namespace {
 constexpr float Gap = 0.05f;
 constexpr float ShaftLength = 0.3f;
+// After the object's own answer to its entity's change, at the signal's default priority.
+constexpr float AfterObjectPriority = 0.75f;
 const Ogre::Vector3 Axes[3] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z};
 } // namespace
 
@@ -27,7 +29,8 @@ Move3DViewHandler::Move3DViewHandler()
 {
     m_binding.setRebind([this](SignalSaferGroup& group, ObjectBase3d* object) {
         if (HomeEntityBase* entity = object->entity())
-            group.connect(entity->geometryChanged, this, &Move3DViewHandler::onGeometryChanged, entity);
+            group.connect(entity->geometryChanged, this, &Move3DViewHandler::onGeometryChanged, entity,
+                          AfterObjectPriority);
     });
 }
 
@@ -110,8 +113,9 @@ void Move3DViewHandler::onCameraMoved()
     ObjectBase3d* target = liveTarget();
     if (!target || !m_arrows[0])
         return;
+    const Ogre::AxisAlignedBox bounds = targetBounds(target);
     const Ogre::Vector3 v = ViewGlobals::cameraDirection().normalisedCopy();
-    const Ogre::Vector3 d = targetBounds(target).getCenter() - ViewGlobals::cameraPosition();
+    const Ogre::Vector3 d = bounds.getCenter() - ViewGlobals::cameraPosition();
     const float depth = v.dotProduct(d);
     if (depth > 0) {
         for (NativeMeshObject* arrow : m_arrows)
@@ -120,19 +124,30 @@ void Move3DViewHandler::onCameraMoved()
     m_flip[0] = d.x > 0;
     m_flip[1] = d.y > 0;
     m_flip[2] = d.z > 0;
-    placeArrows();
+    placeArrowsAround(bounds);
+}
+
+void Move3DViewHandler::onGeometryChanged(HomeEntityBase*)
+{
+    // The object's nodes and their bounds are up to date: a drag step need not work them out
+    // again from the nodes' parts.
+    if (ObjectBase3d* target = liveTarget(); target && m_arrows[0])
+        placeArrowsAround(subtreeWorldBounds(target->sceneNode()));
 }
 
 void Move3DViewHandler::placeArrows()
 {
     ObjectBase3d* target = liveTarget();
-    if (!target || !m_arrows[0])
-        return;
-    const Ogre::AxisAlignedBox b = targetBounds(target);
+    if (target && m_arrows[0])
+        placeArrowsAround(targetBounds(target));
+}
+
+void Move3DViewHandler::placeArrowsAround(const Ogre::AxisAlignedBox& b)
+{
     const Ogre::Vector3 c = b.getCenter();
     ViewGlobals::setPivot(c);
-    const Ogre::Quaternion aboutZ(Ogre::Degree(180), Ogre::Vector3::UNIT_Z);
-    const Ogre::Quaternion aboutX(Ogre::Degree(180), Ogre::Vector3::UNIT_X);
+    static const Ogre::Quaternion aboutZ(Ogre::Degree(180), Ogre::Vector3::UNIT_Z);
+    static const Ogre::Quaternion aboutX(Ogre::Degree(180), Ogre::Vector3::UNIT_X);
     for (int k = 0; k < 3; ++k) {
         Ogre::Vector3 p = c;
         p[k] = m_flip[k] ? b.getMinimum()[k] - Gap : b.getMaximum()[k] + Gap;

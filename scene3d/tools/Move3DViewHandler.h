@@ -39,7 +39,9 @@ public:
     const Ogre::Vector3& dragAxis() const { return m_axis; }
 
 private:
-    void onGeometryChanged(HomeEntityBase*) { placeArrows(); }
+    // Runs after the object's own answer to the signal, which brings its nodes up to date.
+    void onGeometryChanged(HomeEntityBase*);
+    void placeArrowsAround(const Ogre::AxisAlignedBox& bounds);
     void abandonDrag();
     ObjectBase3d* liveTarget() const;
     static Ogre::AxisAlignedBox targetBounds(ObjectBase3d* target);
