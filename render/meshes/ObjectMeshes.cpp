@@ -6,15 +6,18 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
-#include <vector>
+#include <deque>
 
 namespace {
 
 int s_removalsOpen = 0;
 
-std::vector<Ogre::MeshPtr>& deferred()
+// In blocks of a fixed size: a list that grows by moving into blocks twice the size asks the
+// heap for ever larger ones while a teardown frees thousands of small ones, and each such ask
+// sorts every block freed since.
+std::deque<Ogre::MeshPtr>& deferred()
 {
-    static std::vector<Ogre::MeshPtr> meshes;
+    static std::deque<Ogre::MeshPtr> meshes;
     return meshes;
 }
 
@@ -50,7 +53,7 @@ ObjectMeshRemovals::~ObjectMeshRemovals()
 {
     if (--s_removalsOpen > 0)
         return;
-    std::vector<Ogre::MeshPtr> meshes;
+    std::deque<Ogre::MeshPtr> meshes;
     meshes.swap(deferred());
     // The engine numbers its resources as it makes them.
     std::sort(meshes.begin(), meshes.end(),
