@@ -15,7 +15,9 @@
 #include "document/wiring/HomePowerBox.h"
 #include "document/wiring/HomePowerLine.h"
 #include "document/wiring/HomePowerPanel.h"
+#include "document/home/ElementFields.h"
 #include "document/home/EntityHoldings.h"
+#include "document/home/WallJointTally.h"
 #include "document/storage/EmbedFile.h"
 #include "document/symbols/ISymbolManager.h"
 #include "document/walls/HomeWall.h"
@@ -245,8 +247,12 @@ void DesignFile::check(const QString& path, const Context& context)
         savedOutline = forms.outline(*m_xml.root(), m_xml.partCount() > 0);
         m_saved += savedOutline;
     };
+    // The joints are known once every wall is read.
+    WallJointTally joints;
     const auto countUnits = [&](const rapidxml::xml_node<>& part) {
         countOutline();
+        if (elementFields::named(part, HomeWall::staticClassName()))
+            joints.add(part);
         PartWeight weight = weighPart(part, holdings, forms);
         kindUnits += weight.kindUnits;
         heldUnits += holdings.unitsOf(weight.held);
@@ -286,6 +292,13 @@ void DesignFile::check(const QString& path, const Context& context)
         } else {
             writeLog("design file: %s not read: \"%s\" is not well-formed", localPath.constData(), kMainEntry);
         }
+        m_weights.clear();
+        return;
+    }
+    if (const std::size_t most = joints.mostWallsAtJoint(); most > HomeWall::kMostWallsAtJoint) {
+        writeLog("design file: %s not read: %zu walls meet at one joint, more than %zu", localPath.constData(), most,
+                 HomeWall::kMostWallsAtJoint);
+        m_refusal = Refusal::HoldsTooMuch;
         m_weights.clear();
         return;
     }

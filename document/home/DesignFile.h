@@ -66,7 +66,8 @@ public:
         None,
         Unreadable,       // missing, no zip, damaged, no readable "main.xml", not well-formed
         TooManyEntities,  // entities of more than kMaxDesignUnits by their kinds alone
-        HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings)
+        HoldsTooMuch,     // more than kMaxDesignUnits with what the entities hold (EntityHoldings), or
+                          // a joint of more walls than HomeWall::kMostWallsAtJoint
         PicturesTooLarge, // more than kMaxDesignUnits only with the pictures their materials name
         EmbeddedTooLarge, // embedded files beyond EmbedFileManager::kMaxTotalBytes
         TextTooLarge,     // "main.xml" beyond its size, or the elements or attributes it is read with,

@@ -12,6 +12,7 @@
 #include "document/contents/HomeText.h"
 #include "document/contents/HomeWindow.h"
 #include "document/home/DesignFile.h"
+#include "document/home/ElementFields.h"
 #include "document/home/HomeDesignLayer.h"
 #include "document/home/SavedForms.h"
 #include "document/materials/RenderMaterial.h"
@@ -43,7 +44,10 @@
 
 namespace {
 
-using Element = rapidxml::xml_node<>;
+using elementFields::Element;
+using elementFields::fieldAsRead;
+using elementFields::named;
+using elementFields::valueOf;
 
 // Where each owner's loader finds its items: the first element of each name in turn below
 // the entity's, then every child of the item's name.
@@ -98,11 +102,6 @@ const char* const kAttachments = "attachments";
 const std::string_view kShowsCustomModel[] = {HomeObject::staticClassName(), HomeLampLight::staticClassName(),
                                               HomePointLight::staticClassName()};
 
-bool named(const Element& element, const char* name)
-{
-    return element.name_size() == std::strlen(name) && std::memcmp(element.name(), name, element.name_size()) == 0;
-}
-
 const Element* firstChildNamed(const Element& parent, const char* name)
 {
     for (const Element* child = parent.first_node(); child; child = child->next_sibling()) {
@@ -135,28 +134,6 @@ std::size_t listUnits(const Element& element)
             units += items.unitsOf(countChildrenNamed(*list, items.item));
     }
     return units;
-}
-
-std::string_view valueOf(const Element& element, const char* attribute)
-{
-    for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a; a = a->next_attribute()) {
-        if (a->name_size() == std::strlen(attribute) && std::memcmp(a->name(), attribute, a->name_size()) == 0)
-            return {a->value(), a->value_size()};
-    }
-    return {};
-}
-
-// A field of the element as its loader reads it: a value the field refuses, or none, leaves
-// `value`, the class's default.
-template <typename Value>
-Value fieldAsRead(const Element& element, const ClassDefinitionBase& definition, const char* name, Value value)
-{
-    ClassDefinitionBase::Field field = *definition.findField(name);
-    field.offset = 0;
-    const std::string_view text = valueOf(element, name);
-    if (text.data())
-        fieldFromText(field, static_cast<void*>(&value), text.data(), text.size());
-    return value;
 }
 
 // What a solid's size shows, as its loader reads it, beside its kind's usual one; nullopt for

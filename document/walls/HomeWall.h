@@ -10,6 +10,7 @@
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
+#include <cstddef>
 #include <vector>
 
 class HomeWall;
@@ -132,6 +133,15 @@ public:
     // Joins component ca of a to component cb of b: each wall gets its half and watches the
     // other's end; the walls at the joined ends are redrawn. No check for an existing joint.
     static void linkWalls(HomeWall* a, int ca, HomeWall* b, int cb);
+    // The most walls one joint may join, T-joints and the walls resting on a body they reach
+    // included (as collectJoints gathers them): every outline at the joint looks at each of
+    // them, and a change at the joint redraws them all, so that a joint's cost grows with the
+    // square of its walls. A design file holding a larger joint is refused (DesignFile), and
+    // the wall tool joins no wall to a joint that holds this many.
+    static constexpr std::size_t kMostWallsAtJoint = 64;
+    // Whether joining component ca of a to component cb of b keeps the joint they make within
+    // kMostWallsAtJoint; it gathers the two joints, each within the limit.
+    static bool canLink(HomeWall* a, int ca, HomeWall* b, int cb);
     bool hasLinkTo(const HomeWall* other) const;
     // Appends one record per wall meeting the component, directly or through the walls that
     // meet there (depth first). Without a visited set a fresh one is used.

@@ -30,6 +30,16 @@ void HomeWall::linkWalls(HomeWall* a, int ca, HomeWall* b, int cb)
     }
 }
 
+bool HomeWall::canLink(HomeWall* a, int ca, HomeWall* b, int cb)
+{
+    // Both joints gathered with one visited set: a wall already at both counts once.
+    WallVisitSet joined;
+    std::vector<WallLink*> links;
+    a->collectJoints(ca, links, &joined);
+    b->collectJoints(cb, links, &joined);
+    return joined.size() <= kMostWallsAtJoint;
+}
+
 bool HomeWall::hasLinkTo(const HomeWall* other) const
 {
     return std::any_of(m_links.begin(), m_links.end(), [other](WallLink* link) { return link->target() == other; });

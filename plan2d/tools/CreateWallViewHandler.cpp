@@ -402,7 +402,8 @@ HomeWall* CreateWallViewHandler::startSegment(const Vector2& s, bool presetThick
 CreateWallCommand* CreateWallViewHandler::finishSegment(HomeWall* w)
 {
     HomeWall* startWall = m_startJointWall.get();
-    if (startWall && !startWall->isAlive())
+    // A joint that holds as many walls as one may leaves the new wall free of it.
+    if (startWall && (!startWall->isAlive() || !HomeWall::canLink(w, HomeWall::Start, startWall, m_startJointComp)))
         startWall = nullptr;
     if (startWall)
         HomeWall::linkWalls(w, HomeWall::Start, startWall, m_startJointComp);
@@ -419,7 +420,8 @@ bool CreateWallViewHandler::finishOrClose(HomeWall* w, IView2D* view)
 {
     CreateWallCommand* segment = finishSegment(w);
     HomeWall* endWall = m_endJointWall.get();
-    const bool closes = endWall && endWall->isAlive();
+    const bool closes =
+        endWall && endWall->isAlive() && HomeWall::canLink(w, HomeWall::End, endWall, m_endJointComp);
     if (closes) {
         pushUndoStep(closeChain(w, segment));
         view->setTipText(QString());

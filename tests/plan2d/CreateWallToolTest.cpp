@@ -317,6 +317,28 @@ TEST_F(CreateWallToolTest, ChainStartedOnAWallBodyJoinsIt)
     EXPECT_PLAN_NEAR(drawn->position1(), Vector2(2.5f, 0));
 }
 
+// A joint holds at most HomeWall::kMostWallsAtJoint walls: a wall started on a full one is
+// drawn free of it. The walls resting on the body meet there, wherever they stand.
+TEST_F(CreateWallToolTest, AWallStartedOnAFullJointIsNotJoinedToIt)
+{
+    for (const std::size_t resting : {HomeWall::kMostWallsAtJoint - 2, HomeWall::kMostWallsAtJoint - 1}) {
+        SCOPED_TRACE(resting);
+        HomeWall* body = addWall({0, 0}, {4, 0}, HomeWall::AlongX);
+        for (std::size_t i = 0; i < resting; ++i) {
+            HomeWall* wall = addWall({-10, float(i)}, {-11, float(i) + 0.5f}, HomeWall::Free);
+            HomeWall::linkWalls(wall, HomeWall::Start, body, HomeWall::Body);
+        }
+        clickAt({2.5f, 0});
+        clickAt({2.5f, 3});
+        endChain({3, 3});
+        HomeWall* drawn = walls().back();
+        EXPECT_EQ(joined(drawn, HomeWall::Start, body, HomeWall::Body), resting + 2 <= HomeWall::kMostWallsAtJoint);
+        EXPECT_PLAN_NEAR(drawn->position1(), Vector2(2.5f, 0));
+        doc()->clear();
+        doc()->createDefaults();
+    }
+}
+
 TEST_F(CreateWallToolTest, FreeWallBodyGivesNoJoint)
 {
     addWall({0, 0}, {4, 3}, HomeWall::Free);
