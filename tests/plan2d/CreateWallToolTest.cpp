@@ -317,23 +317,35 @@ TEST_F(CreateWallToolTest, ChainStartedOnAWallBodyJoinsIt)
     EXPECT_PLAN_NEAR(drawn->position1(), Vector2(2.5f, 0));
 }
 
-// A joint holds at most HomeWall::kMostWallsAtJoint walls: a wall started on a full one is
-// drawn free of it. The walls resting on the body meet there, wherever they stand.
-TEST_F(CreateWallToolTest, AWallStartedOnAFullJointIsNotJoinedToIt)
+// A joint holds at most HomeWall::kMostWallsAtJoint walls: a wall started or ended on a full
+// one is drawn free of it. The walls resting on the body meet there, wherever they stand.
+TEST_F(CreateWallToolTest, AWallStartedOrEndedOnAFullJointIsNotJoinedToIt)
 {
-    for (const std::size_t resting : {HomeWall::kMostWallsAtJoint - 2, HomeWall::kMostWallsAtJoint - 1}) {
+    const std::size_t most = HomeWall::kMostWallsAtJoint;
+    for (const std::size_t resting : {most - 3, most - 2, most - 1}) {
         SCOPED_TRACE(resting);
         HomeWall* body = addWall({0, 0}, {4, 0}, HomeWall::AlongX);
         for (std::size_t i = 0; i < resting; ++i) {
             HomeWall* wall = addWall({-10, float(i)}, {-11, float(i) + 0.5f}, HomeWall::Free);
             HomeWall::linkWalls(wall, HomeWall::Start, body, HomeWall::Body);
         }
+        std::size_t atJoint = resting + 1;
+
         clickAt({2.5f, 0});
         clickAt({2.5f, 3});
         endChain({3, 3});
-        HomeWall* drawn = walls().back();
-        EXPECT_EQ(joined(drawn, HomeWall::Start, body, HomeWall::Body), resting + 2 <= HomeWall::kMostWallsAtJoint);
-        EXPECT_PLAN_NEAR(drawn->position1(), Vector2(2.5f, 0));
+        HomeWall* started = walls().back();
+        const bool startJoined = atJoint < most;
+        EXPECT_EQ(joined(started, HomeWall::Start, body, HomeWall::Body), startJoined);
+        EXPECT_PLAN_NEAR(started->position1(), Vector2(2.5f, 0));
+        atJoint += startJoined;
+
+        clickAt({3.5f, 3});
+        clickAt({3.5f, 0});
+        endChain({3.5f, -2});
+        HomeWall* ended = walls().back();
+        EXPECT_EQ(joined(ended, HomeWall::End, body, HomeWall::Body), atJoint < most);
+        EXPECT_PLAN_NEAR(ended->position2(), Vector2(3.5f, 0));
         doc()->clear();
         doc()->createDefaults();
     }
