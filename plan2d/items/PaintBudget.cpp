@@ -7,6 +7,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QPen>
 #include <QRect>
 #include <QTransform>
 
@@ -102,6 +103,69 @@ public:
         return false;
     }
 
+    // What lines `width` pixels wide cover of each cell they pass within the area, in cells,
+    // and the pixels they cover there in all. Kept until the next lines are traced: asked of
+    // every item under the view, it allocates nothing once it has grown.
+    struct Traced {
+        std::vector<std::pair<std::size_t, double>> cells;
+        double pixels = 0;
+    };
+    const Traced& trace(const QVarLengthArray<QLineF, 8>& lines, double width)
+    {
+        Traced& traced = m_traced;
+        traced.cells.clear();
+        traced.pixels = 0;
+        const QRectF area(0, 0, m_columns, m_rows);
+        std::vector<double>& crossings = m_crossings;
+        for (const QLineF& line : lines) {
+            QLineF inCells(this->inCells(line.p1()), this->inCells(line.p2()));
+            if (!clipToArea(inCells, area))
+                continue;
+            const double length = inCells.length();
+            traced.pixels += length * kCell * width;
+            // Where the line crosses from one cell to the next, as parts of its length.
+            crossings.assign({0.0, 1.0});
+            const auto cross = [&](double from, double to) {
+                if (from == to)
+                    return;
+                for (double at = std::floor(std::min(from, to)) + 1; at < std::max(from, to); ++at)
+                    crossings.push_back((at - from) / (to - from));
+            };
+            cross(inCells.x1(), inCells.x2());
+            cross(inCells.y1(), inCells.y2());
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+                const double part = crossings[i + 1] - crossings[i];
+                if (part <= 0)
+                    continue;
+                const QPointF middle = inCells.pointAt((crossings[i] + crossings[i + 1]) / 2);
+                const int column = std::clamp(int(middle.x()), 0, m_columns - 1);
+                const int row = std::clamp(int(middle.y()), 0, m_rows - 1);
+                traced.cells.emplace_back(index(column, row), part * length * width / kCell);
+            }
+        }
+        return traced;
+    }
+
+    // Whether traced lines show in any cell they pass; with `outweighing`, only where they cover
+    // more of a cell than all that covers it already.
+    bool shows(const Traced& traced, bool outweighing) const
+    {
+        for (const auto& [at, covered] : traced.cells) {
+            if (!m_hidden[at] && (!outweighing || covered > m_depth[at]))
+                return true;
+        }
+        return false;
+    }
+
+    void cover(const Traced& traced)
+    {
+        for (const auto& [at, covered] : traced.cells) {
+            m_depth[at] += covered;
+            updateHidden(at);
+        }
+    }
+
     // Adds a drawn fill; the area it covers, in cells.
     double cover(const QImage& coverage, const QRect& span)
     {
@@ -122,6 +186,28 @@ public:
 
 private:
     static constexpr int kCell = PaintBudget::kCellPixels;
+
+    // Cuts the line to the area; false when nothing of it lies within.
+    static bool clipToArea(QLineF& line, const QRectF& area)
+    {
+        double from = 0, to = 1;
+        const QPointF d = line.p2() - line.p1();
+        const auto keep = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                from = std::max(from, t);
+            else
+                to = std::min(to, t);
+            return from <= to;
+        };
+        if (!(keep(-d.x(), line.x1() - area.left()) && keep(d.x(), area.right() - line.x1())
+              && keep(-d.y(), line.y1() - area.top()) && keep(d.y(), area.bottom() - line.y1())))
+            return false;
+        line = QLineF(line.pointAt(from), line.pointAt(to));
+        return std::isfinite(line.x1()) && std::isfinite(line.y1()) && std::isfinite(line.x2()) && std::isfinite(line.y2());
+    }
 
     std::size_t index(int column, int row) const { return std::size_t(row) * std::size_t(m_columns) + std::size_t(column); }
     std::size_t sumIndex(int column, int row) const
@@ -153,6 +239,8 @@ private:
     // change: an item's span is judged at once, however many cells it touches.
     std::vector<int> m_hiddenBefore;
     bool m_sumsStale = false;
+    Traced m_traced;
+    std::vector<double> m_crossings;
 };
 
 } // namespace
@@ -189,15 +277,20 @@ public:
         for (const QPointF& corner : cut)
             inCells << m_cells.inCells(corner);
         const QRect span = m_cells.span(inCells.boundingRect());
-        if (span.isEmpty())
+        const Cells::Traced& traced = m_cells.trace(filled.strokes, filled.strokeWidth);
+        if (span.isEmpty() && traced.cells.empty())
             return false;
         // A fill too small to cover a 255th of a cell still draws its outline there.
-        const QImage coverage = CoverageMask::coverage(inCells, span, filled.rule, true);
-        if (!m_cells.shows(coverage, span, m_deep))
+        const QImage coverage = span.isEmpty() ? QImage() : CoverageMask::coverage(inCells, span, filled.rule, true);
+        if (!(!span.isEmpty() && m_cells.shows(coverage, span, m_deep)) && !m_cells.shows(traced, m_deep))
             return true;
-        const double covered = m_cells.cover(coverage, span) * PaintBudget::kCellPixels * PaintBudget::kCellPixels;
-        const QRectF bounds = cut.boundingRect();
-        m_filled += filled.costsBounds ? std::max(covered, bounds.width() * bounds.height()) : covered;
+        if (!span.isEmpty()) {
+            const double covered = m_cells.cover(coverage, span) * PaintBudget::kCellPixels * PaintBudget::kCellPixels;
+            const QRectF bounds = cut.boundingRect();
+            m_filled += filled.costsBounds ? std::max(covered, bounds.width() * bounds.height()) : covered;
+        }
+        m_cells.cover(traced);
+        m_filled += traced.pixels;
         return false;
     }
 
@@ -258,4 +351,20 @@ void PaintBudget::leaveOut(PlanFill& item)
 bool PlanFill::isLeftOut() const
 {
     return m_leftOutBy != 0 && m_leftOutBy == PaintBudget::paintUnderWay();
+}
+
+double PlanFill::strokeWidth(const QPen& pen, const QTransform& toDevice)
+{
+    if (pen.style() == Qt::NoPen)
+        return 0;
+    const double width = pen.isCosmetic() ? pen.widthF() : pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
+    return std::max(width, 1.0);
+}
+
+void PlanFill::addOutline(Filled& drawn, const QRectF& rect, const QTransform& toDevice)
+{
+    const QPointF corners[] = {toDevice.map(rect.topLeft()), toDevice.map(rect.topRight()),
+                               toDevice.map(rect.bottomRight()), toDevice.map(rect.bottomLeft())};
+    for (int i = 0; i < 4; ++i)
+        drawn.strokes.push_back(QLineF(corners[i], corners[(i + 1) % 4]));
 }

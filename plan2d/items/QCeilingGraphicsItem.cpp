@@ -3,13 +3,40 @@
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeCeilingShape.h"
 #include "plan2d/PlanStyle.h"
+#include "plan2d/items/PlanFill.h"
+
+#include <QTransform>
+
+namespace {
+
+// The ceiling's outline, left out of a view's paint beneath a deep stack.
+class CeilingOutline : public QGraphicsRectItem, public PlanFill {
+public:
+    explicit CeilingOutline(QGraphicsItem* parent) : QGraphicsRectItem(parent) {}
+
+    Filled filledArea(const QTransform& toDevice) override
+    {
+        Filled drawn;
+        addOutline(drawn, rect(), toDevice);
+        drawn.strokeWidth = strokeWidth(pen(), toDevice);
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (!isLeftOut())
+            QGraphicsRectItem::paint(painter, option, widget);
+    }
+};
+
+} // namespace
 
 QCeilingGraphicsItem::QCeilingGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeCeiling* ceiling)
     : QBaseHomeGraphicsItem(parent, scene, ceiling), m_ceiling(ceiling)
 {
     const HomeCeilingShapeBase* shape = ceiling->getShape();
     if (shape && shape->typeId() == HomeCeilingRectangleShape::kTypeId) {
-        m_outline = new QGraphicsRectItem(this);
+        m_outline = new CeilingOutline(this);
         m_outline->setPen(PlanStyle::pen(PlanStyle::lineColor()));
         m_outline->setBrush(Qt::NoBrush);
     }

@@ -83,10 +83,10 @@ const QPolygonF& AreaFill::reducedFor(const QTransform& linear)
 PlanFill::Filled AreaFill::filledArea(const QTransform& toDevice)
 {
     if (polygon().size() < 3 || brush().style() == Qt::NoBrush)
-        return {};
+        return Filled();
     const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
     const QPolygonF& reduced = reducedFor(linear);
-    return {reduced.translated(toDevice.dx(), toDevice.dy()), fillRule(), reduced.size() > kPainterFillCorners};
+    return Filled(reduced.translated(toDevice.dx(), toDevice.dy()), fillRule(), reduced.size() > kPainterFillCorners);
 }
 
 void AreaFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

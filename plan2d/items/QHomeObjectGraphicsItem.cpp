@@ -76,7 +76,13 @@ void QHomeObjectGraphicsItem::updateFromEntity()
 
 PlanFill::Filled QHomeObjectGraphicsItem::filledArea(const QTransform& toDevice)
 {
-    return {toDevice.map(QPolygonF(rect()))};
+    Filled drawn(toDevice.map(QPolygonF(rect())));
+    // The red box of an object whose symbol is missing.
+    if (pen().style() != Qt::NoPen) {
+        addOutline(drawn, rect(), toDevice);
+        drawn.strokeWidth = strokeWidth(pen(), toDevice);
+    }
+    return drawn;
 }
 
 void QHomeObjectGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

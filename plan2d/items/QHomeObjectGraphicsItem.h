@@ -16,7 +16,7 @@ class QGraphicsLineItem;
 
 // A piece of furniture: its symbol drawing scaled into its footprint over a background fill,
 // placed and turned like the object. An object whose symbol is unknown shows as a red box
-// with a red diagonal. Its footprint is what it fills.
+// with a red diagonal. Its footprint is what it fills, and the red box what it strokes.
 class QHomeObjectGraphicsItem : public QBaseHomeGraphicsItem, public PlanFill {
 public:
     QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object);

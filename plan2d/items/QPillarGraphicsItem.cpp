@@ -13,7 +13,7 @@ class PillarBlock : public QGraphicsRectItem, public PlanFill {
 public:
     explicit PillarBlock(QGraphicsItem* parent) : QGraphicsRectItem(parent) {}
 
-    Filled filledArea(const QTransform& toDevice) override { return {toDevice.map(QPolygonF(rect()))}; }
+    Filled filledArea(const QTransform& toDevice) override { return Filled(toDevice.map(QPolygonF(rect()))); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
+
 namespace {
 
 // An end cap shows at a free end and where the wall continues straight on with at most one
@@ -115,7 +117,17 @@ QRectF QWallGraphicsItem::boundingRect() const
 
 PlanFill::Filled QWallGraphicsItem::filledArea(const QTransform& toDevice)
 {
-    return m_bodyVisible ? Filled{toDevice.map(QPolygonF(m_bodyRect))} : Filled{};
+    Filled drawn;
+    if (m_bodyVisible) {
+        drawn.outline = toDevice.map(QPolygonF(m_bodyRect));
+        addOutline(drawn, m_bodyRect, toDevice);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (m_faceVisible[i])
+            drawn.strokes.push_back(toDevice.map(m_faces[i]));
+    }
+    drawn.strokeWidth = std::max(strokeWidth(facePen(), toDevice), strokeWidth(bodyPen(), toDevice));
+    return drawn;
 }
 
 void QWallGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

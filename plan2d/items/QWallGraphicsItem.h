@@ -26,7 +26,8 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    // The load-bearing wall's body; a wall left out of a paint draws neither it nor its faces.
+    // The load-bearing wall's body and the lines of its body and faces; a wall left out of a
+    // paint draws none of them.
     Filled filledArea(const QTransform& toDevice) override;
 
     // Face 0 and 1 the long sides, 2 and 3 the end caps at position1 and position2; scene

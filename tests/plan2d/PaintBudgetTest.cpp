@@ -16,13 +16,15 @@ using namespace PlanSamples;
 
 namespace {
 
-// A device that draws nothing and counts what is painted on it with a brush or as a picture:
-// the fills of a paint.
-class FillCounter : public QPaintDevice {
+// A device that draws nothing and counts what is painted on it: what is painted with a brush
+// or as a picture (the fills of a paint), and the pixels its lines stroke within it, a line of
+// a cosmetic pen one pixel wide.
+class PaintCounter : public QPaintDevice {
 public:
-    explicit FillCounter(const QSize& size) : m_size(size) {}
+    explicit PaintCounter(const QSize& size) : m_size(size), m_engine(QRectF(QPointF(0, 0), size)) {}
 
     int fills() const { return m_engine.fills; }
+    double strokedPixels() const { return m_engine.stroked; }
 
     QPaintEngine* paintEngine() const override { return &m_engine; }
 
@@ -58,7 +60,7 @@ protected:
 private:
     class Engine : public QPaintEngine {
     public:
-        Engine() : QPaintEngine(AllFeatures) {}
+        explicit Engine(const QRectF& device) : QPaintEngine(AllFeatures), m_device(device) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         Type type() const override { return User; }
@@ -66,19 +68,84 @@ private:
         {
             if (state.state() & DirtyBrush)
                 m_brush = state.brush().style() != Qt::NoBrush;
+            if (state.state() & DirtyPen)
+                m_pen = state.pen();
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
         }
-        void drawRects(const QRectF*, int count) override { fills += m_brush ? count : 0; }
+        void drawRects(const QRectF* rects, int count) override
+        {
+            fills += m_brush ? count : 0;
+            for (int i = 0; i < count; ++i)
+                strokeClosed(QPolygonF(rects[i]));
+        }
+        void drawLines(const QLineF* lines, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                stroke(lines[i]);
+        }
         void drawEllipse(const QRectF&) override { fills += m_brush; }
-        void drawPath(const QPainterPath&) override { fills += m_brush; }
-        void drawPolygon(const QPointF*, int, PolygonDrawMode mode) override { fills += m_brush && mode != PolylineMode; }
+        void drawPath(const QPainterPath& path) override
+        {
+            fills += m_brush;
+            for (const QPolygonF& part : path.toSubpathPolygons())
+                strokeClosed(part);
+        }
+        void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+        {
+            fills += m_brush && mode != PolylineMode;
+            const QPolygonF polygon(QVector<QPointF>(points, points + count));
+            if (mode == PolylineMode) {
+                for (int i = 0; i + 1 < count; ++i)
+                    stroke(QLineF(polygon[i], polygon[i + 1]));
+            } else {
+                strokeClosed(polygon);
+            }
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++fills; }
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++fills; }
         void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { ++fills; }
 
         int fills = 0;
+        double stroked = 0;
 
     private:
+        void strokeClosed(const QPolygonF& polygon)
+        {
+            for (int i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+                stroke(QLineF(polygon[j], polygon[i]));
+        }
+
+        // The pixels the line covers within the device.
+        void stroke(const QLineF& line)
+        {
+            if (m_pen.style() == Qt::NoPen)
+                return;
+            const QLineF onDevice = m_transform.map(line);
+            const double width = m_pen.isCosmetic() ? std::max(1.0, m_pen.widthF())
+                                                    : m_pen.widthF() * std::sqrt(std::abs(m_transform.determinant()));
+            // The part of it within each side's reach, as parts of its length.
+            const double towards[4] = {-onDevice.dx(), onDevice.dx(), -onDevice.dy(), onDevice.dy()};
+            const double room[4] = {onDevice.x1() - m_device.left(), m_device.right() - onDevice.x1(),
+                                    onDevice.y1() - m_device.top(), m_device.bottom() - onDevice.y1()};
+            double from = 0;
+            double to = 1;
+            for (int side = 0; side < 4; ++side) {
+                if (towards[side] == 0 && room[side] < 0)
+                    return;
+                if (towards[side] < 0)
+                    from = std::max(from, room[side] / towards[side]);
+                else if (towards[side] > 0)
+                    to = std::min(to, room[side] / towards[side]);
+            }
+            if (from < to)
+                stroked += (to - from) * onDevice.length() * width;
+        }
+
+        QRectF m_device;
         bool m_brush = false;
+        QPen m_pen;
+        QTransform m_transform;
     };
 
     QSize m_size;
@@ -125,14 +192,26 @@ const std::vector<Stack>& stacks()
 
 class PaintBudgetTest : public PlanFixture {
 protected:
-    // The fills of one paint of the whole view.
-    int fillsOfAPaint()
+    // Counts what one paint of the whole view draws.
+    void paintInto(PaintCounter& counter)
     {
-        FillCounter counter(driver->viewport()->size());
         // Without the widget's own background: the view paints its own.
         driver->viewport()->setAutoFillBackground(false);
         driver->viewport()->render(&counter, QPoint(), QRegion(), {});
+    }
+
+    int fillsOfAPaint()
+    {
+        PaintCounter counter(driver->viewport()->size());
+        paintInto(counter);
         return counter.fills();
+    }
+
+    double strokesOfAPaint()
+    {
+        PaintCounter counter(driver->viewport()->size());
+        paintInto(counter);
+        return counter.strokedPixels();
     }
 
     void lookAt(const Vector2& at, int zoomPercent)
@@ -158,6 +237,39 @@ TEST_F(PaintBudgetTest, APaintFillsAsMuchHoweverDeepTheStack)
         for (int i = 0; i < 3 * deep; ++i)
             stack.addOne();
         EXPECT_EQ(fillsOfAPaint(), fills) << "four times as deep";
+    }
+}
+
+// However deep a stack of outlines, a paint strokes as much, and no more than it may draw:
+// 32 times the view's pixels.
+TEST_F(PaintBudgetTest, APaintStrokesAsMuchHoweverDeepTheStack)
+{
+    struct Outlines {
+        const char* name;
+        std::function<void()> addOne;
+    };
+    const Outlines stacks[] = {
+        {"walls of 40 m", [] { addWall(kSpot - Vector2(20, 0), kSpot + Vector2(20, 0)); }},
+        // Its left side runs through the spot.
+        {"ceilings of 20 m", [] { addCeiling(kSpot + Vector2(10, 0), {20, 20}); }},
+    };
+    for (const Outlines& stack : stacks) {
+        SCOPED_TRACE(stack.name);
+        doc()->clear();
+        doc()->createDefaults();
+        lookAt(kSpot, 800);
+        stack.addOne();
+        const double one = strokesOfAPaint();
+        ASSERT_GT(one, driver->viewport()->height() / 2) << "a line across the view";
+        const int deep = 1000;
+        for (int i = 1; i < deep; ++i)
+            stack.addOne();
+        const double strokes = strokesOfAPaint();
+        const QSize size = driver->viewport()->size();
+        EXPECT_LT(strokes, 32.0 * size.width() * size.height());
+        for (int i = 0; i < deep; ++i)
+            stack.addOne();
+        EXPECT_DOUBLE_EQ(strokesOfAPaint(), strokes) << "twice as deep";
     }
 }
 
@@ -219,6 +331,45 @@ TEST_F(PaintBudgetTest, ADeepStackLeavesOutOnlyItsOwnLowerItems)
     EXPECT_EQ(image.pixelColor(driver->pixelAt(centre)), PlanStyle::lineColor()) << "the stack";
 }
 
+// A plan's outlines show whatever the budget: at every zoom, the view's paint strokes as much
+// as the paints of each item alone do (each over what a paint of no item strokes).
+TEST_F(PaintBudgetTest, APlanStrokesEveryOutline)
+{
+    // Apart, so that no wall's ends follow another's.
+    const std::vector<std::function<void()>> items = {
+        [] { addArea({{0, 0}, {6, 0}, {6, 3.5f}, {0, 3.5f}}); },
+        [] { addArea({{3, 1}, {6, 1}, {6, 3.5f}, {3, 3.5f}}); },
+        [] { addWall({0, 0}, {6, 0}); },
+        [] { addWall({0, 3.5f}, {6, 3.5f})->setHeavy(true); },
+        [] { addWall({1, 0.5f}, {1, 3}); },
+        [] { addWall({2, 0.6f}, {5, 3.1f}); },
+        [] { addCeiling({4.5f, 2.2f}, {1.2f, 0.8f}, 10); },
+        [] { addCeiling({3, 1.75f}, {6, 3.5f}); },
+        [] { addPillar({0.3f, 0.3f}, {0.4f, 0.4f}); },
+    };
+    const Vector2 middle(3, 1.75f);
+    for (const int zoom : {25, 100, 400, 800}) {
+        SCOPED_TRACE(zoom);
+        doc()->clear();
+        doc()->createDefaults();
+        lookAt(middle, zoom);
+        const double none = strokesOfAPaint();
+        double alone = 0;
+        for (const auto& add : items) {
+            doc()->clear();
+            doc()->createDefaults();
+            add();
+            alone += strokesOfAPaint() - none;
+        }
+        ASSERT_GT(alone, driver->viewport()->width()) << "the outlines were seen";
+        doc()->clear();
+        doc()->createDefaults();
+        for (const auto& add : items)
+            add();
+        EXPECT_NEAR(strokesOfAPaint() - none, alone, alone * 1e-9);
+    }
+}
+
 // A furnished flat shows the same whatever the budget: at every zoom, the view's paint fills
 // as much as the scene drawing every item into the same view.
 TEST_F(PaintBudgetTest, AFurnishedPlanShowsEveryItem)
@@ -240,7 +391,7 @@ TEST_F(PaintBudgetTest, AFurnishedPlanShowsEveryItem)
         const int fills = fillsOfAPaint();
         EXPECT_GT(fills, 8) << "the floors, the table and its chairs were seen";
         // Drawn by the view's render, which is no paint of the view and has no budget.
-        FillCounter whole(driver->viewport()->size());
+        PaintCounter whole(driver->viewport()->size());
         QPainter painter(&whole);
         view()->render(&painter, QRectF(QPointF(0, 0), QSizeF(driver->viewport()->size())), driver->viewport()->rect());
         painter.end();
