@@ -1,15 +1,17 @@
 // The PNG export's picture of the plan (PlanPicture, made whole) of floors 20 m a side stacked
-// 2,000 deep, against the same stack 500 deep: a picture of 1,442 pixels a side either way.
-// The picture weighs its fills as a view's paint does and leaves out what lies under a deep
-// stack, so that it costs its pixels times the paint's budget however deep the stack: drawing
-// each floor, 15,000 units of 10 km ceilings stacked took minutes to export. Goal: the deeper
-// stack within twice the shallower (a picture that draws every floor costs four times).
+// 2,000 deep, against the same stack 500 deep: a picture of 1,442 pixels a side either way; and
+// the same of walls 40 m long. The picture weighs its fills and lines as a view's paint does
+// and leaves out what lies under a deep stack, so that it costs its pixels times the paint's
+// budget however deep the stack: drawing each floor, 15,000 units of 10 km ceilings stacked
+// took minutes to export. Goals: the deeper stack within twice the shallower (a picture that
+// draws every floor or wall costs four times).
 #include "CaseTimes.h"
 #include "PlanBenchProgram.h"
 
 #include "document/contents/HomeArea.h"
 #include "document/contents/HomeAreaPoint.h"
 #include "document/home/HomeDocument.h"
+#include "document/walls/HomeWall.h"
 #include "plan2d/QHomeScene2D.h"
 #include "ui/plan/PlanPicture.h"
 
@@ -37,9 +39,22 @@ void stackFloors(int count)
     plan->finishItems();
 }
 
-void StackedFloors(benchmark::State& state)
+void stackWalls(int count)
 {
-    stackFloors(int(state.range(0)));
+    HomeDocument* document = HomeDocument::current();
+    document->clear();
+    for (int i = 0; i < count; ++i) {
+        auto* wall = new HomeWall;
+        wall->setDirection(HomeWall::AlongX);
+        wall->setPosition1({0, 0}, true);
+        wall->setPosition2({40, 0});
+        document->addEntity(wall);
+    }
+    plan->finishItems();
+}
+
+void exportPictures(benchmark::State& state)
+{
     for (auto _ : state) {
         PlanPicture picture(plan, {});
         picture.finish();
@@ -49,9 +64,22 @@ void StackedFloors(benchmark::State& state)
     }
 }
 
+void StackedFloors(benchmark::State& state)
+{
+    stackFloors(int(state.range(0)));
+    exportPictures(state);
+}
+
+void StackedWalls(benchmark::State& state)
+{
+    stackWalls(int(state.range(0)));
+    exportPictures(state);
+}
+
 } // namespace
 
 BENCHMARK(StackedFloors)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StackedWalls)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -65,6 +93,8 @@ int main(int argc, char** argv)
     const CaseTimes times = runBenchmarks();
     benchmark::Shutdown();
     reportCaseRatio(times, "plan_picture.stack_2000_per_500", "StackedFloors/2000", "StackedFloors/500",
+                    GoalBase::Reference, 2);
+    reportCaseRatio(times, "plan_picture.walls_2000_per_500", "StackedWalls/2000", "StackedWalls/500",
                     GoalBase::Reference, 2);
     HomeDocument::current()->clear();
     return 0;
