@@ -53,6 +53,7 @@ void PointLightShadow::setShadowMap(const Ogre::TexturePtr& map)
 {
     m_shadowMap = map;
     m_shadowDrawn = false;
+    m_facesDone = 0;
 }
 
 void PointLightShadow::releaseSharedMaterials()
@@ -103,23 +104,31 @@ void PointLightShadow::renderShadowMap()
 {
     PointLightShared& shared = RenderEngine::instance()->pointLightShared();
     const Ogre::Vector3 position = m_light->getDerivedPosition();
-    const bool moved = !m_shadowDrawn || position != m_lastShadowPosition;
     const Ogre::Sphere reach(position, m_light->getAttenuationRange());
     Ogre::SceneManager* scene = ViewGlobals::sceneManager();
-    // The map is the key: a map lent to another light starts afresh (moved).
+    // The map is the key: a map lent to another light starts afresh (setShadowMap).
     const void* key = m_shadowMap.get();
-    if (!shared.renderer.gather(key, reach) && !moved)
-        return;
-    if (shared.facesDrawn >= PointLightShared::kFacesPerPicture) {
-        // The picture's maps are spent: this one is drawn whole in a later frame.
+    if (shared.renderer.gather(key, reach) || position != m_lastShadowPosition) {
         m_shadowDrawn = false;
-        RenderEngine::requestFrame();
-        return;
+        m_facesDone = 0;
+        m_lastShadowPosition = position;
     }
+    if (m_shadowDrawn)
+        return;
+    // A face may cover its budget and what it looks at; one that could pass what the picture
+    // has left waits for a later frame with the faces after it, the map meanwhile unread. The
+    // first face of a picture is always drawn, so that every map is drawn in the end.
+    const float faceMost =
+        PointLightShared::kFacesPerDraw + CustomShadowRender::kLookShare * float(shared.renderer.gathered(key));
     Ogre::Pass* depthPass = shared.depthMaterial->getTechnique(0)->getPass(0);
     depthPass->getFragmentProgramParameters()->setNamedConstant("lightPosition", position);
     shared.node->setPosition(position);
-    for (size_t face = 0; face < 6; ++face) {
+    for (; m_facesDone < 6; ++m_facesDone) {
+        if (shared.facesDrawn > 0 && shared.facesDrawn + faceMost > PointLightShared::kFacesPerPicture) {
+            RenderEngine::requestFrame();
+            return;
+        }
+        const size_t face = m_facesDone;
         shared.node->setOrientation(cubeFaces()[face].orientation());
         shared.node->_update(true, false);
         shared.camera->enableReflection(cubeFaces()[face].mirrorAt(position));
@@ -129,6 +138,5 @@ void PointLightShadow::renderShadowMap()
         shared.facesDrawn += shared.renderer.draw(key, m_shadowMap->getBuffer(face, 0)->getRenderTarget(),
                                                   shared.camera, depthPass, scene, NothingThere);
     }
-    m_lastShadowPosition = position;
     m_shadowDrawn = true;
 }

@@ -32,9 +32,10 @@ public:
     // Adds the light into the lit colour of target's first viewport with the shared volume:
     // nothing when the light is hidden or its range sphere is out of the camera's view. With
     // shadows on and a map lent, the cube map is drawn again first when the map is new to the
-    // light or the light moved, or when a caster within its range changed, unless the
-    // picture's maps are spent (PointLightShared::kFacesPerPicture): it is then drawn in a later
-    // frame. Without a map, or while its map waits, the light casts no shadow.
+    // light or the light moved, or when a caster within its range changed, a face at a time
+    // while the picture's maps are not spent (PointLightShared::kFacesPerPicture): the faces
+    // left are drawn in later frames. Without a map, or while its map waits, the light casts
+    // no shadow.
     void renderLightPass(Ogre::RenderTarget* target, bool shadowsEnabled, Ogre::Entity* volume, Ogre::Camera* camera);
 
     // Whether the light's pass covers the whole view rather than its volume: the volume's far
@@ -52,5 +53,7 @@ private:
     Ogre::Light* m_light = nullptr;
     Ogre::Vector3 m_lastShadowPosition = Ogre::Vector3::ZERO;
     bool m_shadowDrawn = false;
+    // The faces of the map drawn for the casters and the place of the last gather.
+    size_t m_facesDone = 0;
     Ogre::TexturePtr m_shadowMap;
 };

@@ -263,6 +263,12 @@ float CustomShadowRender::drawCasters(const CasterList& casters, Ogre::RenderTar
     return spent;
 }
 
+std::size_t CustomShadowRender::gathered(const void* light) const
+{
+    const auto found = m_gathered.find(light);
+    return found == m_gathered.end() ? 0 : found->second.casters.size();
+}
+
 void CustomShadowRender::forget(const void* light)
 {
     m_gathered.erase(light);

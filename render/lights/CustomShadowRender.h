@@ -74,6 +74,8 @@ public:
     // the target; what they covered of it, in whole maps, and kLookShare for each it looked at.
     float draw(const void* light, Ogre::RenderTarget* target, Ogre::Camera* lightCamera, Ogre::Pass* depthPass,
                Ogre::SceneManager* scene, float clearValue);
+    // How many casters the light gathered last.
+    std::size_t gathered(const void* light) const;
     // Forgets what the light gathered (its map is going away).
     void forget(const void* light);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/scene/DrawBudget.h"
+
 #include <OgreVector.h>
 
 #include <cstddef>
@@ -13,8 +15,9 @@
 // that frame; a home's lights seen at once stay far inside.
 class LightPassBudget {
 public:
-    // Whole views of light passes a frame: a light whose reach holds the camera covers one.
-    static constexpr float kViewsPerFrame = 32.0f;
+    // Whole views of light passes a frame, half of what it shades in all (the solids take the
+    // other half): a light whose reach holds the camera covers one.
+    static constexpr float kViewsPerFrame = drawBudget::kViewsPerFrame / 2;
     // The least a pass counts, however little it covers: each is a draw of its own.
     static constexpr float kLeastShare = 1.0f / 128.0f;
 

@@ -22,8 +22,9 @@ class SceneNode;
 // which the light pass reads as "nothing seen from the light yet".
 class MyLightCameraSetup {
 public:
-    // What the map may draw of its casters, in whole maps (CustomShadowRender).
-    static constexpr float kMapsPerDraw = 32.0f;
+    // What the map may draw of its casters, in whole maps (CustomShadowRender); a map has twice
+    // the pixels of a view.
+    static constexpr float kMapsPerDraw = 16.0f;
 
     MyLightCameraSetup();
     virtual ~MyLightCameraSetup();

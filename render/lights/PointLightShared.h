@@ -17,10 +17,10 @@ struct PointLightShared
     // What a face of a light's cube map may draw of its casters, in whole faces
     // (CustomShadowRender).
     static constexpr float kFacesPerDraw = 8.0f;
-    // What the maps drawn for one picture may cover in all, in whole faces: once it is
-    // spent, a map to be drawn waits for a later frame, its light meanwhile shining without a
-    // shadow. Sixteen lights whose maps each see thousands of solids stacked within their
-    // reach would otherwise draw 96 faces' budgets in one frame.
+    // What the maps drawn for one picture may cover in all, in whole faces: a face that could
+    // pass what is left waits for a later frame, its light meanwhile shining without a shadow.
+    // Sixteen lights whose maps each see thousands of solids stacked within their reach would
+    // otherwise draw 96 faces' budgets in one frame.
     static constexpr float kFacesPerPicture = 96.0f;
 
     PointLightShared();

@@ -14,6 +14,12 @@
 // inside the budgets the pictures are drawn with.
 namespace drawBudget {
 
+// What a frame of the view may shade in all, in whole views: its solids take half
+// (SolidDrawBudget) and its light passes the other half (LightPassBudget). A software
+// rasterizer spends about as much on a whole view of solids as on a whole view of a point
+// light's pass, and a frame's processor time is spread over both.
+constexpr float kViewsPerFrame = 32.0f;
+
 struct Draw
 {
     float order; // the smaller, the sooner drawn

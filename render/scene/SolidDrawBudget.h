@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/scene/DrawBudget.h"
+
 #include <OgreRenderQueue.h>
 #include <OgreSceneManager.h>
 
@@ -18,7 +20,8 @@
 // Installed on the scene manager while it lives; the render queue has one listener of its kind.
 class SolidDrawBudget : private Ogre::SceneManager::Listener, private Ogre::RenderQueue::RenderableListener {
 public:
-    static constexpr float kViewsPerPicture = 32.0f;
+    // Half of what a frame shades in all (drawBudget::kViewsPerFrame).
+    static constexpr float kViewsPerPicture = drawBudget::kViewsPerFrame / 2;
     // What a part counts however little it covers: each is a draw of its own.
     static constexpr float kLeastShare = 1.0f / 512.0f;
 

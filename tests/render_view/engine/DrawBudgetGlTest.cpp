@@ -59,6 +59,33 @@ TEST_F(DrawBudgetGlTest, AFrameDrawsTheNearestStackedSolidsWithinItsBudget)
     EXPECT_TRUE(savePicture(picture, HOMEDESIGN_ARTEFACT_DIR "/draw_budget_stacked.png"));
 }
 
+// Slabs each covering the whole view and lights each reaching the camera, three times as many
+// of each as the frame may shade: the frame draws both, and the G-buffer's draws and the light
+// passes together cover at most its budget of whole views.
+TEST_F(DrawBudgetGlTest, AFramesSolidsAndLightPassesShareItsBudget)
+{
+    stack(1);
+    render();
+    const std::size_t bare = batches();
+    const auto views = std::size_t(drawBudget::kViewsPerFrame);
+    stack(views * 3);
+    for (std::size_t i = 0; i < views * 3; ++i) {
+        Ogre::Light* light = RenderEngine::instance()->createPointLight();
+        light->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 0.05f));
+        light->setAttenuation(50, 1, 0, 0);
+        place(light, Ogre::Vector3(0, 0, 1));
+    }
+    const Ogre::Image picture = render();
+    const std::size_t solids = lastPicture().drawn;
+    ASSERT_GE(solids, 1u);
+    ASSERT_GE(batches() - bare + 1, solids);
+    const std::size_t lightPasses = batches() - bare + 1 - solids;
+    EXPECT_GE(lightPasses, 1u);
+    EXPECT_LE(solids + lightPasses, views);
+    const Ogre::ColourValue middle = at(picture, Ogre::Vector2(400, 300));
+    EXPECT_GT(middle.r, middle.g + 0.3f) << "the nearest slab, lit: " << middle;
+}
+
 // Blocks spread over the ground, each covering a little of the view, are all drawn: the budget
 // leaves out only what passes it.
 TEST_F(DrawBudgetGlTest, SolidsSpreadOutAreAllDrawn)
@@ -130,9 +157,8 @@ TEST_F(DrawBudgetGlTest, APointLightsMapDrawsTheNearestStackedCastersWithinItsBu
 }
 
 // Sixteen lights each shining on the stack: the maps drawn for one frame cover at most the
-// picture's budget of faces (the last map begun is drawn whole), the others wait for the
-// frames that follow, until every map is drawn and a frame draws none; the same when the stack
-// changes under maps already drawn.
+// picture's budget of faces, the faces beyond wait for the frames that follow, until every map
+// is drawn and a frame draws none; the same when the stack changes under maps already drawn.
 TEST_F(DrawBudgetGlTest, ThePointLightsMapsOfAFrameStayWithinItsBudget)
 {
     effect->setShadowEnabled(true);
@@ -145,8 +171,7 @@ TEST_F(DrawBudgetGlTest, ThePointLightsMapsOfAFrameStayWithinItsBudget)
         place(light, Ogre::Vector3(float(i % 4) - 1.5f, float(i / 4) - 1.5f, 1));
     }
     const PointLightShared& shared = RenderEngine::instance()->pointLightShared();
-    // A map begun is drawn whole: six faces of their budget, and what their faces look at.
-    const float most = PointLightShared::kFacesPerPicture + 6 * PointLightShared::kFacesPerDraw + 1;
+    const float most = PointLightShared::kFacesPerPicture;
     for (const char* when : {"the lights new", "a slab added under the maps drawn"}) {
         SCOPED_TRACE(when);
         std::vector<float> frames;
