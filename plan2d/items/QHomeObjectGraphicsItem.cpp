@@ -10,6 +10,31 @@
 #include <QPainter>
 #include <QTransform>
 
+namespace {
+
+// The red diagonal of an object whose symbol is missing, left out of a view's paint beneath a
+// deep stack as its box is.
+class MissingMark : public QGraphicsLineItem, public PlanFill {
+public:
+    MissingMark(const QLineF& line, QGraphicsItem* parent) : QGraphicsLineItem(line, parent) {}
+
+    Filled filledArea(const QTransform& toDevice) override
+    {
+        Filled drawn;
+        drawn.strokes.push_back(toDevice.map(line()));
+        drawn.strokeWidth = strokeWidth(pen(), toDevice);
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (!isLeftOut())
+            QGraphicsLineItem::paint(painter, option, widget);
+    }
+};
+
+} // namespace
+
 QHomeObjectGraphicsItem::QHomeObjectGraphicsItem(QGraphicsItem* parent, QGraphicsScene* scene, HomeObject* object)
     : QBaseHomeGraphicsItem(parent, scene, object), m_object(object),
       m_waiter(std::make_shared<SymbolPictures::Waiter>(SymbolPictures::Waiter{this}))
@@ -63,7 +88,7 @@ void QHomeObjectGraphicsItem::updateFromEntity()
     if (!m_symbol) {
         setPen(PlanStyle::pen(Qt::red));
         if (!m_missingMark) {
-            m_missingMark = new QGraphicsLineItem(-f.x * s / 2, -f.y * s / 2, f.x * s / 2, f.y * s / 2, this);
+            m_missingMark = new MissingMark(QLineF(-f.x * s / 2, -f.y * s / 2, f.x * s / 2, f.y * s / 2), this);
             m_missingMark->setPen(PlanStyle::pen(Qt::red));
         }
     } else if (m_missingMark) {

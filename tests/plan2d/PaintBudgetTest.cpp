@@ -252,6 +252,7 @@ TEST_F(PaintBudgetTest, APaintStrokesAsMuchHoweverDeepTheStack)
         {"walls of 40 m", [] { addWall(kSpot - Vector2(20, 0), kSpot + Vector2(20, 0)); }},
         // Its left side runs through the spot.
         {"ceilings of 20 m", [] { addCeiling(kSpot + Vector2(10, 0), {20, 20}); }},
+        {"objects whose symbol is missing", [] { addObject(kSpot, QStringLiteral("/innersymbol/missing.dxf")); }},
     };
     for (const Outlines& stack : stacks) {
         SCOPED_TRACE(stack.name);
