@@ -3,16 +3,16 @@
 #include "document/contents/HomeCeiling.h"
 #include "document/contents/HomeCeilingShape.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/items/PlanFill.h"
+#include "plan2d/items/BudgetedItem.h"
 
 #include <QTransform>
 
 namespace {
 
 // The ceiling's outline, left out of a view's paint beneath a deep stack.
-class CeilingOutline : public QGraphicsRectItem, public PlanFill {
+class CeilingOutline : public BudgetedItem<QGraphicsRectItem> {
 public:
-    explicit CeilingOutline(QGraphicsItem* parent) : QGraphicsRectItem(parent) {}
+    explicit CeilingOutline(QGraphicsItem* parent) : BudgetedItem(parent) {}
 
     Filled filledArea(const QTransform& toDevice) override
     {
@@ -20,12 +20,6 @@ public:
         addOutline(drawn, rect(), toDevice);
         drawn.strokeWidth = strokeWidth(pen(), toDevice);
         return drawn;
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
-    {
-        if (!isLeftOut())
-            QGraphicsRectItem::paint(painter, option, widget);
     }
 };
 

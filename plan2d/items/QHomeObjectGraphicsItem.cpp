@@ -5,6 +5,7 @@
 #include "document/symbols/ISymbolManager.h"
 #include "plan2d/PlanStyle.h"
 #include "plan2d/QHomeScene2D.h"
+#include "plan2d/items/BudgetedItem.h"
 
 #include <QGraphicsLineItem>
 #include <QPainter>
@@ -14,9 +15,9 @@ namespace {
 
 // The red diagonal of an object whose symbol is missing, left out of a view's paint beneath a
 // deep stack as its box is.
-class MissingMark : public QGraphicsLineItem, public PlanFill {
+class MissingMark : public BudgetedItem<QGraphicsLineItem> {
 public:
-    MissingMark(const QLineF& line, QGraphicsItem* parent) : QGraphicsLineItem(line, parent) {}
+    MissingMark(const QLineF& line, QGraphicsItem* parent) : BudgetedItem(line, parent) {}
 
     Filled filledArea(const QTransform& toDevice) override
     {
@@ -24,12 +25,6 @@ public:
         drawn.strokes.push_back(toDevice.map(line()));
         drawn.strokeWidth = strokeWidth(pen(), toDevice);
         return drawn;
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
-    {
-        if (!isLeftOut())
-            QGraphicsLineItem::paint(painter, option, widget);
     }
 };
 

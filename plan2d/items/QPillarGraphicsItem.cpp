@@ -2,24 +2,18 @@
 
 #include "document/contents/HomePillar.h"
 #include "plan2d/PlanStyle.h"
-#include "plan2d/items/PlanFill.h"
+#include "plan2d/items/BudgetedItem.h"
 
 #include <QTransform>
 
 namespace {
 
 // The pillar's solid rectangle, left out of a view's paint beneath a deep stack.
-class PillarBlock : public QGraphicsRectItem, public PlanFill {
+class PillarBlock : public BudgetedItem<QGraphicsRectItem> {
 public:
-    explicit PillarBlock(QGraphicsItem* parent) : QGraphicsRectItem(parent) {}
+    explicit PillarBlock(QGraphicsItem* parent) : BudgetedItem(parent) {}
 
     Filled filledArea(const QTransform& toDevice) override { return Filled(toDevice.map(QPolygonF(rect()))); }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
-    {
-        if (!isLeftOut())
-            QGraphicsRectItem::paint(painter, option, widget);
-    }
 };
 
 } // namespace
