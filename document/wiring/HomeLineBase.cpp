@@ -2,8 +2,6 @@
 
 #include "document/wiring/HomeLinePoint.h"
 
-#include <algorithm>
-
 HomeLineBase::~HomeLineBase()
 {
     const std::vector<HomeLinePoint*> points = std::move(m_points);
@@ -36,8 +34,7 @@ void HomeLineBase::loadXml(rapidxml::xml_node<>* element)
         point->loadXml(child);
         m_points.push_back(point);
     }
-    for (HomeLinePoint* point : m_points)
-        point->setOwner(this);
+    renumberFrom(0);
 }
 
 void HomeLineBase::resolveReferences(const SaveIdMap& saveIds)
@@ -48,18 +45,24 @@ void HomeLineBase::resolveReferences(const SaveIdMap& saveIds)
 
 int HomeLineBase::indexOf(const HomeLinePoint* point) const
 {
-    auto it = std::find(m_points.begin(), m_points.end(), point);
-    return it == m_points.end() ? -1 : static_cast<int>(it - m_points.begin());
+    const int index = point->indexInOwner();
+    return index >= 0 && index < static_cast<int>(m_points.size()) && m_points[index] == point ? index : -1;
+}
+
+void HomeLineBase::renumberFrom(int index)
+{
+    for (int i = index; i < static_cast<int>(m_points.size()); ++i)
+        m_points[i]->setOwner(this, i);
 }
 
 HomeLinePoint* HomeLineBase::insertPoint(int index)
 {
     auto* point = new HomeLinePoint;
-    point->setOwner(this);
     const int count = static_cast<int>(m_points.size());
     if (index < 0 || index > count)
         index = count;
     m_points.insert(m_points.begin() + index, point);
+    renumberFrom(index);
     pointAdded.emit(index);
     entityChanges::notify(this);
     return point;
@@ -71,6 +74,7 @@ void HomeLineBase::removePoint(HomeLinePoint* point)
     if (index < 0)
         return;
     m_points.erase(m_points.begin() + index);
+    renumberFrom(index);
     point->setOwner(nullptr);
     point->destroy();
     pointRemoved.emit(index);

@@ -38,7 +38,10 @@ public:
     Signal<void(int)> pointChanged;
 
 private:
+    // Found by the point's own index: a wall moved with thousands of points on it reports each.
     int indexOf(const HomeLinePoint* point) const;
+    // The points from the index on learn their places anew.
+    void renumberFrom(int index);
 
     std::vector<HomeLinePoint*> m_points;
 };

@@ -17,7 +17,13 @@ public:
     void onWallChanged();
 
     HomeLineBase* owner() const { return m_owner; }
-    void setOwner(HomeLineBase* owner) { m_owner = owner; }
+    // The line holding it and its place in the line's list, which the line keeps up to date.
+    void setOwner(HomeLineBase* owner, int index = -1)
+    {
+        m_owner = owner;
+        m_index = index;
+    }
+    int indexInOwner() const { return m_index; }
     // Re-targets the wall only: the world values read from the file stand.
     void resolveWallReference(const SaveIdMap& saveIds) { resolveWall(saveIds); }
 
@@ -25,4 +31,5 @@ private:
     void onOwnGeometryChanged(HomeEntityBase*) { onWallChanged(); }
 
     HomeLineBase* m_owner = nullptr;
+    int m_index = -1;
 };

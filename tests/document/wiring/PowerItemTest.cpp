@@ -127,11 +127,19 @@ TEST(HomeLineBase, PointsAreReportedByIndex)
     EXPECT_EQ(fourth->owner(), line);
 
     auto* stranger = new HomeLinePoint;
+    auto* otherLine = new HomePowerLine;
+    HomeLinePoint* otherFirst = otherLine->insertPoint(-1);
     line->removePoint(stranger);
+    line->removePoint(otherFirst);
     line->removePoint(second);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"added 3", "added 0", "removed 2"}));
+    // A point after the removed one, and a point first in another line, which is none of this one's.
+    line->notifyPointChanged(fourth);
+    line->notifyPointChanged(otherFirst);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"added 3", "added 0", "removed 2", "changed 3"}));
     EXPECT_EQ(line->findPreviousPoint(third), first);
+    EXPECT_EQ(otherLine->points(), std::vector<HomeLinePoint*>{otherFirst});
     stranger->destroy();
+    otherLine->destroy();
     line->destroy();
 }
 
