@@ -24,6 +24,7 @@
 #include "BenchGoal.h"
 #include "CaseTimes.h"
 
+#include "document/home/DocumentRegistration.h"
 #include "document/support/DesignKinds.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,8 @@ void Kind(benchmark::State& state, const designKinds::Kind* kind, std::size_t tu
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The kinds are sized as a save writes each entity, which takes the classes by name.
+    registerDocumentClasses();
     std::size_t turn = 0;
     for (const designKinds::Kind& kind : designKinds::kinds())
         benchmark::RegisterBenchmark((std::string("Kind/") + kind.name).c_str(), Kind, &kind, turn++)
