@@ -168,6 +168,12 @@ int main(int argc, char** argv)
         return loadFresh(argc, argv);
     QApplication app(argc, argv);
     DesignServices services;
+    // The program has checked a design before it checks the next: what the first check makes
+    // for good (the forms a save writes) stays, and the heap's top with it. Without one, the
+    // floor run first meets a heap that gives its pages back to the system at each free and
+    // takes them fresh at the next parse, ten times its cost.
+    if (!DesignFile(sharedModelDesign()).isReadable())
+        return 1;
 
     initializeInTurns(&argc, argv, 3);
     const CaseTimes times = runBenchmarks();
