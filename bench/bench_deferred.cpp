@@ -9,9 +9,11 @@
 // 1.6 times the frame without it (which does a subset of its work), and 3,000 lights each
 // covering the whole view within 1.5 times 32 of them: a frame draws the lights within a budget
 // of whole views, however many there are. What 19,800 cubes more add to the frame (from 200 to
-// 20,000) is within 1.5 times what they add drawn forward, which makes the same draws into one
-// target (a draw that set the whole pass again, as the scene manager's own draw does, made the
-// software renderer store its shading state anew each time).
+// 20,000) is within 1.5 times what they add to its floor: the same cubes drawn with the
+// compositor detached, each with the G-buffer's one pass set once as the G-buffer draws them,
+// into one target and without the constants the G-buffer writes for each (a draw that set the
+// whole pass again, as the scene manager's own draw does, made the software renderer store
+// its shading state anew each time, and the forward frame, which draws so, is no floor).
 // Run under X: xvfb-run -a env QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 bin/bench_deferred
 #include "BenchGoal.h"
 #include "CaseTimes.h"
@@ -22,6 +24,7 @@
 #include "render/engine/DeferringPostEffect.h"
 #include "render/engine/IView3DService.h"
 #include "render/engine/RenderEngine.h"
+#include "render/scene/OnePassDraws.h"
 #include "render/scene/ViewGlobals.h"
 #include "render/window/Q3DView.h"
 #include "tests/render/TestMeshes.h"
@@ -32,6 +35,9 @@
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRenderQueue.h>
+#include <OgreRenderQueueInvocation.h>
+#include <OgreRenderQueueListener.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -45,12 +51,15 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// Each case's frame times, over all its runs.
+// Each case's frame times, over all its runs: by the wall clock, and in the processor time of
+// all the program's threads.
 std::map<std::string, std::vector<double>> s_frames;
+std::map<std::string, std::vector<double>> s_processorFrames;
 
 double medianFrame(const std::string& name)
 {
@@ -136,10 +145,42 @@ private:
     std::vector<Ogre::Light*> m_lights;
 };
 
-void renderFrames(benchmark::State& state, bool deferred, bool shadows = false, int lightCount = 0)
+// While it lives, the main queue's solids are drawn each pass group with its pass set once, as
+// the G-buffer draws them, instead of by the scene manager's own draw.
+class OnePassSolids : public Ogre::RenderQueueListener, public Ogre::QueuedRenderableVisitor {
+public:
+    OnePassSolids() { ViewGlobals::sceneManager()->addRenderQueueListener(this); }
+    ~OnePassSolids() override { ViewGlobals::sceneManager()->removeRenderQueueListener(this); }
+    OnePassSolids(const OnePassSolids&) = delete;
+    OnePassSolids& operator=(const OnePassSolids&) = delete;
+
+private:
+    void renderQueueStarted(Ogre::uint8 group, const Ogre::String& invocation, bool& skip) override
+    {
+        if (group != Ogre::RENDER_QUEUE_MAIN || invocation == Ogre::RenderQueueInvocation::RENDER_QUEUE_INVOCATION_SHADOWS)
+            return;
+        skip = true;
+        auto priorities = ViewGlobals::sceneManager()->getRenderQueue()->getQueueGroup(group)->getIterator();
+        while (priorities.hasMoreElements())
+            priorities.getNext()->getSolidsBasic().acceptVisitor(this, Ogre::QueuedRenderableCollection::OM_PASS_GROUP);
+    }
+    void visit(const Ogre::Pass* pass, Ogre::RenderableList& renderables) override
+    {
+        OnePassDraws draws(ViewGlobals::sceneManager(), const_cast<Ogre::Pass*>(pass));
+        for (Ogre::Renderable* renderable : renderables)
+            draws.draw(renderable);
+    }
+    void visit(Ogre::RenderablePass*) override {}
+};
+
+void renderFrames(benchmark::State& state, bool deferred, bool shadows = false, int lightCount = 0,
+                  bool onePass = false)
 {
     BenchScene scene(lightCount ? 200 : int(state.range(0)));
     const BenchLights lights(lightCount);
+    std::optional<OnePassSolids> solids;
+    if (onePass)
+        solids.emplace();
     if (deferred) {
         DeferringPostEffect* effect = RenderEngine::instance()->postEffect();
         effect->setSsaoEnabled(true);
@@ -151,17 +192,26 @@ void renderFrames(benchmark::State& state, bool deferred, bool shadows = false, 
     for (int i = 0; i < 5; ++i)
         scene.frame();
     std::vector<double> times;
+    std::vector<double> processorTimes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processSeconds();
         scene.frame();
+        processorTimes.push_back((processSeconds() - processorStart) * 1000.0);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         times.push_back(took.count() * 1000.0);
     }
     state.counters["median_ms"] = median(times);
-    const char* kind = lightCount ? "lights" : shadows ? "shadows" : deferred ? "deferred" : "forward";
+    const char* kind = lightCount ? "lights"
+                       : shadows  ? "shadows"
+                       : deferred ? "deferred"
+                       : onePass  ? "one_pass"
+                                  : "forward";
     std::vector<double>& kept = s_frames[std::string(kind) + std::to_string(state.range(0))];
     kept.insert(kept.end(), times.begin(), times.end());
+    std::vector<double>& keptProcessor = s_processorFrames[std::string(kind) + std::to_string(state.range(0))];
+    keptProcessor.insert(keptProcessor.end(), processorTimes.begin(), processorTimes.end());
 }
 
 void DeferredFrame(benchmark::State& state)
@@ -172,6 +222,11 @@ void DeferredFrame(benchmark::State& state)
 void ForwardFrameBaseline(benchmark::State& state)
 {
     renderFrames(state, false);
+}
+
+void OnePassFrameFloor(benchmark::State& state)
+{
+    renderFrames(state, false, false, 0, true);
 }
 
 void DeferredFrameWithShadows(benchmark::State& state)
@@ -186,7 +241,8 @@ void DeferredFrameWithLights(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ForwardFrameBaseline)->Arg(200)->Arg(20000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ForwardFrameBaseline)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OnePassFrameFloor)->Arg(200)->Arg(20000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredFrame)->Arg(200)->Arg(1000)->Arg(20000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredFrameWithShadows)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredFrameWithLights)->Arg(32)->Arg(3000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -214,13 +270,18 @@ int main(int argc, char** argv)
     if (s_frames.count("deferred200") && s_frames.count("deferred1000"))
         reportGoalAtMost("deferred.1000_per_200", GoalBase::Reference,
                          medianFrame("deferred1000") / medianFrame("deferred200"), 5);
-    if (s_frames.count("forward200") && s_frames.count("forward20000") && s_frames.count("deferred200") &&
+    if (s_frames.count("one_pass200") && s_frames.count("one_pass20000") && s_frames.count("deferred200") &&
         s_frames.count("deferred20000")) {
         // What 19,800 more cubes add, so that the compositor's passes, the same at any count,
-        // stay out of the ratio.
-        const double deferredDraws = medianFrame("deferred20000") - medianFrame("deferred200");
-        const double forwardDraws = medianFrame("forward20000") - medianFrame("forward200");
-        reportGoalAtMost("deferred.many_draws_per_forward", GoalBase::Floor, deferredDraws / forwardDraws, 1.5);
+        // stay out of the ratio; in processor time, as the difference of two frames of the
+        // wall clock is mostly the machine's other work.
+        const auto processorFrame = [](const char* name) { return median(s_processorFrames[name]); };
+        const double deferredDraws = processorFrame("deferred20000") - processorFrame("deferred200");
+        const double onePassDraws = processorFrame("one_pass20000") - processorFrame("one_pass200");
+        std::printf("19,800 cubes more: deferred %.1f ms (%.1f to %.1f), floor %.1f ms (%.1f to %.1f) of processor time\n",
+                    deferredDraws, processorFrame("deferred200"), processorFrame("deferred20000"), onePassDraws,
+                    processorFrame("one_pass200"), processorFrame("one_pass20000"));
+        reportGoalAtMost("deferred.many_draws_per_forward", GoalBase::Floor, deferredDraws / onePassDraws, 1.5);
     }
     if (s_frames.count("deferred200") && s_frames.count("shadows200"))
         reportGoalAtMost("deferred.shadows_per_no_shadows", GoalBase::Floor,
