@@ -7,7 +7,10 @@
 //
 // Each iteration imports the file once with assimp and once with ours, in turns, so that both
 // see the same load on a shared machine; the goal per encoding is the ratio of the medians,
-// ours / assimp, at most 1 (assimp is a reference: another program doing the same job).
+// ours / assimp, at most 1 (assimp is a reference: another program doing the same job). The
+// zlib arrays, where the two stand near each other, are imported seven times; the raw arrays
+// three times and the ASCII file once, where assimp takes about 3 and 22 s and ours a tenth
+// of that.
 
 #include "BenchGoal.h"
 #include "document/home/DocumentRegistration.h"
@@ -163,8 +166,9 @@ void Fbx_ImportAgainstAssimp(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Fbx_ImportAgainstAssimp)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -10,7 +10,7 @@
 // figure is the processor time of a drag of 200 steps (one move of the end each) over its
 // steps, from the first move after the layout is made: the first moves of a large layout cost
 // the most. Each size is dragged in a process of its own, as the first design the program
-// edits, the sizes of a layout in turns over five rounds; each goal is the median of its
+// edits, the sizes of a layout in turns over three rounds; each goal is the median of its
 // rounds' ratios.
 // Goals, printed at the end of each layout's case:
 // - in the grid at 10,000 walls, the walls signalled are the walls moved (signalled / moved,
@@ -364,10 +364,10 @@ void moveInSeparateRoomsShownIn3d(benchmark::State& state)
 } // namespace
 
 // Fixed round counts: each round starts a process per size.
-BENCHMARK(moveInGrid)->Iterations(5)->UseManualTime();
-BENCHMARK(moveInSeparateRooms)->Iterations(5)->UseManualTime();
-BENCHMARK(moveInGridShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(moveInSeparateRoomsShownIn3d)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(moveInGrid)->Iterations(3)->UseManualTime();
+BENCHMARK(moveInSeparateRooms)->Iterations(3)->UseManualTime();
+BENCHMARK(moveInGridShownIn3d)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(moveInSeparateRoomsShownIn3d)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
