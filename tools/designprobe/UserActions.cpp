@@ -3,6 +3,7 @@
 #include "app/Domivo.h"
 #include "document/home/HomeDocument.h"
 #include "document/home/I2DSceneManager.h"
+#include "document/walls/HomeWall.h"
 #include "foundation/EntityInterfaces.h"
 #include "foundation/HomeEntityBase.h"
 #include "plan2d/IObjectEditor.h"
@@ -14,8 +15,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <cstdio>
+#include <optional>
 
 namespace userActions {
 
@@ -37,24 +42,32 @@ void mouse(QWidget* viewport, QEvent::Type type, const QPoint& pixel, Qt::MouseB
     QApplication::sendEvent(viewport, &event);
 }
 
-// A drag of the selection from the middle of a selected entity that moves and is the one a
-// press there picks (a press on another one would select that instead), by two steps of the
-// pointer: its press, first move, second move and release measured each.
+// A drag of the selection from the middle of a selected entity that a drag moves (a movable
+// one or a wall) and is the one a press there picks (a press on another one would select that
+// instead), by two steps of the pointer: its press, first move, second move and release
+// measured each. With no such entity there is no drag: a press elsewhere would empty the
+// selection.
 void drag(std::vector<Measured>& steps, const Meter& meter, IView2D* view, QWidget* viewport, const char* names[4],
           Qt::KeyboardModifiers modifiers)
 {
-    QPoint from;
+    std::optional<QPoint> grip;
     IObjectEditor* editor = IObjectEditor::service();
     const I2DSceneManager* picks = I2DSceneManager::service();
     if (editor && picks) {
         for (HomeEntityBase* entity : editor->selectedEntities()) {
             const Vector2 middle = entity->bounds().boundingBox().center();
-            if (entity->queryInterface(MovableEntityId) && editor->isSelected(picks->pick(middle, editor->filterMask()))) {
-                from = pixelOf(view, middle);
+            const bool moves = entity->queryInterface(MovableEntityId) || dynamic_cast<HomeWall*>(entity);
+            if (moves && editor->isSelected(picks->pick(middle, editor->filterMask()))) {
+                grip = pixelOf(view, middle);
                 break;
             }
         }
     }
+    if (!grip) {
+        std::fprintf(stderr, "probe: nothing selected that a drag moves: no %s\n", names[0]);
+        return;
+    }
+    const QPoint from = *grip;
     const QPoint first = from + QPoint(40, 30);
     const QPoint second = from + QPoint(80, 60);
     steps.push_back({names[0], meter(names[0], [&] {
@@ -120,9 +133,13 @@ bool answerFileDialog(const QString& folder)
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog)
         return false;
+    // Typed into the name's field, as a user does: selectFile leaves that field alone while it
+    // has the focus, which the dialog gets as its window becomes active, sooner or later.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString file = folder + QStringLiteral("/saved.homx");
-    dialog->selectFile(file);
-    // Until the dialog has taken the file (it lists its folder meanwhile), it is asked again.
+    if (name)
+        name->setText(file);
+    // Until the dialog has taken the file, it is asked again.
     if (dialog->selectedFiles().value(0) == file)
         static_cast<QDialog*>(dialog)->accept();
     return true;

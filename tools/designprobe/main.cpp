@@ -42,6 +42,8 @@
 #include "UserActions.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -329,10 +331,20 @@ int main(int argc, char** argv)
     // file of a folder of the probe's own.
     QString message;
     QTemporaryDir files;
+    // A file dialog that has not taken the file in a minute is a fault: it is closed and said.
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&message, &files] {
-        if (!userActions::answerFileDialog(files.path()))
+    QElapsedTimer asked;
+    QObject::connect(&answer, &QTimer::timeout, [&message, &files, &asked] {
+        if (!userActions::answerFileDialog(files.path())) {
+            asked.invalidate();
             answerBox(message);
+        } else if (!asked.isValid()) {
+            asked.start();
+        } else if (asked.elapsed() > 60000) {
+            message += (message.isEmpty() ? QString() : QStringLiteral(" / ")) +
+                       QStringLiteral("the file dialog did not take the file");
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+        }
     });
     answer.start(50);
 
@@ -512,11 +524,16 @@ int main(int argc, char** argv)
     // weighs as the reader counted them.
     stall.phase = "the save";
     stall.startSpan();
-    const Step saved = measure([&] {
-        window->onSave();
-        while (window->isBusy())
-            pump(5);
-    });
+    // A refused open leaves an untitled empty design, which is not saved.
+    Step saved;
+    if (window->path().isEmpty())
+        message = QStringLiteral("not saved, the design is untitled");
+    else
+        saved = measure([&] {
+            window->onSave();
+            while (window->isBusy())
+                pump(5);
+        });
     const Step saveLongest{stall.spanStepCpu, stall.spanStepWall};
     const QString saveMessage = std::exchange(message, QString());
     stall.phase = "the reopen";
