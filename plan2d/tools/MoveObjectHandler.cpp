@@ -33,6 +33,16 @@ IMovableEntity* movableOf(HomeEntityBase* entity)
     return static_cast<IMovableEntity*>(entity->queryInterface(MovableEntityId));
 }
 
+// Qt's spatial index files a moved item anew, searching the items of its cell for it, and
+// items stacked at one spot share a cell: each step of a drag of many stacked items cost the
+// product of their numbers. While a drag lasts the plan scene keeps a plain list, which a move
+// leaves alone, and at its end the index is built again at once.
+void indexPlanScene(bool indexed)
+{
+    if (QGraphicsScene* scene = registeredPlanScene())
+        scene->setItemIndexMethod(indexed ? QGraphicsScene::BspTreeIndex : QGraphicsScene::NoIndex);
+}
+
 } // namespace
 
 MoveObjectHandler::MoveObjectHandler()
@@ -108,6 +118,7 @@ void MoveObjectHandler::startDrag(const std::vector<HomeEntityBase*>& selection,
     m_copyMode = copy;
     m_dragStart = view->mapToScene(event);
     m_command = std::make_unique<MultipleCommand>();
+    indexPlanScene(false);
     for (HomeEntityBase* entity : selection) {
         IMovableEntity* movable = movableOf(entity);
         if (copy) {
@@ -203,6 +214,7 @@ void MoveObjectHandler::finishDrag(bool record, IView2D* view)
         for (const Dragged& dragged : m_dragged)
             moved = moved || dragged.movable->position() != dragged.start;
     }
+    indexPlanScene(true);
     ICommandManager* commands = ICommandManager::service();
     if (moved && commands) {
         commands->push(m_command.release());
@@ -210,6 +222,10 @@ void MoveObjectHandler::finishDrag(bool record, IView2D* view)
             refreshPropertyWidget();
     } else {
         m_command.reset(); // its commands hold the entities weakly and destroy nothing
+        // The new index files its items at its first query; an item taken out before that is
+        // searched for in the list of those waiting.
+        if (QGraphicsScene* scene = registeredPlanScene(); scene && !m_copies.empty())
+            scene->items(QPointF());
         for (const WeakRef<HomeEntityBase>& copy : m_copies) {
             if (HomeEntityBase* entity = copy.get())
                 entity->destroy();

@@ -5,6 +5,7 @@
 #include "foundation/SignalSaferGroup.h"
 #include "plan2d/QOpTip.h"
 #include "plan2d/QUnMoveNotice.h"
+#include "plan2d/items/QPillarGraphicsItem.h"
 #include "plan2d/tools/MoveObjectHandler.h"
 
 #include <QGraphicsLineItem>
@@ -29,6 +30,15 @@ protected:
         int count = 0;
         for (QGraphicsItem* item : scene()->items())
             count += item->zValue() == QUnMoveNotice::kZValue;
+        return count;
+    }
+
+    // The pillars the plan scene's index finds at a plan point.
+    int pillarsAt(const Vector2& at) const
+    {
+        int count = 0;
+        for (QGraphicsItem* item : scene()->items(at.toScenePoint()))
+            count += dynamic_cast<QPillarGraphicsItem*>(item->topLevelItem()) && item != item->topLevelItem();
         return count;
     }
 
@@ -114,6 +124,37 @@ TEST_F(MoveObjectTest, DragMovesTheWholeSelectionAsOneStep)
     commands.undo();
     expectNear(a->position(), Vector2(2, 2));
     expectNear(b->position(), Vector2(4, 2));
+}
+
+// Qt's index searches the cell of a moved item for it, and stacked items share one cell: a
+// step of a drag of a stack cost the stack's height for each item moved. The scene keeps no
+// index while a drag lasts and is indexed again when it ends, a drag taken back (its copies
+// gone) included, with the items found where they then stand.
+TEST_F(MoveObjectTest, AStackDraggedIsIndexedAgainWhereItEnds)
+{
+    std::vector<HomeEntityBase*> stack;
+    for (int i = 0; i < 3; ++i)
+        stack.push_back(addPillar({4, 2}));
+    const size_t entities = doc()->entities().size();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        const bool copy = modifiers == Qt::ShiftModifier;
+        editor->selectEntities(stack, false);
+        const Vector2 from = static_cast<HomePillar*>(stack[0])->position();
+        pressAt(from, modifiers);
+        moveBy(from, {35, -70}, modifiers);
+        EXPECT_EQ(scene()->itemIndexMethod(), QGraphicsScene::NoIndex) << copy;
+        const Vector2 to = from + Vector2(0.5f, 1);
+        for (HomeEntityBase* pillar : stack)
+            expectNear(static_cast<HomePillar*>(pillar)->position(), to);
+        if (copy)
+            tool->moveObject()->deactivate();
+        else
+            releasePixel(driver->pixelAt(from) + QPoint(35, -70));
+        EXPECT_EQ(scene()->itemIndexMethod(), QGraphicsScene::BspTreeIndex) << copy;
+        EXPECT_EQ(doc()->entities().size(), entities) << copy;
+        EXPECT_EQ(pillarsAt(to), 3) << copy;
+        EXPECT_EQ(pillarsAt(from), 0) << copy;
+    }
 }
 
 TEST_F(MoveObjectTest, SnapsAgainstAWallUnlessCtrlIsHeld)
