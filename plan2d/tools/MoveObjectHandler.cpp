@@ -19,6 +19,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,12 +36,35 @@ IMovableEntity* movableOf(HomeEntityBase* entity)
 
 // Qt's spatial index files a moved item anew, searching the items of its cell for it, and
 // items stacked at one spot share a cell: each step of a drag of many stacked items cost the
-// product of their numbers. While a drag lasts the plan scene keeps a plain list, which a move
-// leaves alone, and at its end the index is built again at once.
+// product of their numbers. Such a drag has the plan scene keep a plain list, which a move
+// leaves alone, until its end, where the index is built again at once; that costs about a
+// search of every item of the scene, which a drag of entities standing apart does not repay.
 void indexPlanScene(bool indexed)
 {
     if (QGraphicsScene* scene = registeredPlanScene())
         scene->setItemIndexMethod(indexed ? QGraphicsScene::BspTreeIndex : QGraphicsScene::NoIndex);
+}
+
+// Whether the selection stands stacked: the entities found where a few of them stand, times
+// the entities dragged, outnumber the design's entities many times over. Entities of the
+// design beside the selection add at most their own number to a step's searches.
+bool standsStacked(const std::vector<HomeEntityBase*>& selection, std::size_t designEntities)
+{
+    constexpr std::size_t kSamples = 8;
+    constexpr std::size_t kRebuildWeight = 64;
+    std::vector<Box2d> boxes;
+    boxes.reserve(selection.size());
+    for (HomeEntityBase* entity : selection)
+        boxes.push_back(entity->bounds().boundingBox());
+    const std::size_t stride = std::max<std::size_t>(1, boxes.size() / kSamples);
+    std::size_t found = 0;
+    std::size_t sampled = 0;
+    for (std::size_t i = 0; i < boxes.size(); i += stride, ++sampled) {
+        const Box2d& at = boxes[i];
+        for (const Box2d& box : boxes)
+            found += box.min.x <= at.max.x && at.min.x <= box.max.x && box.min.y <= at.max.y && at.min.y <= box.max.y;
+    }
+    return sampled && boxes.size() * found >= kRebuildWeight * sampled * designEntities;
 }
 
 } // namespace
@@ -118,7 +142,8 @@ void MoveObjectHandler::startDrag(const std::vector<HomeEntityBase*>& selection,
     m_copyMode = copy;
     m_dragStart = view->mapToScene(event);
     m_command = std::make_unique<MultipleCommand>();
-    indexPlanScene(false);
+    if (HomeDocument* document = HomeDocument::current(); document && standsStacked(selection, document->entities().size()))
+        indexPlanScene(false);
     for (HomeEntityBase* entity : selection) {
         IMovableEntity* movable = movableOf(entity);
         if (copy) {

@@ -127,33 +127,38 @@ TEST_F(MoveObjectTest, DragMovesTheWholeSelectionAsOneStep)
 }
 
 // Qt's index searches the cell of a moved item for it, and stacked items share one cell: a
-// step of a drag of a stack cost the stack's height for each item moved. The scene keeps no
-// index while a drag lasts and is indexed again when it ends, a drag taken back (its copies
-// gone) included, with the items found where they then stand.
+// step of a drag of a stack cost the stack's height for each item moved. A drag of a stack
+// keeps the scene unindexed while it lasts and indexes it again when it ends, a drag taken
+// back (its copies gone) included, with the items found where they then stand; a drag of
+// entities standing apart keeps the index, whose rebuilding it would not repay.
 TEST_F(MoveObjectTest, AStackDraggedIsIndexedAgainWhereItEnds)
 {
-    std::vector<HomeEntityBase*> stack;
-    for (int i = 0; i < 3; ++i)
-        stack.push_back(addPillar({4, 2}));
-    const size_t entities = doc()->entities().size();
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
-        const bool copy = modifiers == Qt::ShiftModifier;
-        editor->selectEntities(stack, false);
-        const Vector2 from = static_cast<HomePillar*>(stack[0])->position();
-        pressAt(from, modifiers);
-        moveBy(from, {35, -70}, modifiers);
-        EXPECT_EQ(scene()->itemIndexMethod(), QGraphicsScene::NoIndex) << copy;
-        const Vector2 to = from + Vector2(0.5f, 1);
-        for (HomeEntityBase* pillar : stack)
-            expectNear(static_cast<HomePillar*>(pillar)->position(), to);
-        if (copy)
-            tool->moveObject()->deactivate();
-        else
-            releasePixel(driver->pixelAt(from) + QPoint(35, -70));
-        EXPECT_EQ(scene()->itemIndexMethod(), QGraphicsScene::BspTreeIndex) << copy;
-        EXPECT_EQ(doc()->entities().size(), entities) << copy;
-        EXPECT_EQ(pillarsAt(to), 3) << copy;
-        EXPECT_EQ(pillarsAt(from), 0) << copy;
+    constexpr int kPillars = 100;
+    for (const bool stacked : {true, false}) {
+        doc()->clear();
+        std::vector<HomeEntityBase*> pillars;
+        for (int i = 0; i < kPillars; ++i)
+            pillars.push_back(addPillar(stacked ? Vector2(4, 2) : Vector2(4 + i, 2)));
+        const size_t entities = doc()->entities().size();
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            const bool copy = modifiers == Qt::ShiftModifier;
+            const std::string name = std::string(stacked ? "stacked" : "apart") + (copy ? ", copy" : "");
+            editor->selectEntities(pillars, false);
+            const Vector2 from = static_cast<HomePillar*>(pillars[0])->position();
+            pressAt(from, modifiers);
+            moveBy(from, {35, -70}, modifiers);
+            EXPECT_EQ(scene()->itemIndexMethod(), stacked ? QGraphicsScene::NoIndex : QGraphicsScene::BspTreeIndex) << name;
+            const Vector2 to = from + Vector2(0.5f, 1);
+            expectNear(static_cast<HomePillar*>(pillars[0])->position(), to);
+            if (copy)
+                tool->moveObject()->deactivate();
+            else
+                releasePixel(driver->pixelAt(from) + QPoint(35, -70));
+            EXPECT_EQ(scene()->itemIndexMethod(), QGraphicsScene::BspTreeIndex) << name;
+            EXPECT_EQ(doc()->entities().size(), entities) << name;
+            EXPECT_EQ(pillarsAt(to), stacked ? kPillars : 1) << name;
+            EXPECT_EQ(pillarsAt(from), 0) << name;
+        }
     }
 }
 
