@@ -143,6 +143,7 @@ public:
     // kMostWallsAtJoint; it gathers the two joints, each within the limit.
     static bool canLink(HomeWall* a, int ca, HomeWall* b, int cb);
     bool hasLinkTo(const HomeWall* other) const;
+    bool hasLinkAt(int component, const HomeWall* other, int otherComponent) const;
     // Appends one record per wall meeting the component, directly or through the walls that
     // meet there (depth first). Without a visited set a fresh one is used.
     void collectJoints(int component, std::vector<WallLink*>& out, WallVisitSet* visited = nullptr);

@@ -45,6 +45,13 @@ bool HomeWall::hasLinkTo(const HomeWall* other) const
     return std::any_of(m_links.begin(), m_links.end(), [other](WallLink* link) { return link->target() == other; });
 }
 
+bool HomeWall::hasLinkAt(int component, const HomeWall* other, int otherComponent) const
+{
+    return std::any_of(m_links.begin(), m_links.end(), [&](WallLink* link) {
+        return link->selfComponent() == component && link->target() == other && link->targetComponent() == otherComponent;
+    });
+}
+
 void HomeWall::collectJoints(int component, std::vector<WallLink*>& out, WallVisitSet* visited)
 {
     WallVisitSet own;
@@ -174,7 +181,10 @@ void HomeWall::unlinkFromNeighbours()
 void HomeWall::relinkToNeighbours()
 {
     for (WallLink* link : m_links) {
-        if (HomeWall* target = link->target()) {
+        HomeWall* target = link->target();
+        // Walls deleted together come back in the order they went: a partner back before this
+        // wall gave it its half again already.
+        if (target && !target->hasLinkAt(link->targetComponent(), this, link->selfComponent())) {
             target->m_links.push_back(new WallLink(link->targetComponent(), this, link->selfComponent()));
             target->watch(this);
         }

@@ -342,15 +342,21 @@ TEST(WallJoints, DeletingAndRestoringAWallTakesAndGivesBackThePartnersHalves)
     EXPECT_EQ(redraws, 2);
 }
 
-TEST(WallJoints, UndoingTwoDeletionsInReverseRestoresTheJointOnce)
+// Walls deleted together come back in either order (a step of several deletions undoes them
+// in the order they were made).
+TEST(WallJoints, UndoingTwoDeletionsRestoresTheJointOnce)
 {
-    Corner corner;
-    corner.a->setAlive(false);
-    corner.b->setAlive(false);
-    corner.b->setAlive(true);
-    corner.a->setAlive(true);
-    EXPECT_EQ(linksTo(corner.a, corner.b), 1);
-    EXPECT_EQ(linksTo(corner.b, corner.a), 1);
+    for (const bool reverse : {true, false}) {
+        SCOPED_TRACE(reverse ? "in reverse" : "in the order they went");
+        Corner corner;
+        corner.a->setAlive(false);
+        corner.b->setAlive(false);
+        HomeWall* first = reverse ? corner.b : corner.a;
+        first->setAlive(true);
+        (first == corner.a ? corner.b : corner.a)->setAlive(true);
+        EXPECT_EQ(linksTo(corner.a, corner.b), 1);
+        EXPECT_EQ(linksTo(corner.b, corner.a), 1);
+    }
 }
 
 TEST(WallJoints, DestroyingAWallDropsThePartnersRecords)
