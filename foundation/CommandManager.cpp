@@ -1,6 +1,7 @@
 #include "foundation/CommandManager.h"
 
 #include "foundation/ChangeGate.h"
+#include "foundation/RedrawBatch.h"
 
 ICommandManager* ICommandManager::service()
 {
@@ -24,9 +25,12 @@ void ICommandManager::runOrPutBack(std::unique_ptr<ICommand>& command, void (ICo
 {
     // Out of the lists while it runs, so that what it sets off may push or undo; a command
     // that throws goes back where it was rather than being lost (deleting it could end the
-    // entity it holds).
+    // entity it holds). The redraws it sets off are sent at its end, once for each entity,
+    // before the gate weighs the design.
+    RedrawBatch batch;
     try {
         (command.get()->*step)();
+        batch.send();
     } catch (...) {
         from.push_back(std::move(command));
         throw;

@@ -1,6 +1,7 @@
 #include "document/walls/HomeWall.h"
 
 #include "document/walls/WallLink.h"
+#include "foundation/RedrawBatch.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace {
 void redraw(const std::vector<HomeWall*>& walls)
 {
     for (HomeWall* wall : walls)
-        wall->geometryChanged.emit(wall);
+        RedrawBatch::redraw(wall);
 }
 
 } // namespace
@@ -190,7 +191,7 @@ void HomeWall::relinkToNeighbours()
         }
     }
     redraw(wallsJoinedAtEnds());
-    geometryChanged.emit(this);
+    RedrawBatch::redraw(this);
 }
 
 std::vector<WallLink*> HomeWall::takeLinksTo(const HomeWall* other)

@@ -1,5 +1,9 @@
 #include "document/WallTestSupport.h"
 
+#include "foundation/CommandManager.h"
+#include "foundation/CreateEntityCommand.h"
+#include "foundation/MultipleCommand.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -356,6 +360,46 @@ TEST(WallJoints, UndoingTwoDeletionsRestoresTheJointOnce)
         (first == corner.a ? corner.b : corner.a)->setAlive(true);
         EXPECT_EQ(linksTo(corner.a, corner.b), 1);
         EXPECT_EQ(linksTo(corner.b, corner.a), 1);
+    }
+}
+
+// Deleted together and brought back by undo, or deleted again by redo, each wall of a joint is
+// redrawn once, however many walls the joint holds: the views reshape a wall for each redraw.
+TEST(WallJoints, UndoAndRedoOfADeletionRedrawEachWallOnce)
+{
+    for (const int fanned : {4, int(HomeWall::kMostWallsAtJoint)}) {
+        SCOPED_TRACE(fanned);
+        WallSet walls;
+        ICommandManager commands;
+        std::vector<HomeWall*> fan{walls.add({0, 0}, {1, 0})};
+        for (int i = 1; i < fanned; ++i) {
+            fan.push_back(walls.add({0, 0}, {0, float(i)}));
+            HomeWall::linkWalls(fan.back(), HomeWall::Start, fan.front(), HomeWall::Start);
+        }
+        // As the editor deletes a selection.
+        auto* deletion = new MultipleCommand;
+        commands.push(deletion);
+        for (HomeWall* wall : fan) {
+            deletion->add(new CreateEntityCommand(wall, true));
+            wall->setAlive(false);
+        }
+        std::map<HomeEntityBase*, int> redraws;
+        for (HomeWall* wall : fan)
+            wall->geometryChanged.connect([&redraws](HomeEntityBase* entity) { ++redraws[entity]; });
+        // Undone, every wall's joint comes back; redone, the first wall deleted is left with
+        // no wall at its joint to redraw it.
+        for (const auto& [step, redrawn] : {std::pair(&ICommandManager::undo, fan.size()),
+                                            std::pair(&ICommandManager::redo, fan.size() - 1)}) {
+            SCOPED_TRACE(step == &ICommandManager::undo ? "undo" : "redo");
+            redraws.clear();
+            (commands.*step)();
+            EXPECT_EQ(redraws.size(), redrawn);
+            for (const auto& [wall, count] : redraws)
+                EXPECT_EQ(count, 1);
+        }
+        commands.undo();
+        for (HomeWall* wall : fan)
+            EXPECT_EQ(wall->links().size(), wall == fan.front() ? std::size_t(fanned - 1) : 1u);
     }
 }
 
