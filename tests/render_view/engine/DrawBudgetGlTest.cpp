@@ -12,6 +12,14 @@
 
 namespace {
 
+// What a frame may shade, in whole views or maps, as the program promises it: written out here
+// rather than read from the engine, so that a budget raised in the engine fails these tests.
+constexpr std::size_t kFrameViews = 32;
+constexpr std::size_t kSolidViews = kFrameViews / 2;
+constexpr std::size_t kSunMaps = 16;
+constexpr std::size_t kCubeFacesPerFace = 8;
+constexpr std::size_t kCubeFacesPerFrame = 96;
+
 class DrawBudgetGlTest : public LightsFixture
 {
 protected:
@@ -45,7 +53,7 @@ TEST_F(DrawBudgetGlTest, AFrameDrawsTheNearestStackedSolidsWithinItsBudget)
     stack(1);
     render();
     const std::size_t one = batches();
-    const auto views = std::size_t(SolidDrawBudget::kViewsPerPicture);
+    const std::size_t views = kSolidViews;
     for (const std::size_t count : {views / 2, views * 3, views * 20}) {
         SCOPED_TRACE(count);
         stack(count);
@@ -67,7 +75,7 @@ TEST_F(DrawBudgetGlTest, AFramesSolidsAndLightPassesShareItsBudget)
     stack(1);
     render();
     const std::size_t bare = batches();
-    const auto views = std::size_t(drawBudget::kViewsPerFrame);
+    const std::size_t views = kFrameViews;
     stack(views * 3);
     for (std::size_t i = 0; i < views * 3; ++i) {
         Ogre::Light* light = RenderEngine::instance()->createPointLight();
@@ -105,7 +113,7 @@ TEST_F(DrawBudgetGlTest, SolidsSpreadOutAreAllDrawn)
     render();
     EXPECT_EQ(batches() - one, blocks - 1);
     EXPECT_EQ(lastPicture().drawn, blocks);
-    EXPECT_LT(lastPicture().views, SolidDrawBudget::kViewsPerPicture);
+    EXPECT_LT(lastPicture().views, float(kSolidViews));
 }
 
 // The sun's map fitted around the stack draws as many slabs as its budget holds of whole maps,
@@ -117,7 +125,7 @@ TEST_F(DrawBudgetGlTest, TheSunsMapDrawsTheNearestStackedCastersWithinItsBudget)
     const auto pointSun = [](const Ogre::Vector3& direction) {
         ViewGlobals::sun->getParentSceneNode()->setDirection(direction.normalisedCopy(), Ogre::Node::TS_WORLD);
     };
-    const auto maps = std::size_t(MyLightCameraSetup::kMapsPerDraw);
+    const std::size_t maps = kSunMaps;
     const CustomShadowRender& renderer = effect->shadowOwner()->shadowRenderer();
     for (const std::size_t count : {maps / 2, maps * 3, maps * 6}) {
         SCOPED_TRACE(count);
@@ -141,7 +149,7 @@ TEST_F(DrawBudgetGlTest, APointLightsMapDrawsTheNearestStackedCastersWithinItsBu
     light->setDiffuseColour(Ogre::ColourValue(1, 1, 1, 0.5f));
     light->setAttenuation(10, 1, 0, 0);
     place(light, Ogre::Vector3(0, 0, 3));
-    const auto faces = std::size_t(PointLightShared::kFacesPerDraw);
+    const std::size_t faces = kCubeFacesPerFace;
     std::vector<std::size_t> drawn;
     for (const std::size_t count : {faces * 6, faces * 12}) {
         stack(count);
@@ -162,7 +170,7 @@ TEST_F(DrawBudgetGlTest, APointLightsMapDrawsTheNearestStackedCastersWithinItsBu
 TEST_F(DrawBudgetGlTest, ThePointLightsMapsOfAFrameStayWithinItsBudget)
 {
     effect->setShadowEnabled(true);
-    const auto slabs = std::size_t(PointLightShared::kFacesPerDraw) * 8;
+    const std::size_t slabs = kCubeFacesPerFace * 8;
     stack(slabs);
     for (int i = 0; i < 16; ++i) {
         Ogre::Light* light = RenderEngine::instance()->createPointLight();
@@ -171,7 +179,7 @@ TEST_F(DrawBudgetGlTest, ThePointLightsMapsOfAFrameStayWithinItsBudget)
         place(light, Ogre::Vector3(float(i % 4) - 1.5f, float(i / 4) - 1.5f, 1));
     }
     const PointLightShared& shared = RenderEngine::instance()->pointLightShared();
-    const float most = PointLightShared::kFacesPerPicture;
+    const float most = float(kCubeFacesPerFrame);
     for (const char* when : {"the lights new", "a slab added under the maps drawn"}) {
         SCOPED_TRACE(when);
         std::vector<float> frames;
