@@ -1134,6 +1134,14 @@ void Domivo::saveTo(const QString& file, std::function<void()> saved)
         told({});
 }
 
+// Half a design is never written.
+bool Domivo::saveRefusedWhileBusy() const
+{
+    if (isBusy())
+        writeLog("save refused: a design is being opened, emptied or saved");
+    return isBusy();
+}
+
 void Domivo::onSave()
 {
     EventBoundary::run("save design", [&] { save({}); });
@@ -1141,11 +1149,8 @@ void Domivo::onSave()
 
 void Domivo::save(std::function<void()> then)
 {
-    // Half a design is never written.
-    if (isBusy()) {
-        writeLog("save refused: a design is being opened, emptied or saved");
+    if (saveRefusedWhileBusy())
         return;
-    }
     if (m_path.isEmpty()) {
         saveAs(std::move(then));
         return;
@@ -1168,10 +1173,8 @@ void Domivo::onSaveAs()
 
 void Domivo::saveAs(std::function<void()> then)
 {
-    if (isBusy()) {
-        writeLog("save refused: a design is being opened, emptied or saved");
+    if (saveRefusedWhileBusy())
         return;
-    }
     QFileDialog dialog;
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromUtf8(kFileFilter));

@@ -122,6 +122,7 @@ private:
     // failure says so and changes nothing.
     void saveTo(const QString& file, std::function<void()> saved);
     // Save and Save As, then `then` once the design is saved.
+    bool saveRefusedWhileBusy() const;
     void save(std::function<void()> then);
     void saveAs(std::function<void()> then);
     // The design as it is now is the saved one, also for the history (ICommandManager::markClean).
